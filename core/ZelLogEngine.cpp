@@ -1,0 +1,478 @@
+#include "core/ZelLogEngine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "core/AsciiCase.h"
+#include "core/FileUtils.h"
+#include "core/ZelNumbers.h"
+
+namespace zel {
+
+namespace {
+
+// A width in a placeholder never pads beyond this, so that a message cannot make a huge line.
+constexpr std::size_t kMaxWidth = TLogFile::MaxMessageLength;
+
+const char* const kLongDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                      "Thursday", "Friday", "Saturday"};
+const char* const kShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kLongMonthNames[12] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+const char* const kShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string LineTemplate() { return "(%TimeFromStart||hh:nn:ss:zzz;) %MessagesCount||*;%MessageType||.; "; }
+
+std::string HeaderTemplate() {
+    return std::string(80, '=') +
+           "\r\n"
+           "Log: %LogVersion|5;%DetalizationMode|25|[|];%DateTime|45;\r\n"
+           "\r\n"
+           "System Information:\r\n"
+           "  Processor     : %Processor;\r\n"
+           "  Total Memory  : %TotalMemory;\r\n"
+           "  Free HD Space : %FreeHDSpace;\r\n"
+           "  OS            : %OS;\r\n" +
+           std::string(80, '-');
+}
+
+std::string FooterTemplate() {
+    const std::string blanks(80, ' ');
+    return std::string(80, '-') +
+           "\r\n"
+           "[ Errors : %ErrorsCount; ,  Warnings : %WarningsCount; ,  Hints : %HintsCount; ]\r\n" +
+           blanks + "\r\n" + blanks + "\r\n" + blanks;
+}
+
+// Splits a native path at its last "/" into the folder (ending in "/") and the file name.
+std::pair<std::string, std::string> SplitLogPath(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {std::string(), path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string LeftAligned(std::string text, std::optional<std::size_t> width) {
+    if (!width) return text;
+    text.append(*width, ' ');
+    text.resize(*width);
+    return text;
+}
+
+std::string RightAligned(const std::string& text, std::optional<std::size_t> width) {
+    if (!width) return text;
+    const std::string padded = std::string(*width, ' ') + text;
+    return padded.substr(padded.size() - *width);
+}
+
+std::string Digits(int value, std::size_t count) {
+    std::string text = IntToStr(value);
+    if (value >= 0 && text.size() < count) text.insert(0, count - text.size(), '0');
+    return text;
+}
+
+// A run of one or two letters gives the number, three the short name, more the long name.
+std::string NumberOrName(int value, std::size_t count, const char* shortName, const char* longName) {
+    if (count <= 2) return Digits(value, count);
+    return count == 3 ? shortName : longName;
+}
+
+std::string LevelText(int level) {
+    switch (level) {
+        case 1:
+            return "Errors";
+        case 2:
+            return "Errors, Warnings";
+        case 3:
+            return "Errors, Warnings, Hints";
+        default:
+            return {};
+    }
+}
+
+// Date and time text after a pattern of letter runs: y, m, d, h, n (minutes), s, z (milliseconds);
+// "m" right after an hour stands for the minutes; quoted parts are copied; names are English.
+std::string FormatDateTime(std::string_view format, const DateTime& t) {
+    const int month = std::clamp(t.Month, 1, 12) - 1;
+    const int weekday = ((t.DayOfWeek % 7) + 7) % 7;
+    std::string out;
+    char last = 0;
+    std::size_t i = 0;
+    while (i < format.size()) {
+        const char c = format[i];
+        if (c == '"' || c == '\'') {
+            const auto close = format.find(c, i + 1);
+            const auto stop = close == std::string_view::npos ? format.size() : close;
+            out.append(format.substr(i + 1, stop - i - 1));
+            i = close == std::string_view::npos ? format.size() : close + 1;
+            continue;
+        }
+        std::size_t count = 1;
+        while (i + count < format.size() && format[i + count] == c) ++count;
+        char token = AsciiUpper(c);
+        if (token == 'M' && last == 'H') token = 'N';
+        switch (token) {
+            case 'Y':
+                out += count <= 2 ? Digits(t.Year % 100, 2) : Digits(t.Year, 4);
+                break;
+            case 'M':
+                out += NumberOrName(t.Month, count, kShortMonthNames[month], kLongMonthNames[month]);
+                break;
+            case 'D':
+                out += NumberOrName(t.Day, count, kShortDayNames[weekday], kLongDayNames[weekday]);
+                break;
+            case 'H':
+                out += Digits(t.Hour, std::min<std::size_t>(count, 2));
+                break;
+            case 'N':
+                out += Digits(t.Minute, std::min<std::size_t>(count, 2));
+                break;
+            case 'S':
+                out += Digits(t.Second, std::min<std::size_t>(count, 2));
+                break;
+            case 'Z':
+                out += Digits(t.Millisecond, std::min<std::size_t>(count, 3));
+                break;
+            default:
+                out.append(count, c);
+                break;
+        }
+        if (token >= 'A' && token <= 'Z') last = token;
+        i += count;
+    }
+    return out;
+}
+
+// An elapsed time as a time of day (the hours count modulo 24) on the day count after the
+// zero date, 30 December 1899.
+DateTime ElapsedAsTime(std::uint32_t ms) {
+    using namespace std::chrono;
+    const sys_days day = sys_days{year{1899} / December / 30} + days{ms / 86400000u};
+    const year_month_day ymd{day};
+    DateTime t;
+    t.Year = static_cast<int>(ymd.year());
+    t.Month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    t.Day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    t.DayOfWeek = static_cast<int>(weekday{day}.c_encoding());
+    const std::uint32_t rest = ms % 86400000u;
+    t.Hour = static_cast<int>(rest / 3600000u);
+    t.Minute = static_cast<int>(rest / 60000u % 60u);
+    t.Second = static_cast<int>(rest / 1000u % 60u);
+    t.Millisecond = static_cast<int>(rest % 1000u);
+    return t;
+}
+
+bool CreateEmptyFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wbe");
+    if (!f) return false;
+    return std::fclose(f) == 0;
+}
+
+std::string MegabytesText(std::uint64_t bytes) { return UIntToStr(bytes / 1048576u) + " Mb"; }
+
+std::string ProcessorText(const std::string& brand, const TCPUInfo& info) {
+    std::string text(TrimBlanks(std::string_view(brand).substr(0, 48)));
+    if (info.Features == 0) return text;
+    static constexpr std::pair<TCPUFeature, const char*> kNames[] = {
+        {TCPUFeature::MMX, "MMX "},   {TCPUFeature::SSE, "SSE "},      {TCPUFeature::SSE2, "SSE2 "},
+        {TCPUFeature::MMX2, "MMX2 "}, {TCPUFeature::_3DNow, "3DNow "}, {TCPUFeature::_3DNow2, "3DNow2 "}};
+    text += " (";
+    for (const auto& [feature, name] : kNames)
+        if (info.Has(feature)) text += name;
+    return std::string(TrimBlanks(text)) + ")";
+}
+
+// Owned by CreateGlobalLogEngine/DestroyGlobalLogEngine; a plain pointer so that no static
+// destructor ends the log while other objects may still write to it at exit.
+TZelLogEngine* g_logEngine = nullptr;
+
+}  // namespace
+
+TCPUInfo GetCPUInfo(const CpuIdFacts& cpu, int processorCount) {
+    TCPUInfo info;
+    if (cpu.Available) {
+        info.Vendor = cpu.Vendor.substr(0, 12);
+        if (cpu.MaxLeaf >= 1) {
+            info.Family = static_cast<std::uint8_t>((cpu.Signature >> 8) & 0xFu);
+            info.Model = static_cast<std::uint8_t>((cpu.Signature >> 4) & 0xFu);
+            const std::pair<unsigned, TCPUFeature> standard[] = {{8, TCPUFeature::CX8},
+                                                                 {15, TCPUFeature::CMOV},
+                                                                 {23, TCPUFeature::MMX},
+                                                                 {25, TCPUFeature::SSE},
+                                                                 {26, TCPUFeature::SSE2}};
+            for (const auto& [bit, feature] : standard)
+                if ((cpu.Features >> bit) & 1u) info.Add(feature);
+        }
+        if (cpu.MaxExtendedLeaf > 0x80000000u) {
+            const std::pair<unsigned, TCPUFeature> extended[] = {
+                {22, TCPUFeature::MMX2}, {31, TCPUFeature::_3DNow}, {30, TCPUFeature::_3DNow2}};
+            for (const auto& [bit, feature] : extended)
+                if ((cpu.ExtendedFeatures >> bit) & 1u) info.Add(feature);
+        }
+    }
+    info.ProcessorCount = processorCount;
+    return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TLogFile
+
+TLogFile::TLogFile(TZelLogEngine* engine, const std::string& path)
+    : Header(HeaderTemplate()), Footer(FooterTemplate()), LinePrefix(LineTemplate()), engine_(engine) {
+    std::tie(FilePath, FileName) = SplitLogPath(path);
+    auto systemText = [engine](std::string TZelLogEngine::*text) {
+        return engine ? engine->*text : std::string();
+    };
+    Constants = {{"LogVersion", "1.50"},
+                 {"Processor", systemText(&TZelLogEngine::Processor)},
+                 {"TotalMemory", systemText(&TZelLogEngine::TotalMemory)},
+                 {"OS", systemText(&TZelLogEngine::OS)},
+                 {"FreeHDSpace", systemText(&TZelLogEngine::FreeHDSpace)},
+                 {"DetalizationMode", ""},
+                 {"DateTime", ""},
+                 {"TimeFromStart", ""},
+                 {"MessagesCount", ""},
+                 {"MessageType", ""},
+                 {"ErrorsCount", ""},
+                 {"WarningsCount", ""},
+                 {"HintsCount", ""}};
+}
+
+void TLogFile::AddMessage(const std::string& message, int kind) {
+    try {
+        if (kind == 1) ++ErrorsCount;
+        if (kind == 2) ++WarningsCount;
+        if (kind == 3) ++HintsCount;
+        std::string text = message.size() > MaxMessageLength
+                               ? message.substr(0, MaxMessageLength) + " - Message was cut!"
+                               : message;
+        if (kind > DetalizationMode) return;
+        if (text == LastMessage.Text && kind == LastMessage.Kind) {
+            ++LastMessage.RepeatCount;
+            return;
+        }
+        if (!Prepare()) return;
+        if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
+        LastMessage = {std::move(text), kind, 0};
+        WriteLine(Expand(LinePrefix + LastMessage.Text));
+    } catch (...) {
+        // The log is called from error handlers: it never passes a failure on.
+    }
+}
+
+void TLogFile::Close() {
+    try {
+        if (!opened_ || !Prepare()) return;
+        if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
+        WriteLine(Expand(Footer));
+    } catch (...) {
+    }
+}
+
+bool TLogFile::Prepare() {
+    const std::string path = FullPath();
+    if (opened_ && FileExists(path)) return true;
+    opened_ = true;
+    if ((Rewrite || !FileExists(path)) && !CreateEmptyFile(path)) return false;
+    WriteLine(Expand(Header));
+    return true;
+}
+
+// A failed step loses the line; the guard is cleared all the same, so the next line tries again.
+void TLogFile::WriteLine(const std::string& line) {
+    if (writing_) return;
+    writing_ = true;
+    if (std::FILE* f = std::fopen(FullPath().c_str(), "abe")) {
+        if (std::fwrite(line.data(), 1, line.size(), f) == line.size()) {
+            std::fwrite("\r\n", 1, 2, f);
+            std::fflush(f);
+        }
+        std::fclose(f);
+    }
+    writing_ = false;
+}
+
+std::string TLogFile::Expand(const std::string& text) const {
+    std::string out;
+    out.reserve(text.size());
+    const std::string_view view(text);
+    std::size_t i = 0;
+    while (i < view.size()) {
+        const auto percent = view.find('%', i);
+        if (percent == std::string_view::npos) {
+            out.append(view.substr(i));
+            break;
+        }
+        out.append(view.substr(i, percent - i));
+        if (percent + 1 == view.size()) {
+            out += '%';
+            break;
+        }
+        const auto semicolon = view.find(';', percent + 1);
+        const auto stop = semicolon == std::string_view::npos ? view.size() : semicolon;
+        out += ExpandPlaceholder(view.substr(percent + 1, stop - percent - 1));
+        i = semicolon == std::string_view::npos ? view.size() : semicolon + 1;
+    }
+    return out;
+}
+
+std::string TLogFile::ExpandPlaceholder(std::string_view body) const {
+    std::string_view field[4];
+    std::size_t pos = 0;
+    for (auto& f : field) {
+        const auto bar = body.find('|', pos);
+        f = body.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos);
+        if (bar == std::string_view::npos) break;
+        pos = bar + 1;
+    }
+    const std::string_view name = field[0];
+    const std::string third(field[2]);
+    const std::string fourth(field[3]);
+    if (name.empty()) return {};
+
+    const auto constant =
+        std::find_if(Constants.begin(), Constants.end(), [&](const TConstant& c) { return c.Name == name; });
+    if (constant == Constants.end()) {
+        std::string back = "%" + std::string(name);
+        for (int k = 1; k < 4; ++k)
+            if (!field[k].empty()) back += "|" + std::string(field[k]);
+        return back;
+    }
+
+    std::optional<std::size_t> width;
+    if (!field[1].empty())
+        if (const auto w = ParseInt32(field[1]))
+            width = static_cast<std::size_t>(
+                std::clamp<std::int32_t>(*w, 0, static_cast<std::int32_t>(kMaxWidth)));
+
+    IClock& clock = engine_ ? engine_->clock() : Clock();
+    const int lastKind = LastMessage.Kind;
+    const std::int32_t repeats = LastMessage.RepeatCount;
+
+    if (name == "LogVersion") return LeftAligned(constant->Value, width);
+    if (name == "DetalizationMode") return LeftAligned(third + LevelText(DetalizationMode) + fourth, width);
+    if (name == "DateTime")
+        return RightAligned(FormatDateTime(third.empty() ? DateTimeFormat : third, clock.Now()), width);
+    if (name == "TimeFromStart") {
+        const std::uint32_t elapsed = clock.TickCount() - (engine_ ? engine_->StartTick : 0u);
+        return RightAligned(FormatDateTime(third.empty() ? TimeFormat : third, ElapsedAsTime(elapsed)),
+                            width);
+    }
+    if (name == "MessagesCount") {
+        if (repeats > 1) return third + RightAligned(IntToStr(repeats), width) + fourth;
+        return width ? std::string(*width + third.size() + fourth.size(), ' ') : std::string();
+    }
+    if (name == "MessageType") {
+        if (lastKind != 1 && lastKind != 2) return {};
+        const std::string& label = Labels[static_cast<std::size_t>(lastKind)];
+        return repeats == 0 ? third + label : std::string(third.size(), ' ') + label;
+    }
+    if (name == "ErrorsCount") return RightAligned(IntToStr(ErrorsCount), width);
+    if (name == "WarningsCount") return RightAligned(IntToStr(WarningsCount), width);
+    if (name == "HintsCount") return RightAligned(IntToStr(HintsCount), width);
+    return constant->Value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TZelLogEngine
+
+TZelLogEngine::TZelLogEngine(const SystemFacts& facts, IClock& clock) : clock_(clock) {
+    StartTick = clock_.TickCount();
+    GetSysInfo(facts);
+}
+
+TZelLogEngine::~TZelLogEngine() = default;
+
+TLogFile* TZelLogEngine::AddLogFile(const std::string& path) {
+    const std::string name = SplitLogPath(path).second;
+    if (TLogFile* existing = FindLogFile(name)) {
+        AddWarning("TZelLogEngine.AddLogFile(" + name + ")" + " - Log file already exists!");
+        return existing;
+    }
+    Files.push_back(std::make_unique<TLogFile>(this, path));
+    return Files.back().get();
+}
+
+TLogFile* TZelLogEngine::FindLogFile(const std::string& name) const {
+    for (const auto& file : Files)
+        if (file->FileName == name) return file.get();
+    return nullptr;
+}
+
+void TZelLogEngine::AddToLog(const std::string& message, int kind, const std::string& fileName) {
+    if (TLogFile* file = FindLogFile(fileName)) file->AddMessage(message, kind);
+}
+
+void TZelLogEngine::AddMessage(const std::string& message) {
+    if (MainLog) MainLog->AddMessage(message, 0);
+}
+
+void TZelLogEngine::AddError(const std::string& message) {
+    if (MainLog) MainLog->AddMessage(message, 1);
+}
+
+void TZelLogEngine::AddWarning(const std::string& message) {
+    if (MainLog) MainLog->AddMessage(message, 2);
+}
+
+void TZelLogEngine::AddHint(const std::string& message) {
+    if (MainLog) MainLog->AddMessage(message, 3);
+}
+
+void TZelLogEngine::CloseAll() {
+    for (const auto& file : Files) file->Close();
+}
+
+void TZelLogEngine::GetSysInfo(const SystemFacts& facts) {
+    try {
+        CPUInfo = GetCPUInfo(facts.Cpu, facts.ProcessorCount);
+        Processor = ProcessorText(facts.Cpu.Brand, CPUInfo);
+        TotalMemory = MegabytesText(facts.TotalMemoryBytes);
+        OS = facts.OSText;
+        FreeHDSpace = MegabytesText(facts.FreeDiskBytes);
+    } catch (...) {
+        // What was gathered stays; nothing is reported.
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The global engine
+
+TZelLogEngine* GlobalLogEngine() { return g_logEngine; }
+
+TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, const std::string& programDir) {
+    DestroyGlobalLogEngine();
+    g_logEngine = new TZelLogEngine(facts, clock);
+    std::string folder = programDir;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    g_logEngine->MainLog = g_logEngine->AddLogFile(folder + "Log.txt");
+    return *g_logEngine;
+}
+
+void DestroyGlobalLogEngine() {
+    if (!g_logEngine) return;
+    g_logEngine->CloseAll();
+    delete std::exchange(g_logEngine, nullptr);
+}
+
+void LogMessage(const std::string& message) {
+    if (g_logEngine) g_logEngine->AddMessage(message);
+}
+
+void LogError(const std::string& message) {
+    if (g_logEngine) g_logEngine->AddError(message);
+}
+
+void LogWarning(const std::string& message) {
+    if (g_logEngine) g_logEngine->AddWarning(message);
+}
+
+void LogHint(const std::string& message) {
+    if (g_logEngine) g_logEngine->AddHint(message);
+}
+
+}  // namespace zel

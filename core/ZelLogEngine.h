@@ -1,0 +1,132 @@
+#pragma once
+// The global log: a set of log files, one of them the main log that receives every message.
+// Message kinds: 0 plain, 1 error, 2 warning, 3 hint. A file writes a message only when its kind
+// does not exceed the file's detail level; repeats are folded; each file has a header and a footer.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ZelClock.h"
+#include "platform/ZelSystem.h"
+
+namespace zel {
+
+class TZelLogEngine;
+
+enum class TCPUFeature : std::uint8_t { CX8, CMOV, MMX, MMX2, SSE, SSE2, _3DNow, _3DNow2 };
+
+// The processor record, also read by the surface engine to choose its fast paths.
+struct TCPUInfo {
+    std::string Vendor = "N/A";
+    std::uint32_t Features = 0;  // bit set of TCPUFeature
+    int ProcessorCount = 0;
+    std::uint8_t Family = 0;
+    std::uint8_t Model = 0;
+
+    bool Has(TCPUFeature f) const { return (Features >> static_cast<unsigned>(f)) & 1u; }
+    void Add(TCPUFeature f) { Features |= 1u << static_cast<unsigned>(f); }
+};
+
+// Fills the record from what the processor reports.
+TCPUInfo GetCPUInfo(const CpuIdFacts& cpu, int processorCount);
+
+struct TLastMessage {
+    std::string Text;
+    int Kind = 0;
+    std::int32_t RepeatCount = 0;
+};
+
+struct TConstant {
+    std::string Name;
+    std::string Value;
+};
+
+class TLogFile {
+public:
+    TLogFile(TZelLogEngine* engine, const std::string& path);
+
+    void AddMessage(const std::string& message, int kind);
+    void Close();
+
+    std::string FileName;
+    std::string FilePath;
+    std::string Header;
+    std::string Footer;
+    std::string LinePrefix;
+    std::string DateTimeFormat = "dddd  d-mmm-yyyy  hh:nn:ss";
+    std::string TimeFormat = "hh:nn:ss:zzz";
+    bool Rewrite = true;
+    std::uint8_t DetalizationMode = 3;
+    std::int32_t ErrorsCount = 0;
+    std::int32_t WarningsCount = 0;
+    std::int32_t HintsCount = 0;
+    TLastMessage LastMessage;
+    std::vector<TConstant> Constants;
+    // Labels by kind: 1 error, 2 warning; kinds 0 and 3 have none.
+    std::array<std::string, 4> Labels{"", "ERROR !!!", "Warning!", ""};
+    static constexpr std::size_t MaxMessageLength = 1000;
+
+    // The template with its placeholders replaced.
+    std::string Expand(const std::string& text) const;
+
+private:
+    bool Prepare();
+    void WriteLine(const std::string& line);
+    std::string ExpandPlaceholder(std::string_view body) const;
+    std::string FullPath() const { return FilePath + FileName; }
+
+    TZelLogEngine* engine_;
+    bool opened_ = false;
+    bool writing_ = false;
+};
+
+class TZelLogEngine {
+public:
+    // Gathers the system texts from the facts; the clock gives StartTick and the date.
+    TZelLogEngine(const SystemFacts& facts, IClock& clock);
+    ~TZelLogEngine();
+    TZelLogEngine(const TZelLogEngine&) = delete;
+    TZelLogEngine& operator=(const TZelLogEngine&) = delete;
+
+    TLogFile* AddLogFile(const std::string& path);
+    TLogFile* FindLogFile(const std::string& name) const;
+    void AddToLog(const std::string& message, int kind, const std::string& fileName);
+    void AddMessage(const std::string& message);
+    void AddError(const std::string& message);
+    void AddWarning(const std::string& message);
+    void AddHint(const std::string& message);
+    void CloseAll();
+    void GetSysInfo(const SystemFacts& facts);
+
+    TLogFile* MainLog = nullptr;
+    std::vector<std::unique_ptr<TLogFile>> Files;
+    std::uint32_t StartTick = 0;
+    std::string Processor;
+    std::string TotalMemory;
+    std::string OS;
+    std::string FreeHDSpace;
+    TCPUInfo CPUInfo;
+
+    IClock& clock() const { return clock_; }
+
+private:
+    IClock& clock_;
+};
+
+// The one global log engine, created first and closed last by the program.
+TZelLogEngine* GlobalLogEngine();
+// Creates the global engine with "Log.txt" in programDir as its first file and main log.
+TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, const std::string& programDir);
+// Runs CloseAll and destroys the global engine.
+void DestroyGlobalLogEngine();
+
+// Shorthands for the main log of the global engine; nothing happens while there is none.
+void LogMessage(const std::string& message);
+void LogError(const std::string& message);
+void LogWarning(const std::string& message);
+void LogHint(const std::string& message);
+
+}  // namespace zel

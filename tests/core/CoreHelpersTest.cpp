@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "core/AsciiCase.h"
+#include "core/CodePage.h"
+#include "core/FileUtils.h"
+#include "core/MemoryStream.h"
+#include "core/ZelGuard.h"
+#include "core/ZelNumbers.h"
+#include "core/ZelRandom.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("quenlow_core_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(CoreMemoryStream, ReadWriteSeekAndSize) {
+    MemoryStream s;
+    s.Write("hello", 5);
+    EXPECT_EQ(s.Size(), 5);
+    EXPECT_EQ(s.Position(), 5);
+    s.SetPosition(1);
+    char buf[8] = {};
+    EXPECT_EQ(s.Read(buf, 8), 4u);
+    EXPECT_STREQ(buf, "ello");
+    EXPECT_EQ(s.Read(buf, 1), 0u);
+    s.SetPosition(3);
+    s.Write("LOW", 3);  // overwrites and grows
+    EXPECT_EQ(s.RemainingText(), "");
+    s.SetPosition(0);
+    EXPECT_EQ(s.RemainingText(), "helLOW");
+    s.SetPosition(6);
+    s.SetSize(2);
+    EXPECT_EQ(s.Position(), 2);
+    s.SetPosition(-5);
+    EXPECT_EQ(s.Position(), 0);
+    s.SetPosition(99);
+    EXPECT_EQ(s.Position(), 2);
+    s.Clear();
+    EXPECT_EQ(s.Size(), 0);
+    EXPECT_EQ(s.Position(), 0);
+}
+
+TEST(CoreFiles, WholeFileRoundTripAndErrors) {
+    const auto dir = TempDir("files");
+    const std::string path = (dir / "a.bin").string();
+    const std::string data("a\0b\r\n", 5);
+    WriteWholeFile(path, data);
+    EXPECT_EQ(ReadWholeFileText(path), data);
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_FALSE(FileExists((dir / "missing").string()));
+    EXPECT_THROW(ReadWholeFile((dir / "missing").string()), EFileError);
+    EXPECT_THROW(ReadWholeFile(dir.string()), EFileError);
+    EXPECT_THROW(WriteWholeFile((dir / "no" / "such" / "x").string(), "x"), EFileError);
+}
+
+TEST(CoreFiles, AtomicWriteKeepsOldFileWhenInterrupted) {
+    const auto dir = TempDir("atomic");
+    const std::string path = (dir / "Players.dat").string();
+    AtomicWriteFile(path, "first");
+    EXPECT_EQ(ReadWholeFileText(path), "first");
+    EXPECT_THROW(AtomicWriteFile(path, "second", [] { throw EFileError("power cut"); }), EFileError);
+    EXPECT_EQ(ReadWholeFileText(path), "first");
+    EXPECT_FALSE(FileExists(path + ".tmp"));
+    AtomicWriteFile(path, "third");
+    EXPECT_EQ(ReadWholeFileText(path), "third");
+}
+
+TEST(CoreAscii, CaseHelpersIgnoreNonAscii) {
+    EXPECT_TRUE(SameText("Pers.XML", "pers.xml"));
+    EXPECT_FALSE(SameText("\xC9", "\xE9"));  // only ASCII letters fold
+    EXPECT_FALSE(SameText("ab", "abc"));
+    EXPECT_EQ(AsciiLowerCase("AbC\xC9"), "abc\xC9");
+    EXPECT_EQ(AsciiUpperCase("abz"), "ABZ");
+    EXPECT_LT(CompareText("apple", "Banana"), 0);
+    EXPECT_EQ(CompareText("X", "x"), 0);
+    EXPECT_EQ(CaseInsensitiveHash{}("Name"), CaseInsensitiveHash{}("nAME"));
+}
+
+TEST(CoreCodePage, Windows1252AndByteForByte) {
+    const std::string text = "Zo\xE9 \x80\x9F";
+    const std::u16string wide = Cp1252ToWide(text);
+    EXPECT_EQ(wide, u"Zo\u00E9 \u20AC\u0178");
+    EXPECT_EQ(WideToCp1252(wide), text);
+    EXPECT_EQ(WideToCp1252(u"\u4E2D!"), "?!");
+    // UTF-8 bytes carried one byte per character survive both ways, 0x80..0x9F included.
+    const std::string utf8 = "\xC3\xA9\xE2\x82\xAC\x81";
+    EXPECT_EQ(BytesToWide(utf8).size(), utf8.size());
+    EXPECT_EQ(BytesToWide(utf8)[1], u'\u00A9');
+    EXPECT_EQ(WideToBytes(BytesToWide(utf8)), utf8);
+}
+
+TEST(CoreNumbers, RoundingAndSaturation) {
+    struct Case {
+        double in;
+        std::int32_t round;
+        std::int32_t trunc;
+    };
+    const Case cases[] = {{0.5, 0, 0},
+                          {1.5, 2, 1},
+                          {2.5, 2, 2},
+                          {-0.5, 0, 0},
+                          {-1.5, -2, -1},
+                          {2.4999, 2, 2},
+                          {1e12, 2147483647, 2147483647},
+                          {-1e12, -2147483647 - 1, -2147483647 - 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundToInt32(c.in), c.round) << c.in;
+        EXPECT_EQ(SaturatingToInt32(c.in), c.trunc) << c.in;
+    }
+    EXPECT_EQ(SaturatingToInt32(std::nan("")), 0);
+    EXPECT_EQ(SaturatingToInt32(std::numeric_limits<double>::infinity()), 2147483647);
+}
+
+TEST(CoreNumbers, LocaleFreeText) {
+    EXPECT_EQ(ParseInt32("-12"), -12);
+    EXPECT_EQ(ParseInt32("+7"), 7);
+    for (const char* bad : {"", "+", "-", " 1", "1 ", "1.0", "2147483648", "+-1", "0x10"})
+        EXPECT_FALSE(ParseInt32(bad).has_value()) << bad;
+    EXPECT_EQ(ParseInt32("-2147483648"), -2147483647 - 1);
+    EXPECT_FALSE(ParseUInt32("-1").has_value());
+    EXPECT_EQ(ParseUInt32("4294967295"), 4294967295u);
+
+    EXPECT_EQ(ParseFloat("2.5"), 2.5);
+    EXPECT_EQ(ParseFloat("-.5"), -0.5);
+    EXPECT_EQ(ParseFloat("+3."), 3.0);
+    EXPECT_EQ(ParseFloat("1e3"), 1000.0);
+    EXPECT_EQ(ParseFloat("1.5E-1"), 0.15);
+    for (const char* bad : {"", ".", "2,5", " 1", "1 ", "inf", "nan", "1e", "e5", "1e+", "--1"})
+        EXPECT_FALSE(ParseFloat(bad).has_value()) << bad;
+
+    EXPECT_EQ(FloatToStrFixed(0.0, 6), "0.000000");
+    EXPECT_EQ(FloatToStrFixed(-0.0, 6), "0.000000");
+    EXPECT_EQ(FloatToStrFixed(-0.0000001, 6), "0.000000");
+    EXPECT_EQ(FloatToStrFixed(-1.25, 6), "-1.250000");
+    EXPECT_EQ(FloatToStr(0.1), "0.1");
+    EXPECT_EQ(IntToStr(-42), "-42");
+    EXPECT_EQ(TrimBlanks("\t a b \r\n"), "a b");
+}
+
+TEST(CoreRandom, ExactSequence) {
+    RandSeedScope scope(0);
+    // seed 0 -> 1 -> 134775814
+    EXPECT_EQ(RandomBelow(100), 0u);  // (1 * 100) >> 32
+    EXPECT_EQ(RandSeed(), 1u);
+    const std::uint32_t next = 1u * 134775813u + 1u;
+    EXPECT_EQ(RandomBelow(1000), static_cast<std::uint32_t>((std::uint64_t{next} * 1000) >> 32));
+    SetRandSeed(0xFFFFFFFFu);
+    const std::uint32_t s = 0xFFFFFFFFu * 134775813u + 1u;
+    EXPECT_DOUBLE_EQ(RandomFloat(), s / 4294967296.0);
+    EXPECT_EQ(RandomInt(0), 0);
+    EXPECT_EQ(RandomInt(-3), 0);
+}
+
+TEST(CoreRandom, SeedScopeRestores) {
+    SetRandSeed(77);
+    {
+        RandSeedScope scope(255);
+        RandomBelow(10);
+        EXPECT_NE(RandSeed(), 77u);
+    }
+    EXPECT_EQ(RandSeed(), 77u);
+}
+
+TEST(CoreGuard, NeutralResultAndLazyLine) {
+    int built = 0;
+    auto line = [&] {
+        ++built;
+        return std::string("TProbe.Run (x)");
+    };
+    EXPECT_EQ(Guarded([] { return 5; }, line, -1), 5);
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(Guarded([]() -> int { throw EZelError("bad"); }, line, -1), -1);
+    EXPECT_EQ(built, 1);
+    bool ran = false;
+    Guarded(
+        [&] {
+            ran = true;
+            throw std::runtime_error("x");
+        },
+        line);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(built, 2);
+}
+
+}  // namespace
+}  // namespace zel
