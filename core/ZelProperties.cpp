@@ -99,15 +99,10 @@ bool DeleteElement(std::vector<T>& elements, std::int32_t Index) {
 
 // Blank-terminated tokens: a blank is appended when the text does not end in one, then every run
 // of characters before a blank is one token (empty between two blanks).
-template <class Each>
-void ForEachToken(std::string_view Text, Each each) {
-    std::size_t start = 0;
-    while (start < Text.size()) {
-        std::size_t blank = Text.find(' ', start);
-        if (blank == std::string_view::npos) blank = Text.size();
-        each(Text.substr(start, blank - start));
-        start = blank + 1;
-    }
+std::vector<std::string> BlankTerminatedTokens(std::string_view Text) {
+    std::vector<std::string> tokens = SplitString(Text, ' ', false);
+    if (!Text.empty() && Text.back() == ' ') tokens.pop_back();
+    return tokens;
 }
 
 // 1-based position of the first character of Token that does not fit a decimal 32-bit integer
@@ -150,14 +145,14 @@ void ReadIntegerTokens(const std::string& Text, TIntegers& Target, const char* H
         [&] {
             // The empty text has no tokens: the array becomes empty.
             Target.clear();
-            ForEachToken(Text, [&](std::string_view token) {
+            for (const std::string& token : BlankTerminatedTokens(Text)) {
                 const std::size_t errorAt = IntegerErrorPosition(token);
                 const auto value = errorAt == 0 ? ParseInt32(token) : std::nullopt;
                 if (value)
                     Target.push_back(*value);
                 else
                     LogError(Call(Head, {Text}) + " Code=" + Int(static_cast<std::int64_t>(errorAt)));
-            });
+            }
         },
         [&] { return Call(Head, {Text}); });
 }
@@ -172,12 +167,12 @@ void ReadFloatTokens(const std::string& Text, TFloats& Target, const char* Head)
                 return;
             }
             Target.clear();
-            ForEachToken(Text, [&](std::string_view token) {
+            for (const std::string& token : BlankTerminatedTokens(Text)) {
                 if (const auto value = ParseFloat(token))
                     Target.push_back(*value);
                 else
                     LogError(Call(Head, {Text}));
-            });
+            }
         },
         [&] { return Call(Head, {Text}); });
 }

@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/SFunctions.h"
+
 namespace zel {
 
-using TIntegers = std::vector<std::int32_t>;
+// TIntegers comes with the text routines.
 using TFloats = std::vector<double>;
 using TStrings = std::vector<std::string>;
 
