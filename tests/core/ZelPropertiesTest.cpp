@@ -29,6 +29,7 @@ struct TextCase {
     std::string text;
     std::string expected;  // the text form read back afterwards
     Lines lines;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class PropertyTextForms : public ::testing::TestWithParam<TextCase> {};
