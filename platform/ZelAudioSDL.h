@@ -16,15 +16,14 @@ public:
     TZelAudioSDL() = default;
     ~TZelAudioSDL() override;
 
-    // Adds the streams that play into frames of interleaved stereo output and advances them.
-    void Mix(std::int16_t* out, int frames);
-
 protected:
     bool OpenDevice() override;
     void PauseDevice(bool paused) override;
 
 private:
     static void Callback(void* user, std::uint8_t* buffer, int bytes);
+    // Adds the streams that play into frames of interleaved stereo output and advances them.
+    void Mix(std::int16_t* out, int frames);
 
     std::uint32_t device_ = 0;
     bool subsystem_ = false;

@@ -105,6 +105,10 @@ TEST_F(AudioSilent, LengthIsTheDecodedPcmInTheSoundsOwnFormat) {
         EXPECT_EQ(audio->ChannelGetLength(fromFile), c.length);
         EXPECT_EQ(audio->ChannelGetLength(fromMemory), c.length);
         EXPECT_EQ(audio->ChannelGetPosition(fromFile), 0);
+        // Played for longer than it lasts, it stands at its end.
+        audio->ChannelPlay(fromMemory, false);
+        clock.Advance(static_cast<std::uint32_t>(c.frames * 1000 / c.rate + 10));
+        EXPECT_EQ(audio->ChannelGetPosition(fromMemory), c.length);
     }
 }
 
