@@ -1,10 +1,11 @@
 #include "core/ZelSound.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/AsciiCase.h"
+#include "core/FileFolder.h"
 #include "core/FileUtils.h"
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
@@ -43,6 +44,15 @@ std::unique_ptr<MemoryStream> ReadIntoStream(const std::string& path) {
     auto stream = std::make_unique<MemoryStream>();
     stream->Assign(ReadWholeFile(path));
     return stream;
+}
+
+// A copy of an archive entry, so that later reads of the entry leave it alone.
+std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& folder, const std::string& name) {
+    const MemoryStream* entry = folder.GetFile(name);
+    if (entry == nullptr) throw EZelError("no such entry");
+    auto copy = std::make_unique<MemoryStream>();
+    copy->Assign(entry->Memory(), static_cast<std::size_t>(entry->Size()));
+    return copy;
 }
 
 // The variant file names of an event: the text without its last four characters, then the number.
@@ -133,6 +143,24 @@ void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std:
         [&] { return args; });
 }
 
+void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Folder,
+                                               bool LoadAll) {
+    const std::string args = "TZelSound.LoadSoundsEventsFromFileFolder (" + FileName + ", ...)";
+    WarnOnFailure(
+        [&] {
+            if (Folder == nullptr) throw EZelError("no archive");
+            if (Folder->IndexOf(FileName) < 0) {
+                LogWarning(args + " File not found");
+                return;
+            }
+            auto doc = std::make_unique<TZelParser>();
+            doc->LoadFromStream(*Folder->GetFile(FileName));
+            Events = std::move(doc);
+            if (LoadAll) LoadSoundsFormSoundsEvents(true, Folder, "", true, "");
+        },
+        [&] { return args; });
+}
+
 void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder, const std::string& Dir,
                                            bool HonourLoadMark, const std::string& EventName) {
     Guarded(
@@ -149,9 +177,10 @@ void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder,
                 else
                     files.push_back(event->Value());
                 for (const std::string& file : files) {
-                    // Archive entries are read once the archive reader is there.
-                    if (FromFolder) throw EZelError(Folder != nullptr ? "archive" : "no archive");
-                    LoadSoundsOrMusicFromDir(file, Dir);
+                    if (FromFolder)
+                        LoadSoundsOrMusicFromFolder(file, Folder);
+                    else
+                        LoadSoundsOrMusicFromDir(file, Dir);
                 }
             }
         },
@@ -205,25 +234,54 @@ void TZelSound::LoadSoundsOrMusicFromDir(const std::string& Name, const std::str
         [&] { return "TZelSound.LoadSoundsOrMusicFromDir " + args; });
 }
 
+void TZelSound::LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Folder) {
+    Guarded(
+        [&] {
+            if (FindMusicByName(Name) >= 0) return;
+            if (Folder == nullptr) throw EZelError("no archive");
+            if (Folder->IndexOf(Name) < 0) {
+                LogWarning("TZelSound.LoadSoundsOrMusicFromFolder (" + Name + ", ...) File not found");
+                return;
+            }
+            if (IsSoundFile(Name)) LoadMusicFromStream(CopyOfEntry(*Folder, Name), Name, false);
+        },
+        [&] { return "TZelSound.LoadSoundsOrMusicFromFolder (" + Name + ", ...)"; });
+}
+
 void TZelSound::LoadAllSoundsAndMusicFromDir(const std::string& Dir, bool Enabled, bool Extra) {
     Guarded(
         [&] {
-            const std::string dir = ResolveGamePath(Dir);
-            if (!DirectoryExists(dir)) {
+            if (!DirectoryExists(ResolveGamePath(Dir))) {
                 LogWarning("TZelSound.LoadAllSoundsFromDir (" + Dir + ") Directory not Exist");
                 return;
             }
-            // The folder is listed where it is: the working directory stays as it is.
-            std::vector<std::string> names;
-            for (const auto& entry : std::filesystem::directory_iterator(dir))
-                if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
-            std::sort(names.begin(), names.end());
             if (!Enabled) return;
-            for (const std::string& name : names)
-                if (IsSoundFile(name)) LoadMusicFromStream(ReadIntoStream(JoinPath(dir, name)), name, false);
+            for (std::string name : SplitString(GetFileListByMask(Dir, "*.*"), '\n', false)) {
+                if (!name.empty() && name.back() == '\r') name.pop_back();
+                if (IsSoundFile(name)) LoadMusicFromStream(ReadIntoStream(LoosePath(Dir, name)), name, false);
+            }
         },
         [&] {
             return "TZelSound.LoadAllSoundsAndMusicFromDir (" + Dir + ", " + BoolText(Enabled) + ", " +
+                   BoolText(Extra) + ")";
+        });
+}
+
+void TZelSound::LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Folder, bool Enabled, bool Extra) {
+    Guarded(
+        [&] {
+            if (!Enabled) return;
+            if (Folder == nullptr) throw EZelError("no archive");
+            for (std::size_t i = 0; i < Folder->Dir.size(); ++i) {
+                const std::string name = Folder->Dir[i].Name;
+                if (!IsSoundFile(name)) continue;
+                MemoryStream& stream = Folder->MemFiles[i].Stream;
+                if (stream.Size() == 0) Folder->LoadFileToMemory(name);
+                if (FindMusicByName(name) < 0) LoadMusicFromStream(&stream, name, false);
+            }
+        },
+        [&] {
+            return "TZelSound.LoadAllSoundsAndMusicFromFileFilder (..., " + BoolText(Enabled) + ", " +
                    BoolText(Extra) + ")";
         });
 }
@@ -288,7 +346,9 @@ bool TZelSound::MakeSecondInstance(int& idx, const std::string& Name) {
     if (FileExists(path)) {
         copy = ReadIntoStream(path);
     } else if (FromFileFolder) {
-        return false;
+        if (Folder == nullptr) throw EZelError("no archive");
+        if (Folder->IndexOf(Name) < 0) return false;
+        copy = CopyOfEntry(*Folder, Name);
     } else {
         copy = ReadIntoStream(path);  // raises: the file cannot be read
     }

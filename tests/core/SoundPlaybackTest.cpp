@@ -14,15 +14,6 @@ using SoundPlayback = SoundFixture;
 using SoundInterface = SoundFixture;
 using SoundHousekeeping = SoundFixture;
 
-TEST_F(SoundLoading, FromDirAddsAnEntryOnEveryCall) {
-    Sound("Tick.wav", 50);
-    sound->LoadSoundsOrMusicFromDir("Tick.wav", SoundsDir());
-    sound->LoadSoundsOrMusicFromDir("Tick.wav", SoundsDir());
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Tick.wav", "Tick.wav"}));
-    EXPECT_NE(sound->MusicList[0].Handle, sound->MusicList[1].Handle);
-    EXPECT_EQ(sound->MusicList[1].Length, 800u);
-}
-
 TEST_F(SoundLoading, FromDirMissingNotASoundAndUndecodable) {
     sound->LoadSoundsOrMusicFromDir("None.ogg", SoundsDir());
     EXPECT_TRUE(

@@ -63,7 +63,35 @@ protected:
     // A mono 8,000 Hz WAV file of the given length: 16 bytes of PCM a millisecond.
     std::string Sound(const std::string& name, int ms, const std::string& folder = {}) const {
         const std::string path = (folder.empty() ? SoundsDir() : folder) + name;
-        WriteWholeFile(path, audiotest::WavBytes(8000, 1, audiotest::Tone(8000, 1, ms * 8, 440, 6000)));
+        WriteWholeFile(path, SoundBytes(ms));
+        return path;
+    }
+
+    // The bytes of a sound of the given length, as Sound writes them.
+    static std::string SoundBytes(int ms) {
+        return audiotest::WavBytes(8000, 1, audiotest::Tone(8000, 1, ms * 8, 440, 6000));
+    }
+
+    // An archive file holding the named entries, in the layout the archive reads: an 8-byte header,
+    // 48-byte directory entries, then the data.
+    std::string Archive(const std::vector<std::pair<std::string, std::string>>& entries) const {
+        std::string head, data;
+        const auto put = [](std::string& s, std::uint32_t v, int bytes) { audiotest::PutLE(s, v, bytes); };
+        const auto n = static_cast<std::uint32_t>(entries.size());
+        put(head, 12345, 2);
+        put(head, 0, 2);
+        put(head, n, 2);
+        put(head, n ^ 0xFFFFu, 2);
+        for (const auto& [name, bytes] : entries) {
+            head.push_back(static_cast<char>(name.size()));
+            head += name + std::string(35 - name.size(), '\0');
+            put(head, static_cast<std::uint32_t>(data.size()), 4);
+            put(head, static_cast<std::uint32_t>(bytes.size()), 4);
+            put(head, 0, 4);
+            data += bytes;
+        }
+        const std::string path = (dir / "game.zxc").string();
+        WriteWholeFile(path, head + data);
         return path;
     }
 
