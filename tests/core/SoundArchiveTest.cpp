@@ -82,7 +82,9 @@ TEST_F(SoundArchive, AllSoundEntriesPlayFromTheArchivesOwnStreams) {
     sound->LoadAllSoundsAndMusicFromFileFilder(archive.get(), false, true);
     EXPECT_EQ(sound->MusicList.size(), 1u) << "Enabled False loads nothing";
     sound->LoadAllSoundsAndMusicFromFileFilder(archive.get(), true, true);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"coin1.ogg", "CLICK.OGG", "Coin2.ogg", "Big.ogg"}));
+    sound->LoadAllSoundsAndMusicFromFileFilder(archive.get(), true, true);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"coin1.ogg", "CLICK.OGG", "Coin2.ogg", "Big.ogg"}))
+        << "twice, each name once";
     EXPECT_EQ(sound->MusicList[1].Stream, &archive->MemFiles[1].Stream);
     EXPECT_EQ(sound->MusicList[3].Stream, &archive->MemFiles[4].Stream);
     EXPECT_EQ(sound->MusicList[3].Length, 2080u);
