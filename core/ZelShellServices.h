@@ -1,6 +1,7 @@
 #pragma once
-// What the engine core reads and calls in the game shell. The game shell implements it; engine
-// services (sound system, online client) hold a reference and never include the shell itself.
+// What the engine core reads and calls in the game shell about the game's saved data: the options
+// holder, the player holder and saving the options. The game shell implements it; engine services
+// (the online client) hold a reference and never include the shell itself.
 #include <string>
 
 #include "core/ZelPropertyHolder.h"
