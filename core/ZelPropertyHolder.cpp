@@ -447,15 +447,18 @@ std::int32_t TZelPropertyHolder::IndexOfProperty(const std::string& Name) {
         [&] { return Head("IndexOfProperty", Name); }, -1);
 }
 
+TZelProperty* TZelPropertyHolder::FoundProperty(const std::string& Name, const std::string& CallText) {
+    const std::int32_t index = IndexOfProperty(Name);
+    if (index >= 0) return Properties[static_cast<std::size_t>(index)].get();
+    LogWarning(CallText + " Propery not found");
+    return nullptr;
+}
+
 void TZelPropertyHolder::SetInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) {
     const std::string head = Head("SetInteger", Args(Name, Int(Value), Int(Index)));
     Guarded(
         [&] {
-            const std::int32_t index = IndexOfProperty(Name);
-            if (index < 0)
-                LogWarning(head + " Propery not found");
-            else
-                Properties[static_cast<std::size_t>(index)]->SetInteger(Value, Index);
+            if (TZelProperty* property = FoundProperty(Name, head)) property->SetInteger(Value, Index);
         },
         [&] { return head; });
 }
@@ -464,9 +467,7 @@ std::int32_t TZelPropertyHolder::GetInteger(const std::string& Name, std::int32_
     const std::string head = Head("GetInteger", Args(Name, Int(Index)));
     // The one accessor whose catch-all line is a warning.
     try {
-        const std::int32_t index = IndexOfProperty(Name);
-        if (index >= 0) return Properties[static_cast<std::size_t>(index)]->GetInteger(Index);
-        LogWarning(head + " Propery not found");
+        if (TZelProperty* property = FoundProperty(Name, head)) return property->GetInteger(Index);
     } catch (const std::exception&) {
         LogWarning(head);
     }
@@ -477,11 +478,7 @@ void TZelPropertyHolder::SetString(const std::string& Name, const std::string& V
     const std::string head = Head("SetString", Args(Name, Value, Int(Index)));
     Guarded(
         [&] {
-            const std::int32_t index = IndexOfProperty(Name);
-            if (index < 0)
-                LogWarning(head + " Propery not found");
-            else
-                Properties[static_cast<std::size_t>(index)]->SetString(Value, Index);
+            if (TZelProperty* property = FoundProperty(Name, head)) property->SetString(Value, Index);
         },
         [&] { return head; });
 }
@@ -490,10 +487,8 @@ std::string TZelPropertyHolder::GetString(const std::string& Name, std::int32_t 
     const std::string head = Head("GetString", Args(Name, Int(Index)));
     return Guarded(
         [&] {
-            const std::int32_t index = IndexOfProperty(Name);
-            if (index >= 0) return Properties[static_cast<std::size_t>(index)]->GetString(Index);
-            LogWarning(head + " Propery not found");
-            return std::string();
+            TZelProperty* property = FoundProperty(Name, head);
+            return property ? property->GetString(Index) : std::string();
         },
         [&] { return head; }, std::string());
 }
@@ -502,10 +497,8 @@ TIntegers TZelPropertyHolder::GetIntegerArray(const std::string& Name) {
     const std::string head = Head("GetIntegerArray", Name);
     return Guarded(
         [&] {
-            const std::int32_t index = IndexOfProperty(Name);
-            if (index >= 0) return Properties[static_cast<std::size_t>(index)]->GetIntegerArray();
-            LogWarning(head + " Propery not found");
-            return TIntegers();
+            TZelProperty* property = FoundProperty(Name, head);
+            return property ? property->GetIntegerArray() : TIntegers();
         },
         [&] { return head; }, TIntegers());
 }
@@ -514,11 +507,7 @@ void TZelPropertyHolder::SetIntegerArray(const std::string& Name, const TInteger
     const std::string head = "TZelPropertyHolder.SetIntegerArray (" + Name + ", ... )";
     Guarded(
         [&] {
-            const std::int32_t index = IndexOfProperty(Name);
-            if (index < 0)
-                LogWarning(head + " Propery not found");
-            else
-                Properties[static_cast<std::size_t>(index)]->SetIntegerArray(Values);
+            if (TZelProperty* property = FoundProperty(Name, head)) property->SetIntegerArray(Values);
         },
         [&] { return head; });
 }
