@@ -73,7 +73,8 @@ TEST(MorphFuncCreate, DefaultsOfEveryKind) {
         EXPECT_EQ(f.Weight, 1.0f);
         // The virtual constructor makes a new function of the same kind.
         const auto fresh = CreateOfClass(f);
-        EXPECT_EQ(typeid(*fresh), typeid(f));
+        const TZelMorphFunc& made = *fresh;
+        EXPECT_EQ(typeid(made), typeid(f));
         EXPECT_EQ(fresh->Name, names[i]);
     }
     const TZelPeriodicFunc periodic;
@@ -407,7 +408,11 @@ TEST(MorphFuncParams, NamesAndIndexes) {
         {&piecewise, "P[x]", "'x' is not a valid integer value"},
         {&piecewise, "P[3", "'' is not a valid integer value"},
     };
-    for (const auto& [f, name, message] : unknown) EXPECT_EQ(ErrorOf([&] { f->GetParamIdx(name); }), message);
+    for (const auto& [f, name, message] : unknown) {
+        const TZelMorphFunc* function = f;
+        const std::string param = name;
+        EXPECT_EQ(ErrorOf([&] { function->GetParamIdx(param); }), message);
+    }
 }
 
 TEST(MorphFuncParams, SetParamPerKind) {
@@ -534,8 +539,8 @@ TEST(MorphFuncTag, Errors) {
         {{{"Dim", "0"}, {"Type", "periodic"}},
          "[CreateMorphFuncByTag]: Invalid <Function> tag \"Dim\" attribute value"},
     };
-    for (const auto& [attributes, message] : cases)
-        EXPECT_EQ(ErrorOf([&] { CreateMorphFuncByTag(FunctionTag(attributes).get()); }), message);
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf([&] { CreateMorphFuncByTag(FunctionTag(c.first).get()); }), c.second);
 
     const std::pair<std::vector<std::pair<std::string, std::string>>, const char*> children[] = {
         {{{"Value", "(1,2,3,4)"}}, "[StrToVect]: \"(1,2,3,4)\" string-to-vector convertation failed"},
