@@ -12,40 +12,17 @@
 #include "core/ZelGuard.h"
 #include "core/ZelParser.h"
 #include "render/ZelFXBase.h"
+#include "tests/render/MorphTestHelpers.h"
 
 namespace zel {
 namespace {
 
+using testing_fx::Control;
+using testing_fx::ErrorOf;
+using testing_fx::ExpectVector;
+using testing_fx::ValueAt;
+
 constexpr float kPi = std::numbers::pi_v<float>;
-
-void ExpectVector(const TVector& actual, const TVector& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-TVector ValueAt(const TZelMorphFunc& f, std::uint32_t time) {
-    TVector v{-1, -1, -1};
-    f.Evaluate(time, v);
-    return v;
-}
-
-// The message of the error Body raises; "" when it raises none.
-std::string ErrorOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const EZelError& e) {
-        return e.what();
-    }
-    return "";
-}
-
-// Control value k of piece i as a vector.
-TVector Control(const TZelPiecewiseFunc& f, int i, int k) {
-    const auto& p = f.Pieces[static_cast<std::size_t>(i)].Points;
-    return TVector{p[0][static_cast<std::size_t>(k)], p[1][static_cast<std::size_t>(k)],
-                   p[2][static_cast<std::size_t>(k)]};
-}
 
 // Straight pieces of 1000 ms through the points.
 void AddStraight(TZelPiecewiseFunc& f, const std::vector<TVector>& points, std::uint8_t kind = 0) {
