@@ -13,6 +13,9 @@
 
 namespace zel {
 
+class MemoryStream;
+class TFileFolder;
+
 class TZelSurfaceEngine {
 public:
     // Reads the processor record of the global log, or asks the processor when there is none.
@@ -49,6 +52,15 @@ public:
     void FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value);
     void SwapAlphaChannel(const std::string& Name);
     void MoveBits(const std::string& Src, const std::string& Dest);
+
+    // Picture loaders: True when a surface was made.
+    bool CreateSurfaceFromFile(const std::string& Name, const std::string& FileName);
+    bool CreateSurfaceByPNGFromFile(const std::string& Name, const std::string& FileName);
+    bool CreateSurfaceByJPGFromFile(const std::string& Name, const std::string& FileName);
+
+    // Savers: write the surface as a picture into the stream from its current position.
+    void SaveSurfaceAsPNGToStream(const std::string& Name, MemoryStream& Stream);
+    void SaveSurfaceAsJPGToStream(const std::string& Name, MemoryStream& Stream);
 
 private:
     std::unordered_map<std::string, int> names_;

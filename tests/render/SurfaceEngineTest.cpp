@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/ZelSurfaceEngine.h"
-#include "tests/render/LogCapture.h"
+#include "tests/render/SurfaceFixture.h"
 
 namespace zel {
 namespace {
@@ -28,13 +28,8 @@ TPlane Ramp(std::size_t bytes, std::uint8_t start) {
     return p;
 }
 
-class SurfaceEngineTest : public ::testing::Test {
+class SurfaceEngineTest : public testing::SurfaceFixture {
 protected:
-    TLogCapture log_;
-    std::unique_ptr<TZelSurfaceEngine> engine_ = std::make_unique<TZelSurfaceEngine>();
-
-    void SetUp() override { log_.Take(); }
-
     // A w x h surface with counting colour bytes and, when withAlpha, counting alpha bytes.
     void Make(const std::string& name, int w, int h, bool withAlpha, int tag = 0) {
         engine_->CreateSurface(name, w, h, "src/" + name, tag, withAlpha, 0);
@@ -43,8 +38,6 @@ protected:
         s->Pixels = Ramp(s->Pixels.size(), 1);
         if (withAlpha) s->Alpha = Ramp(s->Pixels.size(), 100);
     }
-    const TZelSurface& At(int index) const { return *engine_->Surfaces.at(static_cast<std::size_t>(index)); }
-    const TZelSurface& Get(const std::string& name) const { return At(engine_->GetSurfaceIndex(name)); }
 };
 
 TEST(SurfaceEngineLife, CreateAndDestroyLogTheirHintsAndReadTheProcessorRecord) {

@@ -1,0 +1,34 @@
+#pragma once
+// Test support: small PNG and JPEG pictures written with libpng and libjpeg themselves, so that the
+// loaders meet pictures that the engine's own writers did not make.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel::testing {
+
+struct TPngSpec {
+    int Width = 0;
+    int Height = 0;
+    int ColorType = 2;  // 0 grey, 2 colour, 3 palette, 4 grey with alpha, 6 colour with alpha
+    int BitDepth = 8;
+    bool Interlaced = false;
+    // Sample values, Width * Height * channels of them, row by row (palette indexes for type 3).
+    std::vector<std::uint16_t> Samples;
+    // Palette entries as red, green, blue triples (type 3).
+    std::vector<std::uint8_t> Palette;
+    // A tRNS chunk: alpha per palette entry (type 3) or one transparent sample value per channel.
+    std::vector<std::uint16_t> Transparency;
+};
+
+std::vector<std::uint8_t> WritePng(const TPngSpec& spec);
+// A black 1-bit greyscale PNG of any size, written row by row.
+std::vector<std::uint8_t> WriteBlackPng(int width, int height);
+
+// components 1 (grey), 3 (red, green, blue) or 4 (CMYK), samples row by row.
+std::vector<std::uint8_t> WriteJpeg(int width, int height, int components,
+                                    const std::vector<std::uint8_t>& samples, int quality = 95);
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace zel::testing
