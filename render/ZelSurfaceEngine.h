@@ -4,10 +4,12 @@
 // surfaces unchanged; nothing is raised to the caller except an allocation that fails.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "core/SFunctions.h"
 #include "core/ZelLogEngine.h"
 #include "render/ZelSurface.h"
 
@@ -49,7 +51,9 @@ public:
     void DeleteSurface(const std::string& Name);
     void GetSurfaceSize(const std::string& Name, std::int32_t& Width, std::int32_t& Height) const;
     void FillSurfaceByValue(const std::string& Name, std::uint8_t Value);
-    void FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value);
+    // The whole alpha plane, or the pixels Left <= x < Right, Top <= y < Bottom of it.
+    void FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value,
+                                 const std::optional<TRect>& Rect = std::nullopt);
     void SwapAlphaChannel(const std::string& Name);
     void MoveBits(const std::string& Src, const std::string& Dest);
 

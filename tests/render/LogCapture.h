@@ -64,11 +64,14 @@ public:
                 body = line == std::string(80, '-');
                 continue;
             }
-            // "(hh:nn:ss:zzz) " then the kind's label.
-            const std::string rest = line.size() > 15 ? line.substr(15) : std::string();
-            if (rest.starts_with(".ERROR !!! "))
+            // "(hh:nn:ss:zzz) ", a repeat count ("*3") on a repeated line, "." or " " and the kind's
+            // label; a repeated message is shown like the message itself.
+            std::string rest = line.size() > 15 ? line.substr(15) : std::string();
+            if (rest.starts_with("*"))
+                rest.erase(0, std::min(rest.find_first_not_of("*0123456789"), rest.size()));
+            if (rest.starts_with(".ERROR !!! ") || rest.starts_with(" ERROR !!! "))
                 out.push_back("E:" + rest.substr(11));
-            else if (rest.starts_with(".Warning! "))
+            else if (rest.starts_with(".Warning! ") || rest.starts_with(" Warning! "))
                 out.push_back("W:" + rest.substr(10));
             else if (rest.starts_with(" "))
                 out.push_back("H:" + rest.substr(1));

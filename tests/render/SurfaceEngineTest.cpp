@@ -222,6 +222,34 @@ TEST_F(SurfaceEngineTest, FillsTouchOnlyTheirPlane) {
     EXPECT_TRUE(log_.Take().empty());
 }
 
+TEST_F(SurfaceEngineTest, FillAlphaChannelInARectangleExcludesRightAndBottomAndStaysOnTheSurface) {
+    struct Case {
+        TRect rect;
+        const char* rows[3];  // "X": the pixel gets the value
+    };
+    const Case cases[] = {
+        {{1, 1, 3, 2}, {"....", ".XX.", "...."}},   {{-2, -5, 1, 10}, {"X...", "X...", "X..."}},
+        {{3, 2, 10, 10}, {"....", "....", "...X"}}, {{0, 0, 4, 3}, {"XXXX", "XXXX", "XXXX"}},
+        {{2, 0, 2, 3}, {"....", "....", "...."}},   {{3, 0, 1, 3}, {"....", "....", "...."}},
+        {{0, 2, 4, 1}, {"....", "....", "...."}},   {{5, 0, 9, 3}, {"....", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        engine_->DeleteSurface("A");
+        engine_->CreateSurface("A", 4, 3, "", 0, true, 7);
+        engine_->FillAlphaChannelByValue("A", 200, c.rect);
+        TPlane expected;
+        for (const char* row : c.rows)
+            for (int x = 0; x < 4; ++x) expected.insert(expected.end(), 3, row[x] == 'X' ? 200 : 7);
+        EXPECT_EQ(*Get("A").Alpha, expected)
+            << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom;
+        EXPECT_EQ(Get("A").Pixels, TPlane(36, 0));
+    }
+    Make("NoAlpha", 2, 2, false);
+    engine_->FillAlphaChannelByValue("NoAlpha", 1, TRect{0, 0, 2, 2});
+    EXPECT_FALSE(Get("NoAlpha").HasAlpha());
+    EXPECT_TRUE(log_.Take().empty());
+}
+
 TEST_F(SurfaceEngineTest, SwapAlphaChannelExchangesThePlanesAndTwiceRestores) {
     Make("A", 2, 3, true);
     Make("NoAlpha", 2, 3, false);
@@ -266,6 +294,10 @@ TEST_F(SurfaceEngineTest, OperationsOnMissingSurfacesWarnAndChangeNothing) {
          "TZelSurfaceEngine.FillSurfaceByValue(X,..) - Surface does not exists!"},
         {[&] { engine_->FillAlphaChannelByValue("X", 1); },
          "TZelSurfaceEngine.FillAlphaChannelByValue(X,...) - Surface does not exists!"},
+        {[&] {
+             engine_->FillAlphaChannelByValue("Y", 1, TRect{0, 0, 1, 1});
+         },
+         "TZelSurfaceEngine.FillAlphaChannelByValue(Y,...) - Surface does not exists!"},
         {[&] { engine_->SwapAlphaChannel("X"); },
          "TZelSurfaceEngine.SwapAlphaChannel(X) - Surface does not exists!"},
         {[&] { engine_->MoveBits("X", "A"); },
