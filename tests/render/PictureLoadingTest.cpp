@@ -11,7 +11,6 @@
 namespace zel {
 namespace {
 
-using testing::TLogCapture;
 using testing::TPngSpec;
 using testing::WriteBlackPng;
 using testing::WriteBytes;
@@ -129,8 +128,8 @@ TEST_F(PictureTest, PngOfEveryColourTypeBecomesEightBitColourWithAlphaOnlyFromIt
         const std::string path = Put("p.png", WritePng(c.spec));
         const std::string name = std::string("P ") + c.what;
         ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile(name, path));
-        EXPECT_EQ(log_.Take(),
-                  Lines{"H:TZelSurfaceEngine.CreateSurfaceByPNGFromFile(" + name + "," + path + ") - Done"});
+        EXPECT_EQ(Take(),
+                  Lines{" TZelSurfaceEngine.CreateSurfaceByPNGFromFile(" + name + "," + path + ") - Done"});
         const TZelSurface& s = Get(name);
         EXPECT_EQ(s.Width, 2);
         EXPECT_EQ(s.Height, 2);
@@ -171,7 +170,7 @@ TEST_F(PictureTest, JpegBecomesColourTopRowFirstWithOpaqueAlpha) {
         }
     const std::string path = Put("c.jpg", WriteJpeg(16, 32, 3, samples));
     ASSERT_TRUE(engine_->CreateSurfaceByJPGFromFile("C", path));
-    EXPECT_EQ(log_.Take(), Lines{"H:TZelSurfaceEngine.CreateSurfaceByJPGFromFile(C," + path + ") - Done"});
+    EXPECT_EQ(Take(), Lines{" TZelSurfaceEngine.CreateSurfaceByJPGFromFile(C," + path + ") - Done"});
     const TZelSurface& s = Get("C");
     EXPECT_EQ(s.Width, 16);
     EXPECT_EQ(s.Height, 32);
@@ -230,12 +229,12 @@ TEST_F(PictureTest, BadPicturesFailWithTheErrorLineAndAddNothing) {
         const bool made = c.png ? engine_->CreateSurfaceByPNGFromFile("Bad", path)
                                 : engine_->CreateSurfaceByJPGFromFile("Bad", path);
         EXPECT_FALSE(made);
-        EXPECT_EQ(log_.Take(),
-                  Lines{"E:TZelSurfaceEngine." + call + "(Bad," + path + ") - Error loading file!"});
+        EXPECT_EQ(Take(),
+                  Lines{"ERROR !!! TZelSurfaceEngine." + call + "(Bad," + path + ") - Error loading file!"});
         EXPECT_TRUE(engine_->Surfaces.empty());
         // Two identical error lines in a row would fold into one: a hint in between keeps them apart.
         LogHint("next");
-        log_.Take();
+        Take();
     }
     // The largest side that is allowed still loads.
     EXPECT_TRUE(engine_->CreateSurfaceByPNGFromFile("Wide", Put("wide.png", WriteBlackPng(16384, 1))));
@@ -251,40 +250,42 @@ TEST_F(PictureTest, FileLoaderChoosesByTheLowerCasedExtension) {
     const std::string none = Put("noext", png);
 
     EXPECT_TRUE(engine_->CreateSurfaceFromFile("A", upper));
-    EXPECT_EQ(log_.Take(), Lines{"H:TZelSurfaceEngine.CreateSurfaceByPNGFromFile(A," + upper + ") - Done"});
+    EXPECT_EQ(Take(), Lines{" TZelSurfaceEngine.CreateSurfaceByPNGFromFile(A," + upper + ") - Done"});
     EXPECT_TRUE(engine_->CreateSurfaceFromFile("B", mixed));
-    EXPECT_EQ(log_.Take(), Lines{"H:TZelSurfaceEngine.CreateSurfaceByJPGFromFile(B," + mixed + ") - Done"});
+    EXPECT_EQ(Take(), Lines{" TZelSurfaceEngine.CreateSurfaceByJPGFromFile(B," + mixed + ") - Done"});
     EXPECT_FALSE(engine_->CreateSurfaceFromFile("C", bmp));
     EXPECT_FALSE(engine_->CreateSurfaceFromFile("D", none));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
     EXPECT_EQ(engine_->Surfaces.size(), 2u);
 
     // A name in use: False, nothing logged, the surface kept.
     EXPECT_FALSE(engine_->CreateSurfaceFromFile("B", upper));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
     EXPECT_EQ(engine_->Surfaces.size(), 2u);
     EXPECT_EQ(Get("B").Width, 8);
 
     // Loose files are found without regard to case, also through a path with backslashes.
-    std::filesystem::create_directories(log_.Dir() / "sub");
-    const std::string inSub = (log_.Dir() / "sub" / "pic.png").string();
+    std::filesystem::create_directories(Dir() / "sub");
+    const std::string inSub = (Dir() / "sub" / "pic.png").string();
     WriteBytes(inSub, png);
-    const std::string asWritten = log_.Dir().string() + "\\SUB\\Pic.PNG";
+    const std::string asWritten = Dir().string() + "\\SUB\\Pic.PNG";
     EXPECT_TRUE(engine_->CreateSurfaceFromFile("Sub", asWritten));
     EXPECT_EQ(Get("Sub").Source, asWritten);
     EXPECT_EQ(Get("Sub").Pixels, Get("A").Pixels);
 }
 
 TEST_F(PictureTest, MissingFilesWarn) {
-    const std::string path = log_.PathOf("missing.png");
+    const std::string path = PathOf("missing.png");
     EXPECT_FALSE(engine_->CreateSurfaceFromFile("M", path));
     EXPECT_FALSE(engine_->CreateSurfaceByPNGFromFile("M", path));
     EXPECT_FALSE(engine_->CreateSurfaceByJPGFromFile("M", path));
     EXPECT_EQ(
-        log_.Take(),
-        (Lines{"W:TZelSurfaceEngine.CreateSurfaceFromFile(M," + path + ") - File does not exists!",
-               "W:TZelSurfaceEngine.CreateSurfaceByPNGFromFile(M," + path + ") - File does not exists!",
-               "W:TZelSurfaceEngine.CreateSurfaceByJPGFromFile(M," + path + ") - File does not exists!"}));
+        Take(),
+        (Lines{
+            "Warning! TZelSurfaceEngine.CreateSurfaceFromFile(M," + path + ") - File does not exists!",
+            "Warning! TZelSurfaceEngine.CreateSurfaceByPNGFromFile(M," + path + ") - File does not exists!",
+            "Warning! TZelSurfaceEngine.CreateSurfaceByJPGFromFile(M," + path +
+                ") - File does not exists!"}));
     EXPECT_TRUE(engine_->Surfaces.empty());
 }
 

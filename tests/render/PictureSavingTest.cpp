@@ -11,7 +11,6 @@
 namespace zel {
 namespace {
 
-using testing::TLogCapture;
 using testing::WriteBytes;
 using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
@@ -124,9 +123,10 @@ TEST_F(PictureSavingTest, MissingOrEmptySurfacesWriteNothing) {
     MemoryStream stream;
     engine_->SaveSurfaceAsPNGToStream("X", stream);
     engine_->SaveSurfaceAsJPGToStream("X", stream);
-    EXPECT_EQ(log_.Take(),
-              (Lines{"W:TZelSurfaceEngine.SaveSurfaceAsPNGToStream(X,..) - Surface does not exists!",
-                     "W:TZelSurfaceEngine.SaveSurfaceAsJPGToStream(X,..) - Surface does not exists!"}));
+    EXPECT_EQ(
+        Take(),
+        (Lines{"Warning! TZelSurfaceEngine.SaveSurfaceAsPNGToStream(X,..) - Surface does not exists!",
+               "Warning! TZelSurfaceEngine.SaveSurfaceAsJPGToStream(X,..) - Surface does not exists!"}));
     // A surface made with a side of 0 has no picture to encode.
     engine_->CreateSurface("Empty", 0, 5, "", 0, true, 255);
     engine_->SaveSurfaceAsPNGToStream("Empty", stream);

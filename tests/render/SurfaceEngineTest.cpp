@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "render/ZelSurfaceEngine.h"
+#include "tests/core/CapturedLog.h"
 #include "tests/render/SurfaceFixture.h"
 
 namespace zel {
 namespace {
 
-using testing::FactsWithFeatures;
-using testing::TLogCapture;
 using Lines = std::vector<std::string>;
 
 constexpr std::uint32_t kMMX = 1u << 23;
@@ -47,7 +46,13 @@ TEST(SurfaceEngineLife, CreateAndDestroyLogTheirHintsAndReadTheProcessorRecord) 
     };
     for (const Case c : {Case{0, false, false}, Case{kMMX, true, false}, Case{kSSE2, false, true},
                          Case{kMMX | kSSE2, true, true}}) {
-        TLogCapture log(FactsWithFeatures(c.features));
+        testing::CapturedLog log;
+        CpuIdFacts cpu;
+        cpu.Available = true;
+        cpu.Vendor = "GenuineIntel";
+        cpu.MaxLeaf = 1;
+        cpu.Features = c.features;
+        GlobalLogEngine()->CPUInfo = GetCPUInfo(cpu, 2);
         auto engine = std::make_unique<TZelSurfaceEngine>();
         EXPECT_EQ(engine->HasMMX, c.mmx) << c.features;
         EXPECT_EQ(engine->HasSSE2, c.sse2) << c.features;
@@ -57,7 +62,7 @@ TEST(SurfaceEngineLife, CreateAndDestroyLogTheirHintsAndReadTheProcessorRecord) 
         EXPECT_EQ(engine->GetSurfaceIndex("MemorySurface"), -1);
         engine->CreateSurface("MemorySurface", 8, 6, "", 0, true, 255);
         engine.reset();
-        EXPECT_EQ(log.Lines(), (Lines{"H:TZelSurfaceEngine Created!", "H:TZelSurfaceEngine Destroyed!"}));
+        EXPECT_EQ(log.Lines(), (Lines{" TZelSurfaceEngine Created!", " TZelSurfaceEngine Destroyed!"}));
     }
 }
 
@@ -80,14 +85,14 @@ TEST_F(SurfaceEngineTest, CreateSurfaceMakesZeroedColourAndFilledAlpha) {
     EXPECT_FALSE(b.HasAlpha());
     EXPECT_EQ(b.AlphaBits(), nullptr);
     EXPECT_EQ(engine_->GetSurfaceIndex("a"), -1) << "names are compared exactly";
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, CreateSurfaceWithATakenNameWarnsAndKeepsTheSurface) {
     Make("A", 3, 2, true, 5);
     const TZelSurface before = Get("A");
     engine_->CreateSurface("A", 10, 10, "other", 9, false, 0);
-    EXPECT_EQ(log_.Take(), Lines{"W:TZelSurfaceEngine.CreateSurface(A,...) - Surface already exists!"});
+    EXPECT_EQ(Take(), Lines{"Warning! TZelSurfaceEngine.CreateSurface(A,...) - Surface already exists!"});
     ASSERT_EQ(engine_->Surfaces.size(), 1u);
     const TZelSurface& after = Get("A");
     EXPECT_EQ(after.Width, 3);
@@ -116,7 +121,7 @@ TEST_F(SurfaceEngineTest, ANonPositiveSideMakesAnEmptySurfaceOnWhichFillsDoNothi
         engine_->FillAlphaChannelByValue(name, 3);
         engine_->SwapAlphaChannel(name);
     }
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, ASizeBeyondAnyBlockFailsLikeAnAllocationBeforeAllocating) {
@@ -149,7 +154,7 @@ TEST_F(SurfaceEngineTest, DeletingMovesTheLastRecordIntoTheGap) {
     engine_->DeleteSurface("C");
     EXPECT_TRUE(engine_->Surfaces.empty());
     EXPECT_EQ(engine_->GetSurfaceIndex("C"), -1);
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, ASecondRecordOfANameTakesItOverAndKeepsItWhenRecordsMove) {
@@ -185,7 +190,7 @@ TEST_F(SurfaceEngineTest, CopyIsDeepAndCarriesEveryPlaneTheSourceHas) {
 
     engine_->CreateSurfaceAsCopy("Copy", "Src");
     engine_->CreateSurfaceAsCopy("PlainCopy", "Plain");
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
     const TZelSurface& copy = Get("Copy");
     const TZelSurface& source = Get("Src");
     EXPECT_EQ(copy.Name, "Copy");
@@ -219,7 +224,7 @@ TEST_F(SurfaceEngineTest, FillsTouchOnlyTheirPlane) {
     engine_->FillAlphaChannelByValue("NoAlpha", 33);
     EXPECT_FALSE(Get("NoAlpha").HasAlpha());
     EXPECT_EQ(Get("NoAlpha").Pixels, Ramp(12, 1));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, FillAlphaChannelInARectangleExcludesRightAndBottomAndStaysOnTheSurface) {
@@ -247,7 +252,7 @@ TEST_F(SurfaceEngineTest, FillAlphaChannelInARectangleExcludesRightAndBottomAndS
     Make("NoAlpha", 2, 2, false);
     engine_->FillAlphaChannelByValue("NoAlpha", 1, TRect{0, 0, 2, 2});
     EXPECT_FALSE(Get("NoAlpha").HasAlpha());
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, SwapAlphaChannelExchangesThePlanesAndTwiceRestores) {
@@ -263,7 +268,7 @@ TEST_F(SurfaceEngineTest, SwapAlphaChannelExchangesThePlanesAndTwiceRestores) {
     engine_->SwapAlphaChannel("NoAlpha");
     EXPECT_EQ(Get("NoAlpha").Pixels, Ramp(18, 1));
     EXPECT_FALSE(Get("NoAlpha").HasAlpha());
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, MoveBitsCopiesColourOnlyBetweenEqualSizes) {
@@ -276,7 +281,7 @@ TEST_F(SurfaceEngineTest, MoveBitsCopiesColourOnlyBetweenEqualSizes) {
 
     engine_->MoveBits("Back", "Small");
     EXPECT_EQ(Get("Small").Pixels, TPlane(24, 0));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, OperationsOnMissingSurfacesWarnAndChangeNothing) {
@@ -309,7 +314,7 @@ TEST_F(SurfaceEngineTest, OperationsOnMissingSurfacesWarnAndChangeNothing) {
     };
     for (const auto& [call, line] : cases) {
         call();
-        EXPECT_EQ(log_.Take(), Lines{"W:" + line});
+        EXPECT_EQ(Take(), Lines{"Warning! " + line});
     }
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);
