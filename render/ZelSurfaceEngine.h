@@ -61,6 +61,18 @@ public:
     bool CreateSurfaceFromFile(const std::string& Name, const std::string& FileName);
     bool CreateSurfaceByPNGFromFile(const std::string& Name, const std::string& FileName);
     bool CreateSurfaceByJPGFromFile(const std::string& Name, const std::string& FileName);
+    // From archive entries (names compared without regard to case). A ".png" name that the archive
+    // lacks falls back to the pair of a "._JPG" colour entry and a "._PNG" greyscale alpha entry.
+    bool CreateSurfaceFromFileFolder(const std::string& Name, const std::string& FileName,
+                                     TFileFolder& Folder, const std::string& EffectName = "");
+    bool CreateSurfaceByPNGFromFileFolder(const std::string& Name, const std::string& EntryName,
+                                          TFileFolder& Folder);
+    bool CreateSurfaceByJPGFromFileFolder(const std::string& Name, const std::string& EntryName,
+                                          TFileFolder& Folder);
+    bool CreateSurfaceByJPGPNGFromFileFolder(const std::string& Name, const std::string& JPGEntry,
+                                             TFileFolder& Folder, const std::string& PNGEntry);
+    bool CreateSurfaceByConvolveFromFileFolder(const std::string& Name, const std::string& FileName,
+                                               TFileFolder& Folder);
 
     // Savers: write the surface as a picture into the stream from its current position.
     void SaveSurfaceAsPNGToStream(const std::string& Name, MemoryStream& Stream);

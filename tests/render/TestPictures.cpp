@@ -135,4 +135,30 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+void WriteArchive(const std::string& path, const std::vector<TArchiveEntry>& entries) {
+    std::vector<std::uint8_t> out;
+    const auto put = [&out](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    put(12345, 2);
+    put(0, 2);
+    put(static_cast<std::uint32_t>(entries.size()), 2);
+    put(static_cast<std::uint32_t>(entries.size()) ^ 0xFFFFu, 2);
+    std::uint32_t offset = 0;
+    for (const TArchiveEntry& e : entries) {
+        out.push_back(static_cast<std::uint8_t>(e.Name.size()));
+        std::string name = e.Name;
+        name.resize(35, '\0');
+        out.insert(out.end(), name.begin(), name.end());
+        put(offset, 4);
+        put(static_cast<std::uint32_t>(e.StatedSize >= 0 ? e.StatedSize
+                                                         : static_cast<std::int32_t>(e.Bytes.size())),
+            4);
+        put(0, 4);
+        offset += static_cast<std::uint32_t>(e.Bytes.size());
+    }
+    for (const TArchiveEntry& e : entries) out.insert(out.end(), e.Bytes.begin(), e.Bytes.end());
+    WriteBytes(path, out);
+}
+
 }  // namespace zel::testing

@@ -31,4 +31,14 @@ std::vector<std::uint8_t> WriteJpeg(int width, int height, int components,
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
+struct TArchiveEntry {
+    std::string Name;
+    std::vector<std::uint8_t> Bytes;
+    // The size the directory states, when it is not the size of Bytes.
+    std::int32_t StatedSize = -1;
+};
+
+// An archive file as the engine reads it: header, 48-byte directory entries, then the bytes.
+void WriteArchive(const std::string& path, const std::vector<TArchiveEntry>& entries);
+
 }  // namespace zel::testing
