@@ -28,19 +28,17 @@ TPlane Spread(const Bytes& alpha) {
 
 using PictureTest = testing::SurfaceFixture;
 
-// A 2 x 2 PNG of the given type and depth; the samples follow the pixels in reading order.
 TPngSpec Png2x2(int colorType, int bitDepth, std::vector<std::uint16_t> samples) {
-    TPngSpec s;
-    s.Width = 2;
-    s.Height = 2;
-    s.ColorType = colorType;
-    s.BitDepth = bitDepth;
-    s.Samples = std::move(samples);
-    return s;
+    return testing::PngSpec(2, 2, colorType, bitDepth, std::move(samples));
 }
 
 TPngSpec WithTransparency(TPngSpec s, std::vector<std::uint16_t> trns) {
     s.Transparency = std::move(trns);
+    return s;
+}
+
+TPngSpec WithGamma(TPngSpec s, double gamma) {
+    s.Gamma = gamma;
     return s;
 }
 
@@ -90,6 +88,10 @@ TEST_F(PictureTest, PngOfEveryColourTypeBecomesEightBitColourWithAlphaOnlyFromIt
          kOpaque},
         {"colour 8 with tRNS",
          WithTransparency(Png2x2(2, 8, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}), {10, 20, 30}),
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120},
+         kOpaque},
+        {"colour 8 with a gamma of 1.0",
+         WithGamma(Png2x2(2, 8, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}), 1.0),
          {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120},
          kOpaque},
         {"palette 8 with tRNS",

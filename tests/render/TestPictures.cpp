@@ -37,6 +37,16 @@ int Channels(int colorType) {
 
 }  // namespace
 
+TPngSpec PngSpec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples) {
+    TPngSpec s;
+    s.Width = width;
+    s.Height = height;
+    s.ColorType = colorType;
+    s.BitDepth = bitDepth;
+    s.Samples = std::move(samples);
+    return s;
+}
+
 std::vector<std::uint8_t> WritePng(const TPngSpec& spec) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -64,6 +74,7 @@ std::vector<std::uint8_t> WritePng(const TPngSpec& spec) {
             png_set_tRNS(png, info, nullptr, 1, &trans);
         }
     }
+    if (spec.Gamma > 0) png_set_gAMA(png, info, spec.Gamma);
     png_write_info(png, info);
     if (spec.BitDepth < 8) png_set_packing(png);
 

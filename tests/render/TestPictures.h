@@ -19,7 +19,12 @@ struct TPngSpec {
     std::vector<std::uint8_t> Palette;
     // A tRNS chunk: alpha per palette entry (type 3) or one transparent sample value per channel.
     std::vector<std::uint16_t> Transparency;
+    // A gAMA chunk with this file gamma, when above 0.
+    double Gamma = 0;
 };
+
+// A picture of the given size, type and depth; the samples follow the pixels in reading order.
+TPngSpec PngSpec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples);
 
 std::vector<std::uint8_t> WritePng(const TPngSpec& spec);
 // A black 1-bit greyscale PNG of any size, written row by row.
