@@ -11,7 +11,7 @@
 namespace zel {
 namespace {
 
-using testing::PngSpec;
+using testing::PngLayout;
 using testing::TArchiveEntry;
 using testing::WriteJpeg;
 using testing::WritePng;
@@ -19,10 +19,10 @@ using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
 
 // 2 x 2 pictures: a colour PNG, a flat JPEG for the colour of every pair, and the grey alpha PNGs.
-const Bytes kColourPng = WritePng(PngSpec(2, 2, 2, 8, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
+const Bytes kColourPng = WritePng(PngLayout(2, 2, 2, 8, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120}));
 const Bytes kJpeg = WriteJpeg(2, 2, 3, Bytes(2 * 2 * 3, 128));
-const Bytes kGrey = WritePng(PngSpec(2, 2, 0, 8, {0, 60, 120, 255}));
-const Bytes kGreyAlpha = WritePng(PngSpec(2, 2, 4, 8, {5, 0, 6, 0, 7, 0, 8, 0}));
+const Bytes kGrey = WritePng(PngLayout(2, 2, 0, 8, {0, 60, 120, 255}));
+const Bytes kGreyAlpha = WritePng(PngLayout(2, 2, 4, 8, {5, 0, 6, 0, 7, 0, 8, 0}));
 
 Bytes Half(const Bytes& b) { return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2)); }
 
@@ -40,9 +40,9 @@ protected:
             {"colourpair._JPG", kJpeg},
             {"colourpair._PNG", kColourPng},
             {"size._JPG", kJpeg},
-            {"size._PNG", WritePng(PngSpec(2, 3, 0, 8, {1, 2, 3, 4, 5, 6}))},
+            {"size._PNG", WritePng(PngLayout(2, 3, 0, 8, {1, 2, 3, 4, 5, 6}))},
             {"depth._JPG", kJpeg},
-            {"depth._PNG", WritePng(PngSpec(2, 2, 0, 16, {1, 2, 3, 4}))},
+            {"depth._PNG", WritePng(PngLayout(2, 2, 0, 16, {1, 2, 3, 4}))},
             {"broken._JPG", kJpeg},
             {"broken._PNG", Half(kGrey)},
             {"only._JPG", kJpeg},

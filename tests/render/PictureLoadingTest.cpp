@@ -11,7 +11,7 @@
 namespace zel {
 namespace {
 
-using testing::TPngSpec;
+using testing::TPngLayout;
 using testing::WriteBlackPng;
 using testing::WriteBytes;
 using testing::WriteJpeg;
@@ -28,28 +28,28 @@ TPlane Spread(const Bytes& alpha) {
 
 using PictureTest = testing::SurfaceFixture;
 
-TPngSpec Png2x2(int colorType, int bitDepth, std::vector<std::uint16_t> samples) {
-    return testing::PngSpec(2, 2, colorType, bitDepth, std::move(samples));
+TPngLayout Png2x2(int colorType, int bitDepth, std::vector<std::uint16_t> samples) {
+    return testing::PngLayout(2, 2, colorType, bitDepth, std::move(samples));
 }
 
-TPngSpec WithTransparency(TPngSpec s, std::vector<std::uint16_t> trns) {
+TPngLayout WithTransparency(TPngLayout s, std::vector<std::uint16_t> trns) {
     s.Transparency = std::move(trns);
     return s;
 }
 
-TPngSpec WithGamma(TPngSpec s, double gamma) {
+TPngLayout WithGamma(TPngLayout s, double gamma) {
     s.Gamma = gamma;
     return s;
 }
 
-TPngSpec WithPalette(TPngSpec s, Bytes palette) {
+TPngLayout WithPalette(TPngLayout s, Bytes palette) {
     s.Palette = std::move(palette);
     return s;
 }
 
 struct PngCase {
     const char* what;
-    TPngSpec spec;
+    TPngLayout layout;
     Bytes rgb;    // red, green, blue of the four pixels
     Bytes alpha;  // alpha of the four pixels
 };
@@ -127,7 +127,7 @@ TEST_F(PictureTest, PngOfEveryColourTypeBecomesEightBitColourWithAlphaOnlyFromIt
     };
     for (const PngCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = Put("p.png", WritePng(c.spec));
+        const std::string path = Put("p.png", WritePng(c.layout));
         const std::string name = std::string("P ") + c.what;
         ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile(name, path));
         EXPECT_EQ(Take(),
@@ -145,18 +145,18 @@ TEST_F(PictureTest, PngOfEveryColourTypeBecomesEightBitColourWithAlphaOnlyFromIt
 }
 
 TEST_F(PictureTest, InterlacedPngGivesTheSamePixelsAsAPlainOne) {
-    TPngSpec spec;
-    spec.Width = 9;
-    spec.Height = 7;
-    spec.ColorType = 6;
-    for (int i = 0; i < 9 * 7 * 4; ++i) spec.Samples.push_back(static_cast<std::uint16_t>((i * 37) % 256));
+    TPngLayout layout;
+    layout.Width = 9;
+    layout.Height = 7;
+    layout.ColorType = 6;
+    for (int i = 0; i < 9 * 7 * 4; ++i) layout.Samples.push_back(static_cast<std::uint16_t>((i * 37) % 256));
     Bytes rgb, alpha;
     for (int i = 0; i < 9 * 7; ++i) {
-        for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint8_t>(spec.Samples[i * 4 + k]));
-        alpha.push_back(static_cast<std::uint8_t>(spec.Samples[i * 4 + 3]));
+        for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint8_t>(layout.Samples[i * 4 + k]));
+        alpha.push_back(static_cast<std::uint8_t>(layout.Samples[i * 4 + 3]));
     }
-    spec.Interlaced = true;
-    ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile("I", Put("i.png", WritePng(spec))));
+    layout.Interlaced = true;
+    ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile("I", Put("i.png", WritePng(layout))));
     EXPECT_EQ(Get("I").Pixels, rgb);
     EXPECT_EQ(*Get("I").Alpha, Spread(alpha));
 }
@@ -196,7 +196,7 @@ TEST_F(PictureTest, GreyscaleJpegGivesEqualRedGreenAndBlue) {
 }
 
 TEST_F(PictureTest, BadPicturesFailWithTheErrorLineAndAddNothing) {
-    TPngSpec colour = Png2x2(2, 8, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120});
+    TPngLayout colour = Png2x2(2, 8, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120});
     Bytes png = WritePng(colour);
     Bytes truncatedPng(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
     Bytes badCrc = png;

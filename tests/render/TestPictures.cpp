@@ -37,8 +37,8 @@ int Channels(int colorType) {
 
 }  // namespace
 
-TPngSpec PngSpec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples) {
-    TPngSpec s;
+TPngLayout PngLayout(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples) {
+    TPngLayout s;
     s.Width = width;
     s.Height = height;
     s.ColorType = colorType;
@@ -47,48 +47,48 @@ TPngSpec PngSpec(int width, int height, int colorType, int bitDepth, std::vector
     return s;
 }
 
-std::vector<std::uint8_t> WritePng(const TPngSpec& spec) {
+std::vector<std::uint8_t> WritePng(const TPngLayout& layout) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, Collect, NoFlush);
-    png_set_IHDR(png, info, spec.Width, spec.Height, spec.BitDepth, spec.ColorType,
-                 spec.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.Width, layout.Height, layout.BitDepth, layout.ColorType,
+                 layout.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (std::size_t i = 0; i + 2 < spec.Palette.size(); i += 3)
-        palette.push_back({spec.Palette[i], spec.Palette[i + 1], spec.Palette[i + 2]});
+    for (std::size_t i = 0; i + 2 < layout.Palette.size(); i += 3)
+        palette.push_back({layout.Palette[i], layout.Palette[i + 1], layout.Palette[i + 2]});
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     std::vector<png_byte> paletteAlpha;
     png_color_16 trans{};
-    if (!spec.Transparency.empty()) {
-        if (spec.ColorType == 3) {
-            for (std::uint16_t a : spec.Transparency) paletteAlpha.push_back(static_cast<png_byte>(a));
+    if (!layout.Transparency.empty()) {
+        if (layout.ColorType == 3) {
+            for (std::uint16_t a : layout.Transparency) paletteAlpha.push_back(static_cast<png_byte>(a));
             png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
         } else {
-            trans.gray = trans.red = spec.Transparency[0];
-            if (spec.Transparency.size() == 3) {
-                trans.green = spec.Transparency[1];
-                trans.blue = spec.Transparency[2];
+            trans.gray = trans.red = layout.Transparency[0];
+            if (layout.Transparency.size() == 3) {
+                trans.green = layout.Transparency[1];
+                trans.blue = layout.Transparency[2];
             }
             png_set_tRNS(png, info, nullptr, 1, &trans);
         }
     }
-    if (spec.Gamma > 0) png_set_gAMA(png, info, spec.Gamma);
+    if (layout.Gamma > 0) png_set_gAMA(png, info, layout.Gamma);
     png_write_info(png, info);
-    if (spec.BitDepth < 8) png_set_packing(png);
+    if (layout.BitDepth < 8) png_set_packing(png);
 
     // One byte per sample below 16 bits (packed by libpng), two big-endian bytes at 16.
-    const std::size_t perRow = static_cast<std::size_t>(spec.Width) * Channels(spec.ColorType);
-    const std::size_t bytesPerSample = spec.BitDepth == 16 ? 2 : 1;
+    const std::size_t perRow = static_cast<std::size_t>(layout.Width) * Channels(layout.ColorType);
+    const std::size_t bytesPerSample = layout.BitDepth == 16 ? 2 : 1;
     std::vector<std::uint8_t> bytes;
-    for (std::uint16_t v : spec.Samples) {
+    for (std::uint16_t v : layout.Samples) {
         if (bytesPerSample == 2) bytes.push_back(static_cast<std::uint8_t>(v >> 8));
         bytes.push_back(static_cast<std::uint8_t>(v));
     }
-    if (bytes.size() != perRow * bytesPerSample * spec.Height) throw std::logic_error("sample count");
-    std::vector<png_bytep> rows(spec.Height);
-    for (int y = 0; y < spec.Height; ++y) rows[y] = bytes.data() + y * perRow * bytesPerSample;
+    if (bytes.size() != perRow * bytesPerSample * layout.Height) throw std::logic_error("sample count");
+    std::vector<png_bytep> rows(layout.Height);
+    for (int y = 0; y < layout.Height; ++y) rows[y] = bytes.data() + y * perRow * bytesPerSample;
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -7,7 +7,7 @@
 
 namespace zel::testing {
 
-struct TPngSpec {
+struct TPngLayout {
     int Width = 0;
     int Height = 0;
     int ColorType = 2;  // 0 grey, 2 colour, 3 palette, 4 grey with alpha, 6 colour with alpha
@@ -24,9 +24,9 @@ struct TPngSpec {
 };
 
 // A picture of the given size, type and depth; the samples follow the pixels in reading order.
-TPngSpec PngSpec(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples);
+TPngLayout PngLayout(int width, int height, int colorType, int bitDepth, std::vector<std::uint16_t> samples);
 
-std::vector<std::uint8_t> WritePng(const TPngSpec& spec);
+std::vector<std::uint8_t> WritePng(const TPngLayout& layout);
 // A black 1-bit greyscale PNG of any size, written row by row.
 std::vector<std::uint8_t> WriteBlackPng(int width, int height);
 
