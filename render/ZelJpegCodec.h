@@ -1,6 +1,6 @@
 #pragma once
 // JPEG pictures to and from memory, through libjpeg. Every failure of the codec, damaged or hostile
-// data included, is a false result; nothing is raised.
+// data included, is a false result; only a failed allocation raises (std::bad_alloc).
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The software renderer: every picture of the program is a named surface held in memory and
-// looked up by its exact name on every call. Failures are logged as warnings and leave the
-// surfaces unchanged; nothing is raised to the caller except an allocation that fails.
+// looked up by its exact name on every call. Failures are logged and leave the surfaces unchanged;
+// nothing is raised to the caller except an allocation that fails.
 #include <cstdint>
 #include <memory>
 #include <optional>
