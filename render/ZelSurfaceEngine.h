@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SFunctions.h"
 #include "core/ZelLogEngine.h"
 #include "render/ZelSurface.h"
 
@@ -52,6 +53,17 @@ public:
 
 private:
     std::unordered_map<std::string, int> names_;
+
+    // Lines, rectangles and corner boxes; alpha blur, grey copy and glow frame; rotation, zoom
+    // and mirroring; shader, normal map and bump (defined in ZelLines.cpp, ZelFilters.cpp,
+    // ZelRotation.cpp and ZelShader.cpp).
+public:
+    void RotoZoomSurface(const std::string& Src, const std::string& Dest, double Angle, double Zoom,
+                         bool Smooth, bool CopyAlpha);
+    void RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                            double Angle, double Zoom, const TRect* SrcRect, bool Smooth, bool CopyAlpha,
+                            bool Center);
+    void FlipHorizontal(const std::string& Name);
 };
 
 }  // namespace zel
