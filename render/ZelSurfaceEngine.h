@@ -58,6 +58,11 @@ private:
     // and mirroring; shader, normal map and bump (defined in ZelLines.cpp, ZelFilters.cpp,
     // ZelRotation.cpp and ZelShader.cpp).
 public:
+    void DrawRectangle(const std::string& Name, const TRect* Rect, std::uint32_t Color, std::uint8_t Alpha);
+    void DrawLine(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2, double Y2,
+                  std::uint32_t Color);
+    void DrawLineAdd(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2, double Y2,
+                     std::uint32_t Color);
     void RotoZoomSurface(const std::string& Src, const std::string& Dest, double Angle, double Zoom,
                          bool Smooth, bool CopyAlpha);
     void RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,

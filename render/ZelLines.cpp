@@ -1,0 +1,78 @@
+#include "render/ZelLines.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "render/ZelSurfaceEngine.h"
+
+namespace zel {
+
+namespace {
+
+// Byte k of a colour value meets byte k of a pixel: red is the lowest byte.
+inline std::uint32_t ColorByte(std::uint32_t color, int k) { return (color >> (8 * k)) & 0xFF; }
+
+// Draws a line on the colour plane, each pixel blended by blend(d, c, a) with a = Round(Alpha * w).
+template <class Blend>
+void DrawWuLine(TZelSurface& s, std::uint8_t Alpha, double X1, double Y1, double X2, double Y2,
+                std::uint32_t Color, Blend blend) {
+    const std::uint32_t c[3] = {ColorByte(Color, 0), ColorByte(Color, 1), ColorByte(Color, 2)};
+    std::uint8_t* bits = s.Pixels.data();
+    const std::size_t row = s.RowBytes();
+    WalkWuLine(X1, Y1, X2, Y2, s.Width, s.Height, [&](std::int32_t x, std::int32_t y, double w) {
+        const auto a = static_cast<std::uint32_t>(std::nearbyint(Alpha * w));
+        std::uint8_t* p = bits + static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x) * 3;
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(blend(p[k], c[k], a));
+    });
+}
+
+}  // namespace
+
+void TZelSurfaceEngine::DrawRectangle(const std::string& Name, const TRect* Rect, std::uint32_t Color,
+                                      std::uint8_t Alpha) {
+    if (!Rect || Alpha == 0) return;
+    TZelSurface* s = FindSurface(Name);
+    if (!s) {
+        LogWarning("TZelSurfaceEngine.DrawRectangle(" + Name + ",...) - Surface does not exists!");
+        return;
+    }
+    const std::int32_t left = std::max(Rect->Left, 0), top = std::max(Rect->Top, 0);
+    const std::int32_t right = std::min(Rect->Right, s->Width), bottom = std::min(Rect->Bottom, s->Height);
+    if (right <= left || bottom <= top) return;
+    const std::uint32_t c[3] = {ColorByte(Color, 0) * Alpha, ColorByte(Color, 1) * Alpha,
+                                ColorByte(Color, 2) * Alpha};
+    const std::uint32_t keep = 255u - Alpha;
+    const std::size_t row = s->RowBytes();
+    for (std::int32_t y = top; y < bottom; ++y) {
+        std::uint8_t* p =
+            s->Pixels.data() + static_cast<std::size_t>(y) * row + static_cast<std::size_t>(left) * 3;
+        for (std::int32_t x = left; x < right; ++x, p += 3)
+            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((c[k] + keep * p[k]) >> 8);
+    }
+}
+
+void TZelSurfaceEngine::DrawLine(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2,
+                                 double Y2, std::uint32_t Color) {
+    TZelSurface* s = FindSurface(Name);
+    if (!s) {
+        LogWarning("TZelSurfaceEngine.DrawLine(" + Name + ",...) - Surface does not exists!");
+        return;
+    }
+    DrawWuLine(*s, Alpha, X1, Y1, X2, Y2, Color, [](std::uint32_t d, std::uint32_t c, std::uint32_t a) {
+        return (c * a + (255 - a) * d) >> 8;
+    });
+}
+
+void TZelSurfaceEngine::DrawLineAdd(const std::string& Name, std::uint8_t Alpha, double X1, double Y1,
+                                    double X2, double Y2, std::uint32_t Color) {
+    TZelSurface* s = FindSurface(Name);
+    if (!s) {
+        LogWarning("TZelSurfaceEngine.DrawLineAdd(" + Name + ",...) - Surface does not exists!");
+        return;
+    }
+    DrawWuLine(*s, Alpha, X1, Y1, X2, Y2, Color, [](std::uint32_t d, std::uint32_t c, std::uint32_t a) {
+        return std::min(255u, d + ((c * a) >> 8));
+    });
+}
+
+}  // namespace zel
