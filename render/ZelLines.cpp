@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "render/ZelBlits.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace zel {
@@ -36,17 +37,16 @@ void TZelSurfaceEngine::DrawRectangle(const std::string& Name, const TRect* Rect
         LogWarning("TZelSurfaceEngine.DrawRectangle(" + Name + ",...) - Surface does not exists!");
         return;
     }
-    const std::int32_t left = std::max(Rect->Left, 0), top = std::max(Rect->Top, 0);
-    const std::int32_t right = std::min(Rect->Right, s->Width), bottom = std::min(Rect->Bottom, s->Height);
-    if (right <= left || bottom <= top) return;
+    const TRect r = IntersectRects(*Rect, TRect{0, 0, s->Width, s->Height});
+    if (r.Right <= r.Left || r.Bottom <= r.Top) return;
     const std::uint32_t c[3] = {ColorByte(Color, 0) * Alpha, ColorByte(Color, 1) * Alpha,
                                 ColorByte(Color, 2) * Alpha};
     const std::uint32_t keep = 255u - Alpha;
     const std::size_t row = s->RowBytes();
-    for (std::int32_t y = top; y < bottom; ++y) {
+    for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
         std::uint8_t* p =
-            s->Pixels.data() + static_cast<std::size_t>(y) * row + static_cast<std::size_t>(left) * 3;
-        for (std::int32_t x = left; x < right; ++x, p += 3)
+            s->Pixels.data() + static_cast<std::size_t>(y) * row + static_cast<std::size_t>(r.Left) * 3;
+        for (std::int32_t x = r.Left; x < r.Right; ++x, p += 3)
             for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>((c[k] + keep * p[k]) >> 8);
     }
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "render/ZelBlits.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace zel {
@@ -192,24 +193,6 @@ void RunRotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps, b
     }
 }
 
-// Looks up Src and then Dest; a missing one is logged as Operation's warning.
-bool FindPair(TZelSurfaceEngine& engine, const char* operation, const std::string& Src,
-              const std::string& Dest, const TZelSurface*& src, TZelSurface*& dest) {
-    src = engine.FindSurface(Src);
-    if (!src) {
-        LogWarning(std::string("TZelSurfaceEngine.") + operation + "(" + Src + "," + Dest +
-                   ",...) - Src Surface does not exists!");
-        return false;
-    }
-    dest = engine.FindSurface(Dest);
-    if (!dest) {
-        LogWarning(std::string("TZelSurfaceEngine.") + operation + "(" + Src + "," + Dest +
-                   ",...) - Dest Surface does not exists!");
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TRotoSteps RotoZoomSteps(double Angle, double Zoom) {
@@ -238,9 +221,10 @@ std::optional<TRotoSquare> RotoZoomPosSquare(std::int32_t SrcWidth, std::int32_t
 
 void TZelSurfaceEngine::RotoZoomSurface(const std::string& Src, const std::string& Dest, double Angle,
                                         double Zoom, bool Smooth, bool CopyAlpha) {
-    const TZelSurface* src = nullptr;
-    TZelSurface* dest = nullptr;
-    if (!FindPair(*this, "RotoZoomSurface", Src, Dest, src, dest) || !Drawable(Angle, Zoom)) return;
+    const auto pair = FindPair(*this, "RotoZoomSurface", Src, Dest);
+    if (!pair || !Drawable(Angle, Zoom)) return;
+    const TZelSurface* src = pair->Src;
+    TZelSurface* dest = pair->Dest;
     RunRotoLoop(MakeSourceArea(*src, 0, 0, src->Width, src->Height),
                 MakeOutputArea(*dest, 0, 0, dest->Width, dest->Height), RotoZoomSteps(Angle, Zoom), Smooth,
                 CopyAlpha, true);
@@ -249,9 +233,10 @@ void TZelSurfaceEngine::RotoZoomSurface(const std::string& Src, const std::strin
 void TZelSurfaceEngine::RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X,
                                            std::int32_t Y, double Angle, double Zoom, const TRect* SrcRect,
                                            bool Smooth, bool CopyAlpha, bool Center) {
-    const TZelSurface* src = nullptr;
-    TZelSurface* dest = nullptr;
-    if (!FindPair(*this, "RotoZoomSurfacePos", Src, Dest, src, dest) || !Drawable(Angle, Zoom)) return;
+    const auto pair = FindPair(*this, "RotoZoomSurfacePos", Src, Dest);
+    if (!pair || !Drawable(Angle, Zoom)) return;
+    const TZelSurface* src = pair->Src;
+    TZelSurface* dest = pair->Dest;
     const TRect r = SrcRect ? *SrcRect : TRect{0, 0, src->Width, src->Height};
     const std::int64_t aw = std::int64_t{r.Right} - r.Left, ah = std::int64_t{r.Bottom} - r.Top;
     if (aw <= 0 || ah <= 0 || aw > std::numeric_limits<std::int32_t>::max() ||

@@ -6,18 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "tests/render/PictureFixture.h"
+#include "tests/render/PictureTestSupport.h"
 
 namespace zel {
 namespace {
 
-using testing::PixelAt;
-using testing::SetPixel;
 using testing::TRGB;
 
 using Weights = std::map<std::pair<int, int>, int>;  // (column, row) -> a
 
-class Lines : public testing::PictureFixture {
+class Lines : public testing::PictureTest {
 protected:
     // Every pixel of the surface is d in all channels, except those of the given map, each blended
     // once with Color at its a: (c * a + (255 - a) * d) >> 8 per channel, or saturated-added.
@@ -59,16 +57,16 @@ TEST_F(Lines, HorizontalReversedAndSteepLinesPixelByPixel) {
     const std::uint32_t color = 0x204080;  // red 0x80, green 0x40, blue 0x20
     for (const Case c : {Case{0, 5, 20, 5, &horizontal}, Case{20, 5, 0, 5, &horizontal},
                          Case{5, 0, 5, 20, &vertical}, Case{5, 20, 5, 0, &vertical}}) {
-        engine_.DeleteSurface("S");
-        Make("S", 24, 24, {100, 100, 100});
-        engine_.DrawLine("S", 255, c.x1, c.y1, c.x2, c.y2, color);
+        engine_->DeleteSurface("S");
+        Make("S", 24, 24, {100, 100, 100}, 255);
+        engine_->DrawLine("S", 255, c.x1, c.y1, c.x2, c.y2, color);
         ExpectLine("S", color, 100, *c.want, false,
                    std::to_string(c.x1) + "," + std::to_string(c.y1) + " to " + std::to_string(c.x2) + "," +
                        std::to_string(c.y2));
     }
     // Additive: white at full weight over black gives 254; weight 0 adds nothing.
-    Make("A", 24, 24, {0, 0, 0});
-    engine_.DrawLineAdd("A", 255, 0, 5, 20, 5, 0xFFFFFF);
+    Make("A", 24, 24, {0, 0, 0}, 255);
+    engine_->DrawLineAdd("A", 255, 0, 5, 20, 5, 0xFFFFFF);
     ExpectLine("A", 0xFFFFFF, 0, horizontal, true, "add");
     EXPECT_EQ(PixelAt(Get("A"), 3, 5), (TRGB{254, 254, 254}));
     EXPECT_TRUE(Warnings().empty());
@@ -81,13 +79,13 @@ TEST_F(Lines, SlopedLineWeights) {
     // column 5 at ye = 3.875 with gap 0.25, columns 2 to 4 from 2.375 in steps of 0.5.
     const Weights want = {{{1, 1}, 8},  {{1, 2}, 56}, {{5, 3}, 8},   {{5, 4}, 56},  {{2, 2}, 159},
                           {{2, 3}, 96}, {{3, 2}, 32}, {{3, 3}, 223}, {{4, 3}, 159}, {{4, 4}, 96}};
-    Make("S", 8, 7, {0, 0, 0});
-    engine_.DrawLine("S", 255, 1.25, 2, 5.25, 4, 0xFFFFFF);
+    Make("S", 8, 7, {0, 0, 0}, 255);
+    engine_->DrawLine("S", 255, 1.25, 2, 5.25, 4, 0xFFFFFF);
     ExpectLine("S", 0xFFFFFF, 0, want, false, "sloped");
     // Alpha scales the weights: at Alpha 253 the full-weight pixels get a = 253 and the end points
     // (weight 0.5) Round(126.5) = 126, halves to even.
-    Make("T", 8, 7, {0, 0, 0});
-    engine_.DrawLine("T", 253, 2, 3, 5, 3, 0xFFFFFF);
+    Make("T", 8, 7, {0, 0, 0}, 255);
+    engine_->DrawLine("T", 253, 2, 3, 5, 3, 0xFFFFFF);
     ExpectLine("T", 0xFFFFFF, 0,
                {{{2, 3}, 126},
                 {{2, 4}, 0},
@@ -122,15 +120,15 @@ TEST_F(Lines, FarOffAndDegenerateLines) {
         {0, -INFINITY, 10, 5, {}},    {0, 5, 10, NAN, {}},
     };
     for (const Case& c : cases) {
-        engine_.DeleteSurface("S");
-        Make("S", 16, 16, {100, 100, 100});
-        engine_.DrawLine("S", 255, c.x1, c.y1, c.x2, c.y2, 0xFFFFFF);
+        engine_->DeleteSurface("S");
+        Make("S", 16, 16, {100, 100, 100}, 255);
+        engine_->DrawLine("S", 255, c.x1, c.y1, c.x2, c.y2, 0xFFFFFF);
         ExpectLine("S", 0xFFFFFF, 100, c.want, false, std::to_string(c.x1) + " to " + std::to_string(c.x2));
     }
     // A diagonal through the corner touches neither row 0 nor column 0.
-    Make("D", 16, 16, {100, 100, 100});
-    engine_.DrawLine("D", 255, -5, -5, 20, 20, 0xFFFFFF);
-    engine_.DrawLineAdd("D", 255, -3, 10, 10, -3, 0xFFFFFF);
+    Make("D", 16, 16, {100, 100, 100}, 255);
+    engine_->DrawLine("D", 255, -5, -5, 20, 20, 0xFFFFFF);
+    engine_->DrawLineAdd("D", 255, -3, 10, 10, -3, 0xFFFFFF);
     for (int k = 0; k < 16; ++k) {
         EXPECT_EQ(PixelAt(Get("D"), k, 0), (TRGB{100, 100, 100})) << k;
         EXPECT_EQ(PixelAt(Get("D"), 0, k), (TRGB{100, 100, 100})) << k;
@@ -159,9 +157,9 @@ TEST_F(Lines, RectangleBlendsItsClippedArea) {
         {{200, 200, 300, 300}, 0xFFFFFF, 255, {0, 0, 0, 0}, {}},
     };
     for (const Case& c : cases) {
-        engine_.DeleteSurface("S");
-        Make("S", 100, 100, {100, 100, 100}, true, 77);
-        engine_.DrawRectangle("S", &c.rect, c.color, c.alpha);
+        engine_->DeleteSurface("S");
+        Make("S", 100, 100, {100, 100, 100}, 77);
+        engine_->DrawRectangle("S", &c.rect, c.color, c.alpha);
         const TZelSurface& s = Get("S");
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 100; ++x) {
@@ -177,12 +175,12 @@ TEST_F(Lines, RectangleBlendsItsClippedArea) {
 TEST_F(Lines, MissingSurfacesAndEmptyCalls) {
     const TRect r{0, 0, 5, 5};
     // Without a rectangle or at Alpha 0 nothing is looked up, so nothing is logged.
-    engine_.DrawRectangle("Nowhere", nullptr, 0xFFFFFF, 255);
-    engine_.DrawRectangle("Nowhere", &r, 0xFFFFFF, 0);
+    engine_->DrawRectangle("Nowhere", nullptr, 0xFFFFFF, 255);
+    engine_->DrawRectangle("Nowhere", &r, 0xFFFFFF, 0);
     EXPECT_TRUE(Warnings().empty());
-    engine_.DrawRectangle("Nowhere", &r, 0xFFFFFF, 255);
-    engine_.DrawLine("Nowhere", 255, 0, 0, 5, 5, 0xFFFFFF);
-    engine_.DrawLineAdd("Nowhere", 255, 0, 0, 5, 5, 0xFFFFFF);
+    engine_->DrawRectangle("Nowhere", &r, 0xFFFFFF, 255);
+    engine_->DrawLine("Nowhere", 255, 0, 0, 5, 5, 0xFFFFFF);
+    engine_->DrawLineAdd("Nowhere", 255, 0, 0, 5, 5, 0xFFFFFF);
     EXPECT_EQ(Warnings(), (std::vector<std::string>{
                               "TZelSurfaceEngine.DrawRectangle(Nowhere,...) - Surface does not exists!",
                               "TZelSurfaceEngine.DrawLine(Nowhere,...) - Surface does not exists!",
