@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 #include "render/ZelBlits.h"
 #include "render/ZelSurfaceEngine.h"
@@ -73,6 +75,27 @@ void TZelSurfaceEngine::DrawLineAdd(const std::string& Name, std::uint8_t Alpha,
     DrawWuLine(*s, Alpha, X1, Y1, X2, Y2, Color, [](std::uint32_t d, std::uint32_t c, std::uint32_t a) {
         return std::min(255u, d + ((c * a) >> 8));
     });
+}
+
+void TZelSurfaceEngine::DrawCorners(const std::string& Src, const std::string& Dest, std::int32_t X,
+                                    std::int32_t Y, std::int32_t Width, std::int32_t Height,
+                                    std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,
+                                    bool UpdateFlag, std::uint8_t Mask) {
+    const auto pair = FindPair(*this, "DrawCorners", Src, Dest);
+    if (!pair || Width <= 1 || Height <= 1) return;
+    const std::int32_t hw = Width / 2, hh = Height / 2;
+    const std::int32_t ws = pair->Src->Width, hs = pair->Src->Height;
+    // A position past the 32-bit range lies right of or below every destination.
+    const auto after = [](std::int32_t p, std::int32_t d) {
+        return static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{p} + d, std::numeric_limits<std::int32_t>::max()));
+    };
+    const TRect corners[4] = {
+        {0, 0, hw, hh}, {ws - hw, 0, ws, hh}, {0, hs - hh, hw, hs}, {ws - hw, hs - hh, ws, hs}};
+    const std::int32_t at[4][2] = {
+        {X, Y}, {after(X, hw), Y}, {X, after(Y, hh)}, {after(X, hw), after(Y, hh)}};
+    for (int k = 0; k < 4; ++k)
+        Draw(Src, Dest, at[k][0], at[k][1], Alpha, Color, ColorAlpha, &corners[k], UpdateFlag, Mask);
 }
 
 }  // namespace zel

@@ -172,6 +172,40 @@ TEST_F(Lines, RectangleBlendsItsClippedArea) {
     }
 }
 
+// A 41 x 30 box from a 100 x 80 frame picture: 40 x 30 pixels made of the picture's four corners
+// of 20 x 15 pixels each; the odd last column is not drawn; the middle of the picture is left out.
+TEST_F(Lines, CornersMakeABoxOfAnySize) {
+    TZelSurface& frame = Make("Frame", 100, 80, {0, 0, 0}, 255);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            SetPixel(frame, x, y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 1});
+    Make("Box", 60, 50, {222, 222, 222}, 255);
+    engine_->DrawCorners("Frame", "Box", 5, 7, 41, 30, 255, 0, 0);
+    const TZelSurface& box = Get("Box");
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+            TRGB want = {222, 222, 222};
+            const int bx = x - 5, by = y - 7;
+            if (bx >= 0 && bx < 40 && by >= 0 && by < 30)
+                want = {static_cast<std::uint8_t>(bx < 20 ? bx : 60 + bx),
+                        static_cast<std::uint8_t>(by < 15 ? by : 50 + by), 1};
+            ASSERT_EQ(PixelAt(box, x, y), want) << x << "," << y;
+        }
+    // The global alpha reaches the four blits: white at Alpha 128 over black gives 126 (reference
+    // arithmetic).
+    engine_->BlendPath = TBlendPath::Reference;
+    Make("White", 10, 10, {255, 255, 255}, 255);
+    Make("Black", 10, 10, {0, 0, 0}, 255);
+    engine_->DrawCorners("White", "Black", 0, 0, 10, 10, 128, 0, 0);
+    EXPECT_EQ(PixelAt(Get("Black"), 9, 9), (TRGB{126, 126, 126}));
+    // Width or Height below 2 draws nothing and logs nothing.
+    const TPlane before = Get("Box").Pixels;
+    engine_->DrawCorners("Frame", "Box", 5, 7, 1, 30, 255, 0, 0);
+    engine_->DrawCorners("Frame", "Box", 5, 7, 41, 1, 255, 0, 0);
+    EXPECT_EQ(Get("Box").Pixels, before);
+    EXPECT_TRUE(Warnings().empty());
+}
+
 TEST_F(Lines, MissingSurfacesAndEmptyCalls) {
     const TRect r{0, 0, 5, 5};
     // Without a rectangle or at Alpha 0 nothing is looked up, so nothing is logged.
@@ -181,11 +215,17 @@ TEST_F(Lines, MissingSurfacesAndEmptyCalls) {
     engine_->DrawRectangle("Nowhere", &r, 0xFFFFFF, 255);
     engine_->DrawLine("Nowhere", 255, 0, 0, 5, 5, 0xFFFFFF);
     engine_->DrawLineAdd("Nowhere", 255, 0, 0, 5, 5, 0xFFFFFF);
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{
-                              "TZelSurfaceEngine.DrawRectangle(Nowhere,...) - Surface does not exists!",
-                              "TZelSurfaceEngine.DrawLine(Nowhere,...) - Surface does not exists!",
-                              "TZelSurfaceEngine.DrawLineAdd(Nowhere,...) - Surface does not exists!",
-                          }));
+    Make("Here", 4, 4, {0, 0, 0}, 255);
+    engine_->DrawCorners("Nowhere", "Here", 0, 0, 4, 4, 255, 0, 0);
+    engine_->DrawCorners("Here", "Nowhere", 0, 0, 4, 4, 255, 0, 0);
+    EXPECT_EQ(Warnings(),
+              (std::vector<std::string>{
+                  "TZelSurfaceEngine.DrawRectangle(Nowhere,...) - Surface does not exists!",
+                  "TZelSurfaceEngine.DrawLine(Nowhere,...) - Surface does not exists!",
+                  "TZelSurfaceEngine.DrawLineAdd(Nowhere,...) - Surface does not exists!",
+                  "TZelSurfaceEngine.DrawCorners(Nowhere,Here,...) - Src Surface does not exists!",
+                  "TZelSurfaceEngine.DrawCorners(Here,Nowhere,...) - Dest Surface does not exists!",
+              }));
 }
 
 }  // namespace
