@@ -138,7 +138,10 @@ void RotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps) {
                     if (Copy && da) da[off] = da[off + 1] = da[off + 2] = static_cast<std::uint8_t>(alpha);
                     continue;
                 }
-                for (int k = 0; k < 3; ++k) c[k] = s[k];
+                const std::int32_t keep = 255 - alpha;
+                for (int k = 0; k < 3; ++k)
+                    d[k] = static_cast<std::uint8_t>((s[k] * alpha + d[k] * keep) >> 8);
+                continue;
             } else {
                 const std::int32_t i = static_cast<std::int16_t>(static_cast<std::uint16_t>(u >> 16));
                 const std::int32_t j = static_cast<std::int16_t>(static_cast<std::uint16_t>(v >> 16));
@@ -149,17 +152,29 @@ void RotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps) {
                 // pixel's colour and alpha 0.
                 const std::uint8_t* px[4];
                 std::int32_t pa[4];
-                for (int n = 0; n < 4; ++n) {
-                    const std::int64_t ci = i + (n & 1), rj = j + (n >> 1);
-                    if (ci >= a.ILo && ci < a.IHi && rj >= a.JLo && rj < a.JHi) {
-                        const std::int64_t at = sBase + rj * sRow + ci * 3;
-                        px[n] = sp + at;
-                        pa[n] = sa ? sa[at] : 255;
+                if (i >= a.ILo && i + 1 < a.IHi && j >= a.JLo && j + 1 < a.JHi) {
+                    const std::int64_t at = sBase + j * sRow + i * 3;
+                    px[0] = sp + at, px[1] = px[0] + 3, px[2] = px[0] + sRow, px[3] = px[2] + 3;
+                    if (sa) {
+                        const std::uint8_t* q = sa + at;
+                        pa[0] = q[0], pa[1] = q[3], pa[2] = q[sRow], pa[3] = q[sRow + 3];
                     } else {
-                        px[n] = d;
-                        pa[n] = 0;
+                        pa[0] = pa[1] = pa[2] = pa[3] = 255;
+                    }
+                } else {
+                    for (int n = 0; n < 4; ++n) {
+                        const std::int64_t ci = i + (n & 1), rj = j + (n >> 1);
+                        if (ci >= a.ILo && ci < a.IHi && rj >= a.JLo && rj < a.JHi) {
+                            const std::int64_t at = sBase + rj * sRow + ci * 3;
+                            px[n] = sp + at;
+                            pa[n] = sa ? sa[at] : 255;
+                        } else {
+                            px[n] = d;
+                            pa[n] = 0;
+                        }
                     }
                 }
+                if ((pa[0] | pa[1] | pa[2] | pa[3]) == 0) continue;
                 alpha = Lerp(Lerp(pa[0], pa[1], fx), Lerp(pa[2], pa[3], fx), fy);
                 if (alpha == 0) continue;
                 for (int k = 0; k < 3; ++k)
