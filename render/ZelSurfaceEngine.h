@@ -80,7 +80,8 @@ public:
     void BlurAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t Iterations);
     void BlackAndWhite(const std::string& Src, const std::string& Dest);
     void DrawFrame(const std::string& Src, const std::string& Dest, std::uint32_t Color, std::uint8_t Radius,
-                   std::uint8_t Low, std::uint8_t Peak, std::uint8_t High, std::uint8_t MaxAlpha, bool KeepSource);
+                   std::uint8_t Low, std::uint8_t Peak, std::uint8_t High, std::uint8_t MaxAlpha,
+                   bool KeepSource);
     void RotoZoomSurface(const std::string& Src, const std::string& Dest, double Angle, double Zoom,
                          bool Smooth, bool CopyAlpha);
     void RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,

@@ -112,7 +112,7 @@ TEST_F(BlendTable, EveryVariantOfEveryOperationFollowsTheIntegerRules) {
         EXPECT_EQ(*dest.Alpha, TPlane(dest.Alpha->size(), 77))
             << "the destination's alpha plane is not changed";
     }
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(BlendTable, RowsUseThePixelsFirstAlphaByteAcrossWholeBlocks) {
