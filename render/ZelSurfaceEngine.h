@@ -11,6 +11,7 @@
 
 #include "core/SFunctions.h"
 #include "core/ZelLogEngine.h"
+#include "render/ZelBlend.h"
 #include "render/ZelSurface.h"
 
 namespace zel {
@@ -34,6 +35,66 @@ public:
     TCPUInfo CPUInfo;
     bool HasMMX = false;
     bool HasSSE2 = false;
+
+    // ---- Blits (render/ZelBlits.cpp) ----
+    // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say.
+    TBlendPath BlendPath = TBlendPath::Auto;
+    // SrcRect null means the whole source; UpdateFlag and Mask have no effect.
+    void Draw(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+              std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,
+              const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawAdd(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                 std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,
+                 const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawReal(const std::string& Src, const std::string& Dest, double X, double Y, std::uint8_t Alpha,
+                  std::uint32_t Color, std::uint8_t ColorAlpha, const TRect* SrcRect = nullptr,
+                  bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawRealAdd(const std::string& Src, const std::string& Dest, double X, double Y, std::uint8_t Alpha,
+                     std::uint32_t Color, std::uint8_t ColorAlpha, const TRect* SrcRect = nullptr,
+                     bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawFlat(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                  const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawFlatTile(const std::string& Src, const std::string& Dest, std::int32_t OffsetX,
+                      std::int32_t OffsetY, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void CopyAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                          const TRect* SrcRect = nullptr);
+    void DrawBump(const std::string& Bump, const std::string& Light, const std::string& Dest, std::int32_t X,
+                  std::int32_t Y, std::int32_t LightX, std::int32_t LightY, const TRect* SrcRect = nullptr,
+                  bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Dest,
+                      std::int32_t X, std::int32_t Y, std::int32_t LightX, std::int32_t LightY,
+                      const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    // ---- end of blits ----
+
+    // ---- Lines, rectangles and corner boxes (render/ZelLines.cpp); alpha blur, grey copy and glow
+    // frame (render/ZelFilters.cpp); rotation, zoom and mirroring (render/ZelRotation.cpp); shader and
+    // normal map (render/ZelShader.cpp) ----
+    void DrawRectangle(const std::string& Name, const TRect* Rect, std::uint32_t Color, std::uint8_t Alpha);
+    void DrawLine(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2, double Y2,
+                  std::uint32_t Color);
+    void DrawLineAdd(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2, double Y2,
+                     std::uint32_t Color);
+    void DrawCorners(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                     std::int32_t Width, std::int32_t Height, std::uint8_t Alpha, std::uint32_t Color,
+                     std::uint8_t ColorAlpha, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void BlurAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t Iterations);
+    void BlackAndWhite(const std::string& Src, const std::string& Dest);
+    void DrawFrame(const std::string& Src, const std::string& Dest, std::uint32_t Color, std::uint8_t Radius,
+                   std::uint8_t Low, std::uint8_t Peak, std::uint8_t High, std::uint8_t MaxAlpha,
+                   bool KeepSource);
+    void RotoZoomSurface(const std::string& Src, const std::string& Dest, double Angle, double Zoom,
+                         bool Smooth, bool CopyAlpha);
+    void RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                            double Angle, double Zoom, const TRect* SrcRect, bool Smooth, bool CopyAlpha,
+                            bool Center);
+    void FlipHorizontal(const std::string& Name);
+    void CreateShaderOfSurface(const std::string& Name);
+    // Alpha 0 does nothing; UpdateFlag and Mask have no effect.
+    void DrawShader(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                    std::uint8_t Alpha, const TRect* SrcRect = nullptr, bool UpdateFlag = false,
+                    std::uint8_t Mask = 0);
+    void ConvertSurfaceToNormalMap(const std::string& Name);
+    // ---- end of lines, filters, transforms and shader ----
 
     // Index in Surfaces of the exact name, or -1.
     int GetSurfaceIndex(const std::string& Name) const;
