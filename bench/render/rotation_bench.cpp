@@ -3,7 +3,6 @@
 // transformed OVER of the same picture.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -54,17 +53,10 @@ TScene& Scene() {
     return scene;
 }
 
-// Runs body once per iteration and reports the time per frame in milliseconds.
+// Runs body once per iteration: the time column is the time per frame.
 template <class Body>
 void Frames(benchmark::State& state, Body body) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        body();
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double, std::milli> dt = std::chrono::steady_clock::now() - t0;
-    if (state.iterations() > 0)
-        state.counters["ms/frame"] = dt.count() / static_cast<double>(state.iterations());
+    for (auto _ : state) body(), benchmark::ClobberMemory();
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
