@@ -159,14 +159,9 @@ void TZelPiecewiseFunc::Locate(std::uint32_t Time, std::int32_t& Piece, float& U
     Piece = i;
 }
 
-TVector TZelPiecewiseFunc::PieceStart(std::size_t I) const {
+TVector TZelPiecewiseFunc::ControlPoint(std::size_t I, std::size_t K) const {
     const auto& p = Pieces[I].Points;
-    return TVector{p[0][0], p[1][0], p[2][0]};
-}
-
-TVector TZelPiecewiseFunc::PieceEnd(std::size_t I) const {
-    const auto& p = Pieces[I].Points;
-    return TVector{p[0][3], p[1][3], p[2][3]};
+    return TVector{p[0][K], p[1][K], p[2][K]};
 }
 
 void TZelPiecewiseFunc::SetControl(std::size_t I, std::size_t K, const TVector& V) {
@@ -339,8 +334,8 @@ void TZelPiecewiseFunc::SmoothNode(std::int32_t N, float CorrIn, float CorrOut, 
     // A free end mirrors the handle at the other end of its piece.
     if (out.Kind != 1) return;
     const bool atEnd = kind == kNodeEnd;
-    const auto& p = out.Points;
-    const TVector p1{p[0][1], p[1][1], p[2][1]}, p2{p[0][2], p[1][2], p[2][2]};
+    const TVector p1 = ControlPoint(static_cast<std::size_t>(b), 1);
+    const TVector p2 = ControlPoint(static_cast<std::size_t>(b), 2);
     const TVector chord = atEnd ? VectSub(outEnd, outStart, dim) : VectSub(outStart, outEnd, dim);
     const TVector h = atEnd ? VectSub(p1, outStart, dim) : VectSub(p2, outEnd, dim);
     const float corr = atEnd ? CorrIn : CorrOut;

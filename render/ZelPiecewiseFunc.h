@@ -87,8 +87,10 @@ public:
     std::uint8_t Mode = 1;
 
 private:
-    TVector PieceStart(std::size_t I) const;
-    TVector PieceEnd(std::size_t I) const;
+    // Control value K (0 start .. 3 end) of piece I as a vector.
+    TVector ControlPoint(std::size_t I, std::size_t K) const;
+    TVector PieceStart(std::size_t I) const { return ControlPoint(I, 0); }
+    TVector PieceEnd(std::size_t I) const { return ControlPoint(I, 3); }
     // Control value K of piece I := V over Dim axes.
     void SetControl(std::size_t I, std::size_t K, const TVector& V);
     bool Coincide(const TVector& A, const TVector& B) const;

@@ -63,7 +63,9 @@ TEST(StaticCollectionNames, DefaultNamesAndCutting) {
     // The virtual constructor names the new object after its own class.
     const TOtherProbe other;
     EXPECT_EQ(other.Create()->Name, "OtherProbe_Default");
-    EXPECT_EQ(typeid(*CreateOfClass<TProbeItem>(other)), typeid(TOtherProbe));
+    const std::unique_ptr<TProbeItem> made = CreateOfClass<TProbeItem>(other);
+    const TProbeItem& madeRef = *made;
+    EXPECT_EQ(typeid(madeRef), typeid(TOtherProbe));
 
     TZelBaseObject object;
     object.SetName("0123456789012345678901234567890123456789");

@@ -12,40 +12,17 @@
 #include "core/ZelGuard.h"
 #include "core/ZelParser.h"
 #include "render/ZelFXBase.h"
+#include "tests/render/MorphTestHelpers.h"
 
 namespace zel {
 namespace {
 
+using testing_fx::Control;
+using testing_fx::ErrorOf;
+using testing_fx::ExpectVector;
+using testing_fx::ValueAt;
+
 constexpr float kPi = std::numbers::pi_v<float>;
-
-void ExpectVector(const TVector& actual, const TVector& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-TVector ValueAt(const TZelMorphFunc& f, std::uint32_t time) {
-    TVector v{-1, -1, -1};
-    f.Evaluate(time, v);
-    return v;
-}
-
-// The message of the error Body raises; "" when it raises none.
-std::string ErrorOf(const std::function<void()>& body) {
-    try {
-        body();
-    } catch (const EZelError& e) {
-        return e.what();
-    }
-    return "";
-}
-
-// Control value k of piece i as a vector.
-TVector Control(const TZelPiecewiseFunc& f, int i, int k) {
-    const auto& p = f.Pieces[static_cast<std::size_t>(i)].Points;
-    return TVector{p[0][static_cast<std::size_t>(k)], p[1][static_cast<std::size_t>(k)],
-                   p[2][static_cast<std::size_t>(k)]};
-}
 
 // Straight pieces of 1000 ms through the points.
 void AddStraight(TZelPiecewiseFunc& f, const std::vector<TVector>& points, std::uint8_t kind = 0) {
@@ -73,7 +50,8 @@ TEST(MorphFuncCreate, DefaultsOfEveryKind) {
         EXPECT_EQ(f.Weight, 1.0f);
         // The virtual constructor makes a new function of the same kind.
         const auto fresh = CreateOfClass(f);
-        EXPECT_EQ(typeid(*fresh), typeid(f));
+        const TZelMorphFunc& made = *fresh;
+        EXPECT_EQ(typeid(made), typeid(f));
         EXPECT_EQ(fresh->Name, names[i]);
     }
     const TZelPeriodicFunc periodic;
@@ -407,7 +385,11 @@ TEST(MorphFuncParams, NamesAndIndexes) {
         {&piecewise, "P[x]", "'x' is not a valid integer value"},
         {&piecewise, "P[3", "'' is not a valid integer value"},
     };
-    for (const auto& [f, name, message] : unknown) EXPECT_EQ(ErrorOf([&] { f->GetParamIdx(name); }), message);
+    for (const auto& [f, name, message] : unknown) {
+        const TZelMorphFunc* function = f;
+        const std::string param = name;
+        EXPECT_EQ(ErrorOf([&] { function->GetParamIdx(param); }), message);
+    }
 }
 
 TEST(MorphFuncParams, SetParamPerKind) {
@@ -534,8 +516,8 @@ TEST(MorphFuncTag, Errors) {
         {{{"Dim", "0"}, {"Type", "periodic"}},
          "[CreateMorphFuncByTag]: Invalid <Function> tag \"Dim\" attribute value"},
     };
-    for (const auto& [attributes, message] : cases)
-        EXPECT_EQ(ErrorOf([&] { CreateMorphFuncByTag(FunctionTag(attributes).get()); }), message);
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorOf([&] { CreateMorphFuncByTag(FunctionTag(c.first).get()); }), c.second);
 
     const std::pair<std::vector<std::pair<std::string, std::string>>, const char*> children[] = {
         {{{"Value", "(1,2,3,4)"}}, "[StrToVect]: \"(1,2,3,4)\" string-to-vector convertation failed"},

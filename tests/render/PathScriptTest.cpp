@@ -6,27 +6,14 @@
 #include <vector>
 
 #include "render/ZelFXBase.h"
+#include "tests/render/MorphTestHelpers.h"
 
 namespace zel {
 namespace {
 
-void ExpectVector(const TVector& actual, const TVector& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-TVector Control(const TZelPiecewiseFunc& f, int i, int k) {
-    const auto& p = f.Pieces[static_cast<std::size_t>(i)].Points;
-    return TVector{p[0][static_cast<std::size_t>(k)], p[1][static_cast<std::size_t>(k)],
-                   p[2][static_cast<std::size_t>(k)]};
-}
-
-TVector ValueAt(const TZelPiecewiseFunc& f, std::uint32_t time) {
-    TVector v;
-    f.Evaluate(time, v);
-    return v;
-}
+using testing_fx::Control;
+using testing_fx::ExpectVector;
+using testing_fx::ValueAt;
 
 struct PieceExpect {
     std::uint8_t kind;

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "core/ZelGuard.h"
 #include "render/ZelPeriodicParser.h"
+#include "tests/render/MorphTestHelpers.h"
 
 namespace zel {
 namespace {
@@ -93,13 +93,8 @@ TEST(PeriodicParser, Errors) {
         {"x*sin(t)", "'x' is not a valid floating point value"},
     };
     for (const auto& [text, message] : cases) {
-        SCOPED_TRACE(text);
-        try {
-            ParsePeriodicExpression(text);
-            ADD_FAILURE() << "no error";
-        } catch (const EZelError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
-        }
+        const std::string input = text;
+        EXPECT_EQ(testing_fx::ErrorOf([&] { ParsePeriodicExpression(input); }), message) << input;
     }
 }
 

@@ -5,19 +5,16 @@
 #include <string>
 #include <utility>
 
-#include "core/ZelGuard.h"
 #include "render/ZelVectors.h"
+#include "tests/render/MorphTestHelpers.h"
 
 namespace zel {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
+using testing_fx::ErrorOf;
+using testing_fx::ExpectVector;
 
-void ExpectVector(const TVector& actual, const TVector& expected, float tolerance = 1e-5f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+constexpr float kPi = std::numbers::pi_v<float>;
 
 TEST(VectorBasics, DimLimitsTheComponentsTouched) {
     const TVector a{3, 4, 12};
@@ -59,13 +56,8 @@ TEST(VectorText, StrToVectWithAndWithoutParentheses) {
         {"1.5.2", "'1.5.2' is not a valid floating point value"},
     };
     for (const auto& [text, message] : errors) {
-        SCOPED_TRACE(text);
-        try {
-            StrToVect(text);
-            ADD_FAILURE() << "no error";
-        } catch (const EZelError& e) {
-            EXPECT_EQ(std::string(e.what()), message);
-        }
+        const std::string input = text;
+        EXPECT_EQ(ErrorOf([&] { StrToVect(input); }), message) << input;
     }
 }
 
