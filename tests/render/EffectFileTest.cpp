@@ -12,9 +12,9 @@ namespace zel {
 namespace {
 
 using testing::EffectText;
-using testing::ErrorOf;
-using testing::ExpectVector;
 using testing::LoadEffect;
+using testing_fx::ErrorOf;
+using testing_fx::ExpectVector;
 
 const std::string kFunctions = R"(
     <Function Name="FPath" Dim="2" Type="piecewise"><Script>Path (0,0) -- "2" (100,0);</Script></Function>

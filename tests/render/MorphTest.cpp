@@ -13,9 +13,9 @@
 namespace zel {
 namespace {
 
-using testing::ErrorOf;
-using testing::ExpectVector;
 using testing::ParseXML;
+using testing_fx::ErrorOf;
+using testing_fx::ExpectVector;
 
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 

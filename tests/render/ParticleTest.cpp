@@ -13,8 +13,8 @@ namespace zel {
 namespace {
 
 using testing::EffectText;
-using testing::ExpectVector;
 using testing::LoadEffect;
+using testing_fx::ExpectVector;
 
 // A straight path (0,0) to (100,0) in 1000 ms, a one-component ramp 0 to 1 in 1000 ms, and zero.
 const std::string kFunctions = R"(
