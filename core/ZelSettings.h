@@ -1,5 +1,20 @@
 #pragma once
 // Settings of the implementation: keys, codes and addresses that the engine and the game use.
 // They live here only, never as literals elsewhere, and are never written to the log.
+#include <string_view>
 
-namespace zel::settings {}  // namespace zel::settings
+namespace zel::settings {
+
+// Key text of the data-file cipher (CryptStream), used for the game-parameter and player-profile
+// files. This is obfuscation, not protection: the key ships inside the program, and anyone who has
+// the program can decipher the files.
+// Its last byte has the high bit set and the first seven do not: every full block of pure ASCII
+// text then enciphers with byte 7 = 0x01, so an enciphered XML file (it starts with eight ASCII
+// bytes) always holds a control byte and is never taken for plain text by IsPlainText.
+inline constexpr std::string_view DataFileCipherKey = "Qz4#mV9\x81";
+
+// Stands in for an empty key text (repeated to eight bytes). Obfuscation, not protection, like the
+// key above; 0xFE repeated gives byte 7 = 0x01 on ASCII blocks for the same reason.
+inline constexpr std::string_view DataFileCipherEmptyKey = "\xFE";
+
+}  // namespace zel::settings

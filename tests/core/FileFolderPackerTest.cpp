@@ -1,0 +1,170 @@
+// Runs the built archive packer as a separate program and reads what it wrote with the engine.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/AsciiCase.h"
+#include "core/CryptStream.h"
+#include "core/FileFolder.h"
+#include "core/FileUtils.h"
+#include "core/ZelSettings.h"
+
+extern char** environ;
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPacker = std::string(ZEL_BINARY_DIR) + "/tools/zxcpack";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class FileFolderPacker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("quenlow_zxc_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_TRUE(FileExists(kPacker)) << "build the packer first: " << kPacker;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the packer with the arguments as they are (no shell); its output goes to files.
+    RunResult Run(const std::vector<std::string>& args) {
+        const std::string outPath = (dir_ / "stdout.txt").string();
+        const std::string errPath = (dir_ / "stderr.txt").string();
+        std::vector<std::string> all = {kPacker};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        RunResult r;
+        const int spawned = posix_spawn(&pid, kPacker.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return r;
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+        r.out = ReadWholeFileText(outPath);
+        r.err = ReadWholeFileText(errPath);
+        return r;
+    }
+
+    std::string Path(const std::string& relative) const { return (dir_ / relative).string(); }
+    void Put(const std::string& relative, const std::string& bytes) const {
+        fs::create_directories((dir_ / relative).parent_path());
+        WriteWholeFile(Path(relative), bytes);
+    }
+
+    fs::path dir_;
+};
+
+std::string AllByteValues() {
+    std::string s;
+    for (int i = 0; i < 256; ++i) s += static_cast<char>(i);
+    return s;
+}
+
+TEST_F(FileFolderPacker, BuildListExtractGiveBackEveryFile) {
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"src/Pers.xml", "<Pers Name=\"Anna\"/>\r\n"},
+        {"src/Pictures/Coin.png", AllByteValues()},
+        {"src/Sounds/deep/Empty.ogg", ""},
+        {"src/efCoin.xml", std::string(5000, 'e')},
+        {"src/abcdefghijklmnopqrstuvwxyz01234.xml", "35"},
+    };
+    for (const auto& [path, bytes] : files) Put(path, bytes);
+    const std::string archivePath = Path("game.zxc");
+
+    const RunResult built = Run({"build", archivePath, Path("src")});
+    ASSERT_EQ(built.exitCode, 0) << built.err;
+
+    // Plain names in name order, with their sizes.
+    const RunResult listed = Run({"list", archivePath});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "Coin.png\t256\nEmpty.ogg\t0\nPers.xml\t21\nabcdefghijklmnopqrstuvwxyz01234.xml\t2\nefCoin."
+              "xml\t5000\n");
+
+    for (const auto& [path, bytes] : files) {
+        const std::string name = fs::path(path).filename().string();
+        SCOPED_TRACE(name);
+        const RunResult toFile = Run({"extract", archivePath, name, Path("out.bin")});
+        ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+        EXPECT_EQ(ReadWholeFileText(Path("out.bin")), bytes);
+        const RunResult toStdout = Run({"extract", archivePath, AsciiUpperCase(name)});
+        ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err;
+        EXPECT_EQ(toStdout.out, bytes);
+    }
+
+    // The layout as the engine reads it: label, version, count and its complement, 48-byte entries.
+    const std::string raw = ReadWholeFileText(archivePath);
+    ASSERT_GE(raw.size(), 8u + 5 * 48);
+    EXPECT_EQ(raw.substr(0, 8), std::string("\x39\x30\x00\x00\x05\x00\xFA\xFF", 8));
+    EXPECT_EQ(raw.substr(8, 48), std::string(1, '\x08') + "Coin.png" + std::string(27, '\0') +
+                                     std::string("\0\0\0\0\0\x01\0\0\0\0\0\0", 12));
+    std::size_t total = 0;
+    for (const auto& f : files) total += f.second.size();
+    EXPECT_EQ(raw.size(), 8 + 5 * 48 + total);
+
+    const RunResult missing = Run({"extract", archivePath, "Nope.xml"});
+    EXPECT_NE(missing.exitCode, 0);
+    EXPECT_NE(missing.err.find("Nope.xml"), std::string::npos);
+}
+
+TEST_F(FileFolderPacker, BuildRefusesNamesTheArchiveCannotHold) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"long", {"a.xml", "abcdefghijklmnopqrstuvwxyz012345.xml"}, "longer than 35"},
+        {"case", {"Pers.xml", "sub/PERS.XML"}, "differ only in letter case"},
+        {"same", {"one/Pers.xml", "two/Pers.xml"}, "differ only in letter case"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& f : c.files) Put(std::string(c.what) + "/" + f, "x");
+        const std::string archivePath = Path(std::string(c.what) + ".zxc");
+        const RunResult r = Run({"build", archivePath, Path(c.what)});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(FileExists(archivePath));
+    }
+}
+
+TEST_F(FileFolderPacker, CryptRunsTheDataFileCipherWithTheProgramKey) {
+    const std::string text = "<?xml version=\"1.0\"?>\r\n<Root Version=\"3\"/>\r\n";
+    Put("Players.xml", text);
+    ASSERT_EQ(Run({"crypt", Path("Players.xml"), Path("Players.dat")}).exitCode, 0);
+    const std::string enciphered = ReadWholeFileText(Path("Players.dat"));
+    MemoryStream source;
+    MemoryStream dest;
+    source.Write(enciphered);
+    CryptStream(source, dest, settings::DataFileCipherKey);
+    EXPECT_EQ(dest.RemainingText(), text);
+    ASSERT_EQ(Run({"crypt", Path("Players.dat"), Path("Back.xml")}).exitCode, 0);
+    EXPECT_EQ(ReadWholeFileText(Path("Back.xml")), text);
+}
+
+}  // namespace
+}  // namespace zel
