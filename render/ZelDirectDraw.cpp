@@ -89,8 +89,8 @@ std::uint32_t DDrawPixelValue(std::uint8_t r, std::uint8_t g, std::uint8_t b, st
            (static_cast<std::uint32_t>(b) << layout.BShift);
 }
 
-bool ClipToDDrawTarget(int SurfaceWidth, int SurfaceHeight, const TDisplayRect* SrcRect, int& X, int& Y,
-                       int TargetWidth, int TargetHeight, TDisplayRect& R) {
+bool ClipToDDrawTarget(int SurfaceWidth, int SurfaceHeight, const TRect* SrcRect, int& X, int& Y,
+                       int TargetWidth, int TargetHeight, TRect& R) {
     // Sums in 64 bits: positions far outside the target must not overflow.
     std::int64_t left = 0, top = 0, right = SurfaceWidth, bottom = SurfaceHeight;
     if (SrcRect) {
@@ -119,7 +119,7 @@ bool ClipToDDrawTarget(int SurfaceWidth, int SurfaceHeight, const TDisplayRect* 
 }
 
 void CopyPixelsToDDraw(const TZelRGBView& Src, const TDisplayLock& Target, std::uint32_t BitsPerPixel,
-                       const TZelChannelLayout& Layout, int X, int Y, const TDisplayRect& R) {
+                       const TZelChannelLayout& Layout, int X, int Y, const TRect& R) {
     if (BitsPerPixel != 16 && BitsPerPixel != 32) return;
     if (!Src.Pixels || !Target.Bits || X < 0 || Y < 0 || R.Left < 0 || R.Top < 0) return;
     // Never outside either picture, whatever the caller clipped.
@@ -203,7 +203,7 @@ bool TZelDirectDraw::InitWindowed(IWindow* Handle, std::string& ErrorText) {
         return false;
     }
     if (!Handle) throw EZelError("no window");
-    WindowRect = Handle->ClientRect();
+    UpdateWindowRect(Handle, 0);
     const auto fail = [&](const std::string& t) {
         LogError(kInitFailed + t);
         ErrorText = t;
@@ -235,18 +235,18 @@ void TZelDirectDraw::AnalyzePixelFormat() {
 }
 
 void TZelDirectDraw::DrawPixelsToDDrawSurface(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y,
-                                              const TDisplayRect* SrcRect) {
+                                              const TRect* SrcRect) {
     if (!Target) return;
     TDisplayLock lock;
     if (!Target->Lock(lock)) return;
     Target->Unlock();
-    TDisplayRect r;
+    TRect r;
     if (!ClipToDDrawTarget(Src.Width, Src.Height, SrcRect, X, Y, lock.Width, lock.Height, r)) return;
     CopySurfaceToDDraw(Src, Target, X, Y, r);
 }
 
 void TZelDirectDraw::CopySurfaceToDDraw(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y,
-                                        const TDisplayRect& R) {
+                                        const TRect& R) {
     if (!Target) return;
     TDisplayLock lock;
     if (!Target->Lock(lock)) return;
@@ -263,14 +263,18 @@ void TZelDirectDraw::DDrawBackToPrimary(int Mode) {
             if (Mode == 1) {
                 display_.PresentBack(0, 0);
             } else {
-                display_.PresentBackTo({0, 0, BackWidth, BackHeight}, WindowRect);
+                display_.PresentBackTo({0, 0, BackWidth, BackHeight}, {WindowRect.Left, WindowRect.Top,
+                                                                       WindowRect.Right, WindowRect.Bottom});
             }
         },
         [] { return std::string("TZelSurfaceEngine.DDrawBackToPrimary"); });
 }
 
 void TZelDirectDraw::UpdateWindowRect(IWindow* Handle, int FullScreen) {
-    if (FullScreen == 0 && Handle) WindowRect = Handle->ClientRect();
+    if (FullScreen == 0 && Handle) {
+        const TWindowRect r = Handle->ClientRect();
+        WindowRect = {r.Left, r.Top, r.Right, r.Bottom};
+    }
 }
 
 void TZelDirectDraw::DDrawRelease() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/SFunctions.h"
 #include "platform/ZelDisplay.h"
 #include "platform/ZelWindow.h"
 
@@ -60,13 +61,13 @@ std::uint32_t DDrawPixelValue(std::uint8_t r, std::uint8_t g, std::uint8_t b, st
 // Clips the source rectangle (SrcRect, or the whole picture when null, cut to the picture) and
 // the target point (X, Y) to a target of TargetWidth x TargetHeight. False when nothing is left
 // to copy; otherwise R, X and Y are what to copy and where.
-bool ClipToDDrawTarget(int SurfaceWidth, int SurfaceHeight, const TDisplayRect* SrcRect, int& X, int& Y,
-                       int TargetWidth, int TargetHeight, TDisplayRect& R);
+bool ClipToDDrawTarget(int SurfaceWidth, int SurfaceHeight, const TRect* SrcRect, int& X, int& Y,
+                       int TargetWidth, int TargetHeight, TRect& R);
 
 // The conversion loop: source pixels (R.Left + i, R.Top + j) go to column X + i of row Y + j of
 // the locked target. 16 and 32 bits per pixel are written; any other depth writes nothing.
 void CopyPixelsToDDraw(const TZelRGBView& Src, const TDisplayLock& Target, std::uint32_t BitsPerPixel,
-                       const TZelChannelLayout& Layout, int X, int Y, const TDisplayRect& R);
+                       const TZelChannelLayout& Layout, int X, int Y, const TRect& R);
 
 // The presentation state and operations over a display (real or headless).
 class TZelDirectDraw {
@@ -86,9 +87,8 @@ public:
     void AnalyzePixelFormat();
     // Converts a 24-bit picture into Target at (X, Y), clipped to the target.
     void DrawPixelsToDDrawSurface(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y,
-                                  const TDisplayRect* SrcRect);
-    void CopySurfaceToDDraw(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y,
-                            const TDisplayRect& R);
+                                  const TRect* SrcRect);
+    void CopySurfaceToDDraw(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y, const TRect& R);
     // Mode 1: the whole back buffer at (0, 0) of the screen; any other mode: the back buffer's
     // (0, 0, BackWidth, BackHeight) onto WindowRect.
     void DDrawBackToPrimary(int Mode);
@@ -104,7 +104,7 @@ public:
 
     // The display while it is set up, else null: the frame loop draws only while it exists.
     IDisplay* GlobalDirectDraw = nullptr;
-    TDisplayRect WindowRect;
+    TRect WindowRect;
     IDisplaySurface* Primary = nullptr;
     IDisplaySurface* Back = nullptr;
     TDDPixelFormat PixelFormat;

@@ -16,21 +16,36 @@ TEST(KeyMapVirtualKeys, Table) {
         SDL_Keycode Key;
         std::uint16_t VirtualKey;
     } cases[] = {
-        {SDLK_a, 0x41},         {SDLK_l, 0x4C},        {SDLK_m, 0x4D},         {SDLK_z, 0x5A},
-        {SDLK_0, 0x30},         {SDLK_9, 0x39},        {SDLK_F1, 0x70},        {SDLK_F2, 0x71},
-        {SDLK_F5, 0x74},        {SDLK_F9, 0x78},       {SDLK_F12, 0x7B},       {SDLK_F13, 0x7C},
-        {SDLK_LEFT, 37},        {SDLK_UP, 38},         {SDLK_RIGHT, 39},       {SDLK_DOWN, 40},
-        {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},   {SDLK_ESCAPE, 27},      {SDLK_BACKSPACE, 8},
-        {SDLK_TAB, 9},          {SDLK_SPACE, 32},      {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},
-        {SDLK_LCTRL, 17},       {SDLK_RCTRL, 17},      {SDLK_LALT, 18},        {SDLK_RALT, 18},
-        {SDLK_KP_0, 0x60},      {SDLK_KP_5, 0x65},     {SDLK_KP_9, 0x69},      {SDLK_KP_MULTIPLY, 0x6A},
-        {SDLK_KP_PLUS, 0x6B},   {SDLK_KP_COMMA, 108},  {SDLK_KP_MINUS, 0x6D},  {SDLK_KP_PERIOD, 0x6E},
-        {SDLK_KP_DIVIDE, 0x6F}, {SDLK_INSERT, 0x2D},   {SDLK_DELETE, 0x2E},    {SDLK_HOME, 0x24},
-        {SDLK_END, 0x23},       {SDLK_PAGEUP, 0x21},   {SDLK_PAGEDOWN, 0x22},  {SDLK_PAUSE, 0x13},
-        {SDLK_CAPSLOCK, 0x14},  {SDLK_NUMLOCKCLEAR, 0x90}, {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB},
-        {SDLK_COMMA, 0xBC},     {SDLK_MINUS, 0xBD},    {SDLK_PERIOD, 0xBE},    {SDLK_SLASH, 0xBF},
-        {SDLK_BACKQUOTE, 0xC0}, {SDLK_LEFTBRACKET, 0xDB}, {SDLK_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, 0xDD},
-        {SDLK_QUOTE, 0xDE},     {SDLK_LGUI, 0x5B},     {SDLK_RGUI, 0x5C},      {SDLK_APPLICATION, 0x5D},
+        {SDLK_a, 0x41},         {SDLK_l, 0x4C},
+        {SDLK_m, 0x4D},         {SDLK_z, 0x5A},
+        {SDLK_0, 0x30},         {SDLK_9, 0x39},
+        {SDLK_F1, 0x70},        {SDLK_F2, 0x71},
+        {SDLK_F5, 0x74},        {SDLK_F9, 0x78},
+        {SDLK_F12, 0x7B},       {SDLK_F13, 0x7C},
+        {SDLK_LEFT, 37},        {SDLK_UP, 38},
+        {SDLK_RIGHT, 39},       {SDLK_DOWN, 40},
+        {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
+        {SDLK_ESCAPE, 27},      {SDLK_BACKSPACE, 8},
+        {SDLK_TAB, 9},          {SDLK_SPACE, 32},
+        {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},
+        {SDLK_LCTRL, 17},       {SDLK_RCTRL, 17},
+        {SDLK_LALT, 18},        {SDLK_RALT, 18},
+        {SDLK_KP_0, 0x60},      {SDLK_KP_5, 0x65},
+        {SDLK_KP_9, 0x69},      {SDLK_KP_MULTIPLY, 0x6A},
+        {SDLK_KP_PLUS, 0x6B},   {SDLK_KP_COMMA, 108},
+        {SDLK_KP_MINUS, 0x6D},  {SDLK_KP_PERIOD, 0x6E},
+        {SDLK_KP_DIVIDE, 0x6F}, {SDLK_INSERT, 0x2D},
+        {SDLK_DELETE, 0x2E},    {SDLK_HOME, 0x24},
+        {SDLK_END, 0x23},       {SDLK_PAGEUP, 0x21},
+        {SDLK_PAGEDOWN, 0x22},  {SDLK_PAUSE, 0x13},
+        {SDLK_CAPSLOCK, 0x14},  {SDLK_NUMLOCKCLEAR, 0x90},
+        {SDLK_SEMICOLON, 0xBA}, {SDLK_EQUALS, 0xBB},
+        {SDLK_COMMA, 0xBC},     {SDLK_MINUS, 0xBD},
+        {SDLK_PERIOD, 0xBE},    {SDLK_SLASH, 0xBF},
+        {SDLK_BACKQUOTE, 0xC0}, {SDLK_LEFTBRACKET, 0xDB},
+        {SDLK_BACKSLASH, 0xDC}, {SDLK_RIGHTBRACKET, 0xDD},
+        {SDLK_QUOTE, 0xDE},     {SDLK_LGUI, 0x5B},
+        {SDLK_RGUI, 0x5C},      {SDLK_APPLICATION, 0x5D},
         {SDLK_UNKNOWN, 0},      {SDLK_AUDIOPLAY, 0},
     };
     for (const auto& c : cases) {
@@ -69,9 +84,9 @@ TEST(KeyMapControlChars, Table) {
         TShiftState Shift;
         char16_t Char;
     } cases[] = {
-        {'A', ssCtrl, 1},   {'C', ssCtrl, 3},   {'V', ssCtrl, 22},         {'X', ssCtrl, 24},
-        {'B', ssCtrl, 0},   {'A', 0, 0},        {'C', ssCtrl | ssAlt, 0},  {8, 0, 8},
-        {9, ssShift, 9},    {13, 0, 13},        {27, ssCtrl, 27},          {13, ssAlt, 0},
+        {'A', ssCtrl, 1}, {'C', ssCtrl, 3}, {'V', ssCtrl, 22},        {'X', ssCtrl, 24},
+        {'B', ssCtrl, 0}, {'A', 0, 0},      {'C', ssCtrl | ssAlt, 0}, {8, 0, 8},
+        {9, ssShift, 9},  {13, 0, 13},      {27, ssCtrl, 27},         {13, ssAlt, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ControlCharFromKey(c.Key, c.Shift), c.Char) << c.Key << " " << int(c.Shift);
@@ -119,11 +134,12 @@ TEST(KeyMapMouseState, HeldButtonsDoubleClickAndWheel) {
     wheelUp.type = wheelDown.type = SDL_MOUSEWHEEL;
     wheelUp.wheel.y = 2;
     wheelDown.wheel.y = -1;
-    const auto out = Translate({Motion(10, 20, 0), Button(true, SDL_BUTTON_LEFT, 1, 10, 20),
-                                Button(true, SDL_BUTTON_RIGHT, 1, 11, 20), Motion(12, 21, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK),
-                                Button(false, SDL_BUTTON_LEFT, 1, 12, 21), Button(false, SDL_BUTTON_RIGHT, 1, 12, 21),
-                                Button(true, SDL_BUTTON_LEFT, 2, 12, 21), wheelUp, wheelDown},
-                               KMOD_LSHIFT);
+    const auto out = Translate(
+        {Motion(10, 20, 0), Button(true, SDL_BUTTON_LEFT, 1, 10, 20),
+         Button(true, SDL_BUTTON_RIGHT, 1, 11, 20), Motion(12, 21, SDL_BUTTON_LMASK | SDL_BUTTON_RMASK),
+         Button(false, SDL_BUTTON_LEFT, 1, 12, 21), Button(false, SDL_BUTTON_RIGHT, 1, 12, 21),
+         Button(true, SDL_BUTTON_LEFT, 2, 12, 21), wheelUp, wheelDown},
+        KMOD_LSHIFT);
     using K = TWindowEventKind;
     TWindowEvent dbl;
     dbl.Kind = K::DblClick;

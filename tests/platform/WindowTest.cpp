@@ -18,7 +18,9 @@ public:
     void MouseDown(TMouseButton b, TShiftState s, int x, int y) override {
         Add("down " + std::to_string(int(b)) + " " + std::to_string(s) + " " + Point(x, y));
     }
-    void MouseMove(TShiftState s, int x, int y) override { Add("move " + std::to_string(s) + " " + Point(x, y)); }
+    void MouseMove(TShiftState s, int x, int y) override {
+        Add("move " + std::to_string(s) + " " + Point(x, y));
+    }
     void MouseUp(TMouseButton b, TShiftState s, int x, int y) override {
         Add("up " + std::to_string(int(b)) + " " + std::to_string(s) + " " + Point(x, y));
     }
@@ -85,8 +87,8 @@ TEST(WindowHeadless, TimedEventsPostedMessagesAndIdlePasses) {
     // Idle passes while the handler is on, then the loop waits for the timed events, moving
     // the fake clock on to them.
     const std::vector<std::string> expected = {
-        "deactivate", "message 1", "idle 1000000", "message 2", "idle 1000000", "down 0 0 5,6", "activate",
-        "close",
+        "deactivate",   "message 1",    "idle 1000000", "message 2",
+        "idle 1000000", "down 0 0 5,6", "activate",     "close",
     };
     EXPECT_EQ(r.log, expected);
     EXPECT_TRUE(window.Terminated());
@@ -149,7 +151,8 @@ TEST(WindowSDLDummy, CreatesAndDeliversEventsInOrder) {
     // queue, and its handler ends the loop.
     std::vector<std::string> got;
     for (const std::string& s : r.log) {
-        if (s.rfind("activate", 0) != 0 && s.rfind("deactivate", 0) != 0 && s.rfind("move", 0) != 0) got.push_back(s);
+        if (s.rfind("activate", 0) != 0 && s.rfind("deactivate", 0) != 0 && s.rfind("move", 0) != 0)
+            got.push_back(s);
     }
     EXPECT_EQ(got, (std::vector<std::string>{"keydown 13 0", "press 13", "wheel -120 0,0", "message 7"}));
     EXPECT_TRUE(window.Terminated());

@@ -50,12 +50,13 @@ std::string Differences(const std::vector<std::uint8_t>& frame, const TDisplayFr
     for (int i = 0; i < kW * kH; ++i) {
         const int drop[3] = {bits == 16 ? 3 : 0, bits == 16 ? 2 : 0, bits == 16 ? 3 : 0};
         bool same = true;
-        for (int c = 0; c < 3; ++c) same = same && (frame[i * 3 + c] >> drop[c]) == (shown.Pixels[i * 3 + c] >> drop[c]);
+        for (int c = 0; c < 3; ++c)
+            same = same && (frame[i * 3 + c] >> drop[c]) == (shown.Pixels[i * 3 + c] >> drop[c]);
         if (same) continue;
         if (bad++ == 0) {
-            first = " first at (" + std::to_string(i % kW) + ", " + std::to_string(i / kW) + "): " +
-                    std::to_string(shown.Pixels[i * 3]) + " " + std::to_string(shown.Pixels[i * 3 + 1]) + " " +
-                    std::to_string(shown.Pixels[i * 3 + 2]);
+            first = " first at (" + std::to_string(i % kW) + ", " + std::to_string(i / kW) +
+                    "): " + std::to_string(shown.Pixels[i * 3]) + " " +
+                    std::to_string(shown.Pixels[i * 3 + 1]) + " " + std::to_string(shown.Pixels[i * 3 + 2]);
         }
     }
     return bad == 0 ? "" : std::to_string(bad) + " pixels differ," + first;
@@ -127,8 +128,8 @@ public:
         if (pid_ == 0) {
             ::close(fds[0]);
             std::freopen("/dev/null", "w", stderr);
-            ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                    "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -175,7 +176,8 @@ TDisplayFrame ReadXwd(const std::string& data, int left, int top) {
     const std::size_t start = headerSize + static_cast<std::size_t>(ncolors) * 12;
     const int bytes = static_cast<int>(bitsPerPixel / 8);
     if ((bytes != 2 && bytes != 3 && bytes != 4) || left + kW > static_cast<int>(width) ||
-        top + kH > static_cast<int>(height) || data.size() < start + static_cast<std::size_t>(bytesPerLine) * height) {
+        top + kH > static_cast<int>(height) ||
+        data.size() < start + static_cast<std::size_t>(bytesPerLine) * height) {
         return out;
     }
     out.Width = kW;
@@ -230,9 +232,9 @@ void ShowsFrameOnScreen(int depth, const char* formatName, int shownBits, bool f
     const TWindowRect client = window.ClientRect();
     const std::string xwd = Xvfb::Find("xwd");
     if (!xwd.empty() && !fromRenderer) {
-        const std::string shot = (std::filesystem::temp_directory_path() /
-                                  ("quenlow_xwd_" + std::to_string(::getpid()) + ".xwd"))
-                                     .string();
+        const std::string shot =
+            (std::filesystem::temp_directory_path() / ("quenlow_xwd_" + std::to_string(::getpid()) + ".xwd"))
+                .string();
         const std::string command =
             xwd + " -root -silent -display " + server.Display() + " -out " + shot + " 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);

@@ -103,10 +103,10 @@ TEST(DirectDrawClip, ClipTable) {
         const char* What;
         int SurfW, SurfH;
         bool HasRect;
-        TDisplayRect Src;
+        TRect Src;
         int X, Y, TargetW, TargetH;
         bool Draws;
-        TDisplayRect R;
+        TRect R;
         int OutX, OutY;
     };
     const Case cases[] = {
@@ -136,7 +136,7 @@ TEST(DirectDrawClip, ClipTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         int x = c.X, y = c.Y;
-        TDisplayRect r;
+        TRect r;
         const bool draws =
             ClipToDDrawTarget(c.SurfW, c.SurfH, c.HasRect ? &c.Src : nullptr, x, y, c.TargetW, c.TargetH, r);
         EXPECT_EQ(draws, c.Draws);
@@ -215,7 +215,7 @@ TEST_F(DirectDrawHeadless, WindowedIgnoresDepthAndBlitsIntoWindowRect) {
     EXPECT_EQ(dd_.FormatName, "B8G8R8");
     EXPECT_EQ(dd_.Back->Width(), 800);
     EXPECT_EQ(dd_.Back->Height(), 600);
-    EXPECT_EQ(dd_.WindowRect, (TDisplayRect{100, 100, 900, 700}));
+    EXPECT_EQ(dd_.WindowRect, (TRect{100, 100, 900, 700}));
 
     const std::vector<std::uint8_t> rgb = {0x12, 0x34, 0x56};
     dd_.DrawPixelsToDDrawSurface({rgb.data(), 1, 1}, dd_.Back, 0, 0, nullptr);
@@ -232,9 +232,9 @@ TEST_F(DirectDrawHeadless, WindowedIgnoresDepthAndBlitsIntoWindowRect) {
     // A move is followed in windowed mode only.
     window_.SetStyle(TWindowStyle::Windowed, 40, 30);
     dd_.UpdateWindowRect(&window_, 1);
-    EXPECT_EQ(dd_.WindowRect, (TDisplayRect{100, 100, 900, 700}));
+    EXPECT_EQ(dd_.WindowRect, (TRect{100, 100, 900, 700}));
     dd_.UpdateWindowRect(&window_, 0);
-    EXPECT_EQ(dd_.WindowRect, (TDisplayRect{40, 30, 840, 630}));
+    EXPECT_EQ(dd_.WindowRect, (TRect{40, 30, 840, 630}));
 }
 
 TEST_F(DirectDrawHeadless, ClipsAtTheBackBufferEdges) {
