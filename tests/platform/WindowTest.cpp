@@ -8,6 +8,7 @@
 #include "platform/ZelClock.h"
 #include "platform/ZelWindowHeadless.h"
 #include "platform/ZelWindowSDL.h"
+#include "tests/platform/SanitizerSuppressions.h"
 
 namespace zel {
 namespace {
@@ -164,7 +165,10 @@ TEST(WindowNoDisplay, CreateFailsWithAClearMessage) {
     ::setenv("DISPLAY", ":4093", 1);
     TSDLWindow window;
     std::string error;
-    EXPECT_FALSE(window.Create("Quenlow", 800, 600, error));
+    {
+        testing::SystemLibraryAllocations scope;
+        EXPECT_FALSE(window.Create("Quenlow", 800, 600, error));
+    }
     EXPECT_EQ(error.rfind("Cannot open a display: ", 0), 0u) << error;
     EXPECT_GT(error.size(), std::string("Cannot open a display: ").size());
 }

@@ -16,6 +16,7 @@
 #include "platform/ZelDisplaySDL.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
+#include "tests/platform/SanitizerSuppressions.h"
 #include "tests/render/PresentLog.h"
 
 namespace zel {
@@ -209,6 +210,8 @@ void ShowsFrameOnScreen(int depth, const char* formatName, int shownBits, bool f
     ASSERT_TRUE(server.Start(depth));
     ::setenv("DISPLAY", server.Display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    // Our own code is leak-checked by the dummy-driver test; here X11 and its libraries run.
+    testing::SystemLibraryAllocations scope;
     PresentLog log;
     TSDLWindow window;
     std::string error;
