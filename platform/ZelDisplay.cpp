@@ -1,9 +1,28 @@
 #include "platform/ZelDisplay.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace zel {
+
+int DisplayBytesPerPixel(const TDisplayFormat& format) { return std::max(1, (format.BitsPerPixel + 7) / 8); }
+
+TDisplayMemory::TDisplayMemory(const TDisplayFormat& format, int width, int height)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      pitch_(width_ * DisplayBytesPerPixel(format)),
+      bytes_(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height_), 0) {}
+
+bool TDisplayMemory::Lock(TDisplayLock& Lock) {
+    if (locked_ || bytes_.empty()) return false;
+    locked_ = true;
+    Lock.Bits = bytes_.data();
+    Lock.Pitch = pitch_;
+    Lock.Width = width_;
+    Lock.Height = height_;
+    return true;
+}
 
 std::uint8_t ExpandChannel(std::uint32_t value, int bits) {
     if (bits <= 0) return 0;

@@ -77,6 +77,28 @@ public:
     virtual void Release() = 0;
 };
 
+// Bytes a pixel of the format takes in memory (at least 1).
+int DisplayBytesPerPixel(const TDisplayFormat& format);
+
+// Pixel memory of a surface kept in main memory, zero at first, locked by one user at a time.
+class TDisplayMemory {
+public:
+    TDisplayMemory(const TDisplayFormat& format, int width, int height);
+    bool Lock(TDisplayLock& Lock);
+    void Unlock() { locked_ = false; }
+    bool Locked() const { return locked_; }
+    int Pitch() const { return pitch_; }
+    std::vector<std::uint8_t>& Bytes() { return bytes_; }
+    const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+private:
+    int width_;
+    int height_;
+    int pitch_;
+    std::vector<std::uint8_t> bytes_;
+    bool locked_ = false;
+};
+
 // The frame last shown, read back from the display as 24-bit RGB rows without gaps.
 struct TDisplayFrame {
     int Width = 0;

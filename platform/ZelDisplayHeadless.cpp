@@ -5,28 +5,11 @@
 
 namespace zel {
 
-namespace {
-
-int BytesPerPixel(const TDisplayFormat& f) { return std::max(1, (f.BitsPerPixel + 7) / 8); }
-
-}  // namespace
-
 THeadlessSurface::THeadlessSurface(const TDisplayFormat& format, int width, int height)
     : format_(format),
       width_(std::max(0, width)),
       height_(std::max(0, height)),
-      pitch_(width_ * BytesPerPixel(format)),
-      memory_(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height_), 0) {}
-
-bool THeadlessSurface::Lock(TDisplayLock& Lock) {
-    if (locked_ || memory_.empty()) return false;
-    locked_ = true;
-    Lock.Bits = memory_.data();
-    Lock.Pitch = pitch_;
-    Lock.Width = width_;
-    Lock.Height = height_;
-    return true;
-}
+      memory_(format, width_, height_) {}
 
 bool THeadlessSurface::Restore() {
     ++restores_;
@@ -38,9 +21,9 @@ TDisplayFrame THeadlessSurface::Read(const TDisplayRect& r) const {
     const int top = std::clamp(r.Top, 0, height_), bottom = std::clamp(r.Bottom, 0, height_);
     if (right <= left || bottom <= top) return {};
     TDisplayLock view;
-    view.Bits = const_cast<std::uint8_t*>(memory_.data()) + static_cast<std::ptrdiff_t>(top) * pitch_ +
-                left * BytesPerPixel(format_);
-    view.Pitch = pitch_;
+    view.Bits = const_cast<std::uint8_t*>(memory_.Bytes().data()) +
+                static_cast<std::ptrdiff_t>(top) * memory_.Pitch() + left * DisplayBytesPerPixel(format_);
+    view.Pitch = memory_.Pitch();
     view.Width = right - left;
     view.Height = bottom - top;
     return FrameFromLock(view, format_);
@@ -106,7 +89,7 @@ bool THeadlessDisplay::CreateBack(int Width, int Height, std::string& ErrorText)
 
 void THeadlessDisplay::CopyBack(const TDisplayRect& source, int x, int y) {
     if (!primary_ || !back_ || primary_->Format() != back_->Format()) return;
-    const int bpp = BytesPerPixel(back_->Format());
+    const int bpp = DisplayBytesPerPixel(back_->Format());
     TDisplayRect s{std::max(source.Left, 0), std::max(source.Top, 0), std::min(source.Right, back_->Width()),
                    std::min(source.Bottom, back_->Height())};
     x += s.Left - source.Left;

@@ -32,14 +32,14 @@ public:
     TDisplayFormat Format() const override { return format_; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    bool Lock(TDisplayLock& Lock) override;
-    void Unlock() override { locked_ = false; }
+    bool Lock(TDisplayLock& Lock) override { return memory_.Lock(Lock); }
+    void Unlock() override { memory_.Unlock(); }
     bool Restore() override;
 
-    bool Locked() const { return locked_; }
+    bool Locked() const { return memory_.Locked(); }
     int Restores() const { return restores_; }
-    int Pitch() const { return pitch_; }
-    std::vector<std::uint8_t>& Memory() { return memory_; }
+    int Pitch() const { return memory_.Pitch(); }
+    std::vector<std::uint8_t>& Memory() { return memory_.Bytes(); }
     // The pixels of a rectangle as 24-bit RGB.
     TDisplayFrame Read(const TDisplayRect& r) const;
 
@@ -47,9 +47,7 @@ private:
     TDisplayFormat format_;
     int width_;
     int height_;
-    int pitch_;
-    std::vector<std::uint8_t> memory_;
-    bool locked_ = false;
+    TDisplayMemory memory_;
     int restores_ = 0;
 };
 

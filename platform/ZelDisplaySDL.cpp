@@ -10,8 +10,6 @@ namespace zel {
 
 namespace {
 
-int BytesPerPixel(const TDisplayFormat& f) { return std::max(1, (f.BitsPerPixel + 7) / 8); }
-
 bool Convertible(const TDisplayFormat& f) { return f.BitsPerPixel == 16 || f.BitsPerPixel == 32; }
 
 SDL_Rect ToSDL(const TDisplayRect& r) { return SDL_Rect{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
@@ -48,19 +46,7 @@ TSDLSurface::TSDLSurface(TSDLDisplay& display, bool back, const TDisplayFormat& 
       format_(format),
       width_(width),
       height_(height),
-      pitch_(width * BytesPerPixel(format)) {
-    if (back_) memory_.assign(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height_), 0);
-}
-
-bool TSDLSurface::Lock(TDisplayLock& Lock) {
-    if (!back_ || locked_ || memory_.empty()) return false;
-    locked_ = true;
-    Lock.Bits = memory_.data();
-    Lock.Pitch = pitch_;
-    Lock.Width = width_;
-    Lock.Height = height_;
-    return true;
-}
+      memory_(format, back ? width : 0, back ? height : 0) {}
 
 bool TSDLSurface::Restore() { return back_ ? display_.RecreateTexture() : display_.IsOpen(); }
 

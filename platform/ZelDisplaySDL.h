@@ -25,12 +25,12 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     // The visible surface cannot be locked; the back buffer is memory of its own.
-    bool Lock(TDisplayLock& Lock) override;
-    void Unlock() override { locked_ = false; }
+    bool Lock(TDisplayLock& Lock) override { return back_ && memory_.Lock(Lock); }
+    void Unlock() override { memory_.Unlock(); }
     bool Restore() override;
 
-    const std::vector<std::uint8_t>& Memory() const { return memory_; }
-    int Pitch() const { return pitch_; }
+    const std::vector<std::uint8_t>& Memory() const { return memory_.Bytes(); }
+    int Pitch() const { return memory_.Pitch(); }
 
 private:
     TSDLDisplay& display_;
@@ -38,9 +38,7 @@ private:
     TDisplayFormat format_;
     int width_;
     int height_;
-    int pitch_;
-    std::vector<std::uint8_t> memory_;
-    bool locked_ = false;
+    TDisplayMemory memory_;
 };
 
 class TSDLDisplay final : public IDisplay {
