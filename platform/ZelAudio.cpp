@@ -1,0 +1,233 @@
+#include "platform/ZelAudio.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zel {
+
+namespace {
+
+// The decoded PCM of one stream must fit the 32-bit lengths that callers keep.
+constexpr std::uint64_t kMaxPcmBytes = 0x7FFFFFFFull;
+constexpr int kMaxChannels = 8;
+constexpr sf_count_t kChunkFrames = 4096;
+
+// A file image in memory, read by the decoder through its virtual I/O.
+struct MemorySource {
+    const unsigned char* Data;
+    sf_count_t Size;
+    sf_count_t Pos;
+};
+
+sf_count_t MemLength(void* user) { return static_cast<MemorySource*>(user)->Size; }
+
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+    auto* src = static_cast<MemorySource*>(user);
+    sf_count_t base = 0;
+    if (whence == SEEK_CUR)
+        base = src->Pos;
+    else if (whence == SEEK_END)
+        base = src->Size;
+    const sf_count_t pos = base + offset;
+    if (pos < 0 || pos > src->Size) return -1;
+    src->Pos = pos;
+    return pos;
+}
+
+sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
+    auto* src = static_cast<MemorySource*>(user);
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, src->Size - src->Pos));
+    if (n > 0) std::memcpy(ptr, src->Data + src->Pos, static_cast<std::size_t>(n));
+    src->Pos += n;
+    return n;
+}
+
+sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t MemTell(void* user) { return static_cast<MemorySource*>(user)->Pos; }
+
+// Reads every frame the decoder gives; the frame count it reports is not trusted.
+bool ReadAll(SNDFILE* file, const SF_INFO& info, TAudioStream& out) {
+    if (file == nullptr) return false;
+    bool ok = info.channels > 0 && info.channels <= kMaxChannels && info.samplerate > 0;
+    if (ok) {
+        const auto channels = static_cast<std::size_t>(info.channels);
+        std::vector<std::int16_t> samples;
+        std::vector<std::int16_t> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
+        for (;;) {
+            const sf_count_t got = sf_readf_short(file, chunk.data(), kChunkFrames);
+            if (got <= 0) break;
+            samples.insert(samples.end(), chunk.begin(),
+                           chunk.begin() + static_cast<std::ptrdiff_t>(got) * info.channels);
+            if (samples.size() * 2 > kMaxPcmBytes) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok) {
+            out.Channels = info.channels;
+            out.Rate = info.samplerate;
+            out.Frames = samples.size() / channels;
+            out.Samples = std::move(samples);
+        }
+    }
+    sf_close(file);
+    return ok;
+}
+
+}  // namespace
+
+bool DecodeAudioFile(const std::string& path, TAudioStream& out) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    return ReadAll(file, info, out);
+}
+
+bool DecodeAudioMemory(const void* data, std::size_t size, TAudioStream& out) {
+    if (data == nullptr || size == 0) return false;
+    MemorySource src{static_cast<const unsigned char*>(data), static_cast<sf_count_t>(size), 0};
+    SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &src);
+    return ReadAll(file, info, out);
+}
+
+// The device calls are made without the lock: a mixer thread may be waiting for it inside the
+// device's own lock.
+bool TZelAudioLayer::Init() {
+    {
+        std::lock_guard guard(lock_);
+        if (initialised_) return true;
+    }
+    if (!OpenDevice()) return false;
+    std::lock_guard guard(lock_);
+    initialised_ = true;
+    outputPaused_ = false;
+    return true;
+}
+
+bool TZelAudioLayer::SetOutputPaused(bool paused) {
+    {
+        std::lock_guard guard(lock_);
+        if (!initialised_) return false;
+        for (auto& [handle, stream] : streams_) Advance(*stream);
+        outputPaused_ = paused;
+    }
+    PauseDevice(paused);
+    return true;
+}
+
+bool TZelAudioLayer::Start() { return SetOutputPaused(false); }
+
+bool TZelAudioLayer::Pause() { return SetOutputPaused(true); }
+
+TAudioHandle TZelAudioLayer::StreamCreateFile(const std::string& path) {
+    {
+        std::lock_guard guard(lock_);
+        if (!initialised_) return 0;
+    }
+    auto stream = std::make_unique<TAudioStream>();
+    if (!DecodeAudioFile(path, *stream)) return 0;
+    return Add(std::move(stream));
+}
+
+TAudioHandle TZelAudioLayer::StreamCreateMemory(const void* data, std::size_t size) {
+    {
+        std::lock_guard guard(lock_);
+        if (!initialised_) return 0;
+    }
+    auto stream = std::make_unique<TAudioStream>();
+    if (!DecodeAudioMemory(data, size, *stream)) return 0;
+    return Add(std::move(stream));
+}
+
+TAudioHandle TZelAudioLayer::Add(std::unique_ptr<TAudioStream> stream) {
+    std::lock_guard guard(lock_);
+    if (!initialised_) return 0;
+    while (nextHandle_ == 0 || streams_.count(nextHandle_) != 0) ++nextHandle_;
+    const TAudioHandle handle = nextHandle_++;
+    Advance(*stream);
+    streams_.emplace(handle, std::move(stream));
+    return handle;
+}
+
+TAudioStream* TZelAudioLayer::Find(TAudioHandle handle) {
+    if (!initialised_) return nullptr;
+    const auto it = streams_.find(handle);
+    if (it == streams_.end()) return nullptr;
+    Advance(*it->second);
+    return it->second.get();
+}
+
+bool TZelAudioLayer::StreamFree(TAudioHandle handle) {
+    std::lock_guard guard(lock_);
+    if (Find(handle) == nullptr) return false;
+    streams_.erase(handle);
+    return true;
+}
+
+bool TZelAudioLayer::ChannelPlay(TAudioHandle handle, bool restart) {
+    std::lock_guard guard(lock_);
+    TAudioStream* s = Find(handle);
+    if (s == nullptr) return false;
+    if (restart) {
+        s->Frame = 0;
+        s->Fraction = 0;
+        s->Carry = 0;
+    }
+    // A stream at its end has nothing left to play; it stays at its end.
+    s->Playing = s->Frame < s->Frames;
+    return true;
+}
+
+bool TZelAudioLayer::ChannelStop(TAudioHandle handle) {
+    std::lock_guard guard(lock_);
+    TAudioStream* s = Find(handle);
+    if (s == nullptr) return false;
+    s->Playing = false;
+    return true;
+}
+
+bool TZelAudioLayer::ChannelRewind(TAudioHandle handle) {
+    std::lock_guard guard(lock_);
+    TAudioStream* s = Find(handle);
+    if (s == nullptr) return false;
+    s->Frame = 0;
+    s->Fraction = 0;
+    s->Carry = 0;
+    return true;
+}
+
+bool TZelAudioLayer::ChannelSetLoop(TAudioHandle handle, bool loop) {
+    std::lock_guard guard(lock_);
+    TAudioStream* s = Find(handle);
+    if (s == nullptr) return false;
+    s->Loop = loop;
+    return true;
+}
+
+bool TZelAudioLayer::ChannelSetVolume(TAudioHandle handle, int volume) {
+    std::lock_guard guard(lock_);
+    TAudioStream* s = Find(handle);
+    if (s == nullptr) return false;
+    s->Volume = std::clamp(volume, 0, 100);
+    return true;
+}
+
+std::int64_t TZelAudioLayer::ChannelGetLength(TAudioHandle handle) {
+    std::lock_guard guard(lock_);
+    const TAudioStream* s = Find(handle);
+    if (s == nullptr) return -1;
+    return static_cast<std::int64_t>(s->Frames) * s->BlockAlign();
+}
+
+std::int64_t TZelAudioLayer::ChannelGetPosition(TAudioHandle handle) {
+    std::lock_guard guard(lock_);
+    const TAudioStream* s = Find(handle);
+    if (s == nullptr) return -1;
+    return static_cast<std::int64_t>(s->Frame) * s->BlockAlign();
+}
+
+}  // namespace zel
