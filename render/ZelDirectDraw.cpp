@@ -5,9 +5,12 @@
 #include <bit>
 #include <cstring>
 
+#include "core/FileUtils.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "render/ZelOverlayFont.h"
+#include "render/ZelPngCodec.h"
+#include "render/ZelSurfaceEngine.h"
 
 namespace zel {
 
@@ -155,6 +158,26 @@ void CopyPixelsToDDraw(const TZelRGBView& Src, const TDisplayLock& Target, std::
     }
 }
 
+bool WriteFrameAsPNG(const TDisplayFrame& Frame, const std::string& FileName) {
+    if (Frame.Width <= 0 || Frame.Height <= 0 ||
+        Frame.Pixels.size() !=
+            static_cast<std::size_t>(Frame.Width) * static_cast<std::size_t>(Frame.Height) * 3) {
+        return false;
+    }
+    TRgbPicture picture;
+    picture.Width = Frame.Width;
+    picture.Height = Frame.Height;
+    picture.Rgb = Frame.Pixels;
+    std::vector<std::uint8_t> png;
+    if (!EncodePng(picture, nullptr, png)) return false;
+    try {
+        AtomicWriteFile(FileName, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    } catch (const EFileError&) {
+        return false;
+    }
+    return true;
+}
+
 TZelDirectDraw::~TZelDirectDraw() {
     if (GlobalDirectDraw) GlobalDirectDraw->Release();
 }
@@ -234,6 +257,23 @@ void TZelDirectDraw::AnalyzePixelFormat() {
     FormatName = l.FormatName;
 }
 
+void TZelDirectDraw::DrawToDDrawBack(const std::string& Name, int X, int Y, const TRect* SrcRect) {
+    Guarded([&] { DrawToDDrawSurface(Name, Back, X, Y, SrcRect); },
+            [&] { return "TZelSurfaceEngine.DrawToDDrawBack (" + Name + ")"; });
+}
+
+void TZelDirectDraw::DrawToDDrawSurface(const std::string& Name, IDisplaySurface* Target, int X, int Y,
+                                        const TRect* SrcRect) {
+    if (!Target) return;
+    const TZelSurface* surface = engine_.FindSurface(Name);
+    if (!surface) {
+        LogWarning("TZelSurfaceEngine.DrawToDDrawSurface(" + Name + ",...) - Surface does not exists!");
+        return;
+    }
+    DrawPixelsToDDrawSurface({surface->Pixels.data(), surface->Width, surface->Height}, Target, X, Y,
+                             SrcRect);
+}
+
 void TZelDirectDraw::DrawPixelsToDDrawSurface(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y,
                                               const TRect* SrcRect) {
     if (!Target) return;
@@ -243,6 +283,11 @@ void TZelDirectDraw::DrawPixelsToDDrawSurface(const TZelRGBView& Src, IDisplaySu
     TRect r;
     if (!ClipToDDrawTarget(Src.Width, Src.Height, SrcRect, X, Y, lock.Width, lock.Height, r)) return;
     CopySurfaceToDDraw(Src, Target, X, Y, r);
+}
+
+void TZelDirectDraw::CopySurfaceToDDraw(const TZelSurface& Surface, IDisplaySurface* Target, int X, int Y,
+                                        const TRect& R) {
+    CopySurfaceToDDraw({Surface.Pixels.data(), Surface.Width, Surface.Height}, Target, X, Y, R);
 }
 
 void TZelDirectDraw::CopySurfaceToDDraw(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y,

@@ -8,6 +8,7 @@
 #include "core/SFunctions.h"
 #include "platform/ZelDisplay.h"
 #include "platform/ZelWindow.h"
+#include "render/ZelSurface.h"
 
 namespace zel {
 
@@ -69,10 +70,17 @@ bool ClipToDDrawTarget(int SurfaceWidth, int SurfaceHeight, const TRect* SrcRect
 void CopyPixelsToDDraw(const TZelRGBView& Src, const TDisplayLock& Target, std::uint32_t BitsPerPixel,
                        const TZelChannelLayout& Layout, int X, int Y, const TRect& R);
 
-// The presentation state and operations over a display (real or headless).
+// Writes a frame read back from a display (the headless display's last frame) as an 8-bit colour
+// PNG file, replacing the file at once. False when the frame is empty or cannot be written.
+bool WriteFrameAsPNG(const TDisplayFrame& Frame, const std::string& FileName);
+
+class TZelSurfaceEngine;
+
+// The presentation state and operations of the surface engine, over a display (real or
+// headless); surfaces are looked up by name in the engine.
 class TZelDirectDraw {
 public:
-    explicit TZelDirectDraw(IDisplay& Display) : display_(Display) {}
+    TZelDirectDraw(TZelSurfaceEngine& Engine, IDisplay& Display) : engine_(Engine), display_(Display) {}
     // Releases a display still held, without a log line.
     ~TZelDirectDraw();
     TZelDirectDraw(const TZelDirectDraw&) = delete;
@@ -85,9 +93,18 @@ public:
                         std::string& ErrorText);
     // Reads the primary's pixel format into PixelFormat and the derived fields.
     void AnalyzePixelFormat();
-    // Converts a 24-bit picture into Target at (X, Y), clipped to the target.
+    // Converts the surface Name into the back buffer at (X, Y); SrcRect null: the whole surface.
+    void DrawToDDrawBack(const std::string& Name, int X, int Y, const TRect* SrcRect);
+    // Converts the surface Name into Target at (X, Y), clipped to the target. No target: nothing;
+    // a missing surface: a warning.
+    void DrawToDDrawSurface(const std::string& Name, IDisplaySurface* Target, int X, int Y,
+                            const TRect* SrcRect);
+    // The same for a 24-bit picture of its own.
     void DrawPixelsToDDrawSurface(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y,
                                   const TRect* SrcRect);
+    // The conversion of the clipped rectangle R to (X, Y) of Target.
+    void CopySurfaceToDDraw(const TZelSurface& Surface, IDisplaySurface* Target, int X, int Y,
+                            const TRect& R);
     void CopySurfaceToDDraw(const TZelRGBView& Src, IDisplaySurface* Target, int X, int Y, const TRect& R);
     // Mode 1: the whole back buffer at (0, 0) of the screen; any other mode: the back buffer's
     // (0, 0, BackWidth, BackHeight) onto WindowRect.
@@ -101,6 +118,7 @@ public:
                                std::uint32_t Color);
 
     IDisplay& Display() { return display_; }
+    TZelSurfaceEngine& Engine() { return engine_; }
 
     // The display while it is set up, else null: the frame loop draws only while it exists.
     IDisplay* GlobalDirectDraw = nullptr;
@@ -123,6 +141,7 @@ private:
     bool InitFullScreen(IWindow* Handle, int Width, int Height, int BitsPerPixel, std::string& ErrorText);
     bool InitWindowed(IWindow* Handle, std::string& ErrorText);
 
+    TZelSurfaceEngine& engine_;
     IDisplay& display_;
 };
 

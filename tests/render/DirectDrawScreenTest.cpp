@@ -16,6 +16,7 @@
 #include "platform/ZelDisplaySDL.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
+#include "render/ZelSurfaceEngine.h"
 #include "tests/platform/SanitizerSuppressions.h"
 #include "tests/render/PresentLog.h"
 
@@ -69,8 +70,13 @@ TEST(DirectDrawDummy, PresentsAKnownFrameInThirtyTwoAndSixteenBits) {
     TSDLWindow window;
     std::string error;
     ASSERT_TRUE(window.Create("Quenlow", kW, kH, error)) << error;
+    // The frame is composed on "MemorySurface", as the frame loop does.
+    TZelSurfaceEngine engine;
+    engine.CreateSurface("MemorySurface", kW, kH, "", 0, true, 255);
+    const std::vector<std::uint8_t> frame = Frame32();
+    engine.FindSurface("MemorySurface")->Pixels = frame;
     TSDLDisplay display;
-    TZelDirectDraw dd(display);
+    TZelDirectDraw dd(engine, display);
     struct Case {
         int FullScreen;
         int Bits;
@@ -84,7 +90,6 @@ TEST(DirectDrawDummy, PresentsAKnownFrameInThirtyTwoAndSixteenBits) {
         {1, 16, "B5G6R5", 16},
         {0, 16, "B8G8R8", 32},
     };
-    const std::vector<std::uint8_t> frame = Frame32();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.FullScreen) + " " + std::to_string(c.Bits));
         window.SetStyle(c.FullScreen ? TWindowStyle::FullScreen : TWindowStyle::Windowed, 100, 100);
@@ -93,7 +98,7 @@ TEST(DirectDrawDummy, PresentsAKnownFrameInThirtyTwoAndSixteenBits) {
         EXPECT_FALSE(display.RealMode());
         dd.AnalyzePixelFormat();
         EXPECT_EQ(dd.FormatName, c.FormatName);
-        dd.DrawPixelsToDDrawSurface({frame.data(), kW, kH}, dd.Back, 0, 0, nullptr);
+        dd.DrawToDDrawBack("MemorySurface", 0, 0, nullptr);
         dd.DDrawBackToPrimary(c.FullScreen);
         EXPECT_EQ(Differences(frame, display.ReadBack(), c.ShownBits), "");
         dd.DDrawRelease();
@@ -220,12 +225,15 @@ void ShowsFrameOnScreen(int depth, const char* formatName, int shownBits, bool f
     window.Show();
     EventsIgnored events;
     for (int i = 0; i < 10; ++i) window.Pass(events, 20);
+    TZelSurfaceEngine engine;
+    engine.CreateSurface("MemorySurface", kW, kH, "", 0, true, 255);
+    engine.FindSurface("MemorySurface")->Pixels = frame;
     TSDLDisplay display;
-    TZelDirectDraw dd(display);
+    TZelDirectDraw dd(engine, display);
     ASSERT_TRUE(dd.InitDirectDraw(&window, kW, kH, 32, 0, error)) << error;
     dd.AnalyzePixelFormat();
     EXPECT_EQ(dd.FormatName, formatName);
-    dd.DrawPixelsToDDrawSurface({frame.data(), kW, kH}, dd.Back, 0, 0, nullptr);
+    dd.DrawToDDrawBack("MemorySurface", 0, 0, nullptr);
     // Present a few times while the window settles on the screen.
     for (int i = 0; i < 5; ++i) {
         dd.UpdateWindowRect(&window, 0);

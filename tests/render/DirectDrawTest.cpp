@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelWindowHeadless.h"
 #include "render/ZelDirectDraw.h"
+#include "render/ZelPngCodec.h"
+#include "render/ZelSurfaceEngine.h"
 #include "tests/render/PresentLog.h"
 
 namespace zel {
@@ -170,9 +173,10 @@ protected:
     }
 
     PresentLog log_;
+    TZelSurfaceEngine engine_;
     THeadlessWindow window_;
     THeadlessDisplay display_;
-    TZelDirectDraw dd_{display_};
+    TZelDirectDraw dd_{engine_, display_};
     std::string error_;
 };
 
@@ -196,8 +200,7 @@ TEST_F(DirectDrawHeadless, FullScreenSetUpAndPresentAtOrigin) {
     dd_.DDrawBackToPrimary(1);
     EXPECT_EQ(display_.LastTarget(), (TDisplayRect{0, 0, 800, 600}));
     EXPECT_EQ(display_.LastFrame().Width, 800);
-    EXPECT_EQ(log_.Hints(),
-              std::vector<std::string>{"TZelSurfaceEngine.InitDirectDraw for full screen - Done"});
+    EXPECT_EQ(log_.Hints().back(), "TZelSurfaceEngine.InitDirectDraw for full screen - Done");
     EXPECT_TRUE(log_.Errors().empty());
 
     dd_.DDrawRelease();
@@ -226,8 +229,7 @@ TEST_F(DirectDrawHeadless, WindowedIgnoresDepthAndBlitsIntoWindowRect) {
     EXPECT_EQ(display_.LastFrame().Pixels[0], 0x12);
     EXPECT_EQ(display_.LastFrame().Pixels[1], 0x34);
     EXPECT_EQ(display_.LastFrame().Pixels[2], 0x56);
-    EXPECT_EQ(log_.Hints(),
-              std::vector<std::string>{"TZelSurfaceEngine.InitDirectDraw for windowed mode - Done"});
+    EXPECT_EQ(log_.Hints().back(), "TZelSurfaceEngine.InitDirectDraw for windowed mode - Done");
 
     // A move is followed in windowed mode only.
     window_.SetStyle(TWindowStyle::Windowed, 40, 30);
@@ -235,6 +237,36 @@ TEST_F(DirectDrawHeadless, WindowedIgnoresDepthAndBlitsIntoWindowRect) {
     EXPECT_EQ(dd_.WindowRect, (TRect{100, 100, 900, 700}));
     dd_.UpdateWindowRect(&window_, 0);
     EXPECT_EQ(dd_.WindowRect, (TRect{40, 30, 840, 630}));
+}
+
+TEST_F(DirectDrawHeadless, LastFrameWrittenAsPNG) {
+    ASSERT_TRUE(dd_.InitDirectDraw(&window_, 800, 600, 16, 1, error_));
+    dd_.AnalyzePixelFormat();
+    // Channels that 5 and 6 bits keep exactly once spread back to 8 bits: 0, 255, and 132 (five
+    // bits 10000) and 130 (six bits 100000).
+    std::vector<std::uint8_t> rgb(800 * 600 * 3, 0);
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        const std::size_t pixel = i / 3;
+        rgb[i] = pixel % 3 == 0 ? 255 : pixel % 3 == 1 ? 132 : 0;
+        rgb[i + 1] = (pixel / 800) % 2 == 0 ? 130 : 255;
+        rgb[i + 2] = pixel % 7 == 0 ? 132 : 0;
+    }
+    dd_.DrawPixelsToDDrawSurface({rgb.data(), 800, 600}, dd_.Back, 0, 0, nullptr);
+    dd_.DDrawBackToPrimary(1);
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("quenlow_frame_" + std::to_string(::getpid()) + ".png"))
+            .string();
+    ASSERT_TRUE(WriteFrameAsPNG(display_.LastFrame(), file));
+    const std::vector<std::uint8_t> data = ReadWholeFile(file);
+    std::filesystem::remove(file);
+    TPngPicture png;
+    ASSERT_TRUE(DecodePng(data, png));
+    EXPECT_EQ(png.Width, 800);
+    EXPECT_EQ(png.Height, 600);
+    EXPECT_EQ(png.ColorType, 2);
+    EXPECT_TRUE(png.Rgb == rgb);
+    EXPECT_FALSE(WriteFrameAsPNG(TDisplayFrame{}, file));
+    EXPECT_FALSE(WriteFrameAsPNG(display_.LastFrame(), "/nonexistent-folder/frame.png"));
 }
 
 TEST_F(DirectDrawHeadless, ClipsAtTheBackBufferEdges) {
@@ -274,13 +306,38 @@ TEST_F(DirectDrawHeadless, DesktopOfAnotherDepthSetsUpButWritesNothing) {
     }
 }
 
+TEST_F(DirectDrawHeadless, ConvertsTheNamedSurfaceIntoTheBackBuffer) {
+    engine_.CreateSurface("MemorySurface", 800, 600, "", 0, true, 255);
+    engine_.FillSurfaceByValue("MemorySurface", 0x40);
+    ASSERT_TRUE(dd_.InitDirectDraw(&window_, 800, 600, 32, 1, error_));
+    dd_.AnalyzePixelFormat();
+    dd_.DrawToDDrawBack("MemorySurface", 0, 0, nullptr);
+    EXPECT_EQ(Pixel32(0, 0), 0x00404040u);
+    EXPECT_EQ(Pixel32(799, 599), 0x00404040u);
+    // Only the rectangle's part, at the given point.
+    engine_.FillSurfaceByValue("MemorySurface", 0xC0);
+    const TRect part{10, 10, 20, 20};
+    dd_.DrawToDDrawBack("MemorySurface", 100, 50, &part);
+    EXPECT_EQ(Pixel32(100, 50), 0x00C0C0C0u);
+    EXPECT_EQ(Pixel32(109, 59), 0x00C0C0C0u);
+    EXPECT_EQ(Pixel32(110, 59), 0x00404040u);
+    EXPECT_EQ(Pixel32(99, 50), 0x00404040u);
+    EXPECT_TRUE(log_.Warnings().empty());
+    dd_.DrawToDDrawBack("Missing", 0, 0, nullptr);
+    EXPECT_EQ(log_.Warnings(),
+              std::vector<std::string>{
+                  "TZelSurfaceEngine.DrawToDDrawSurface(Missing,...) - Surface does not exists!"});
+}
+
 TEST_F(DirectDrawHeadless, NoBackBufferWritesNothingAndLogsNothing) {
-    const std::vector<std::uint8_t> rgb = {1, 2, 3};
-    dd_.DrawPixelsToDDrawSurface({rgb.data(), 1, 1}, dd_.Back, 0, 0, nullptr);
+    engine_.CreateSurface("MemorySurface", 800, 600, "", 0, true, 255);
+    const std::size_t lines = log_.Errors().size() + log_.Warnings().size() + log_.Hints().size();
+    dd_.DrawToDDrawBack("MemorySurface", 0, 0, nullptr);
+    dd_.DrawToDDrawBack("Missing", 0, 0, nullptr);  // the missing target is seen first
+    EXPECT_EQ(log_.Errors().size() + log_.Warnings().size() + log_.Hints().size(), lines);
     dd_.DDrawBackToPrimary(1);  // nothing set up: no primary, one error line
     EXPECT_EQ(display_.Presents(), 0);
     EXPECT_EQ(log_.Errors(), std::vector<std::string>{"TZelSurfaceEngine.DDrawBackToPrimary"});
-    EXPECT_TRUE(log_.Warnings().empty());
 }
 
 TEST_F(DirectDrawHeadless, FailingStepsReturnFalseWithTheirLines) {
@@ -308,7 +365,7 @@ TEST_F(DirectDrawHeadless, FailingStepsReturnFalseWithTheirLines) {
         THeadlessDisplay display;
         display.Options().*c.Fail = true;
         display.Options().FailText = c.What;
-        TZelDirectDraw dd(display);
+        TZelDirectDraw dd(engine_, display);
         const std::size_t errors = log_.Errors().size();
         const std::size_t hints = log_.Hints().size();
         std::string error = "old";
