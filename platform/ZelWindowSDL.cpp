@@ -174,6 +174,9 @@ TSDLWindow::~TSDLWindow() {
 bool TSDLWindow::Create(const std::string& Caption, int Width, int Height, std::string& ErrorText) {
     ErrorText.clear();
     if (window_) return true;
+    // Closing the window is a request to its owner; SDL's quit event then comes only from a
+    // signal, so that one close is never reported twice.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!subsystem_) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             ErrorText = std::string("Cannot open a display: ") + SDL_GetError();

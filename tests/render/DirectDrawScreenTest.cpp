@@ -234,28 +234,31 @@ void ShowsFrameOnScreen(int depth, const char* formatName, int shownBits, bool f
     dd.AnalyzePixelFormat();
     EXPECT_EQ(dd.FormatName, formatName);
     dd.DrawToDDrawBack("MemorySurface", 0, 0, nullptr);
-    // Present a few times while the window settles on the screen.
-    for (int i = 0; i < 5; ++i) {
+    const std::string xwd = fromRenderer ? "" : Xvfb::Find("xwd");
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / ("quenlow_xwd_" + std::to_string(::getpid()) + ".xwd"))
+            .string();
+    // Present and look until the window has settled on the screen (a busy machine may take a
+    // while to map it), at most about two seconds.
+    std::string differences;
+    for (int attempt = 0; attempt < 40; ++attempt) {
         dd.UpdateWindowRect(&window, 0);
         dd.DDrawBackToPrimary(0);
-        window.Pass(events, 20);
+        window.Pass(events, 50);
+        if (xwd.empty()) {
+            differences = Differences(frame, display.ReadBack(), shownBits);
+        } else {
+            const TWindowRect client = window.ClientRect();
+            const std::string command =
+                xwd + " -root -silent -display " + server.Display() + " -out " + shot + " 2>/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0);
+            differences =
+                Differences(frame, ReadXwd(ReadWholeFileText(shot), client.Left, client.Top), shownBits);
+            std::filesystem::remove(shot);
+        }
+        if (differences.empty()) break;
     }
-    const TWindowRect client = window.ClientRect();
-    const std::string xwd = Xvfb::Find("xwd");
-    if (!xwd.empty() && !fromRenderer) {
-        const std::string shot =
-            (std::filesystem::temp_directory_path() / ("quenlow_xwd_" + std::to_string(::getpid()) + ".xwd"))
-                .string();
-        const std::string command =
-            xwd + " -root -silent -display " + server.Display() + " -out " + shot + " 2>/dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        const std::string data = ReadWholeFileText(shot);
-        std::filesystem::remove(shot);
-        EXPECT_EQ(Differences(frame, ReadXwd(data, client.Left, client.Top), shownBits), "")
-            << data.size() << " bytes, client " << client.Left << ", " << client.Top;
-    } else {
-        EXPECT_EQ(Differences(frame, display.ReadBack(), shownBits), "");
-    }
+    EXPECT_EQ(differences, "");
     dd.DDrawRelease();
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }

@@ -390,9 +390,12 @@ TEST_F(DirectDrawHeadless, FullScreenWithoutSuchDepthFails) {
     EXPECT_FALSE(error_.empty());
     EXPECT_EQ(log_.Errors(),
               std::vector<std::string>{"TZelSurfaceEngine.InitDirectDraw - Failed : " + error_});
-    // The retry at 16 bits, after a release, succeeds.
-    dd_.DDrawRelease();
+    // The retry at 16 bits, straight after the failure, succeeds.
     EXPECT_TRUE(dd_.InitDirectDraw(&window_, 800, 600, 16, 1, error_));
+    EXPECT_EQ(error_, "");
+    dd_.AnalyzePixelFormat();
+    EXPECT_EQ(dd_.FormatName, "B5G6R5");
+    EXPECT_EQ(dd_.Back, display_.Back());
 }
 
 TEST_F(DirectDrawHeadless, OverlayTextInTheTargetFormat) {
