@@ -3,11 +3,12 @@
 //   effectsheet EFFECT.xml OUT.png [options]
 //     --times T1,T2,...   milliseconds after the start (default 0,125,250,...,1875)
 //     --columns N         cells per row (default 4)
-//     --cell WxH          size of one cell (default 320x240)
-//     --origin X,Y        where the effect's origin lies in a cell (default the cell's middle)
+//     --cell WxH          size of one cell (default 400x300); the 800 x 600 screen is scaled into it
+//     --origin X,Y        where the effect is drawn on the screen (default 0,0)
 //     --pictures DIR      folder of the effect's pictures (default the effect file's folder)
 //     --step MS           frame time the effect is advanced by (default 20)
-// Pictures the folder lacks are drawn as a soft white dot, so that the motion still shows.
+// Pictures the folder lacks are drawn as soft white dots (one per frame), so that the motion still
+// shows.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -35,9 +36,10 @@ struct TOptions {
     std::string Out;
     std::vector<std::uint32_t> Times;
     int Columns = 4;
-    int CellW = 320;
-    int CellH = 240;
-    std::optional<std::pair<int, int>> Origin;
+    int CellW = 400;
+    int CellH = 300;
+    int OriginX = 0;
+    int OriginY = 0;
     std::string Pictures;
     std::uint32_t Step = 20;
 };
@@ -87,7 +89,8 @@ std::optional<TOptions> ParseArgs(int argc, char** argv) {
             o.CellW = (*nums)[0];
             o.CellH = (*nums)[1];
         } else if (key == "--origin" && nums->size() == 2) {
-            o.Origin = std::make_pair((*nums)[0], (*nums)[1]);
+            o.OriginX = (*nums)[0];
+            o.OriginY = (*nums)[1];
         } else if (key == "--step" && nums->size() == 1 && (*nums)[0] > 0) {
             o.Step = static_cast<std::uint32_t>((*nums)[0]);
         } else {
@@ -102,17 +105,23 @@ std::optional<TOptions> ParseArgs(int argc, char** argv) {
     return o;
 }
 
-// A 32 x 32 white dot whose alpha falls off towards its rim.
-void MakeDot(TZelSurfaceEngine& Engine, const std::string& Name) {
+// Frames (at least one) white dots of 32 x 32 side by side, their alpha falling off towards the rim,
+// each with a red spoke to the right so that turning shows.
+void MakeDots(TZelSurfaceEngine& Engine, const std::string& Name, std::uint32_t Frames) {
     constexpr int kSize = 32;
-    Engine.CreateSurface(Name, kSize, kSize, "", 0, true, 0);
+    const int frames = static_cast<int>(std::clamp<std::uint32_t>(Frames, 1, 64));
+    Engine.CreateSurface(Name, kSize * frames, kSize, "", 0, true, 0);
     TZelSurface& s = *Engine.FindSurface(Name);
     std::fill(s.Pixels.begin(), s.Pixels.end(), std::uint8_t{255});
     for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const double r = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0) / (kSize / 2.0);
+        for (int x = 0; x < s.Width; ++x) {
+            const double r = std::hypot(x % kSize + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0) / (kSize / 2.0);
             const auto a = static_cast<std::uint8_t>(std::clamp(255.0 * (1 - r), 0.0, 255.0));
-            const std::size_t o = (static_cast<std::size_t>(y) * kSize + x) * 3;
+            const std::size_t o = (static_cast<std::size_t>(y) * s.Width + x) * 3;
+            if (std::abs(y - kSize / 2) < 2 && x % kSize > kSize / 2) {
+                s.Pixels[o + 1] = 64;
+                s.Pixels[o + 2] = 64;
+            }
             std::fill_n(s.Alpha->begin() + static_cast<std::ptrdiff_t>(o), 3, a);
         }
 }
@@ -130,8 +139,8 @@ void LoadPictures(TZelSurfaceEngine& Engine, TZelParticleEffect& Effect, const s
         if (Engine.FindSurface(r)) continue;
         const std::string path = (std::filesystem::path(Dir) / r).string();
         if (!FileExists(path) || !Engine.CreateSurfaceFromFile(r, path)) {
-            std::fprintf(stderr, "effectsheet: picture \"%s\" not found, drawn as a dot\n", r.c_str());
-            MakeDot(Engine, r);
+            std::fprintf(stderr, "effectsheet: picture \"%s\" not found, drawn as dots\n", r.c_str());
+            MakeDots(Engine, r, s.FrameCount);
         }
         if (s.OutputMode == 2) Engine.CreateShaderOfSurface(r);
         if (s.OutputMode == 5 && i > 0) {
@@ -188,8 +197,11 @@ int Run(const TOptions& o) {
     const int sheetW = columns * (o.CellW + kGap) + kGap, sheetH = rows * (o.CellH + kGap) + kGap;
     engine.CreateSurface("sheet", sheetW, sheetH, "", 0, true, 255);
     engine.FillSurfaceByValue("sheet", 128);
+    // The effect is drawn on a screen of its own and scaled into the cell.
+    engine.CreateSurface("screen", engine.ScreenWidth, engine.ScreenHeight, "", 0, true, 255);
     engine.CreateSurface("cell", o.CellW, o.CellH, "", 0, true, 255);
-    const auto [originX, originY] = o.Origin.value_or(std::make_pair(o.CellW / 2, o.CellH / 2));
+    const double zoom = std::min(static_cast<double>(o.CellW) / engine.ScreenWidth,
+                                 static_cast<double>(o.CellH) / engine.ScreenHeight);
 
     // One instance advanced frame by frame, as an effect list advances it, and drawn at each time.
     TZelParticleEffect instance;
@@ -205,8 +217,10 @@ int Run(const TOptions& o) {
             now = std::min(now + o.Step, t);
             instance.Update(now);
         }
-        engine.FillSurfaceByValue("cell", 24);
-        engine.DrawEffectToSurface(instance, engine.GetSurfaceIndex("cell"), originX, originY);
+        engine.FillSurfaceByValue("screen", 24);
+        engine.FillSurfaceByValue("cell", 0);
+        engine.DrawEffectToSurface(instance, engine.GetSurfaceIndex("screen"), o.OriginX, o.OriginY);
+        engine.RotoZoomSurface("screen", "cell", 0, zoom, true, false);
         WriteNumber(engine, "cell", 6, o.CellH - 16, t);
         engine.DrawFlat("cell", "sheet", kGap + (k % columns) * (o.CellW + kGap),
                         kGap + (k / columns) * (o.CellH + kGap));
