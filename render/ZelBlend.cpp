@@ -32,7 +32,7 @@ TBlendArgs MakeBlendArgs(std::uint8_t Alpha, std::uint32_t Color, std::uint8_t C
 }
 
 TRealWeights MakeRealWeights(double Fx, double Fy) {
-    // The products are taken left to right, as written, and cut to their integer part.
+    // Each product is taken as 255 x u, then times v, and cut to its integer part.
     const auto weight = [](double u, double v) { return static_cast<std::uint32_t>(255.0 * u * v); };
     return {weight(Fx, Fy), weight(1.0 - Fx, Fy), weight(Fx, 1.0 - Fy), weight(1.0 - Fx, 1.0 - Fy)};
 }
@@ -53,7 +53,7 @@ struct TRule {
     unsigned CT[3] = {0, 0, 0};  // tint byte times tint strength, per channel
 #if defined(__SSE2__)
     // The same in 16-bit lanes; VCTLo[p] and VCTHi[p] hold the tint products of the 16 bytes of a
-    // piece that starts at a row offset leaving p when divided by 3.
+    // chunk that starts at a row offset leaving p when divided by 3.
     __m128i VG, VNotT, VCTLo[3], VCTHi[3];
 #endif
 
@@ -117,18 +117,18 @@ unsigned Weighted(const std::uint8_t* top, const std::uint8_t* below, std::size_
 inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
-// Bit j set when byte j of a 16-byte piece at byte (16 x piece) of a pixel-aligned block of 48 bytes
+// Bit j set when byte j of a 16-byte chunk at byte (16 x chunk) of a pixel-aligned block of 48 bytes
 // must equal the byte after it: the first and second byte of every pixel.
-constexpr int SameAsNextMask(int piece) {
+constexpr int SameAsNextMask(int chunk) {
     int m = 0;
     for (int j = 0; j < 16; ++j)
-        if ((16 * piece + j) % 3 != 2) m |= 1 << j;
+        if ((16 * chunk + j) % 3 != 2) m |= 1 << j;
     return m;
 }
 
-template <int Piece>
+template <int Chunk>
 [[gnu::always_inline]] inline bool SameAsNext(__m128i v, __m128i next) {
-    constexpr int need = SameAsNextMask(Piece);
+    constexpr int need = SameAsNextMask(Chunk);
     return (_mm_movemask_epi8(_mm_cmpeq_epi8(v, next)) & need) == need;
 }
 
@@ -260,9 +260,9 @@ template <TBlendMode M, bool Add, int H>
     return MixLanes<M, Add, true>(x, k, Half<H>(d));
 }
 
-// Piece P of a block of 48 bytes from byte k, with its alpha bytes e.
+// Chunk P of a block of 48 bytes from byte k, with its alpha bytes e.
 template <TBlendMode M, bool Add, int P>
-[[gnu::always_inline]] inline void BlendPiece(const std::uint8_t* s, std::uint8_t* d, std::size_t k,
+[[gnu::always_inline]] inline void BlendChunk(const std::uint8_t* s, std::uint8_t* d, std::size_t k,
                                               __m128i e, const TRule& r) {
     std::uint8_t* at = d + k + 16 * P;
     Store(at, BlendVec<M, Add>(Load(s + k + 16 * P), e, Load(at), P, r));
@@ -277,7 +277,7 @@ void BlendRow(const std::uint8_t* s, const std::uint8_t* a, std::uint8_t* d, std
     constexpr bool copiesOpaque = M == TBlendMode::SourceAlpha && !Add;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    // Blocks of 16 pixels, 48 bytes: three vector pieces, the first starting at a pixel.
+    // Blocks of 16 pixels, 48 bytes: three vector chunks, the first starting at a pixel.
     const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
     alignas(16) std::uint8_t spread[48];
     for (; i + 16 <= pixels; i += 16) {
@@ -300,9 +300,9 @@ void BlendRow(const std::uint8_t* s, const std::uint8_t* a, std::uint8_t* d, std
             std::memmove(d + k, s + k, 48);
             continue;
         }
-        BlendPiece<M, Add, 0>(s, d, k, e0, r);
-        BlendPiece<M, Add, 1>(s, d, k, e1, r);
-        BlendPiece<M, Add, 2>(s, d, k, e2, r);
+        BlendChunk<M, Add, 0>(s, d, k, e0, r);
+        BlendChunk<M, Add, 1>(s, d, k, e1, r);
+        BlendChunk<M, Add, 2>(s, d, k, e2, r);
     }
 #endif
     // The rest (all of the row without vectors), 16 pixels at a time.
