@@ -337,7 +337,8 @@ TEST(ParticleInitMorphs, RestartAtBirthSetsNoValue) {
 TEST(ParticleAssign, DeepCopyMovesOnlyItself) {
     auto source = Effect(R"(
         <Particle Name="T"><Parameter Name="Position" Dim="2" Morph="MPos" ClonedMorph="true"/>
-            <Parameter Name="Alpha" Dim="1" Morph="MRamp"/></Particle>)",
+            <Parameter Name="Alpha" Dim="1" Morph="MRamp"><InitMorphs><InitMorph Name="MZero">
+                <Property Name="Position">(1,1)</Property></InitMorph></InitMorphs></Parameter></Particle>)",
                          R"(<ParticleSystem Name="S" Template="T"><InitParticles>2</InitParticles>
                             <InitInterval>0.1</InitInterval><ThrowInterval>0.5</ThrowInterval>
                             <ParticlesPerThrow>1</ParticlesPerThrow><Resource>%Picture;a.png</Resource></ParticleSystem>)",
@@ -374,6 +375,16 @@ TEST(ParticleAssign, DeepCopyMovesOnlyItself) {
         EXPECT_EQ(position->FuncLib, copy.Functions.get());
         EXPECT_EQ(mine.GetParamRecord(ppAlpha)->Morph, copy.GetMorph(1));
     }
+
+    // The template's own init-morph copy is made again in the copy's libraries; its Init restarts
+    // it at the effect's StartTime.
+    const TZelMorph& own = *copy.GetTemplate(0)->ParamTypes[ppAlpha].InitMorphs[0].OwnMorph;
+    EXPECT_NE(&own, source->GetTemplate(0)->ParamTypes[ppAlpha].InitMorphs[0].OwnMorph.get());
+    EXPECT_EQ(own.FuncLib, copy.Functions.get());
+    EXPECT_EQ(own.MorphLib, copy.Morphs.get());
+    ExpectVector(own.Position, TVector{1, 1, 0});
+    ASSERT_TRUE(copy.GetTemplate(0)->Init());
+    EXPECT_EQ(own.BaseTime, 100);
 
     // Re-scripting the copy's path moves the copy's particles only.
     auto* path = dynamic_cast<TZelPiecewiseFunc*>(copy.GetFunction(copy.IndexOfFunction("FPath")));
