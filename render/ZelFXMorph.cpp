@@ -559,14 +559,23 @@ bool TZelMorph::Assign(const TZelBaseObject* Source) {
 
 void CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List) {
     if (Morph == nullptr) return;
-    // Descendants of the children first, then the children, then the morph.
+    // Descendants of the children first, then the children, then the morph. Morphs that share
+    // children are listed once per path, which grows exponentially with the depth of such a lattice:
+    // the list stops growing at kMaxMorphTree entries.
     struct Walker {
-        static void Descendants(const TZelMorph& M, std::vector<TZelMorph*>& L) {
-            for (const TChildMorph& child : M.Children) Descendants(*child.Morph, L);
-            for (const TChildMorph& child : M.Children) L.push_back(child.Morph);
+        std::vector<TZelMorph*>& L;
+        std::size_t Limit;
+        void Descendants(const TZelMorph& M) {
+            for (const TChildMorph& child : M.Children) {
+                if (L.size() >= Limit) return;
+                Descendants(*child.Morph);
+            }
+            for (const TChildMorph& child : M.Children)
+                if (L.size() < Limit) L.push_back(child.Morph);
         }
     };
-    Walker::Descendants(*Morph, List);
+    Walker walker{List, List.size() + kMaxMorphTree - 1};
+    walker.Descendants(*Morph);
     List.push_back(Morph);
 }
 

@@ -3,6 +3,7 @@
 // three-component value at a time in ms. Placement values are fixed, drawn from a range at Init or
 // taken from a child morph at every evaluation. Also the rotator of three-component morphs, the
 // function and morph libraries (two global ones among them) and the reader of the <Morph> tag.
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -254,7 +255,8 @@ private:
 };
 
 // Appends the morph's tree to List: for each child, that child's descendants the same way; then the
-// direct children in order; last the morph itself.
+// direct children in order; last the morph itself. At most kMaxMorphTree entries are appended.
+constexpr std::size_t kMaxMorphTree = 4096;
 void CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List);
 // Binds Dest to the libraries, then Dest.Assign(Source). False when Source is none.
 bool AssignMorph(TZelMorph* Dest, const TZelMorph* Source, TZelMorphFuncLib* FuncLib, TZelMorphLib* MorphLib);

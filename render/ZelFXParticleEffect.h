@@ -60,6 +60,7 @@ public:
     // The effect file reader (ZelFXEffectFile.cpp). Each raises EZelError with a fixed message on
     // the first fault and leaves the effect as far as it got.
     void AnalyzeXML(const TZelXMLTag* Document);
+    // A native path; a file that exists but cannot be read raises EFileError.
     void LoadFromFile(const std::string& FileName);
     // Reads from the stream's position.
     void LoadFromStream(MemoryStream* Stream);

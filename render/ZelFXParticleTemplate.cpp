@@ -63,12 +63,11 @@ bool TZelParticleTemplate::Assign(const TZelBaseObject* Source) {
             copy.IsLocal = init.IsLocal;
             copy.Props = init.Props;
             if (init.OwnMorph) {
+                // Without an effect of its own the copy keeps the source copy's libraries.
                 copy.OwnMorph = std::make_unique<TZelMorph>();
-                if (Effect)
-                    AssignMorph(copy.OwnMorph.get(), init.OwnMorph.get(), Effect->Functions.get(),
-                                Effect->Morphs.get());
-                else
-                    copy.OwnMorph->Assign(init.OwnMorph.get());
+                AssignMorph(copy.OwnMorph.get(), init.OwnMorph.get(),
+                            Effect ? Effect->Functions.get() : init.OwnMorph->FuncLib,
+                            Effect ? Effect->Morphs.get() : init.OwnMorph->MorphLib);
             }
             type.InitMorphs.push_back(std::move(copy));
         }

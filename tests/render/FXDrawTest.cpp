@@ -263,27 +263,33 @@ TEST_F(EffectDrawTest, BumpDisplacesThePreviousPicture) {
 
 TEST_F(EffectDrawTest, RotationBufferMode) {
     // The carrier picture is laid into the buffer; the first system draws into it without the
-    // effect's offset; the last draws the buffer with DrawReal.
+    // effect's offset; the last draws the buffer with DrawReal. The buffer holds the composed
+    // picture, so a turn asked for meanwhile is not rendered through it: the result is the same.
     Make("carrier", 8, 8, {0, 0, 200}, 255);
     Make("red", 2, 2, {250, 0, 0}, 255);
-    TZelSurface& target = Make("target", 40, 30, Grey(0));
-    auto effect = Effect(Template(), System("Red", "red", 0, 1) + System("Carrier", "carrier", 910, 1));
-    effect->X = 10;
-    effect->Y = 5;
-    Place(Particle(*effect, 0, 0), 3, 3);
-    Place(Particle(*effect, 1, 0), 14, 9);
-    DrawOn(*effect, "target");
+    for (const float turn : {-1.0f, 1.0f}) {
+        TZelSurface& target = Make("target" + std::to_string(turn), 40, 30, Grey(0));
+        auto effect = Effect(Template(turn < 0 ? "" : R"(<Parameter Name="Rotation" Dim="1"/>)"),
+                             System("Red", "red", 0, 1) + System("Carrier", "carrier", 910, 1));
+        effect->X = 10;
+        effect->Y = 5;
+        Place(Particle(*effect, 0, 0), 3, 3);
+        Place(Particle(*effect, 1, 0), 14, 9);
+        if (turn > 0)
+            for (int s = 0; s < 2; ++s) SetParam(Particle(*effect, s, 0), "Rotation", turn);
+        DrawOn(*effect, target.Name);
 
-    const TZelSurface& buffer = Get(kBuffer);
-    EXPECT_EQ(PixelAt(buffer, 2, 2), (TRGB{250, 0, 0}));
-    EXPECT_EQ(PixelAt(buffer, 4, 4), (TRGB{0, 0, 200}));
-    // The carrier at x = 14 - 4 + 10 = 20.0, y = 9 - 4 + 5 = 10.0: buffer pixel (i + 1, j + 1) lands
-    // on (20 + i, 10 + j), as (L * 254) >> 8 with L = (s * 255) >> 8.
-    EXPECT_EQ(PixelAt(target, 21, 11), (TRGB{(249 * 254) >> 8, 0, 0}));
-    EXPECT_EQ(PixelAt(target, 23, 13), (TRGB{0, 0, (199 * 254) >> 8}));
-    EXPECT_EQ(PixelAt(target, 19, 10), Grey(0));
-    // Nothing of the first system reaches the target directly.
-    EXPECT_EQ(PixelAt(target, 12, 7), Grey(0));
+        const TZelSurface& buffer = Get(kBuffer);
+        EXPECT_EQ(PixelAt(buffer, 2, 2), (TRGB{250, 0, 0})) << turn;
+        EXPECT_EQ(PixelAt(buffer, 4, 4), (TRGB{0, 0, 200})) << turn;
+        // The carrier at x = 14 - 4 + 10 = 20.0, y = 9 - 4 + 5 = 10.0: buffer pixel (i + 1, j + 1)
+        // lands on (20 + i, 10 + j), as (L * 254) >> 8 with L = (s * 255) >> 8.
+        EXPECT_EQ(PixelAt(target, 21, 11), (TRGB{(249 * 254) >> 8, 0, 0})) << turn;
+        EXPECT_EQ(PixelAt(target, 23, 13), (TRGB{0, 0, (199 * 254) >> 8})) << turn;
+        EXPECT_EQ(PixelAt(target, 19, 10), Grey(0)) << turn;
+        // Nothing of the first system reaches the target directly.
+        EXPECT_EQ(PixelAt(target, 12, 7), Grey(0)) << turn;
+    }
 }
 
 TEST_F(EffectDrawTest, RotationBufferWithoutParticleUsesFrameZero) {

@@ -1,17 +1,16 @@
 #pragma once
-// Shared by the morph, particle and effect file tests: XML text to documents and effects, the
-// message of a raised error, vector comparison and draws of the global generator.
+// Shared by the morph, particle and effect file tests: XML text to documents and effects, and draws
+// of the global generator.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/MemoryStream.h"
-#include "core/ZelGuard.h"
 #include "core/ZelParser.h"
 #include "render/ZelFXParticles.h"
+#include "tests/render/MorphTestHelpers.h"
 
 namespace zel::testing {
 
@@ -22,16 +21,6 @@ inline std::unique_ptr<TZelParser> ParseXML(const std::string& Text) {
     stream.SetPosition(0);
     document->LoadFromStream(stream);
     return document;
-}
-
-// The message of the error Body raises; "" when it raises none.
-inline std::string ErrorOf(const std::function<void()>& Body) {
-    try {
-        Body();
-    } catch (const EZelError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 // An effect read from the text of an effect file; raises as the reader does.
@@ -51,12 +40,6 @@ inline std::string EffectText(const std::string& Functions, const std::string& M
     return "<ParticleEffect " + Attributes + "><Functions>" + Functions + "</Functions><Morphs>" + Morphs +
            "</Morphs><Particles>" + Particles + "</Particles><ParticleSystems>" + Systems +
            "</ParticleSystems></ParticleEffect>";
-}
-
-inline void ExpectVector(const TVector& Actual, const TVector& Expected, float Tolerance = 1e-3f) {
-    EXPECT_NEAR(Actual.x, Expected.x, Tolerance);
-    EXPECT_NEAR(Actual.y, Expected.y, Tolerance);
-    EXPECT_NEAR(Actual.z, Expected.z, Tolerance);
 }
 
 // The generator's formula: seed := seed × 134775813 + 1 (mod 2^32); a draw is seed / 2^32.

@@ -13,9 +13,9 @@
 namespace zel {
 namespace {
 
-using testing::ErrorOf;
-using testing::ExpectVector;
 using testing::ParseXML;
+using testing_fx::ErrorOf;
+using testing_fx::ExpectVector;
 
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
@@ -429,7 +429,7 @@ TEST(MorphAssign, RebindsByNameInTheCopysLibraries) {
     EXPECT_FALSE(bare.Assign(&notAMorph));
 }
 
-TEST(MorphAssign, TreeOrder) {
+TEST(MorphTree, Order) {
     Libraries libs;
     libs.Standard();
     libs.Morph(MorphText(R"(Name="A" Dim="2")", "", ""));
@@ -444,6 +444,26 @@ TEST(MorphAssign, TreeOrder) {
     for (TZelMorph* m : tree) names.push_back(m->Name);
     // B's descendants, C's (none), the children B and C, the morph itself.
     EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "R"}));
+}
+
+TEST(MorphTree, LatticeStopsGrowing) {
+    // Each morph follows the two before it: the tree doubles with the depth of the lattice.
+    Libraries libs;
+    libs.Morph(MorphText(R"(Name="M0" Dim="2")", "", ""));
+    libs.Morph(MorphText(R"(Name="M1" Dim="2")", "", ""));
+    TZelMorph* top = nullptr;
+    for (int k = 2; k < 30; ++k) {
+        const std::string name = "M" + std::to_string(k);
+        top = libs.Morph(MorphText("Name=\"" + name + "\" Dim=\"2\"", "",
+                                   "<Property Name=\"Position\">M" + std::to_string(k - 1) +
+                                       "</Property><Property Name=\"Scale\">M" + std::to_string(k - 2) +
+                                       "</Property>"));
+    }
+    std::vector<TZelMorph*> tree{nullptr};
+    CollectMorphTree(top, tree);
+    EXPECT_EQ(tree.size(), 1 + kMaxMorphTree);
+    EXPECT_EQ(tree.back(), top);
+    EXPECT_EQ(tree[1]->Name, "M1");
 }
 
 // ---- Libraries ----
