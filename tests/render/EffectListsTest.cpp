@@ -9,11 +9,11 @@
 namespace zel {
 namespace {
 
-using testing::ExpectVector;
 using testing::FlatPng;
 using testing::OneParticleSystem;
 using testing::PathEffect;
 using testing::TRGB;
+using testing_fx::ExpectVector;
 using Lines = std::vector<std::string>;
 using Names = std::vector<std::string>;
 

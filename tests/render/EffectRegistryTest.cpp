@@ -253,11 +253,11 @@ TEST_F(EffectRegistryTest, RestartStartsAfreshFromThePristineCopy) {
     EXPECT_EQ(fresh.SourceName, PathOf("efA.xml"));
     // Initialised: the initial particle stands at the start of its path.
     ASSERT_EQ(fresh.GetSystem(0)->GetParticleCount(), 1);
-    testing::ExpectVector(FirstPosition(fresh), TVector{0, 0, 0});
+    testing_fx::ExpectVector(FirstPosition(fresh), TVector{0, 0, 0});
     EXPECT_TRUE(Take().empty());
 
     engine_->UpdateEffect("efA.xml", 800);
-    testing::ExpectVector(FirstPosition(*engine_->Effects[0]), TVector{50, 0, 0});
+    testing_fx::ExpectVector(FirstPosition(*engine_->Effects[0]), TVector{50, 0, 0});
 
     engine_->ReStartEffect("efNone.xml", 0);
     engine_->UpdateEffect("efNone.xml", 0);
