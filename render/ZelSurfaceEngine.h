@@ -11,6 +11,7 @@
 
 #include "core/SFunctions.h"
 #include "core/ZelLogEngine.h"
+#include "render/ZelBlend.h"
 #include "render/ZelSurface.h"
 
 namespace zel {
@@ -34,6 +35,36 @@ public:
     TCPUInfo CPUInfo;
     bool HasMMX = false;
     bool HasSSE2 = false;
+
+    // ---- Blits (render/ZelBlits.cpp) ----
+    // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say.
+    TBlendPath BlendPath = TBlendPath::Auto;
+    // SrcRect null means the whole source; UpdateFlag and Mask have no effect.
+    void Draw(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+              std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,
+              const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawAdd(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                 std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,
+                 const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawReal(const std::string& Src, const std::string& Dest, double X, double Y, std::uint8_t Alpha,
+                  std::uint32_t Color, std::uint8_t ColorAlpha, const TRect* SrcRect = nullptr,
+                  bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawRealAdd(const std::string& Src, const std::string& Dest, double X, double Y, std::uint8_t Alpha,
+                     std::uint32_t Color, std::uint8_t ColorAlpha, const TRect* SrcRect = nullptr,
+                     bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawFlat(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                  const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawFlatTile(const std::string& Src, const std::string& Dest, std::int32_t OffsetX,
+                      std::int32_t OffsetY, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void CopyAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                          const TRect* SrcRect = nullptr);
+    void DrawBump(const std::string& Bump, const std::string& Light, const std::string& Dest, std::int32_t X,
+                  std::int32_t Y, std::int32_t LightX, std::int32_t LightY, const TRect* SrcRect = nullptr,
+                  bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Dest,
+                      std::int32_t X, std::int32_t Y, std::int32_t LightX, std::int32_t LightY,
+                      const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    // ---- end of blits ----
 
     // Index in Surfaces of the exact name, or -1.
     int GetSurfaceIndex(const std::string& Name) const;
