@@ -16,42 +16,20 @@
 #include "core/ZelBaseClasses.h"
 #include "render/ZelFont.h"
 #include "render/ZelFontEngine.h"
-#include "render/ZelInterfaces.h"
+#include "tests/render/FakeGraphic.h"
 
 namespace {
 
-// Checks each glyph run against the text being drawn; draws nothing else.
-class CheckingGraphic final : public zel::IZelGraphic {
+// Checks each glyph run against the text being drawn; draws nothing.
+class CheckingGraphic final : public zel::testing::TNullGraphic {
 public:
     std::size_t TextLength = 0;
 
-    void Draw(const std::string&, std::int32_t, std::int32_t, const std::string&, std::uint8_t,
-              const zel::TRect*, std::uint32_t, std::uint8_t) override {}
-    void DrawRect(const zel::TRect&, bool, const std::string&, std::uint32_t, std::uint8_t) override {}
-    void DrawLine(std::int32_t, std::int32_t, std::int32_t, std::int32_t, const std::string&, std::uint32_t,
-                  std::uint8_t) override {}
     void DrawGlyphs(const std::string&, std::span<const zel::TRect> Rects,
                     std::span<const zel::TPoint> Points, const std::string&, std::uint32_t, std::uint8_t,
                     std::uint8_t) override {
         if (Rects.size() != Points.size() || Rects.size() > TextLength) std::abort();
     }
-    void GetPictureSize(const std::string&, std::int32_t& Width, std::int32_t& Height) override {
-        Width = Height = 0;
-    }
-    void GetScreenSize(std::int32_t& Width, std::int32_t& Height) override {
-        Width = 800;
-        Height = 600;
-    }
-    bool UpdateEffect(const std::string&, std::uint32_t) override { return false; }
-    void ReStartEffect(const std::string&, std::uint32_t) override {}
-    void DrawEffect(const std::string&, std::int32_t, std::int32_t) override {}
-    void DrawCorners(const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                     const std::string&, std::uint8_t, std::uint32_t, std::uint8_t) override {}
-    void CreateSurface(const std::string&, std::int32_t, std::int32_t, const std::string&, std::int32_t, bool,
-                       std::uint8_t) override {}
-    void DrawPictureWithAlpha(const std::string&, const std::string&, std::int32_t, std::int32_t,
-                              std::uint8_t, std::uint32_t, std::uint8_t) override {}
-    void SetResourceForEffect(const std::string&, const std::string&, const std::string&) override {}
 };
 
 // Every line of the wrapped text, its trailing blank and a replaced blank aside, is made of the

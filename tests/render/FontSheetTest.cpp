@@ -39,8 +39,8 @@ int RunFontGen(const std::vector<std::string>& Args) {
     return WEXITSTATUS(status);
 }
 
-// Draws glyph runs onto surfaces of a surface engine: each piece's alpha, scaled by the global
-// alpha, blends its colour (tinted towards Color by ColorAlpha) over the target. Test-only.
+// Draws glyph runs with the surface engine's blit, each inclusive rectangle made exclusive, the way
+// the engine's own drawing interface does. Test-only.
 class TSurfaceGraphic : public testing::TNullGraphic {
 public:
     explicit TSurfaceGraphic(TZelSurfaceEngine& Engine) : engine_(Engine) {}
@@ -48,30 +48,10 @@ public:
     void DrawGlyphs(const std::string& Picture, std::span<const TRect> Rects, std::span<const TPoint> Points,
                     const std::string& Target, std::uint32_t Color, std::uint8_t ColorAlpha,
                     std::uint8_t Alpha) override {
-        const TZelSurface* src = engine_.FindSurface(Picture);
-        TZelSurface* dst = engine_.FindSurface(Target);
-        if (!src || !dst || !src->HasAlpha() || Rects.size() != Points.size()) return;
+        if (Picture.empty() || Rects.empty() || Rects.size() != Points.size()) return;
         for (std::size_t i = 0; i < Rects.size(); ++i) {
-            const TRect& r = Rects[i];
-            for (std::int32_t sy = std::max(r.Top, 0); sy <= std::min(r.Bottom, src->Height - 1); ++sy) {
-                for (std::int32_t sx = std::max(r.Left, 0); sx <= std::min(r.Right, src->Width - 1); ++sx) {
-                    const std::int32_t dx = Points[i].X + sx - r.Left;
-                    const std::int32_t dy = Points[i].Y + sy - r.Top;
-                    if (dx < 0 || dy < 0 || dx >= dst->Width || dy >= dst->Height) continue;
-                    const std::size_t s =
-                        static_cast<std::size_t>(sy) * src->RowBytes() + static_cast<std::size_t>(sx) * 3;
-                    const std::size_t d =
-                        static_cast<std::size_t>(dy) * dst->RowBytes() + static_cast<std::size_t>(dx) * 3;
-                    const int a = (*src->Alpha)[s] * Alpha / 255;
-                    for (int k = 0; k < 3; ++k) {
-                        const int tint = static_cast<int>((Color >> (8 * k)) & 0xFF);
-                        const int colour =
-                            src->Pixels[s + k] + (tint - src->Pixels[s + k]) * ColorAlpha / 255;
-                        dst->Pixels[d + k] = static_cast<std::uint8_t>(
-                            dst->Pixels[d + k] + (colour - dst->Pixels[d + k]) * a / 255);
-                    }
-                }
-            }
+            const TRect piece{Rects[i].Left, Rects[i].Top, Rects[i].Right + 1, Rects[i].Bottom + 1};
+            engine_.Draw(Picture, Target, Points[i].X, Points[i].Y, Alpha, Color, ColorAlpha, &piece);
         }
     }
 
