@@ -8,45 +8,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/FuzzSurfaces.h"
 #include "render/ZelRotation.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace {
 
-class TReader {
-public:
-    TReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t Int() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::uint32_t{Byte()} << (8 * i);
-        return static_cast<std::int32_t>(v);
-    }
-    // Mostly small positions around the pictures, sometimes any 32-bit value.
-    std::int32_t Position() {
-        const std::uint8_t kind = Byte();
-        return kind < 224 ? static_cast<std::int32_t>(Byte()) - 64 : Int();
-    }
-    // Mostly moderate values, sometimes huge or not finite.
-    double Real() {
-        const std::uint8_t kind = Byte();
-        if (kind >= 248) {
-            const double special[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300, -0.0, 1e15, -1e15};
-            return special[kind - 248];
-        }
-        return (static_cast<double>(Int() % 40000) / 256.0) - 40.0;
-    }
-    // Zooms from 0 to 8, sometimes the specials of Real.
-    double Zoom() {
-        const std::uint8_t kind = Byte();
-        return kind >= 240 ? Real() : Byte() / 32.0;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
+// Zooms from 0 to 8, sometimes the specials of Real.
+double Zoom(TFuzzReader& in) {
+    const std::uint8_t kind = in.Byte();
+    return kind >= 240 ? in.Real() : in.Byte() / 32.0;
+}
 
 bool Changed(const zel::TPlane& a, const zel::TPlane& b, std::size_t o) {
     return std::memcmp(&a[o], &b[o], 3) != 0;
@@ -55,17 +27,14 @@ bool Changed(const zel::TPlane& a, const zel::TPlane& b, std::size_t o) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TReader in(data, size);
+    TFuzzReader in(data, size);
     zel::TZelSurfaceEngine engine;
-    const int ws = in.Byte() % 40, hs = in.Byte() % 40, wd = in.Byte() % 40, hd = in.Byte() % 40;
-    const std::uint8_t flags = in.Byte();
-    engine.CreateSurface("S", ws, hs, "", 0, (flags & 1) != 0, 0);
-    engine.CreateSurface("D", wd, hd, "", 0, (flags & 2) != 0, 7);
+    const std::uint8_t flags = MakeFuzzSurfaces(engine, in, 40);
     zel::TZelSurface& src = *engine.FindSurface("S");
     zel::TZelSurface& dest = *engine.FindSurface("D");
+    const int ws = src.Width, hs = src.Height, wd = dest.Width, hd = dest.Height;
+    // The source's colours are read too: kernels, normals and light come from them.
     for (std::size_t i = 0; i < src.Pixels.size(); ++i) src.Pixels[i] = in.Byte();
-    if (src.Alpha)
-        for (std::size_t i = 0; i < src.Alpha->size(); ++i) (*src.Alpha)[i] = in.Byte();
     const zel::TPlane before = dest.Pixels;
 
     zel::TRect rect{in.Position(), in.Position(), in.Position(), in.Position()};
@@ -83,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     switch (in.Byte() % 10) {
         case 0:
-            engine.RotoZoomSurface("S", "D", in.Real(), in.Zoom(), smooth, copy);
+            engine.RotoZoomSurface("S", "D", in.Real(), Zoom(in), smooth, copy);
             break;
         case 1: {
-            const double angle = in.Real(), zoom = in.Zoom();
+            const double angle = in.Real(), zoom = Zoom(in);
             engine.RotoZoomSurfacePos("S", "D", x, y, angle, zoom, srcRect, smooth, copy, center);
             const zel::TRect r = srcRect ? rect : zel::TRect{0, 0, ws, hs};
             const auto sq = zel::RotoZoomPosSquare(ws, hs, x, y, zoom, r, center);
