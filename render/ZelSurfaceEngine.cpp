@@ -29,6 +29,7 @@ TZelSurfaceEngine::TZelSurfaceEngine() {
 
 TZelSurfaceEngine::~TZelSurfaceEngine() {
     Surfaces.clear();
+    ReleaseEffectsAndMethods();
     names_.clear();
     LogHint("TZelSurfaceEngine Destroyed!");
 }

@@ -12,6 +12,8 @@
 #include "core/SFunctions.h"
 #include "core/ZelLogEngine.h"
 #include "render/ZelBlend.h"
+#include "render/ZelEffectLists.h"
+#include "render/ZelGraphic.h"
 #include "render/ZelSurface.h"
 
 namespace zel {
@@ -147,7 +149,68 @@ public:
     void SaveSurfaceAsPNGToStream(const std::string& Name, MemoryStream& Stream);
     void SaveSurfaceAsJPGToStream(const std::string& Name, MemoryStream& Stream);
 
+    // ---- Effect registry and named effect lists (render/ZelEffectRegistry.cpp,
+    // render/ZelEffectLists.cpp) and the drawing interface (render/ZelGraphic.cpp) ----
+    // The registry in load order, and its pristine copies: entry i of EffectCopies belongs to entry
+    // i of Effects. Names are compared exactly.
+    TZelEffects Effects;
+    TZelEffects EffectCopies;
+    TEffectLists EffectLists;
+    // The drawing interface for the font engine and the interface toolkit. Its link back to this
+    // engine is cleared when the engine goes; its holders may keep it longer.
+    std::shared_ptr<TZelInterfaceMethods> Methods = TZelInterfaceMethods::CreateFor(this);
+
+    // Loading: List holds names separated by CR LF. Dir is a folder of the loose data tree; a "\"
+    // is appended when it is not empty and lacks one.
+    void LoadEffectsFromFileFolder(const std::string& List, TFileFolder& Folder);
+    void LoadEffectsFromFiles(const std::string& List, const std::string& Dir);
+    void LoadEffectFromFileFolder(const std::string& Name, const std::string& EntryName, TFileFolder& Folder);
+    void LoadEffectFromFile(const std::string& Name, const std::string& FileName);
+    // Registers Effect and makes its pristine copy, whose SourceName is SourceName.
+    void AddEffect(std::unique_ptr<TZelParticleEffect> Effect, const std::string& SourceName);
+    // The pictures of a registered effect, from the archive or the loose tree, prepared for the
+    // shader and bump output modes.
+    void CreateSurfacesForEffectFromFileFolder(const std::string& EffectName, TFileFolder& Folder);
+    void CreateSurfacesForEffectFromFiles(const std::string& EffectName, const std::string& Dir);
+    void CreateSurfacesForAllEffects(const std::string& Dir);
+
+    // Registry entries.
+    int GetEffectIndex(const std::string& Name) const;
+    void UpdateEffect(const std::string& Name, std::uint32_t Time);
+    // Replaces the entry by a fresh instance of its pristine copy started at Time.
+    void ReStartEffect(const std::string& Name, std::uint32_t Time);
+    void DrawEffect(const std::string& Name, const std::string& Surface, std::int32_t X, std::int32_t Y);
+    // Sets the resources of Effect's systems whose template resource holds Key, always starting
+    // from Template's resources; only when both have the same number of systems, above 0.
+    void ApplyEffectResource(TZelParticleEffect* Effect, const TZelParticleEffect* Template,
+                             const std::string& Key, const std::string& Resource);
+
+    // Effect lists.
+    void AddEffectList(const std::string& Name);
+    void DeleteEffectList(const std::string& Name);
+    int GetEffectListIndex(const std::string& Name) const;
+    int GetEffectIndexInList(const std::string& EffectName, int ListIndex) const;
+    // A new instance of the pristine copy of TemplateName, started at StartTime and placed at (X, Y).
+    void AddEffectToList(const std::string& EffectName, const std::string& ListName,
+                         const std::string& TemplateName, std::uint32_t StartTime, std::int32_t X,
+                         std::int32_t Y);
+    void DeleteEffectFromList(const std::string& EffectName, const std::string& ListName);
+    void DeleteEffectFromListByIndex(int Index, int ListIndex);
+    void SetPositionForEffectFromList(const std::string& EffectName, const std::string& ListName,
+                                      std::int32_t X, std::int32_t Y);
+    void SetResourceForEffectFromList(const std::string& EffectName, const std::string& ListName,
+                                      const std::string& Key, const std::string& Resource);
+    // The instance, or null.
+    TZelParticleEffect* GetEffectFromList(const std::string& EffectName, const std::string& ListName);
+    // Updates the instances that have started before Time, then removes the finished ones.
+    void UpdateEffectList(const std::string& ListName, std::uint32_t Time);
+    void DrawEffectList(const std::string& ListName, const std::string& Surface, std::uint32_t Time,
+                        std::int32_t X, std::int32_t Y);
+    // ---- end of effect registry, effect lists and drawing interface ----
+
 private:
+    // Frees the effects and instances and unlinks the drawing interface (the engine's destructor).
+    void ReleaseEffectsAndMethods();
     std::unordered_map<std::string, int> names_;
 };
 
