@@ -8,54 +8,18 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/FuzzSurfaces.h"
 #include "render/ZelBlits.h"
 #include "render/ZelSurfaceEngine.h"
 
-namespace {
-
-class TReader {
-public:
-    TReader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    std::int32_t Int() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::uint32_t{Byte()} << (8 * i);
-        return static_cast<std::int32_t>(v);
-    }
-    // Mostly small positions around the pictures, sometimes any 32-bit value.
-    std::int32_t Position() {
-        const std::uint8_t kind = Byte();
-        return kind < 224 ? static_cast<std::int32_t>(Byte()) - 64 : Int();
-    }
-    double Real() {
-        const std::uint8_t kind = Byte();
-        if (kind >= 250) {
-            const double special[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300, -0.0};
-            return special[kind - 250];
-        }
-        return (static_cast<double>(Int() % 40000) / 256.0) - 40.0;
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TReader in(data, size);
+    TFuzzReader in(data, size);
     zel::TZelSurfaceEngine engine;
-    const int ws = in.Byte() % 48, hs = in.Byte() % 48, wd = in.Byte() % 48, hd = in.Byte() % 48;
-    const std::uint8_t flags = in.Byte();
-    engine.CreateSurface("S", ws, hs, "", 0, (flags & 1) != 0, 0);
-    engine.CreateSurface("D", wd, hd, "", 0, (flags & 2) != 0, 7);
+    const std::uint8_t flags = MakeFuzzSurfaces(engine, in, 48);
     zel::TZelSurface& src = *engine.FindSurface("S");
     zel::TZelSurface& dest = *engine.FindSurface("D");
+    const int ws = src.Width, hs = src.Height, wd = dest.Width, hd = dest.Height;
     for (std::size_t i = 0; i < src.Pixels.size(); ++i) src.Pixels[i] = static_cast<std::uint8_t>(i * 7 + 1);
-    if (src.Alpha)
-        for (std::size_t i = 0; i < src.Alpha->size(); ++i) (*src.Alpha)[i] = in.Byte();
     // The destination starts as 0 so that pixels written by a blit of non-zero bytes show.
     const zel::TPlane before = dest.Pixels;
 

@@ -60,13 +60,14 @@ void WalkWuLine(double X1, double Y1, double X2, double Y2, std::int32_t Width, 
 
     double u = x1p + 1;
     const double last = std::fmin(x2p - 1, uMax);
-    if (u < 1 && last >= 1) {
-        // Columns before the picture plot nothing; within a few thousand of it they are stepped
-        // over by the same additions as drawn ones, farther off the position is computed at once.
+    if (u < 1) {
+        // Columns before the picture plot nothing and are not walked. When the line reaches the
+        // picture, columns within a few thousand of it are stepped over by the same additions as
+        // drawn ones; from farther off the position is computed at once.
         const double skipped = 1 - u;
-        if (skipped <= 4096)
+        if (last >= 1 && skipped <= 4096)
             for (double k = 0; k < skipped; ++k) inter += gradient;
-        else
+        else if (last >= 1)
             inter += gradient * skipped;
         u = 1;
     }

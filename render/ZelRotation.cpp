@@ -15,8 +15,8 @@ namespace {
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
-// Rounds halves to even and saturates at the 32-bit limits; NaN gives 0.
-std::int32_t RoundToInt32(long double v) {
+// Rounds an extended-precision value halves to even and saturates at the 32-bit limits; NaN gives 0.
+std::int32_t RoundWideToInt32(long double v) {
     const long double r = std::nearbyintl(v);
     if (std::isnan(r)) return 0;
     if (r >= 2147483647.0L) return std::numeric_limits<std::int32_t>::max();
@@ -186,8 +186,8 @@ void RunRotoLoop(const TZelSurface& src, const TArea& a, TZelSurface& dst, const
 TRotoSteps RotoZoomSteps(double Angle, double Zoom) {
     const long double theta = static_cast<long double>(Angle) * kPi / 180.0L;
     const long double scale = 1.0L / static_cast<long double>(Zoom);
-    return {RoundToInt32(std::cos(theta) * scale * 65536.0L),
-            RoundToInt32(std::sin(theta) * scale * 65536.0L)};
+    return {RoundWideToInt32(std::cos(theta) * scale * 65536.0L),
+            RoundWideToInt32(std::sin(theta) * scale * 65536.0L)};
 }
 
 std::optional<TRotoSquare> RotoZoomPosSquare(std::int32_t SrcWidth, std::int32_t SrcHeight, std::int32_t X,

@@ -115,9 +115,17 @@ TEST_F(Lines, FarOffAndDegenerateLines) {
         Weights want;
     };
     const Case cases[] = {
-        {0, 5, 1e15, 5, throughRow5}, {-1e15, 5, 10, 5, endingAt10}, {-1e300, 5, 1e300, 5, throughRow5},
-        {10, 10, 10, 10, {}},         {NAN, 5, 10, 5, {}},           {0, 5, INFINITY, 5, {}},
-        {0, -INFINITY, 10, 5, {}},    {0, 5, 10, NAN, {}},
+        {0, 5, 1e15, 5, throughRow5},
+        {-1e15, 5, 10, 5, endingAt10},
+        {-1e300, 5, 1e300, 5, throughRow5},
+        // From far off to a point before the picture: nothing on it, and nothing walked.
+        {-1e300, 5, -20, 6, {}},
+        {5, -1e300, 6, -20, {}},
+        {10, 10, 10, 10, {}},
+        {NAN, 5, 10, 5, {}},
+        {0, 5, INFINITY, 5, {}},
+        {0, -INFINITY, 10, 5, {}},
+        {0, 5, 10, NAN, {}},
     };
     for (const Case& c : cases) {
         engine_->DeleteSurface("S");
