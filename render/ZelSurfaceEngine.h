@@ -1,0 +1,89 @@
+#pragma once
+// The software renderer: every picture of the program is a named surface held in memory and
+// looked up by its exact name on every call. Failures are logged as warnings and leave the
+// surfaces unchanged; nothing is raised to the caller except an allocation that fails.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/SFunctions.h"
+#include "core/ZelLogEngine.h"
+#include "render/ZelBlend.h"
+#include "render/ZelSurface.h"
+
+namespace zel {
+
+class TZelSurfaceEngine {
+public:
+    // Reads the processor record of the global log, or asks the processor when there is none.
+    TZelSurfaceEngine();
+    virtual ~TZelSurfaceEngine();
+    TZelSurfaceEngine(const TZelSurfaceEngine&) = delete;
+    TZelSurfaceEngine& operator=(const TZelSurfaceEngine&) = delete;
+
+    std::int32_t ScreenWidth = 800;
+    std::int32_t ScreenHeight = 600;
+    // The surface list. Records stay at their address until they are deleted; the order changes
+    // when a surface that is not the last is deleted.
+    std::vector<std::unique_ptr<TZelSurface>> Surfaces;
+    TCPUInfo CPUInfo;
+    bool HasMMX = false;
+    bool HasSSE2 = false;
+
+    // ---- Blits (render/ZelBlits.cpp) ----
+    // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say.
+    TBlendPath BlendPath = TBlendPath::Auto;
+    // SrcRect null means the whole source; UpdateFlag and Mask have no effect.
+    void Draw(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+              std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,
+              const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawAdd(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                 std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,
+                 const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawReal(const std::string& Src, const std::string& Dest, double X, double Y, std::uint8_t Alpha,
+                  std::uint32_t Color, std::uint8_t ColorAlpha, const TRect* SrcRect = nullptr,
+                  bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawRealAdd(const std::string& Src, const std::string& Dest, double X, double Y, std::uint8_t Alpha,
+                     std::uint32_t Color, std::uint8_t ColorAlpha, const TRect* SrcRect = nullptr,
+                     bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawFlat(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                  const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawFlatTile(const std::string& Src, const std::string& Dest, std::int32_t OffsetX,
+                      std::int32_t OffsetY, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void CopyAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                          const TRect* SrcRect = nullptr);
+    void DrawBump(const std::string& Bump, const std::string& Light, const std::string& Dest, std::int32_t X,
+                  std::int32_t Y, std::int32_t LightX, std::int32_t LightY, const TRect* SrcRect = nullptr,
+                  bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Dest,
+                      std::int32_t X, std::int32_t Y, std::int32_t LightX, std::int32_t LightY,
+                      const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    // ---- end of blits ----
+
+    // Index in Surfaces of the exact name, or -1.
+    int GetSurfaceIndex(const std::string& Name) const;
+    // The record of the exact name, or null.
+    TZelSurface* FindSurface(const std::string& Name);
+    const TZelSurface* FindSurface(const std::string& Name) const;
+    // Appends the record and gives its name the new index, taking the name over from an earlier
+    // record of the same name.
+    void AddSurfaceRecord(TZelSurface Record);
+
+    void CreateSurface(const std::string& Name, std::int32_t Width, std::int32_t Height,
+                       const std::string& Source, std::int32_t Tag, bool WithAlpha, std::uint8_t AlphaFill);
+    void CreateRotationBuffer(std::int32_t Width, std::int32_t Height);
+    void CreateSurfaceAsCopy(const std::string& NewName, const std::string& SrcName);
+    void DeleteSurface(const std::string& Name);
+    void GetSurfaceSize(const std::string& Name, std::int32_t& Width, std::int32_t& Height) const;
+    void FillSurfaceByValue(const std::string& Name, std::uint8_t Value);
+    void FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value);
+    void SwapAlphaChannel(const std::string& Name);
+    void MoveBits(const std::string& Src, const std::string& Dest);
+
+private:
+    std::unordered_map<std::string, int> names_;
+};
+
+}  // namespace zel
