@@ -115,14 +115,6 @@ TBlitRows PrepareBlitPointers(const TZelSurface& Src, TZelSurface& Dest, const T
     return rows;
 }
 
-namespace {
-
-struct TSurfacePair {
-    const TZelSurface* Src = nullptr;
-    TZelSurface* Dest = nullptr;
-};
-
-// Both surfaces, or nothing after the warning for the first one missing.
 std::optional<TSurfacePair> FindPair(TZelSurfaceEngine& engine, const char* operation, const std::string& Src,
                                      const std::string& Dest) {
     TSurfacePair pair{engine.FindSurface(Src), engine.FindSurface(Dest)};
@@ -131,6 +123,8 @@ std::optional<TSurfacePair> FindPair(TZelSurfaceEngine& engine, const char* oper
                (pair.Src ? "Dest" : "Src") + " Surface does not exists!");
     return std::nullopt;
 }
+
+namespace {
 
 std::int32_t Width(const TRect& r) { return r.Right - r.Left; }
 std::int32_t Height(const TRect& r) { return r.Bottom - r.Top; }

@@ -3,12 +3,26 @@
 // engine (ZelSurfaceEngine.h); their loops are in ZelBlend.h.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/SFunctions.h"
 #include "render/ZelBlend.h"
 #include "render/ZelSurface.h"
 
 namespace zel {
+
+class TZelSurfaceEngine;
+
+// The source and the destination of a drawing operation, looked up by name.
+struct TSurfacePair {
+    const TZelSurface* Src = nullptr;
+    TZelSurface* Dest = nullptr;
+};
+
+// Both surfaces, or nothing after the warning "TZelSurfaceEngine." + operation + "(" + Src + "," +
+// Dest + ",...) - Src Surface does not exists!" (or "- Dest ...") for the first one missing.
+std::optional<TSurfacePair> FindPair(TZelSurfaceEngine& engine, const char* operation, const std::string& Src,
+                                     const std::string& Dest);
 
 // Right and Bottom exclusive: rectangles that only touch do not intersect.
 bool RectsIntersect(const TRect& A, const TRect& B);

@@ -62,6 +62,35 @@ public:
                       const TRect* SrcRect = nullptr, bool UpdateFlag = false, std::uint8_t Mask = 0);
     // ---- end of blits ----
 
+    // ---- Lines, rectangles and corner boxes (render/ZelLines.cpp); alpha blur, grey copy and glow
+    // frame (render/ZelFilters.cpp); rotation, zoom and mirroring (render/ZelRotation.cpp); shader and
+    // normal map (render/ZelShader.cpp) ----
+    void DrawRectangle(const std::string& Name, const TRect* Rect, std::uint32_t Color, std::uint8_t Alpha);
+    void DrawLine(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2, double Y2,
+                  std::uint32_t Color);
+    void DrawLineAdd(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2, double Y2,
+                     std::uint32_t Color);
+    void DrawCorners(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                     std::int32_t Width, std::int32_t Height, std::uint8_t Alpha, std::uint32_t Color,
+                     std::uint8_t ColorAlpha, bool UpdateFlag = false, std::uint8_t Mask = 0);
+    void BlurAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t Iterations);
+    void BlackAndWhite(const std::string& Src, const std::string& Dest);
+    void DrawFrame(const std::string& Src, const std::string& Dest, std::uint32_t Color, std::uint8_t Radius,
+                   std::uint8_t Low, std::uint8_t Peak, std::uint8_t High, std::uint8_t MaxAlpha, bool KeepSource);
+    void RotoZoomSurface(const std::string& Src, const std::string& Dest, double Angle, double Zoom,
+                         bool Smooth, bool CopyAlpha);
+    void RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                            double Angle, double Zoom, const TRect* SrcRect, bool Smooth, bool CopyAlpha,
+                            bool Center);
+    void FlipHorizontal(const std::string& Name);
+    void CreateShaderOfSurface(const std::string& Name);
+    // Alpha 0 does nothing; UpdateFlag and Mask have no effect.
+    void DrawShader(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
+                    std::uint8_t Alpha, const TRect* SrcRect = nullptr, bool UpdateFlag = false,
+                    std::uint8_t Mask = 0);
+    void ConvertSurfaceToNormalMap(const std::string& Name);
+    // ---- end of lines, filters, transforms and shader ----
+
     // Index in Surfaces of the exact name, or -1.
     int GetSurfaceIndex(const std::string& Name) const;
     // The record of the exact name, or null.
