@@ -33,7 +33,8 @@ public:
     bool HasSSE2 = false;
 
     // ---- Blits (render/ZelBlits.cpp) ----
-    // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say.
+    // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say; Plain and Simd
+    // run the arithmetic the flags choose in plain or in vector code (ZelBlend.h).
     TBlendPath BlendPath = TBlendPath::Auto;
     // SrcRect null means the whole source; UpdateFlag and Mask have no effect.
     void Draw(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
@@ -76,7 +77,8 @@ public:
     void BlurAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t Iterations);
     void BlackAndWhite(const std::string& Src, const std::string& Dest);
     void DrawFrame(const std::string& Src, const std::string& Dest, std::uint32_t Color, std::uint8_t Radius,
-                   std::uint8_t Low, std::uint8_t Peak, std::uint8_t High, std::uint8_t MaxAlpha, bool KeepSource);
+                   std::uint8_t Low, std::uint8_t Peak, std::uint8_t High, std::uint8_t MaxAlpha,
+                   bool KeepSource);
     void RotoZoomSurface(const std::string& Src, const std::string& Dest, double Angle, double Zoom,
                          bool Smooth, bool CopyAlpha);
     void RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
