@@ -19,6 +19,7 @@ zel_link(zel_render PNG::PNG JPEG::JPEG ZLIB::ZLIB)
 
 # Peers that the benchmarks measure against.
 function(zel_bench_peers target)
+  target_link_libraries(${target} PRIVATE PkgConfig::SDL2)
   if(TARGET PkgConfig::PIXMAN)
     target_link_libraries(${target} PRIVATE PkgConfig::PIXMAN)
     target_compile_definitions(${target} PRIVATE ZEL_HAVE_PIXMAN=1)

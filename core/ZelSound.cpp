@@ -498,13 +498,4 @@ void TZelSound::ReleaseExpired(std::uint32_t Now) {
     }
 }
 
-void TZelSound::TickMusicTimer(std::uint32_t Now) {
-    Guarded(
-        [&] {
-            RewindFinished();
-            ReleaseExpired(Now);
-        },
-        [&] { return "TZelSound.TickMusicTimer (" + UIntToStr(Now) + ")"; });
-}
-
 }  // namespace zel

@@ -2,6 +2,8 @@
 // The sound system: the loaded sounds and music, the sound-events document "Sounds.xml", direct
 // playback, stopping, pausing, and the interface IZelMusic through which the widget toolkit asks
 // for event sounds. It plays through the audio layer it is given (platform/ZelAudio.h).
+// The time-driven half (the queue of sound events, music changes and ducking, run by the
+// per-frame TickMusicTimer) is in ZelSoundEvents.cpp.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,6 +87,9 @@ extern bool NewMusicStarted;
 extern std::uint32_t DuckStart;
 extern std::int32_t DuckDuration;
 extern std::int32_t DuckAmount;
+// While a duck runs GlobalMusicVolume holds the lowered value; this is the player's music volume
+// without the duck (0 to 100), the one to save with the options.
+std::int32_t MusicVolumeToSave();
 
 class TZelSound {
 public:
@@ -141,7 +146,13 @@ public:
                         std::int32_t Extra1, std::int32_t Extra2, std::int32_t Extra3,
                         std::int32_t ChangeMusicPercent, std::int32_t ChangeMusicDuration, std::int32_t Pan,
                         bool Flag, std::int32_t Number);
-    // The per-frame housekeeping, with the frame's tick.
+    // Schedules a switch from the current music to Name: the old music fades out over the last
+    // second before now + FadeOut + Delay, then Name starts looped and fades in over FadeIn ms.
+    // Extra has no effect. A pending change is replaced.
+    void ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn, std::int32_t Extra,
+                     std::int32_t Delay);
+    // The per-frame housekeeping, with the frame's tick: rewinds finished sounds, frees expired
+    // second instances, runs the duck and the music change, and plays the queued events that are due.
     void TickMusicTimer(std::uint32_t Now);
 
     std::shared_ptr<TZelSoundInterfaceMethods> Methods;
@@ -161,6 +172,16 @@ private:
     void RewindFinished();
     // Step 3: second instances whose time is up are freed.
     void ReleaseExpired(std::uint32_t Now);
+    // Step 4: the fall, hold and rise of the running duck, and its end.
+    void RunDuck(std::uint32_t Now);
+    // Step 5: the fade-out, the switch and the fade-in of a pending music change.
+    void RunMusicChange(std::uint32_t Now);
+    // Step 6: the queued events that are due are played, a ducking one starting a duck.
+    void PlayDueEffects(std::uint32_t Now);
+    void StartDuck(std::uint32_t Now, std::int32_t Percent, std::int32_t Duration);
+    // Sets the channel volume of the first entry named Name, clamped to 0..100; nothing when there
+    // is no such entry.
+    void SetMusicVolume(const std::string& Name, std::int32_t Volume);
 
     IZelAudio& audio_;
     IZelSoundOwner* owner_;

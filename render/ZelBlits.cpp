@@ -243,16 +243,16 @@ void TZelSurfaceEngine::DrawFlatTile(const std::string& Src, const std::string& 
     if (!pair) return;
     const TZelSurface& s = *pair->Src;
     TZelSurface& d = *pair->Dest;
-    // Four pieces, each clipped on its own; the sums are taken in 64 bits and cut as the rectangle's
+    // Four copies, each clipped on its own; the sums are taken in 64 bits and cut as the rectangle's
     // 32-bit fields take them.
     const auto edge = [](std::int64_t a, std::int64_t b) { return static_cast<std::int32_t>(a - b); };
     const std::int32_t right = edge(d.Width, OffsetX), bottom = edge(d.Height, OffsetY);
-    const TRect pieces[4] = {{0, 0, right, bottom},
-                             {0, bottom, right, s.Height},
-                             {right, 0, s.Width, bottom},
-                             {right, bottom, s.Width, s.Height}};
+    const TRect tiles[4] = {{0, 0, right, bottom},
+                            {0, bottom, right, s.Height},
+                            {right, 0, s.Width, bottom},
+                            {right, bottom, s.Width, s.Height}};
     const std::int32_t at[4][2] = {{OffsetX, OffsetY}, {OffsetX, 0}, {0, OffsetY}, {0, 0}};
-    for (int k = 0; k < 4; ++k) FlatCopy(s, d, at[k][0], at[k][1], &pieces[k]);
+    for (int k = 0; k < 4; ++k) FlatCopy(s, d, at[k][0], at[k][1], &tiles[k]);
 }
 
 void TZelSurfaceEngine::CopyAlphaChannel(const std::string& Src, const std::string& Dest, std::int32_t X,

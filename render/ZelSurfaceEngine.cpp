@@ -127,13 +127,25 @@ void TZelSurfaceEngine::FillSurfaceByValue(const std::string& Name, std::uint8_t
     std::fill(s->Pixels.begin(), s->Pixels.end(), Value);
 }
 
-void TZelSurfaceEngine::FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value) {
+void TZelSurfaceEngine::FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value,
+                                                const std::optional<TRect>& Rect) {
     TZelSurface* s = FindSurface(Name);
     if (!s) {
         LogWarning("TZelSurfaceEngine.FillAlphaChannelByValue(" + Name + ",...) - Surface does not exists!");
         return;
     }
-    if (s->Alpha) std::fill(s->Alpha->begin(), s->Alpha->end(), Value);
+    if (!s->Alpha) return;
+    if (!Rect) {
+        std::fill(s->Alpha->begin(), s->Alpha->end(), Value);
+        return;
+    }
+    const std::int32_t left = std::max(Rect->Left, 0), right = std::min(Rect->Right, s->Width);
+    const std::int32_t top = std::max(Rect->Top, 0), bottom = std::min(Rect->Bottom, s->Height);
+    if (left >= right) return;
+    for (std::int32_t y = top; y < bottom; ++y) {
+        const auto row = s->Alpha->begin() + static_cast<std::ptrdiff_t>(y * s->RowBytes());
+        std::fill(row + left * 3, row + right * 3, Value);
+    }
 }
 
 void TZelSurfaceEngine::SwapAlphaChannel(const std::string& Name) {

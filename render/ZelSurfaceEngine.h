@@ -1,9 +1,10 @@
 #pragma once
 // The software renderer: every picture of the program is a named surface held in memory and
-// looked up by its exact name on every call. Failures are logged as warnings and leave the
-// surfaces unchanged; nothing is raised to the caller except an allocation that fails.
+// looked up by its exact name on every call. Failures are logged and leave the surfaces unchanged;
+// nothing is raised to the caller except an allocation that fails.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "render/ZelSurface.h"
 
 namespace zel {
+
+class MemoryStream;
+class TFileFolder;
 
 class TZelSurfaceEngine {
 public:
@@ -109,9 +113,32 @@ public:
     void DeleteSurface(const std::string& Name);
     void GetSurfaceSize(const std::string& Name, std::int32_t& Width, std::int32_t& Height) const;
     void FillSurfaceByValue(const std::string& Name, std::uint8_t Value);
-    void FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value);
+    // The whole alpha plane, or the pixels Left <= x < Right, Top <= y < Bottom of it.
+    void FillAlphaChannelByValue(const std::string& Name, std::uint8_t Value,
+                                 const std::optional<TRect>& Rect = std::nullopt);
     void SwapAlphaChannel(const std::string& Name);
     void MoveBits(const std::string& Src, const std::string& Dest);
+
+    // Picture loaders: True when a surface was made.
+    bool CreateSurfaceFromFile(const std::string& Name, const std::string& FileName);
+    bool CreateSurfaceByPNGFromFile(const std::string& Name, const std::string& FileName);
+    bool CreateSurfaceByJPGFromFile(const std::string& Name, const std::string& FileName);
+    // From archive entries (names compared without regard to case). A ".png" name that the archive
+    // lacks falls back to the pair of a "._JPG" colour entry and a "._PNG" greyscale alpha entry.
+    bool CreateSurfaceFromFileFolder(const std::string& Name, const std::string& FileName,
+                                     TFileFolder& Folder, const std::string& EffectName = "");
+    bool CreateSurfaceByPNGFromFileFolder(const std::string& Name, const std::string& EntryName,
+                                          TFileFolder& Folder);
+    bool CreateSurfaceByJPGFromFileFolder(const std::string& Name, const std::string& EntryName,
+                                          TFileFolder& Folder);
+    bool CreateSurfaceByJPGPNGFromFileFolder(const std::string& Name, const std::string& JPGEntry,
+                                             TFileFolder& Folder, const std::string& PNGEntry);
+    bool CreateSurfaceByConvolveFromFileFolder(const std::string& Name, const std::string& FileName,
+                                               TFileFolder& Folder);
+
+    // Savers: write the surface as a picture into the stream from its current position.
+    void SaveSurfaceAsPNGToStream(const std::string& Name, MemoryStream& Stream);
+    void SaveSurfaceAsJPGToStream(const std::string& Name, MemoryStream& Stream);
 
 private:
     std::unordered_map<std::string, int> names_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render/ZelBlend.h"
 #include "tests/render/BlitTestSupport.h"
 
@@ -25,10 +27,26 @@ const char* Name(Op op) {
     return "";
 }
 
-// One pixel blended over one pixel. The sub-pixel blits are drawn at an integer position, where
-// all the weight (255) falls on the source pixel below-right, so their source is 2 x 2 of one
-// colour, and their destination 2 x 2, of which they blend the top-left pixel. a < 0: a source
-// without alpha plane.
+// "S" onto "D": the integer blits at (0, 0), the sub-pixel ones at (x, y).
+void Blit(TZelSurfaceEngine& e, Op op, double x, double y, std::uint8_t alpha, std::uint32_t color,
+          std::uint8_t colorAlpha) {
+    switch (op) {
+        case Op::Draw:
+            return e.Draw("S", "D", 0, 0, alpha, color, colorAlpha);
+        case Op::DrawAdd:
+            return e.DrawAdd("S", "D", 0, 0, alpha, color, colorAlpha);
+        case Op::DrawReal:
+            return e.DrawReal("S", "D", x, y, alpha, color, colorAlpha);
+        case Op::DrawRealAdd:
+            return e.DrawRealAdd("S", "D", x, y, alpha, color, colorAlpha);
+    }
+}
+
+// A row of 19 equal pixels blended over 19 equal pixels: long enough for every byte position of
+// the vector loops and a remainder done byte by byte. The sub-pixel blits are drawn at an integer
+// position, where all the weight (255) falls on the source pixel below-right, from a 20 x 2 source of
+// one colour onto 20 x 2, of which they blend the first 19 pixels of row 0. a < 0: a source without
+// alpha plane.
 struct BlendCase {
     Op op;
     std::uint8_t alpha;
@@ -83,48 +101,130 @@ TEST_F(BlendTable, EveryVariantOfEveryOperationFollowsTheIntegerRules) {
         const bool real = c.op == Op::DrawReal || c.op == Op::DrawRealAdd;
         engine_->DeleteSurface("S");
         engine_->DeleteSurface("D");
-        Make("S", real ? 2 : 1, real ? 2 : 1, c.s, c.a);
-        TZelSurface& dest = Make("D", real ? 2 : 1, real ? 2 : 1, c.d, 77);
-        switch (c.op) {
-            case Op::Draw:
-                engine_->Draw("S", "D", 0, 0, c.alpha, c.color, c.colorAlpha);
-                break;
-            case Op::DrawAdd:
-                engine_->DrawAdd("S", "D", 0, 0, c.alpha, c.color, c.colorAlpha);
-                break;
-            case Op::DrawReal:
-                engine_->DrawReal("S", "D", 0.0, 0.0, c.alpha, c.color, c.colorAlpha);
-                break;
-            case Op::DrawRealAdd:
-                engine_->DrawRealAdd("S", "D", 0.0, 0.0, c.alpha, c.color, c.colorAlpha);
-                break;
-        }
-        EXPECT_EQ(PixelAt(dest, 0, 0), c.expected)
-            << Name(c.op) << " alpha " << int{c.alpha} << " tint " << int{c.colorAlpha} << " a " << c.a;
+        Make("S", real ? 20 : 19, real ? 2 : 1, c.s, c.a);
+        TZelSurface& dest = Make("D", real ? 20 : 19, real ? 2 : 1, c.d, 77);
+        Blit(*engine_, c.op, 0.0, 0.0, c.alpha, c.color, c.colorAlpha);
+        for (int x = 0; x < dest.Width; ++x)
+            for (int y = 0; y < dest.Height; ++y)
+                EXPECT_EQ(PixelAt(dest, x, y), (x < 19 && y == 0 ? c.expected : c.d))
+                    << Name(c.op) << " alpha " << int{c.alpha} << " tint " << int{c.colorAlpha} << " a "
+                    << c.a << " at " << x << "," << y;
         EXPECT_EQ(*dest.Alpha, TPlane(dest.Alpha->size(), 77))
             << "the destination's alpha plane is not changed";
     }
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(BlendTable, RowsUseThePixelsFirstAlphaByteAcrossWholeGroups) {
-    // 20 pixels: the first 16 form two whole groups of 8, one nearly transparent and one nearly
-    // opaque; a group decides nothing for the pixel whose other alpha bytes differ.
-    TZelSurface& src = Make("S", 20, 1, {10, 20, 30}, 0);
-    TZelSurface& dest = Make("D", 20, 1, {200, 200, 200});
-    for (int x = 8; x < 16; ++x) SetAlpha(src, x, 0, {255, 255, 255});
+TEST_F(BlendTable, RowsUseThePixelsFirstAlphaByteAcrossWholeBlocks) {
+    // 50 pixels: a transparent block of 16 with one pixel whose other alpha bytes are not 0, an
+    // opaque block, a mixed block with pixels whose three alpha bytes differ, and two more pixels.
+    TZelSurface& src = Make("S", 50, 1, {10, 20, 30}, 255);
+    TZelSurface& dest = Make("D", 50, 1, {200, 200, 200});
+    for (int x = 0; x < 16; ++x) SetAlpha(src, x, 0, {0, 0, 0});
     SetAlpha(src, 3, 0, {0, 0, 9});
-    SetAlpha(src, 12, 0, {255, 255, 254});
-    SetAlpha(src, 16, 0, {128, 128, 128});
-    SetAlpha(src, 17, 0, {255, 0, 0});
-    SetAlpha(src, 18, 0, {0, 255, 255});
-    SetAlpha(src, 19, 0, {255, 255, 255});
+    for (const int x : {32, 48, 49}) SetAlpha(src, x, 0, {128, 128, 128});
+    SetAlpha(src, 33, 0, {255, 0, 0});
+    SetAlpha(src, 34, 0, {0, 255, 255});
+    SetAlpha(src, 35, 0, {255, 255, 254});
     engine_->Draw("S", "D", 0, 0, 255, 0, 0);
-    for (int x = 0; x < 20; ++x) {
-        TRGB expected = {200, 200, 200};
-        if ((x >= 8 && x < 16) || x == 17 || x == 19) expected = {10, 20, 30};
-        if (x == 16) expected = {104, 109, 114};
+    for (int x = 0; x < 50; ++x) {
+        TRGB expected = {10, 20, 30};
+        if (x < 16 || x == 34) expected = {200, 200, 200};
+        if (x == 32 || x == 48 || x == 49) expected = {104, 109, 114};
         EXPECT_EQ(PixelAt(dest, x, 0), expected) << "pixel " << x;
+    }
+}
+
+// The per-pixel rules written out plainly, for one channel: x is the value blended in (the
+// source byte, or its weighted sum at a sub-pixel position) and a its alpha (or weighted alpha).
+int Rule(Op op, int G, int T, int c, int a, int x, int d) {
+    const bool add = op == Op::DrawAdd || op == Op::DrawRealAdd;
+    const bool real = op == Op::DrawReal || op == Op::DrawRealAdd;
+    if (a == 0) return d;
+    const int k = T == 0 && G == 255 ? a : (G * a) >> 8;
+    const int v = T ? (x * (255 - T) + c * T) >> 8 : x;
+    if (add) return std::min(255, d + ((v * k) >> 8));
+    if (real) return (v * k + (255 - k) * d) >> 8;
+    if (T) return k == 0 ? d : (v * k + (255 - k) * d) >> 8;
+    if (G == 255 && a == 255) return x;
+    return ((v * k) >> 8) + ((d * (255 - k)) >> 8);
+}
+
+TEST_F(BlendTable, WholePicturesFollowThePerPixelRules) {
+    // Every source byte meets every alpha in each row of a 259 x 256 picture, over varied bytes.
+    struct Case {
+        Op op;
+        std::uint8_t alpha;
+        std::uint32_t color;
+        std::uint8_t colorAlpha;
+    };
+    const Case cases[] = {
+        {Op::Draw, 255, 0, 0},
+        {Op::Draw, 128, 0, 0},
+        {Op::Draw, 3, 0, 0},
+        {Op::Draw, 255, 0x3080F0, 77},
+        {Op::Draw, 90, 0x3080F0, 200},
+        {Op::DrawAdd, 255, 0, 0},
+        {Op::DrawAdd, 128, 0, 0},
+        {Op::DrawAdd, 200, 0x3080F0, 77},
+        {Op::DrawReal, 255, 0, 0},
+        {Op::DrawReal, 100, 0, 0},
+        {Op::DrawReal, 255, 0x3080F0, 77},
+        {Op::DrawRealAdd, 255, 0, 0},
+        {Op::DrawRealAdd, 60, 0, 0},
+        {Op::DrawRealAdd, 255, 0x3080F0, 150},
+    };
+    const int w = 259, h = 256;
+    const auto alphaAt = [](int x, int y) { return (x + 37 * y) & 255; };
+    const auto sourceAt = [](int x, int y, int k) {
+        return k == 0 ? y : k == 1 ? 255 - y : (5 * x + y) & 255;
+    };
+    const auto destAt = [](int x, int y, int k) {
+        return k == 0 ? (7 * x + 3 * y) & 255 : k == 1 ? (11 * x + 5 * y) & 255 : (x ^ y) & 255;
+    };
+    for (const Case& c : cases) {
+        engine_->DeleteSurface("S");
+        engine_->DeleteSurface("D");
+        TZelSurface& src = Make("S", w, h, {0, 0, 0}, 0);
+        TZelSurface& dest = Make("D", w, h, {0, 0, 0});
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const auto a = static_cast<std::uint8_t>(alphaAt(x, y));
+                SetAlpha(src, x, y, {a, a, a});
+                for (int k = 0; k < 3; ++k) {
+                    src.Pixels[(y * w + x) * 3 + k] = static_cast<std::uint8_t>(sourceAt(x, y, k));
+                    dest.Pixels[(y * w + x) * 3 + k] = static_cast<std::uint8_t>(destAt(x, y, k));
+                }
+            }
+        const bool real = c.op == Op::DrawReal || c.op == Op::DrawRealAdd;
+        const TRealWeights wt = MakeRealWeights(0.3, 0.6);
+        Blit(*engine_, c.op, 0.3, 0.6, c.alpha, c.color, c.colorAlpha);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const int tint = static_cast<int>((c.color >> (8 * k)) & 255);
+                    int expected = destAt(x, y, k);
+                    if (!real) {
+                        expected = Rule(c.op, c.alpha, c.colorAlpha, tint, alphaAt(x, y), sourceAt(x, y, k),
+                                        expected);
+                    } else if (x < w - 1 && y < h - 1) {
+                        const auto sum = [&](auto at) {
+                            return (at(x, y) * wt.W00 + at(x + 1, y) * wt.W10 + at(x, y + 1) * wt.W01 +
+                                    at(x + 1, y + 1) * wt.W11) >>
+                                   8;
+                        };
+                        const int K = static_cast<int>(sum(alphaAt));
+                        const int L = static_cast<int>(sum([&](int u, int v) { return sourceAt(u, v, k); }));
+                        expected = Rule(c.op, c.alpha, c.colorAlpha, tint, K, L, expected);
+                    }
+                    const int got = dest.Pixels[(y * w + x) * 3 + k];
+                    if (got != expected && ++wrong <= 3)
+                        ADD_FAILURE()
+                            << Name(c.op) << " alpha " << int{c.alpha} << " tint " << int{c.colorAlpha}
+                            << " at " << x << "," << y << " byte " << k << ": " << got << " not " << expected;
+                }
+        EXPECT_EQ(wrong, 0) << Name(c.op) << " alpha " << int{c.alpha} << " tint " << int{c.colorAlpha};
     }
 }
 

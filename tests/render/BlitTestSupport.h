@@ -1,26 +1,20 @@
 #pragma once
-// Test support for the blits: an engine over a captured log and small surfaces with chosen bytes.
+// Test support for the blits: small surfaces with chosen bytes on the surface fixture's engine.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "render/ZelSurfaceEngine.h"
-#include "tests/render/LogCapture.h"
+#include "tests/render/SurfaceFixture.h"
 
 namespace zel::testing {
 
 using TRGB = std::array<std::uint8_t, 3>;
 
-class BlitTest : public ::testing::Test {
+class BlitTest : public SurfaceFixture {
 protected:
-    TLogCapture log_;
-    std::unique_ptr<TZelSurfaceEngine> engine_ = std::make_unique<TZelSurfaceEngine>();
-
-    void SetUp() override { log_.Take(); }
-
     // A w x h surface filled with one colour and, when alpha is 0 to 255, an alpha plane of it.
     TZelSurface& Make(const std::string& name, int w, int h, TRGB colour, int alpha = -1) {
         engine_->CreateSurface(name, w, h, "", 0, alpha >= 0,

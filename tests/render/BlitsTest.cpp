@@ -106,7 +106,7 @@ TEST_F(Clipping, IntegerBlitsDrawTheClippedRectangleOnly) {
             EXPECT_EQ(other, TPlane(other.size(), alphaCopy ? 250 : 251)) << c.what << ", op " << int(op);
         }
     }
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(Clipping, CopyAlphaChannelNeedsBothAlphaPlanes) {
@@ -117,7 +117,7 @@ TEST_F(Clipping, CopyAlphaChannelNeedsBothAlphaPlanes) {
     EXPECT_EQ(*dest.Alpha, TPlane(48, 200));
     engine_->CopyAlphaChannel("S", "NoAlpha", 0, 0);
     EXPECT_FALSE(engine_->FindSurface("NoAlpha")->HasAlpha());
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST(BlitRects, TouchingRectanglesDoNotIntersectAndTheIntersectionMayBeInverted) {
@@ -147,13 +147,13 @@ TEST_F(Clipping, AMissingSurfaceIsAWarningNamingTheFirstOneMissing) {
         {[](TZelSurfaceEngine& e, auto& s, auto& d) { e.CopyAlphaChannel(s, d, 0, 0); }, "CopyAlphaChannel"},
     };
     for (const FailCase& c : cases) {
-        const std::string op = std::string("W:TZelSurfaceEngine.") + c.name;
+        const std::string op = std::string("Warning! TZelSurfaceEngine.") + c.name;
         c.call(*engine_, "Gone", "D");
         c.call(*engine_, "S", "Gone");
         c.call(*engine_, "Gone", "Gone");
-        EXPECT_EQ(log_.Take(), (Lines{op + "(Gone,D,...) - Src Surface does not exists!",
-                                      op + "(S,Gone,...) - Dest Surface does not exists!",
-                                      op + "(Gone,Gone,...) - Src Surface does not exists!"}));
+        EXPECT_EQ(Take(), (Lines{op + "(Gone,D,...) - Src Surface does not exists!",
+                                 op + "(S,Gone,...) - Dest Surface does not exists!",
+                                 op + "(Gone,Gone,...) - Src Surface does not exists!"}));
     }
     EXPECT_EQ(engine_->FindSurface("D")->Pixels, TPlane(12, 2));
 
@@ -168,11 +168,12 @@ TEST_F(Clipping, AMissingSurfaceIsAWarningNamingTheFirstOneMissing) {
         bump("S", "Gone", "D");
         bump("S", "S", "Gone");
         bump("Gone", "Gone", "Gone");
-        const std::string op = flat ? "W:TZelSurfaceEngine.DrawBumpFlat(" : "W:TZelSurfaceEngine.DrawBump(";
-        EXPECT_EQ(log_.Take(), (Lines{op + "Gone,S,D,...) - Bump Surface does not exists!",
-                                      op + "S,Gone,D,...) - Light Surface does not exists!",
-                                      op + "S,S,Gone,...) - Dest Surface does not exists!",
-                                      op + "Gone,Gone,Gone,...) - Bump Surface does not exists!"}));
+        const std::string op =
+            flat ? "Warning! TZelSurfaceEngine.DrawBumpFlat(" : "Warning! TZelSurfaceEngine.DrawBump(";
+        EXPECT_EQ(Take(), (Lines{op + "Gone,S,D,...) - Bump Surface does not exists!",
+                                 op + "S,Gone,D,...) - Light Surface does not exists!",
+                                 op + "S,S,Gone,...) - Dest Surface does not exists!",
+                                 op + "Gone,Gone,Gone,...) - Bump Surface does not exists!"}));
     }
 }
 
@@ -187,7 +188,7 @@ TEST_F(Clipping, GlobalAlphaZeroDoesNothingBeforeAnyLookUp) {
     }
     engine_->Draw("Gone", "Gone", 0, 0, 0, 0, 0);
     EXPECT_EQ(dest.Pixels, TPlane(12, 2));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 class SubPixel : public BlitTest {};
@@ -243,7 +244,7 @@ TEST_F(SubPixel, PositionsAreTestedAgainstTheScreenAndThinRectanglesDrawNothing)
     }
     engine_->DrawReal("S", "D", -1e300, 1e300, 255, 0, 0);
     EXPECT_EQ(dest.Pixels, TPlane(300, 7));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SubPixel, ANegativeWholePositionMovesIntoTheRectangleAndStartsOneColumnIn) {
@@ -272,7 +273,7 @@ TEST_F(FlatTile, OffsetsShiftTheSourceWithWrapAround) {
                     << "offset " << ox << "," << oy << " at " << x << "," << y;
         EXPECT_EQ(*dest.Alpha, TPlane(90, 251));
     }
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 }  // namespace

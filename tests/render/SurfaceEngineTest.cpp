@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "render/ZelSurfaceEngine.h"
-#include "tests/render/LogCapture.h"
+#include "tests/core/CapturedLog.h"
+#include "tests/render/SurfaceFixture.h"
 
 namespace zel {
 namespace {
 
-using testing::FactsWithFeatures;
-using testing::TLogCapture;
 using Lines = std::vector<std::string>;
 
 constexpr std::uint32_t kMMX = 1u << 23;
@@ -28,13 +27,8 @@ TPlane Ramp(std::size_t bytes, std::uint8_t start) {
     return p;
 }
 
-class SurfaceEngineTest : public ::testing::Test {
+class SurfaceEngineTest : public testing::SurfaceFixture {
 protected:
-    TLogCapture log_;
-    std::unique_ptr<TZelSurfaceEngine> engine_ = std::make_unique<TZelSurfaceEngine>();
-
-    void SetUp() override { log_.Take(); }
-
     // A w x h surface with counting colour bytes and, when withAlpha, counting alpha bytes.
     void Make(const std::string& name, int w, int h, bool withAlpha, int tag = 0) {
         engine_->CreateSurface(name, w, h, "src/" + name, tag, withAlpha, 0);
@@ -43,8 +37,6 @@ protected:
         s->Pixels = Ramp(s->Pixels.size(), 1);
         if (withAlpha) s->Alpha = Ramp(s->Pixels.size(), 100);
     }
-    const TZelSurface& At(int index) const { return *engine_->Surfaces.at(static_cast<std::size_t>(index)); }
-    const TZelSurface& Get(const std::string& name) const { return At(engine_->GetSurfaceIndex(name)); }
 };
 
 TEST(SurfaceEngineLife, CreateAndDestroyLogTheirHintsAndReadTheProcessorRecord) {
@@ -54,7 +46,13 @@ TEST(SurfaceEngineLife, CreateAndDestroyLogTheirHintsAndReadTheProcessorRecord) 
     };
     for (const Case c : {Case{0, false, false}, Case{kMMX, true, false}, Case{kSSE2, false, true},
                          Case{kMMX | kSSE2, true, true}}) {
-        TLogCapture log(FactsWithFeatures(c.features));
+        testing::CapturedLog log;
+        CpuIdFacts cpu;
+        cpu.Available = true;
+        cpu.Vendor = "GenuineIntel";
+        cpu.MaxLeaf = 1;
+        cpu.Features = c.features;
+        GlobalLogEngine()->CPUInfo = GetCPUInfo(cpu, 2);
         auto engine = std::make_unique<TZelSurfaceEngine>();
         EXPECT_EQ(engine->HasMMX, c.mmx) << c.features;
         EXPECT_EQ(engine->HasSSE2, c.sse2) << c.features;
@@ -64,7 +62,7 @@ TEST(SurfaceEngineLife, CreateAndDestroyLogTheirHintsAndReadTheProcessorRecord) 
         EXPECT_EQ(engine->GetSurfaceIndex("MemorySurface"), -1);
         engine->CreateSurface("MemorySurface", 8, 6, "", 0, true, 255);
         engine.reset();
-        EXPECT_EQ(log.Lines(), (Lines{"H:TZelSurfaceEngine Created!", "H:TZelSurfaceEngine Destroyed!"}));
+        EXPECT_EQ(log.Lines(), (Lines{" TZelSurfaceEngine Created!", " TZelSurfaceEngine Destroyed!"}));
     }
 }
 
@@ -87,14 +85,14 @@ TEST_F(SurfaceEngineTest, CreateSurfaceMakesZeroedColourAndFilledAlpha) {
     EXPECT_FALSE(b.HasAlpha());
     EXPECT_EQ(b.AlphaBits(), nullptr);
     EXPECT_EQ(engine_->GetSurfaceIndex("a"), -1) << "names are compared exactly";
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, CreateSurfaceWithATakenNameWarnsAndKeepsTheSurface) {
     Make("A", 3, 2, true, 5);
     const TZelSurface before = Get("A");
     engine_->CreateSurface("A", 10, 10, "other", 9, false, 0);
-    EXPECT_EQ(log_.Take(), Lines{"W:TZelSurfaceEngine.CreateSurface(A,...) - Surface already exists!"});
+    EXPECT_EQ(Take(), Lines{"Warning! TZelSurfaceEngine.CreateSurface(A,...) - Surface already exists!"});
     ASSERT_EQ(engine_->Surfaces.size(), 1u);
     const TZelSurface& after = Get("A");
     EXPECT_EQ(after.Width, 3);
@@ -123,7 +121,7 @@ TEST_F(SurfaceEngineTest, ANonPositiveSideMakesAnEmptySurfaceOnWhichFillsDoNothi
         engine_->FillAlphaChannelByValue(name, 3);
         engine_->SwapAlphaChannel(name);
     }
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, ASizeBeyondAnyBlockFailsLikeAnAllocationBeforeAllocating) {
@@ -156,7 +154,7 @@ TEST_F(SurfaceEngineTest, DeletingMovesTheLastRecordIntoTheGap) {
     engine_->DeleteSurface("C");
     EXPECT_TRUE(engine_->Surfaces.empty());
     EXPECT_EQ(engine_->GetSurfaceIndex("C"), -1);
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, ASecondRecordOfANameTakesItOverAndKeepsItWhenRecordsMove) {
@@ -192,7 +190,7 @@ TEST_F(SurfaceEngineTest, CopyIsDeepAndCarriesEveryPlaneTheSourceHas) {
 
     engine_->CreateSurfaceAsCopy("Copy", "Src");
     engine_->CreateSurfaceAsCopy("PlainCopy", "Plain");
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
     const TZelSurface& copy = Get("Copy");
     const TZelSurface& source = Get("Src");
     EXPECT_EQ(copy.Name, "Copy");
@@ -226,7 +224,35 @@ TEST_F(SurfaceEngineTest, FillsTouchOnlyTheirPlane) {
     engine_->FillAlphaChannelByValue("NoAlpha", 33);
     EXPECT_FALSE(Get("NoAlpha").HasAlpha());
     EXPECT_EQ(Get("NoAlpha").Pixels, Ramp(12, 1));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SurfaceEngineTest, FillAlphaChannelInARectangleExcludesRightAndBottomAndStaysOnTheSurface) {
+    struct Case {
+        TRect rect;
+        const char* rows[3];  // "X": the pixel gets the value
+    };
+    const Case cases[] = {
+        {{1, 1, 3, 2}, {"....", ".XX.", "...."}},   {{-2, -5, 1, 10}, {"X...", "X...", "X..."}},
+        {{3, 2, 10, 10}, {"....", "....", "...X"}}, {{0, 0, 4, 3}, {"XXXX", "XXXX", "XXXX"}},
+        {{2, 0, 2, 3}, {"....", "....", "...."}},   {{3, 0, 1, 3}, {"....", "....", "...."}},
+        {{0, 2, 4, 1}, {"....", "....", "...."}},   {{5, 0, 9, 3}, {"....", "....", "...."}},
+    };
+    for (const Case& c : cases) {
+        engine_->DeleteSurface("A");
+        engine_->CreateSurface("A", 4, 3, "", 0, true, 7);
+        engine_->FillAlphaChannelByValue("A", 200, c.rect);
+        TPlane expected;
+        for (const char* row : c.rows)
+            for (int x = 0; x < 4; ++x) expected.insert(expected.end(), 3, row[x] == 'X' ? 200 : 7);
+        EXPECT_EQ(*Get("A").Alpha, expected)
+            << c.rect.Left << "," << c.rect.Top << "," << c.rect.Right << "," << c.rect.Bottom;
+        EXPECT_EQ(Get("A").Pixels, TPlane(36, 0));
+    }
+    Make("NoAlpha", 2, 2, false);
+    engine_->FillAlphaChannelByValue("NoAlpha", 1, TRect{0, 0, 2, 2});
+    EXPECT_FALSE(Get("NoAlpha").HasAlpha());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, SwapAlphaChannelExchangesThePlanesAndTwiceRestores) {
@@ -242,7 +268,7 @@ TEST_F(SurfaceEngineTest, SwapAlphaChannelExchangesThePlanesAndTwiceRestores) {
     engine_->SwapAlphaChannel("NoAlpha");
     EXPECT_EQ(Get("NoAlpha").Pixels, Ramp(18, 1));
     EXPECT_FALSE(Get("NoAlpha").HasAlpha());
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, MoveBitsCopiesColourOnlyBetweenEqualSizes) {
@@ -255,7 +281,7 @@ TEST_F(SurfaceEngineTest, MoveBitsCopiesColourOnlyBetweenEqualSizes) {
 
     engine_->MoveBits("Back", "Small");
     EXPECT_EQ(Get("Small").Pixels, TPlane(24, 0));
-    EXPECT_TRUE(log_.Take().empty());
+    EXPECT_TRUE(Take().empty());
 }
 
 TEST_F(SurfaceEngineTest, OperationsOnMissingSurfacesWarnAndChangeNothing) {
@@ -273,6 +299,10 @@ TEST_F(SurfaceEngineTest, OperationsOnMissingSurfacesWarnAndChangeNothing) {
          "TZelSurfaceEngine.FillSurfaceByValue(X,..) - Surface does not exists!"},
         {[&] { engine_->FillAlphaChannelByValue("X", 1); },
          "TZelSurfaceEngine.FillAlphaChannelByValue(X,...) - Surface does not exists!"},
+        {[&] {
+             engine_->FillAlphaChannelByValue("Y", 1, TRect{0, 0, 1, 1});
+         },
+         "TZelSurfaceEngine.FillAlphaChannelByValue(Y,...) - Surface does not exists!"},
         {[&] { engine_->SwapAlphaChannel("X"); },
          "TZelSurfaceEngine.SwapAlphaChannel(X) - Surface does not exists!"},
         {[&] { engine_->MoveBits("X", "A"); },
@@ -284,7 +314,7 @@ TEST_F(SurfaceEngineTest, OperationsOnMissingSurfacesWarnAndChangeNothing) {
     };
     for (const auto& [call, line] : cases) {
         call();
-        EXPECT_EQ(log_.Take(), Lines{"W:" + line});
+        EXPECT_EQ(Take(), Lines{"Warning! " + line});
     }
     EXPECT_EQ(w, 0);
     EXPECT_EQ(h, 0);

@@ -1,0 +1,515 @@
+#include "core/ZelPropertyHolder.h"
+
+#include <utility>
+
+#include "core/CodePage.h"
+#include "core/CryptStream.h"
+#include "core/FileFolder.h"
+#include "core/FileUtils.h"
+#include "core/MemoryStream.h"
+#include "core/ZelGuard.h"
+#include "core/ZelLogEngine.h"
+#include "core/ZelNumbers.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kCurrentStateAttribute = "CurrentState";
+constexpr std::string_view kNameAttribute = "Name";
+
+std::string Int(std::int64_t v) { return IntToStr(v); }
+
+// "TZelPropertyHolder." + Operation + " (" + Arguments + ")".
+std::string Head(std::string_view Operation, const std::string& Arguments) {
+    return "TZelPropertyHolder." + std::string(Operation) + " (" + Arguments + ")";
+}
+
+std::string Head(std::string_view Operation) { return "TZelPropertyHolder." + std::string(Operation); }
+
+std::string Args(const std::string& a, const std::string& b) { return a + ", " + b; }
+std::string Args(const std::string& a, const std::string& b, const std::string& c) {
+    return a + ", " + b + ", " + c;
+}
+
+// The text of a property element: its own text, or the texts of its children each followed by
+// CR LF (their names play no part).
+std::string ElementText(const TZelXMLTag& Element) {
+    if (Element.TagCount() == 0) return Element.Value();
+    std::string text;
+    for (const auto& child : Element.Tags()) {
+        text += child->Value();
+        text += kLineEnd;
+    }
+    return text;
+}
+
+}  // namespace
+
+TZelPropertyHolder::TZelPropertyHolder()
+    : Hash(std::make_unique<TZelHash>()), Doc(std::make_unique<TZelParser>()) {}
+
+TZelPropertyHolder::~TZelPropertyHolder() = default;
+
+TZelXMLTag* TZelPropertyHolder::Root() const { return Doc->GetTag(0); }
+
+std::int32_t TZelPropertyHolder::StateCount() const {
+    const TZelXMLTag* root = Root();
+    return root ? root->TagCount() : 0;
+}
+
+TZelXMLTag* TZelPropertyHolder::CurrentStateTag(const TZelXMLTag& root, std::string_view Operation) const {
+    if (CurrentState >= 0 && CurrentState < root.TagCount()) return root.GetTag(CurrentState);
+    LogWarning(Head(Operation) + " Incorrect CurrentState" + Int(CurrentState));
+    return nullptr;
+}
+
+// ---- defining the properties ----
+
+void TZelPropertyHolder::AddProperty(const std::string& Name, int Type, const std::string& DefaultText) {
+    const std::string head = Head("AddProperty", Args(Name, Int(Type), DefaultText));
+    Guarded(
+        [&] {
+            if (StatesCount > 0) {
+                LogWarning(head + " Unable to add property because states count greater then zero");
+                return;
+            }
+            if (IndexOfProperty(Name) >= 0) {
+                LogWarning(head + " Unable to add property because propery with such name already exists");
+                return;
+            }
+            std::unique_ptr<TZelProperty> property = CreateZelProperty(Type);
+            if (!property) {
+                LogWarning(head + " PropType not correct");
+                return;
+            }
+            property->Name = Name;
+            TZelProperty& added = *Properties.emplace_back(std::move(property));
+            added.SetDefaultValueByString(DefaultText);
+            Hash->Add(Name, static_cast<std::int32_t>(Properties.size() - 1));
+        },
+        [&] { return head; });
+}
+
+bool TZelPropertyHolder::DefineByTemplate(const TZelParser& Template,
+                                          const std::function<void()>& onMissingDefaults) {
+    const TZelXMLTag* root = Template.GetTag(0);
+    if (!root) return false;
+    for (const auto& entry : root->Tags()) {
+        const TZelParserAttribute* type = entry->FindAttribute("Type");
+        const TZelParserAttribute* name = entry->FindAttribute("Name");
+        if (!type || !name) continue;
+        const TZelParserAttribute* defaultAttribute = entry->FindAttribute("Default");
+        std::string defaultText = defaultAttribute ? defaultAttribute->Value() : std::string();
+        const int typeNumber = PropertyTypeFromText(type->Value());
+        if (typeNumber < 0) continue;
+        if (typeNumber == ptStringArray) {
+            if (const TZelXMLTag* lines = entry->FindTag("DefaultValues")) {
+                for (const auto& line : lines->Tags()) {
+                    defaultText += line->Value();
+                    defaultText += kLineEnd;
+                }
+            } else if (onMissingDefaults) {
+                onMissingDefaults();
+            }
+        }
+        AddProperty(name->Value(), typeNumber, defaultText);
+    }
+    return true;
+}
+
+bool TZelPropertyHolder::SetByTemplateFromFile(const std::string& FileName) {
+    const std::string head = Head("SetByTemplateFromFile", FileName);
+    return Guarded(
+        [&] {
+            if (!FileExists(FileName)) {
+                LogWarning(head + " File not Exist");
+                return false;
+            }
+            std::vector<std::uint8_t> bytes;
+            try {
+                bytes = ReadWholeFile(FileName);
+            } catch (const EFileError&) {
+                LogWarning(head + "File not correct");
+            }
+            TZelParser templateDoc;
+            ParsePlainOrEnciphered(templateDoc, std::move(bytes));
+            if (!DefineByTemplate(templateDoc, [&] { LogWarning(head + " Not default value!"); }))
+                LogWarning(head + " Tag is nil");
+            return true;
+        },
+        [&] { return head; }, false);
+}
+
+void TZelPropertyHolder::SetByTemplateFromFileFolder(TFileFolder* Folder, const std::string& EntryName) {
+    const std::string head = "TZelPropertyHolder.SetByTemplateFromFileFolder (.., " + EntryName + ")";
+    Guarded(
+        [&] {
+            if (!Folder) throw EZelError("no archive");
+            MemoryStream* entry = Folder->GetFile(EntryName);
+            if (!entry) {
+                LogWarning(head + " File not found");
+                return;
+            }
+            TZelParser templateDoc;
+            entry->SetPosition(0);
+            templateDoc.LoadFromStream(*entry);
+            if (!DefineByTemplate(templateDoc, {})) LogWarning(head + " Tag is nil");
+        },
+        [&] { return head; });
+}
+
+void TZelPropertyHolder::SetDefault() {
+    Guarded(
+        [&] {
+            for (const auto& property : Properties) property->SetDefault();
+        },
+        [] { return Head("SetDefault"); });
+}
+
+// ---- one state ----
+
+void TZelPropertyHolder::FillTag(TZelXMLTag* Tag, bool Defaults) {
+    if (!Tag) throw EZelError("no tag");
+    Tag->ClearTags();
+    for (const auto& property : Properties) {
+        if (const auto* lines = dynamic_cast<const TZelStringArrayProperty*>(property.get())) {
+            TZelXMLTag* element = Tag->AddTag(property->Name);
+            const TStrings& elements = Defaults ? lines->Default : lines->Value;
+            for (std::size_t i = 0; i < elements.size(); ++i)
+                element->AddTag(property->Name + UIntToStr(i), elements[i]);
+        } else {
+            Tag->AddTag(property->Name,
+                        Defaults ? property->GetDefaultValueAsString() : property->GetValueAsString());
+        }
+    }
+}
+
+void TZelPropertyHolder::SavePropertiesInTag(TZelXMLTag* Tag) {
+    Guarded([&] { FillTag(Tag, false); }, [] { return Head("SavePropertiesInTag"); });
+}
+
+void TZelPropertyHolder::SaveDefaultPropertiesInTag(TZelXMLTag* Tag) {
+    Guarded([&] { FillTag(Tag, true); }, [] { return Head("SaveDefaultPropertiesInTag"); });
+}
+
+void TZelPropertyHolder::SetPropByTag(TZelXMLTag* Tag) {
+    Guarded(
+        [&] {
+            if (!Tag) throw EZelError("no tag");
+            for (const auto& child : Tag->Tags()) {
+                const std::int32_t index = IndexOfProperty(child->Name());
+                if (index < 0) continue;
+                Properties[static_cast<std::size_t>(index)]->SetValueByString(ElementText(*child));
+            }
+        },
+        [] { return Head("SetPropByTag"); });
+}
+
+void TZelPropertyHolder::SaveCurrentState() {
+    Guarded(
+        [&] {
+            TZelXMLTag* root = Root();
+            if (!root) return;
+            if (TZelXMLTag* state = CurrentStateTag(*root, "SaveCurrentState")) SavePropertiesInTag(state);
+        },
+        [] { return Head("SaveCurrentState"); });
+}
+
+void TZelPropertyHolder::LoadCurrentState() {
+    Guarded(
+        [&] {
+            TZelXMLTag* root = Root();
+            if (!root) {
+                LogWarning(Head("LoadCurrentState") + " Tag is nil");
+                return;
+            }
+            if (const TZelParserAttribute* attribute = root->FindAttribute(kCurrentStateAttribute)) {
+                const auto index = ParseInt32(attribute->Value());
+                if (!index) {
+                    LogError(Head("LoadCurrentState"));
+                    return;
+                }
+                CurrentState = *index;
+            }
+            StatesCount = root->TagCount();
+            if (TZelXMLTag* state = CurrentStateTag(*root, "LoadCurrentState")) SetPropByTag(state);
+        },
+        [] { return Head("LoadCurrentState"); });
+}
+
+void TZelPropertyHolder::SaveCurrentStateValueInStates() {
+    Guarded(
+        [&] {
+            TZelXMLTag* root = Root();
+            if (!root) {
+                LogWarning(Head("SaveCurrentStateValueInStates") + " Tag is nil");
+                return;
+            }
+            root->DeleteAttributeByName(kCurrentStateAttribute);
+            root->AddAttribute(std::string(kCurrentStateAttribute), Int(CurrentState));
+            LoadCurrentState();
+        },
+        [] { return Head("SaveCurrentStateValueInStates"); });
+}
+
+// ---- files ----
+
+void TZelPropertyHolder::ParsePlainOrEnciphered(TZelParser& Target, std::vector<std::uint8_t> Bytes) const {
+    MemoryStream stream;
+    stream.Assign(std::move(Bytes));
+    if (Key.empty() || IsPlainText(stream)) {
+        Target.LoadFromStream(stream);
+        return;
+    }
+    MemoryStream plain;
+    CryptStream(stream, plain, Key);
+    Target.LoadFromStream(plain);
+}
+
+void TZelPropertyHolder::LoadFromFile(const std::string& FileName) {
+    const std::string head = Head("LoadFromFile", FileName);
+    try {
+        if (!FileExists(FileName)) {
+            LogWarning(head + " File not found");
+            return;
+        }
+        try {
+            // Doc is replaced only once the file has been read.
+            auto loaded = std::make_unique<TZelParser>();
+            ParsePlainOrEnciphered(*loaded, ReadWholeFile(FileName));
+            Doc = std::move(loaded);
+        } catch (const std::exception&) {
+            LogWarning(head + " File not correct");
+        }
+        LoadCurrentState();
+    } catch (const std::exception&) {
+        // Nothing is written for a failure outside the reading step.
+    }
+}
+
+void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& beforeRename) {
+    Guarded(
+        [&] {
+            SaveCurrentState();
+            MemoryStream text;
+            Doc->SaveToStream(text);
+            text.SetPosition(0);
+            if (Key.empty()) {
+                AtomicWriteFile(FileName, text.RemainingText(), beforeRename);
+                return;
+            }
+            MemoryStream enciphered;
+            CryptStream(text, enciphered, Key);
+            AtomicWriteFile(FileName, enciphered.RemainingText(), beforeRename);
+        },
+        [&] { return Head("SaveToFile", FileName); });
+}
+
+// ---- states ----
+
+void TZelPropertyHolder::AddState(const std::string& Name) {
+    const std::string head = Head("AddState", Name);
+    Guarded(
+        [&] {
+            if (FindStateByName(Name) >= 0) {
+                LogWarning(head + " StateName alredy exist");
+                return;
+            }
+            SaveCurrentState();
+            if (!Root()) {
+                Doc->AddTag("Root");
+                LogWarning(head + " Tag is nil");
+            }
+            ++CurrentState;
+            // Runs before the new element exists: when the current state was the last one (or
+            // there was none) it finds nothing at the new index and the values stay.
+            SaveCurrentStateValueInStates();
+            TZelXMLTag* state = Root()->AddTag("State");
+            state->AddAttribute(std::string(kNameAttribute), Name);
+            SaveDefaultPropertiesInTag(state);
+        },
+        [&] { return head; });
+}
+
+void TZelPropertyHolder::DeleteState(const std::string& Name) {
+    const std::string head = Head("DeleteState", Name);
+    Guarded(
+        [&] {
+            const std::int32_t index = FindStateByName(Name);
+            if (index < 0) {
+                LogWarning(head + " StateName not found");
+                return;
+            }
+            // The current values are not saved first. Deleting the current state makes the one
+            // before it current; deleting state 0 while it is current leaves none (-1).
+            if (CurrentState >= index) --CurrentState;
+            SaveCurrentStateValueInStates();
+            Root()->DeleteTag(index);
+            LoadCurrentState();
+        },
+        [&] { return head; });
+}
+
+void TZelPropertyHolder::RenameStateByName(const std::u16string& OldName, const std::u16string& NewName) {
+    // Player names are UTF-8 bytes one per character: narrowed byte for byte, never by code page.
+    const std::string oldName = WideToBytes(OldName);
+    const std::string newName = WideToBytes(NewName);
+    Guarded(
+        [&] {
+            const std::int32_t index = FindStateByName(oldName);
+            if (index < 0) return;
+            TZelXMLTag* state = Root()->GetTag(index);
+            state->DeleteAttributeByName(kNameAttribute);
+            state->AddAttribute(std::string(kNameAttribute), newName);
+        },
+        [&] { return Head("RenameStateByName", Args(oldName, newName)); });
+}
+
+void TZelPropertyHolder::SelectStateByName(const std::string& Name) {
+    const std::string head = Head("SelectStateByName", Name);
+    Guarded(
+        [&] {
+            const std::int32_t index = FindStateByName(Name);
+            if (index < 0) {
+                LogWarning(head + "StateName not found");
+                return;
+            }
+            SaveCurrentState();
+            CurrentState = index;
+            SaveCurrentStateValueInStates();
+        },
+        [&] { return head; });
+}
+
+void TZelPropertyHolder::SelectStateByIndex(std::int32_t Index) {
+    const std::string head = Head("SelectStateByIndex", Int(Index));
+    Guarded(
+        [&] {
+            if (!Root()) {
+                LogWarning(head + " Tag is nil");
+                return;
+            }
+            if (Index < 0 || Index >= StateCount()) {
+                LogWarning(head + " StateIndex not correct");
+                return;
+            }
+            SaveCurrentState();
+            CurrentState = Index;
+            SaveCurrentStateValueInStates();
+        },
+        [&] { return head; });
+}
+
+std::int32_t TZelPropertyHolder::FindStateByName(const std::string& Name) {
+    return Guarded(
+        [&] {
+            const TZelXMLTag* root = Root();
+            if (!root) return -1;
+            for (std::int32_t i = 0; i < root->TagCount(); ++i) {
+                const TZelParserAttribute* name = root->GetTag(i)->FindAttribute(kNameAttribute);
+                if (name && name->Value() == Name) return i;
+            }
+            return -1;
+        },
+        [&] { return Head("FindStateByName", Name); }, -1);
+}
+
+std::string TZelPropertyHolder::FindStateByIndex(std::int32_t Index) {
+    const std::string head = Head("FindStateByIndex", Int(Index));
+    return Guarded(
+        [&] {
+            const TZelXMLTag* root = Root();
+            if (!root) {
+                LogWarning(head + " Tag is nil");
+                return std::string();
+            }
+            if (Index < 0 || Index >= root->TagCount()) {
+                LogWarning(head + " Index InCorrect");
+                return std::string();
+            }
+            const TZelParserAttribute* name = root->GetTag(Index)->FindAttribute(kNameAttribute);
+            return name ? name->Value() : std::string();
+        },
+        [&] { return head; }, std::string());
+}
+
+// ---- access by name ----
+
+std::int32_t TZelPropertyHolder::IndexOfProperty(const std::string& Name) {
+    return Guarded(
+        [&] {
+            int bucket = 0;
+            int index = 0;
+            return Hash->Find(Name, bucket, index) ? Hash->Value(bucket, index) : -1;
+        },
+        [&] { return Head("IndexOfProperty", Name); }, -1);
+}
+
+TZelProperty* TZelPropertyHolder::FoundProperty(const std::string& Name, const std::string& CallText) {
+    const std::int32_t index = IndexOfProperty(Name);
+    if (index >= 0) return Properties[static_cast<std::size_t>(index)].get();
+    LogWarning(CallText + " Propery not found");
+    return nullptr;
+}
+
+void TZelPropertyHolder::SetInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) {
+    const std::string head = Head("SetInteger", Args(Name, Int(Value), Int(Index)));
+    Guarded(
+        [&] {
+            if (TZelProperty* property = FoundProperty(Name, head)) property->SetInteger(Value, Index);
+        },
+        [&] { return head; });
+}
+
+std::int32_t TZelPropertyHolder::GetInteger(const std::string& Name, std::int32_t Index) {
+    const std::string head = Head("GetInteger", Args(Name, Int(Index)));
+    // The one accessor whose catch-all line is a warning.
+    try {
+        if (TZelProperty* property = FoundProperty(Name, head)) return property->GetInteger(Index);
+    } catch (const std::exception&) {
+        LogWarning(head);
+    }
+    return -1;
+}
+
+void TZelPropertyHolder::SetString(const std::string& Name, const std::string& Value, std::int32_t Index) {
+    const std::string head = Head("SetString", Args(Name, Value, Int(Index)));
+    Guarded(
+        [&] {
+            if (TZelProperty* property = FoundProperty(Name, head)) property->SetString(Value, Index);
+        },
+        [&] { return head; });
+}
+
+std::string TZelPropertyHolder::GetString(const std::string& Name, std::int32_t Index) {
+    const std::string head = Head("GetString", Args(Name, Int(Index)));
+    return Guarded(
+        [&] {
+            TZelProperty* property = FoundProperty(Name, head);
+            return property ? property->GetString(Index) : std::string();
+        },
+        [&] { return head; }, std::string());
+}
+
+TIntegers TZelPropertyHolder::GetIntegerArray(const std::string& Name) {
+    const std::string head = Head("GetIntegerArray", Name);
+    return Guarded(
+        [&] {
+            TZelProperty* property = FoundProperty(Name, head);
+            return property ? property->GetIntegerArray() : TIntegers();
+        },
+        [&] { return head; }, TIntegers());
+}
+
+void TZelPropertyHolder::SetIntegerArray(const std::string& Name, const TIntegers& Values) {
+    const std::string head = "TZelPropertyHolder.SetIntegerArray (" + Name + ", ... )";
+    Guarded(
+        [&] {
+            if (TZelProperty* property = FoundProperty(Name, head)) property->SetIntegerArray(Values);
+        },
+        [&] { return head; });
+}
+
+}  // namespace zel

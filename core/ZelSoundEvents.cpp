@@ -1,0 +1,133 @@
+// The time-driven half of the sound system: the queue of timed sound events, the music change with
+// its cross-fade, and the duck that lowers the music while a loud event sounds. All of it runs in
+// the per-frame TickMusicTimer.
+#include <algorithm>
+
+#include "core/ZelGuard.h"
+#include "core/ZelNumbers.h"
+#include "core/ZelSound.h"
+#include "platform/ZelClock.h"
+
+namespace zel {
+
+namespace {
+
+constexpr std::uint32_t kNoChange = 0xFFFFFFFFu;
+
+// Ticks wrap: a is later than b when the difference is positive.
+bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+
+std::int32_t Volume100(std::int32_t v) { return std::clamp(v, 0, 100); }
+
+// The player's music volume back, at the end of a duck or before a new one.
+void EndDuck() {
+    GlobalMusicVolume = MusicVolumeToSave();
+    DuckStart = 0;
+}
+
+}  // namespace
+
+std::int32_t MusicVolumeToSave() {
+    return Volume100(DuckStart != 0 ? GlobalMusicVolume + DuckAmount : GlobalMusicVolume);
+}
+
+void TZelSound::ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn, std::int32_t,
+                            std::int32_t Delay) {
+    Guarded(
+        [&] {
+            NextMusicName = Name;
+            ChangeStart =
+                GetTickCount() + static_cast<std::uint32_t>(FadeOut) + static_cast<std::uint32_t>(Delay);
+            ChangeDuration = FadeIn;
+            NewMusicStarted = false;
+        },
+        [&] { return "TZelSound.ChangeMusic (" + Name + "..."; });
+}
+
+void TZelSound::TickMusicTimer(std::uint32_t Now) {
+    Guarded(
+        [&] {
+            RewindFinished();
+            ReleaseExpired(Now);
+            RunDuck(Now);
+            RunMusicChange(Now);
+            PlayDueEffects(Now);
+        },
+        [&] { return "TZelSound.TickMusicTimer (" + UIntToStr(Now) + ")"; });
+}
+
+void TZelSound::SetMusicVolume(const std::string& Name, std::int32_t Volume) {
+    const TAudioHandle handle = GetMusicByName(Name);
+    if (handle != 0) audio_.ChannelSetVolume(handle, Volume100(Volume));
+}
+
+void TZelSound::RunDuck(std::uint32_t Now) {
+    if (DuckStart == 0 || !Later(Now, DuckStart)) return;
+    const std::uint32_t elapsed = Now - DuckStart;
+    const std::uint32_t end = DuckStart + static_cast<std::uint32_t>(DuckDuration);
+    const std::uint32_t riseStart = end - 1000u;
+    // The fall from the volume before the duck to the lowered one, over the first second.
+    if (elapsed < 1000)
+        SetMusicVolume(CurrentMusicName,
+                       RoundToInt32((1.0 - elapsed / 1000.0) * DuckAmount + GlobalMusicVolume));
+    // The rise back over the last second, never above the volume it returns to.
+    if (Later(Now, riseStart)) {
+        const double sinceRise = static_cast<std::int32_t>(Now - riseStart);
+        const std::int32_t rise = RoundToInt32(GlobalMusicVolume + sinceRise * DuckAmount / 1000.0);
+        SetMusicVolume(CurrentMusicName, std::min(rise, MusicVolumeToSave()));
+    }
+    if (Later(Now, end)) {
+        EndDuck();
+        SetMusicVolume(CurrentMusicName, GlobalMusicVolume);
+    }
+}
+
+void TZelSound::RunMusicChange(std::uint32_t Now) {
+    if (ChangeStart == kNoChange) return;
+    // The fade-out over the last second before the switch.
+    const std::uint32_t toSwitch = ChangeStart - Now;
+    if (toSwitch > 0 && toSwitch < 1000)
+        SetMusicVolume(CurrentMusicName,
+                       RoundToInt32(static_cast<double>(toSwitch) * GlobalMusicVolume / 1000.0));
+    if (!Later(Now, ChangeStart)) return;
+    if (!NewMusicStarted) {
+        StopMusic(false, "");
+        PlayMusic(NextMusicName, Volume100(GlobalMusicVolume), Volume100(GlobalSoundVolume), 1, true);
+    }
+    // The fade-in, from 0 up to the music volume and never beyond it.
+    const std::uint32_t end = ChangeStart + static_cast<std::uint32_t>(ChangeDuration);
+    const double toEnd = static_cast<std::int32_t>(end - Now);
+    const std::int32_t fade = RoundToInt32((1.0 - toEnd / 1000.0) * GlobalMusicVolume);
+    SetMusicVolume(NextMusicName, std::clamp(fade, 0, Volume100(GlobalMusicVolume)));
+    NewMusicStarted = true;
+    if (Later(Now, end)) ChangeStart = kNoChange;
+}
+
+void TZelSound::PlayDueEffects(std::uint32_t Now) {
+    for (std::size_t i = 0; i < Effects.size();) {
+        if (!Later(Now, Effects[i].StartTick)) {
+            ++i;
+            continue;
+        }
+        // Taken out first, so that a failure while playing it does not play it again every frame.
+        const TSoundEffect e = Effects[i];
+        Effects.erase(Effects.begin() + static_cast<std::ptrdiff_t>(i));
+        PlayMusic(
+            e.FileName, Volume100(RoundToInt32(static_cast<double>(e.Volume) * GlobalMusicVolume / 100.0)),
+            Volume100(RoundToInt32(static_cast<double>(e.Volume) * GlobalSoundVolume / 100.0)), 0, e.Loop);
+        if (e.ChangeMusicPercent > 0) StartDuck(Now, e.ChangeMusicPercent, e.ChangeMusicDuration);
+    }
+}
+
+void TZelSound::StartDuck(std::uint32_t Now, std::int32_t Percent, std::int32_t Duration) {
+    if (DuckStart != 0) EndDuck();
+    DuckAmount =
+        RoundToInt32(static_cast<double>(Percent) * std::min(GlobalMusicVolume, GlobalSoundVolume) / 100.0);
+    SetMusicVolume(CurrentMusicName, GlobalMusicVolume - DuckAmount);
+    GlobalMusicVolume -= DuckAmount;
+    // DuckStart 0 means no duck: a duck starting at tick 0 starts at tick 1, else it never ends.
+    DuckStart = Now != 0 ? Now : 1;
+    DuckDuration = Duration;
+}
+
+}  // namespace zel

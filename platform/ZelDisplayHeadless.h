@@ -1,0 +1,97 @@
+#pragma once
+// The display without a screen: the surfaces live in memory, with formats set by the test, and
+// the last presented frame can be read back. Each set-up step can be made to fail.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ZelDisplay.h"
+
+namespace zel {
+
+struct THeadlessDisplayOptions {
+    // The desktop, which a window presents into.
+    TDisplayFormat DesktopFormat = kFormatXRGB8888;
+    int DesktopWidth = 1024;
+    int DesktopHeight = 768;
+    // The full-screen formats of 32 and 16 bits; other depths have no mode.
+    TDisplayFormat FullScreen32 = kFormatXRGB8888;
+    TDisplayFormat FullScreen16 = kFormatRGB565;
+    // Steps that fail, with the text they give.
+    bool FailOpen = false;
+    bool FailMode = false;
+    bool FailPrimary = false;
+    bool FailBack = false;
+    std::string FailText = "Headless display failure";
+};
+
+class THeadlessSurface final : public IDisplaySurface {
+public:
+    THeadlessSurface(const TDisplayFormat& format, int width, int height);
+    TDisplayFormat Format() const override { return format_; }
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    bool Lock(TDisplayLock& Lock) override { return memory_.Lock(Lock); }
+    void Unlock() override { memory_.Unlock(); }
+    bool Restore() override;
+
+    bool Locked() const { return memory_.Locked(); }
+    int Restores() const { return restores_; }
+    int Pitch() const { return memory_.Pitch(); }
+    std::vector<std::uint8_t>& Memory() { return memory_.Bytes(); }
+    // The pixels of a rectangle as 24-bit RGB.
+    TDisplayFrame Read(const TDisplayRect& r) const;
+
+private:
+    TDisplayFormat format_;
+    int width_;
+    int height_;
+    TDisplayMemory memory_;
+    int restores_ = 0;
+};
+
+class THeadlessDisplay final : public IDisplay {
+public:
+    explicit THeadlessDisplay(THeadlessDisplayOptions options = {}) : options_(std::move(options)) {}
+
+    bool Open(std::string& ErrorText) override;
+    bool SetMode(IWindow* Window, bool FullScreen, int Width, int Height, int BitsPerPixel,
+                 std::string& ErrorText) override;
+    bool CreatePrimary(std::string& ErrorText) override;
+    bool CreateBack(int Width, int Height, std::string& ErrorText) override;
+    bool IsOpen() const override { return open_; }
+    IDisplaySurface* Primary() override { return primary_.get(); }
+    IDisplaySurface* Back() override { return back_.get(); }
+    void PresentBack(int X, int Y) override;
+    void PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) override;
+    void Release() override;
+
+    THeadlessDisplayOptions& Options() { return options_; }
+    bool FullScreen() const { return fullScreen_; }
+    int Presents() const { return presents_; }
+    int Releases() const { return releases_; }
+    // Where the last present put the frame, in primary (screen) coordinates.
+    TDisplayRect LastTarget() const { return lastTarget_; }
+    // The picture the last present left on the screen, where it was put, as 24-bit RGB.
+    const TDisplayFrame& LastFrame() const { return lastFrame_; }
+
+private:
+    void CopyBack(const TDisplayRect& source, int x, int y);
+
+    THeadlessDisplayOptions options_;
+    bool open_ = false;
+    bool fullScreen_ = false;
+    bool modeSet_ = false;
+    TDisplayFormat modeFormat_;
+    int modeWidth_ = 0;
+    int modeHeight_ = 0;
+    std::unique_ptr<THeadlessSurface> primary_;
+    std::unique_ptr<THeadlessSurface> back_;
+    int presents_ = 0;
+    int releases_ = 0;
+    TDisplayRect lastTarget_;
+    TDisplayFrame lastFrame_;
+};
+
+}  // namespace zel

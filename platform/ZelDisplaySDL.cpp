@@ -1,0 +1,245 @@
+#include "platform/ZelDisplaySDL.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/ZelWindowSDL.h"
+
+namespace zel {
+
+namespace {
+
+bool Convertible(const TDisplayFormat& f) { return f.BitsPerPixel == 16 || f.BitsPerPixel == 32; }
+
+SDL_Rect ToSDL(const TDisplayRect& r) { return SDL_Rect{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
+
+// The desktop's own format as the frame is written in it: 4 bytes per pixel become XRGB8888 and
+// 2 bytes RGB565, the two texture formats; any other depth keeps its own description.
+TDisplayFormat DesktopFormat(std::uint32_t sdlFormat) {
+    switch (SDL_BYTESPERPIXEL(sdlFormat)) {
+        case 4:
+            return kFormatXRGB8888;
+        case 2:
+            return kFormatRGB565;
+        default:
+            break;
+    }
+    TDisplayFormat f;
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_PixelFormatEnumToMasks(sdlFormat, &bpp, &r, &g, &b, &a)) {
+        f.RedMask = r;
+        f.GreenMask = g;
+        f.BlueMask = b;
+        f.AlphaMask = a;
+    }
+    f.BitsPerPixel = SDL_BYTESPERPIXEL(sdlFormat) * 8;
+    return f;
+}
+
+}  // namespace
+
+TSDLSurface::TSDLSurface(TSDLDisplay& display, bool back, const TDisplayFormat& format, int width, int height)
+    : display_(display),
+      back_(back),
+      format_(format),
+      width_(width),
+      height_(height),
+      memory_(format, back ? width : 0, back ? height : 0) {}
+
+bool TSDLSurface::Restore() { return back_ ? display_.RecreateTexture() : display_.IsOpen(); }
+
+TSDLDisplay::~TSDLDisplay() { Release(); }
+
+bool TSDLDisplay::Open(std::string& ErrorText) {
+    ErrorText.clear();
+    if (open_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ErrorText = SDL_GetError();
+        return false;
+    }
+    open_ = true;
+    return true;
+}
+
+bool TSDLDisplay::SetMode(IWindow* Window, bool FullScreen, int Width, int Height, int BitsPerPixel,
+                          std::string& ErrorText) {
+    ErrorText.clear();
+    auto* sdlWindow = dynamic_cast<TSDLWindow*>(Window);
+    window_ = sdlWindow ? sdlWindow->Native() : nullptr;
+    if (!open_ || !window_) {
+        ErrorText = "No SDL window to present in";
+        return false;
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (FullScreen) {
+        std::uint32_t format = 0;
+        if (BitsPerPixel == 32) {
+            format = SDL_PIXELFORMAT_XRGB8888;
+            modeFormat_ = kFormatXRGB8888;
+        } else if (BitsPerPixel == 16) {
+            format = SDL_PIXELFORMAT_RGB565;
+            modeFormat_ = kFormatRGB565;
+        } else {
+            ErrorText = "No display mode of " + std::to_string(BitsPerPixel) + " bits per pixel";
+            return false;
+        }
+        SDL_DisplayMode want{format, Width, Height, 0, nullptr};
+        SDL_DisplayMode closest{};
+        realMode_ = SDL_GetClosestDisplayMode(display, &want, &closest) && closest.w == Width &&
+                    closest.h == Height && SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
+                    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+        if (!realMode_ && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            ErrorText = SDL_GetError();
+            return false;
+        }
+        modeWidth_ = Width;
+        modeHeight_ = Height;
+    } else {
+        if (SDL_SetWindowFullscreen(window_, 0) != 0) {
+            ErrorText = SDL_GetError();
+            return false;
+        }
+        SDL_DisplayMode desktop{};
+        if (SDL_GetDesktopDisplayMode(display, &desktop) != 0) {
+            ErrorText = SDL_GetError();
+            return false;
+        }
+        modeFormat_ = DesktopFormat(desktop.format);
+        SDL_GetWindowSize(window_, &modeWidth_, &modeHeight_);
+        realMode_ = false;
+    }
+    fullScreen_ = FullScreen;
+    return true;
+}
+
+bool TSDLDisplay::CreatePrimary(std::string& ErrorText) {
+    ErrorText.clear();
+    if (!window_) {
+        ErrorText = "No SDL window to present in";
+        return false;
+    }
+    if (!renderer_) {
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            ErrorText = SDL_GetError();
+            return false;
+        }
+    }
+    if (fullScreen_) SDL_RenderSetLogicalSize(renderer_, modeWidth_, modeHeight_);
+    primary_ = std::make_unique<TSDLSurface>(*this, false, modeFormat_, modeWidth_, modeHeight_);
+    return true;
+}
+
+bool TSDLDisplay::CreateBack(int Width, int Height, std::string& ErrorText) {
+    ErrorText.clear();
+    if (!renderer_) {
+        ErrorText = "No SDL renderer";
+        return false;
+    }
+    textureFormat_ = modeFormat_.BitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, Width, Height);
+    if (!texture_) {
+        ErrorText = SDL_GetError();
+        return false;
+    }
+    back_ = std::make_unique<TSDLSurface>(*this, true, modeFormat_, Width, Height);
+    hasFrame_ = false;
+    return true;
+}
+
+bool TSDLDisplay::RecreateTexture() {
+    if (!renderer_ || !back_) return false;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, back_->Width(),
+                                 back_->Height());
+    return texture_ != nullptr;
+}
+
+void TSDLDisplay::Upload() {
+    if (texture_ && back_ && Convertible(back_->Format())) {
+        SDL_UpdateTexture(texture_, nullptr, back_->Memory().data(), back_->Pitch());
+    }
+}
+
+void TSDLDisplay::Draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // A back buffer of another depth is never converted into: the window stays black.
+    if (hasFrame_ && texture_ && back_ && Convertible(back_->Format())) {
+        const SDL_Rect src = ToSDL(lastSource_);
+        const SDL_Rect dst = ToSDL(lastDest_);
+        SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    }
+}
+
+void TSDLDisplay::PresentBack(int X, int Y) {
+    if (!renderer_ || !back_) return;
+    Upload();
+    lastSource_ = {0, 0, back_->Width(), back_->Height()};
+    lastDest_ = {X, Y, X + back_->Width(), Y + back_->Height()};
+    hasFrame_ = true;
+    Draw();
+    SDL_RenderPresent(renderer_);
+}
+
+void TSDLDisplay::PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) {
+    if (!renderer_ || !back_ || !window_) return;
+    Upload();
+    // The renderer draws into the client area, whose top-left corner is the target's origin.
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    lastSource_ = Source;
+    lastDest_ = {Target.Left - x, Target.Top - y, Target.Right - x, Target.Bottom - y};
+    hasFrame_ = true;
+    Draw();
+    SDL_RenderPresent(renderer_);
+}
+
+TDisplayFrame TSDLDisplay::ReadBack() {
+    TDisplayFrame frame;
+    if (!renderer_ || !hasFrame_) return frame;
+    // Read at the frame's own size: drop the full-screen scaling while the picture is drawn again.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    Draw();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect want = ToSDL(lastDest_);
+    SDL_Rect area{};
+    const SDL_Rect output{0, 0, outW, outH};
+    if (SDL_IntersectRect(&want, &output, &area)) {
+        frame.Width = area.w;
+        frame.Height = area.h;
+        frame.Pixels.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h) * 3);
+        if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB24, frame.Pixels.data(), area.w * 3) !=
+            0) {
+            frame = {};
+        }
+    }
+    if (logicalW > 0 && logicalH > 0) SDL_RenderSetLogicalSize(renderer_, logicalW, logicalH);
+    return frame;
+}
+
+void TSDLDisplay::Release() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_ && fullScreen_) SDL_SetWindowFullscreen(window_, 0);
+    window_ = nullptr;
+    fullScreen_ = false;
+    realMode_ = false;
+    hasFrame_ = false;
+    back_.reset();
+    primary_.reset();
+    if (open_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    open_ = false;
+}
+
+}  // namespace zel

@@ -1,0 +1,74 @@
+#pragma once
+// The main window over SDL2.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ZelWindow.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace zel {
+
+// What the translation of SDL events remembers between events.
+struct TSDLInputState {
+    std::uint32_t Buttons = 0;  // SDL mouse button mask of the held buttons
+    int MouseX = 0;
+    int MouseY = 0;
+    std::uint32_t WindowId = 0;  // 0: events of every window
+};
+
+// Turns one SDL event into the window events it makes (none, one or several). keyMod is SDL's
+// modifier state at the time of the event.
+void TranslateSDLEvent(const SDL_Event& e, std::uint32_t keyMod, TSDLInputState& state,
+                       std::vector<TWindowEvent>& out);
+
+class TSDLWindow final : public IWindow {
+public:
+    TSDLWindow() = default;
+    ~TSDLWindow() override;
+    TSDLWindow(const TSDLWindow&) = delete;
+    TSDLWindow& operator=(const TSDLWindow&) = delete;
+
+    bool Create(const std::string& Caption, int Width, int Height, std::string& ErrorText) override;
+    void SetCaption(const std::string& Caption) override;
+    std::string Caption() const override;
+    void SetStyle(TWindowStyle Style, int Left, int Top) override;
+    TWindowStyle Style() const override { return style_; }
+    void Show() override;
+    void Hide() override;
+    void Minimise() override;
+    bool Visible() const override;
+    void ShowSystemCursor(bool Show) override;
+    TWindowRect ClientRect() const override;
+    void SetIdle(bool On) override { idle_ = On; }
+    bool IdleOn() const override { return idle_; }
+    void Post(int Code) override { posted_.push_back(Code); }
+    void Run(IWindowEvents& Events) override;
+    void Terminate() override { terminated_ = true; }
+    bool Terminated() const override { return terminated_; }
+
+    // Handles what is waiting (SDL events, then posted messages) and one idle pass when the idle
+    // handler is on; without it, waits up to WaitMs for an event first.
+    void Pass(IWindowEvents& Events, int WaitMs);
+
+    SDL_Window* Native() const { return window_; }
+
+private:
+    void Dispatch(IWindowEvents& Events, const SDL_Event& e);
+
+    SDL_Window* window_ = nullptr;
+    bool subsystem_ = false;
+    int width_ = 0;
+    int height_ = 0;
+    TWindowStyle style_ = TWindowStyle::Windowed;
+    bool idle_ = false;
+    bool terminated_ = false;
+    std::deque<int> posted_;
+    TSDLInputState input_;
+    std::vector<TWindowEvent> translated_;
+};
+
+}  // namespace zel
