@@ -53,6 +53,7 @@ struct V128 {
     ZEL_VECTOR_FN static T Shl8(T a) { return _mm_slli_epi16(a, 8); }
     ZEL_VECTOR_FN static T AddSat8(T a, T b) { return _mm_adds_epu8(a, b); }
     ZEL_VECTOR_FN static T AddSat16(T a, T b) { return _mm_adds_epu16(a, b); }
+    ZEL_VECTOR_FN static T Or(T a, T b) { return _mm_or_si128(a, b); }
     ZEL_VECTOR_FN static T Eq(T a, T b) { return _mm_cmpeq_epi8(a, b); }
     ZEL_VECTOR_FN static unsigned Mask(T v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
     // All ones in each 8-byte group whose bytes of eq are all ones, else 0.
@@ -88,6 +89,7 @@ struct V256 {
     ZEL_VECTOR_FN static T Shl8(T a) { return _mm256_slli_epi16(a, 8); }
     ZEL_VECTOR_FN static T AddSat8(T a, T b) { return _mm256_adds_epu8(a, b); }
     ZEL_VECTOR_FN static T AddSat16(T a, T b) { return _mm256_adds_epu16(a, b); }
+    ZEL_VECTOR_FN static T Or(T a, T b) { return _mm256_or_si256(a, b); }
     ZEL_VECTOR_FN static T Eq(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
     ZEL_VECTOR_FN static unsigned Mask(T v) { return static_cast<unsigned>(_mm256_movemask_epi8(v)); }
     ZEL_VECTOR_FN static T WholeGroups(T eq) { return _mm256_cmpeq_epi64(eq, Ones()); }
@@ -182,13 +184,24 @@ ZEL_VECTOR_FN inline void RowStep(const TFastRow& r, std::size_t o, const std::u
     Put<V, Half>(r.Dest + o, Finish<V, Add>(Get<V, Half>(r.Dest + o), xLo, xHi, wLo, wHi));
 }
 
-// The four bilinear samples at byte o of a row and the row below, weighted and shifted right by 8.
+// The four bilinear samples at byte o of a row and the row below.
+template <class V>
+struct Samples {
+    typename V::T P00, P10, P01, P11;
+};
+
 template <class V, bool Half>
-ZEL_VECTOR_FN inline void BilinearLanes(const std::uint8_t* top, const std::uint8_t* below, std::size_t o,
-                                        const Consts<V>& k, typename V::T& lo, typename V::T& hi) {
-    using T = typename V::T;
-    const T p00 = Get<V, Half>(top + o), p10 = Get<V, Half>(top + o + 3);
-    const T p01 = Get<V, Half>(below + o), p11 = Get<V, Half>(below + o + 3);
+ZEL_VECTOR_FN inline Samples<V> GetSamples(const std::uint8_t* top, const std::uint8_t* below,
+                                           std::size_t o) {
+    return {Get<V, Half>(top + o), Get<V, Half>(top + o + 3), Get<V, Half>(below + o),
+            Get<V, Half>(below + o + 3)};
+}
+
+// The samples weighted and shifted right by 8, in 16-bit lanes.
+template <class V>
+ZEL_VECTOR_FN inline void BilinearLanes(const Samples<V>& q, const Consts<V>& k, typename V::T& lo,
+                                        typename V::T& hi) {
+    const typename V::T p00 = q.P00, p10 = q.P10, p01 = q.P01, p11 = q.P11;
     lo = V::Shr8(V::Add(V::Add(V::Mul(V::Lo(p00), k.W00), V::Mul(V::Lo(p10), k.W10)),
                         V::Add(V::Mul(V::Lo(p01), k.W01), V::Mul(V::Lo(p11), k.W11))));
     hi = V::Shr8(V::Add(V::Add(V::Mul(V::Hi(p00), k.W00), V::Mul(V::Hi(p10), k.W10)),
@@ -199,9 +212,13 @@ template <class V, bool Half, TBlendMode M, bool Add>
 ZEL_VECTOR_FN inline void RealStep(const TFastRealRow& r, std::size_t o, const std::uint8_t* tint,
                                    const Consts<V>& k) {
     using T = typename V::T;
+    const Samples<V> alpha = GetSamples<V, Half>(r.Alpha, r.AlphaBelow, o);
+    // No alpha in any of the four samples: K is 0 for every byte and nothing changes.
+    if (V::Mask(V::Eq(V::Or(V::Or(alpha.P00, alpha.P10), V::Or(alpha.P01, alpha.P11)), k.Zero)) == V::kAll)
+        return;
     T xLo, xHi, wLo, wHi;
-    BilinearLanes<V, Half>(r.Src, r.SrcBelow, o, k, xLo, xHi);
-    BilinearLanes<V, Half>(r.Alpha, r.AlphaBelow, o, k, wLo, wHi);
+    BilinearLanes<V>(GetSamples<V, Half>(r.Src, r.SrcBelow, o), k, xLo, xHi);
+    BilinearLanes<V>(alpha, k, wLo, wHi);
     if constexpr (M != TBlendMode::SourceAlpha) {
         wLo = V::Shr8(V::Mul(wLo, k.G));
         wHi = V::Shr8(V::Mul(wHi, k.G));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ZelRandom.h"
-#include "tests/render/PictureTestSupport.h"
+#include "tests/render/BlitTestSupport.h"
 
 namespace zel {
 namespace {
@@ -19,12 +19,17 @@ constexpr TBlendPath kFastPaths[] = {TBlendPath::Plain, TBlendPath::Simd};
 
 const char* NameOf(TBlendPath path) { return path == TBlendPath::Plain ? "plain code" : "vector code"; }
 
-class FastBlits : public testing::PictureTest {
+class FastBlits : public testing::BlitTest {
 protected:
     void SetUp() override {
-        PictureTest::SetUp();
         engine_->HasMMX = true;
         engine_->HasSSE2 = true;
+    }
+
+    static std::size_t Offset(const TZelSurface& s, int x, int y) {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(s.Width) +
+                static_cast<std::size_t>(x)) *
+               3;
     }
 
     static void Scribble(TPlane& plane) {
@@ -121,7 +126,7 @@ TEST_F(FastBlits, SubPixelBytesLeftOverAreSkippedWhereTheTopLeftSampleIsTranspar
             engine_->BlendPath = path;
             engine_->HasSSE2 = sse2;
             TZelSurface& src = Make("S", 6, 2, {200, 200, 200}, 255);
-            for (int x = 0; x < 6; ++x) SetAlpha(src, x, 0, 0);
+            for (int x = 0; x < 6; ++x) SetAlpha(src, x, 0, {0, 0, 0});
             // The destination has the source's size: its last column and row stay untouched.
             TZelSurface& dest = Make("D", 6, 2, {0, 0, 0});
             engine_->DrawReal("S", "D", 0.0, 0.0, 255, 0, 0);
