@@ -29,52 +29,27 @@ bool Drawable(double Angle, double Zoom) {
     return std::isfinite(Angle) && std::isfinite(Zoom) && Zoom >= 0.001;
 }
 
-// The rectangle the mapping works on (in source surface coordinates, not clipped) and the part of
-// it that lies on the surface, in area coordinates [ILo, IHi) x [JLo, JHi).
-struct TSourceArea {
-    const TZelSurface* Surface = nullptr;
-    std::int64_t Left = 0, Top = 0;
-    std::int32_t Width = 0, Height = 0;
-    std::int64_t ILo = 0, IHi = 0, JLo = 0, JHi = 0;
-};
-
-// The rectangle written (in destination coordinates, not clipped) and the part of it that lies on
-// the destination, in output coordinates [XLo, XHi) x [YLo, YHi).
-struct TOutputArea {
-    TZelSurface* Surface = nullptr;
+// A rectangle of a surface that may reach outside it (the source area the mapping works on, or the
+// output square): its corner and size, and the part of it that lies on the surface, in the
+// rectangle's own coordinates [XLo, XHi) x [YLo, YHi).
+struct TArea {
     std::int64_t Left = 0, Top = 0;
     std::int32_t Width = 0, Height = 0;
     std::int64_t XLo = 0, XHi = 0, YLo = 0, YHi = 0;
+    bool Empty() const { return XLo >= XHi || YLo >= YHi; }
 };
 
-TSourceArea MakeSourceArea(const TZelSurface& s, std::int64_t left, std::int64_t top, std::int32_t w,
-                           std::int32_t h) {
-    TSourceArea a;
-    a.Surface = &s;
+TArea MakeArea(const TZelSurface& s, std::int64_t left, std::int64_t top, std::int32_t w, std::int32_t h) {
+    TArea a;
     a.Left = left;
     a.Top = top;
     a.Width = w;
     a.Height = h;
-    a.ILo = std::max<std::int64_t>(0, -left);
-    a.IHi = std::min<std::int64_t>(w, s.Width - left);
-    a.JLo = std::max<std::int64_t>(0, -top);
-    a.JHi = std::min<std::int64_t>(h, s.Height - top);
+    a.XLo = std::max<std::int64_t>(0, -left);
+    a.XHi = std::min<std::int64_t>(w, s.Width - left);
+    a.YLo = std::max<std::int64_t>(0, -top);
+    a.YHi = std::min<std::int64_t>(h, s.Height - top);
     return a;
-}
-
-TOutputArea MakeOutputArea(TZelSurface& d, std::int64_t left, std::int64_t top, std::int32_t w,
-                           std::int32_t h) {
-    TOutputArea o;
-    o.Surface = &d;
-    o.Left = left;
-    o.Top = top;
-    o.Width = w;
-    o.Height = h;
-    o.XLo = std::max<std::int64_t>(0, -left);
-    o.XHi = std::min<std::int64_t>(w, d.Width - left);
-    o.YLo = std::max<std::int64_t>(0, -top);
-    o.YHi = std::min<std::int64_t>(h, d.Height - top);
-    return o;
 }
 
 // a + floor((b - a) * f / 2^16) for a fraction f of 16 bits.
@@ -85,9 +60,7 @@ inline std::int32_t Lerp(std::int32_t a, std::int32_t b, std::int32_t f) { retur
 // alpha 255 as it is in blend mode; without it such a sample goes through the blend formula too.
 // All mapping arithmetic is 32-bit unsigned with wrap-around.
 template <bool Smooth, bool Copy, bool Opaque255>
-void RotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps) {
-    const TZelSurface& src = *a.Surface;
-    TZelSurface& dst = *o.Surface;
+void RotoLoop(const TZelSurface& src, const TArea& a, TZelSurface& dst, const TArea& o, TRotoSteps steps) {
     const std::uint8_t* sp = src.Pixels.data();
     const std::uint8_t* sa = src.AlphaBits();
     std::uint8_t* dp = dst.Pixels.data();
@@ -111,9 +84,9 @@ void RotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps) {
     const std::uint32_t rowU = (halfW << 16) - cs * halfW + offX;
     const std::uint32_t rowV = (halfH << 16) - sn * halfW + offY;
 
-    const auto iLo = static_cast<std::uint32_t>(a.ILo), jLo = static_cast<std::uint32_t>(a.JLo);
-    const auto iSpan = static_cast<std::uint32_t>(a.IHi - a.ILo),
-               jSpan = static_cast<std::uint32_t>(a.JHi - a.JLo);
+    const auto iLo = static_cast<std::uint32_t>(a.XLo), jLo = static_cast<std::uint32_t>(a.YLo);
+    const auto iSpan = static_cast<std::uint32_t>(a.XHi - a.XLo),
+               jSpan = static_cast<std::uint32_t>(a.YHi - a.YLo);
     const auto x0 = static_cast<std::uint32_t>(o.XLo);
 
     for (std::int64_t y = o.YLo; y < o.YHi; ++y) {
@@ -138,7 +111,10 @@ void RotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps) {
                     if (Copy && da) da[off] = da[off + 1] = da[off + 2] = static_cast<std::uint8_t>(alpha);
                     continue;
                 }
-                for (int k = 0; k < 3; ++k) c[k] = s[k];
+                const std::int32_t keep = 255 - alpha;
+                for (int k = 0; k < 3; ++k)
+                    d[k] = static_cast<std::uint8_t>((s[k] * alpha + d[k] * keep) >> 8);
+                continue;
             } else {
                 const std::int32_t i = static_cast<std::int16_t>(static_cast<std::uint16_t>(u >> 16));
                 const std::int32_t j = static_cast<std::int16_t>(static_cast<std::uint16_t>(v >> 16));
@@ -149,17 +125,29 @@ void RotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps) {
                 // pixel's colour and alpha 0.
                 const std::uint8_t* px[4];
                 std::int32_t pa[4];
-                for (int n = 0; n < 4; ++n) {
-                    const std::int64_t ci = i + (n & 1), rj = j + (n >> 1);
-                    if (ci >= a.ILo && ci < a.IHi && rj >= a.JLo && rj < a.JHi) {
-                        const std::int64_t at = sBase + rj * sRow + ci * 3;
-                        px[n] = sp + at;
-                        pa[n] = sa ? sa[at] : 255;
+                if (i >= a.XLo && i + 1 < a.XHi && j >= a.YLo && j + 1 < a.YHi) {
+                    const std::int64_t at = sBase + j * sRow + i * 3;
+                    px[0] = sp + at, px[1] = px[0] + 3, px[2] = px[0] + sRow, px[3] = px[2] + 3;
+                    if (sa) {
+                        const std::uint8_t* q = sa + at;
+                        pa[0] = q[0], pa[1] = q[3], pa[2] = q[sRow], pa[3] = q[sRow + 3];
                     } else {
-                        px[n] = d;
-                        pa[n] = 0;
+                        pa[0] = pa[1] = pa[2] = pa[3] = 255;
+                    }
+                } else {
+                    for (int n = 0; n < 4; ++n) {
+                        const std::int64_t ci = i + (n & 1), rj = j + (n >> 1);
+                        if (ci >= a.XLo && ci < a.XHi && rj >= a.YLo && rj < a.YHi) {
+                            const std::int64_t at = sBase + rj * sRow + ci * 3;
+                            px[n] = sp + at;
+                            pa[n] = sa ? sa[at] : 255;
+                        } else {
+                            px[n] = d;
+                            pa[n] = 0;
+                        }
                     }
                 }
+                if ((pa[0] | pa[1] | pa[2] | pa[3]) == 0) continue;
                 alpha = Lerp(Lerp(pa[0], pa[1], fx), Lerp(pa[2], pa[3], fx), fy);
                 if (alpha == 0) continue;
                 for (int k = 0; k < 3; ++k)
@@ -176,20 +164,20 @@ void RotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps) {
     }
 }
 
-void RunRotoLoop(const TSourceArea& a, const TOutputArea& o, TRotoSteps steps, bool smooth, bool copy,
-                 bool centred) {
-    if (a.ILo >= a.IHi || a.JLo >= a.JHi || o.XLo >= o.XHi || o.YLo >= o.YHi) return;
+void RunRotoLoop(const TZelSurface& src, const TArea& a, TZelSurface& dst, const TArea& o, TRotoSteps steps,
+                 bool smooth, bool copy, bool centred) {
+    if (a.Empty() || o.Empty()) return;
     if (!smooth) {
         if (copy)
-            RotoLoop<false, true, true>(a, o, steps);
+            RotoLoop<false, true, true>(src, a, dst, o, steps);
         else
-            RotoLoop<false, false, true>(a, o, steps);
+            RotoLoop<false, false, true>(src, a, dst, o, steps);
     } else if (copy) {
-        RotoLoop<true, true, true>(a, o, steps);
+        RotoLoop<true, true, true>(src, a, dst, o, steps);
     } else if (centred) {
-        RotoLoop<true, false, true>(a, o, steps);
+        RotoLoop<true, false, true>(src, a, dst, o, steps);
     } else {
-        RotoLoop<true, false, false>(a, o, steps);
+        RotoLoop<true, false, false>(src, a, dst, o, steps);
     }
 }
 
@@ -225,8 +213,8 @@ void TZelSurfaceEngine::RotoZoomSurface(const std::string& Src, const std::strin
     if (!pair || !Drawable(Angle, Zoom)) return;
     const TZelSurface* src = pair->Src;
     TZelSurface* dest = pair->Dest;
-    RunRotoLoop(MakeSourceArea(*src, 0, 0, src->Width, src->Height),
-                MakeOutputArea(*dest, 0, 0, dest->Width, dest->Height), RotoZoomSteps(Angle, Zoom), Smooth,
+    RunRotoLoop(*src, MakeArea(*src, 0, 0, src->Width, src->Height), *dest,
+                MakeArea(*dest, 0, 0, dest->Width, dest->Height), RotoZoomSteps(Angle, Zoom), Smooth,
                 CopyAlpha, true);
 }
 
@@ -246,10 +234,10 @@ void TZelSurfaceEngine::RotoZoomSurfacePos(const std::string& Src, const std::st
     if (!sq) return;
     // The mapping is that of the whole rectangle and the whole square; only the parts that lie on
     // the two surfaces are read and written.
-    RunRotoLoop(
-        MakeSourceArea(*src, r.Left, r.Top, static_cast<std::int32_t>(aw), static_cast<std::int32_t>(ah)),
-        MakeOutputArea(*dest, sq->X, sq->Y, sq->Side, sq->Side), RotoZoomSteps(Angle, Zoom), Smooth,
-        CopyAlpha, false);
+    RunRotoLoop(*src,
+                MakeArea(*src, r.Left, r.Top, static_cast<std::int32_t>(aw), static_cast<std::int32_t>(ah)),
+                *dest, MakeArea(*dest, sq->X, sq->Y, sq->Side, sq->Side), RotoZoomSteps(Angle, Zoom), Smooth,
+                CopyAlpha, false);
 }
 
 void TZelSurfaceEngine::FlipHorizontal(const std::string& Name) {

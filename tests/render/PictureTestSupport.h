@@ -1,6 +1,6 @@
 #pragma once
-// Test support for the drawing operations beyond the blits: the blit fixture with access to
-// surfaces by name, alpha values read and set as one value, and the warnings written so far.
+// Test support for the drawing operations beyond the blits: the blit fixture with writable access
+// to surfaces by name, alpha values read and set as one value, and the warnings written so far.
 #include <string>
 #include <vector>
 
@@ -27,11 +27,12 @@ protected:
         BlitTest::SetAlpha(s, x, y, {a, a, a});
     }
 
-    // The warnings logged since the fixture began (or since the last log_.Take()).
+    // The warnings logged since the previous Take() or Warnings(), without their label.
     std::vector<std::string> Warnings() {
+        const std::string label = "Warning! ";
         std::vector<std::string> out;
-        for (const std::string& line : log_.Take())
-            if (line.rfind("W:", 0) == 0) out.push_back(line.substr(2));
+        for (const std::string& line : Take())
+            if (line.rfind(label, 0) == 0) out.push_back(line.substr(label.size()));
         return out;
     }
 };
