@@ -1,19 +1,85 @@
 // Quenlow's entry point. The game shell is not built yet: the program starts the engine core
-// (log engine with its system header), reports what it is and ends.
+// (the log with its system header), opens the 800 x 600 window and presents a moving test frame
+// composed on "MemorySurface" until the window is closed or Escape is pressed.
 #include <cstdio>
+#include <string>
 
 #include "core/ZelLogEngine.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelDisplaySDL.h"
 #include "platform/ZelSystem.h"
+#include "platform/ZelWindowSDL.h"
+#include "render/ZelDirectDraw.h"
+#include "render/ZelSurfaceEngine.h"
+
+namespace {
+
+class TestFrameLoop final : public zel::IWindowEvents {
+public:
+    TestFrameLoop(zel::IWindow& window, zel::TZelSurfaceEngine& engine, zel::TZelDirectDraw& present)
+        : window_(window), engine_(engine), present_(present) {}
+
+    void Idle() override {
+        const std::uint32_t now = zel::GetTickCount();
+        zel::TZelSurface* frame = engine_.FindSurface("MemorySurface");
+        if (!frame) return;
+        // A diagonal colour ramp that scrolls with the clock.
+        const int shift = static_cast<int>((now / 8) % 256);
+        for (int y = 0; y < frame->Height; ++y) {
+            std::uint8_t* row = frame->Pixels.data() + static_cast<std::size_t>(y) * frame->RowBytes();
+            for (int x = 0; x < frame->Width; ++x) {
+                row[x * 3 + 0] = static_cast<std::uint8_t>(x + shift);
+                row[x * 3 + 1] = static_cast<std::uint8_t>(y + shift);
+                row[x * 3 + 2] = static_cast<std::uint8_t>((x + y) / 4);
+            }
+        }
+        present_.DrawToDDrawBack("MemorySurface", 0, 0, nullptr);
+        present_.OutTextToDDrawSurface(present_.Back, 8, 8, "Quenlow - engine test frame", 16, 0x00FFFFFF);
+        present_.DDrawBackToPrimary(0);
+    }
+    void KeyDown(std::uint16_t key, zel::TShiftState) override {
+        if (key == zel::VK_ESCAPE) window_.Terminate();
+    }
+    void Close() override { window_.Terminate(); }
+
+private:
+    zel::IWindow& window_;
+    zel::TZelSurfaceEngine& engine_;
+    zel::TZelDirectDraw& present_;
+};
+
+}  // namespace
 
 int main() {
     const std::string programDir = zel::ProgramDir();
     auto& log = zel::CreateGlobalLogEngine(zel::ReadSystemFacts(programDir), zel::Clock(), programDir);
-    log.AddMessage("Quenlow - Start");
-    std::printf("Quenlow (Zelmora): the engine core starts; the game itself is not built yet.\n");
-    std::printf("Processor: %s\nMemory: %s\nOS: %s\nLog: %sLog.txt\n", log.Processor.c_str(),
-                log.TotalMemory.c_str(), log.OS.c_str(), programDir.c_str());
-    log.AddMessage("Quenlow - Done");
+    std::printf("Quenlow (Zelmora): the engine starts; the game itself is not built yet.\n");
+    int status = 0;
+    {
+        zel::TSDLWindow window;
+        zel::TSDLDisplay display;
+        std::string error;
+        if (!window.Create("Quenlow", 800, 600, error)) {
+            std::fprintf(stderr, "Quenlow: %s\n", error.c_str());
+            log.AddError("Quenlow - " + error);
+            status = 1;
+        } else {
+            zel::TZelSurfaceEngine engine;
+            engine.CreateSurface("MemorySurface", 800, 600, "", 0, false, 0);
+            zel::TZelDirectDraw present(engine, display);
+            window.SetStyle(zel::TWindowStyle::Windowed, 100, 100);
+            window.Show();
+            if (!present.InitDirectDraw(&window, 800, 600, 32, 0, error)) {
+                std::fprintf(stderr, "Quenlow: cannot set up the display: %s\n", error.c_str());
+                status = 1;
+            } else {
+                TestFrameLoop loop(window, engine, present);
+                window.SetIdle(true);
+                window.Run(loop);
+                present.DDrawRelease();
+            }
+        }
+    }
     zel::DestroyGlobalLogEngine();
-    return 0;
+    return status;
 }

@@ -183,6 +183,18 @@ bool TSDLWindow::Create(const std::string& Caption, int Width, int Height, std::
             return false;
         }
         subsystem_ = true;
+        // Without a display SDL falls back to its invisible "offscreen" driver; that counts as
+        // no display unless it (or "dummy") was asked for by name, as tests do.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+        const bool invisible =
+            driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (invisible && !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+            ErrorText = "Cannot open a display: no display is available";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            subsystem_ = false;
+            return false;
+        }
     }
     window_ = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                                SDL_WINDOW_HIDDEN);
