@@ -249,13 +249,9 @@ void Present(benchmark::State& state, int bits) {
     const std::vector<std::uint8_t> frame = NoiseFrame(kPixels * 3);
     const int bytesPerPixel = bits / 8;
     std::vector<std::uint8_t> target(kPixels * static_cast<std::size_t>(bytesPerPixel));
-    TDDPixelFormat format;
-    format.Flags = DDPF_RGB;
-    format.RGBBitCount = static_cast<std::uint32_t>(bits);
-    format.RBitMask = bits == 16 ? 0xF800 : 0xFF0000;
-    format.GBitMask = bits == 16 ? 0x07E0 : 0x00FF00;
-    format.BBitMask = bits == 16 ? 0x001F : 0x0000FF;
-    const TZelChannelLayout layout = AnalyzePixelFormat(format);
+    const TZelChannelLayout layout = AnalyzePixelFormat(
+        DDPixelFormatFrom(bits == 16 ? TDisplayFormat{16, 0xF800, 0x07E0, 0x001F, 0}
+                                     : TDisplayFormat{32, 0xFF0000, 0x00FF00, 0x0000FF, 0}));
     const TZelRGBView view{frame.data(), kWidth, kHeight};
     const TDisplayLock lock{target.data(), kWidth * bytesPerPixel, kWidth, kHeight};
     const auto ours = [&] {

@@ -60,6 +60,22 @@ TEST_F(FastBlits, ARowOfTwoPixelsIsDoneOneByteAtATime) {
     }
 }
 
+TEST_F(FastBlits, EachColourByteTakesItsOwnAlphaCopy) {
+    // Alpha bytes 255, 0 and 128 in one pixel: red blended at 255 / 256, green left alone, blue at
+    // 128 / 256 (the reference would use 255 for all three and copy the pixel).
+    for (const TBlendPath path : kFastPaths) {
+        engine_->BlendPath = path;
+        TZelSurface& src = Make("S", 2, 1, {200, 200, 200}, 255);
+        SetAlpha(src, 1, 0, {255, 0, 128});
+        TZelSurface& dest = Make("D", 2, 1, {100, 100, 100});
+        engine_->Draw("S", "D", 0, 0, 255, 0, 0);
+        const std::uint8_t blended = 100 + (100 * 255) / 256, half = 100 + (100 * 128) / 256;
+        EXPECT_EQ(PixelAt(dest, 1, 0), (TRGB{blended, 100, half})) << NameOf(path);
+        engine_->DeleteSurface("S");
+        engine_->DeleteSurface("D");
+    }
+}
+
 TEST_F(FastBlits, AnOpaquePictureEightPixelsWideIsCopiedExactly) {
     SetRandSeed(5);
     for (const TBlendPath path : kFastPaths) {

@@ -14,14 +14,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TZelChannelLayout LayoutOf(std::uint32_t bits, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-    TDDPixelFormat f;
-    f.Flags = DDPF_RGB;
-    f.RGBBitCount = bits;
-    f.RBitMask = r;
-    f.GBitMask = g;
-    f.BBitMask = b;
-    return AnalyzePixelFormat(f);
+TZelChannelLayout LayoutOf(int bits, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return AnalyzePixelFormat(DDPixelFormatFrom(TDisplayFormat{bits, r, g, b, 0}));
 }
 
 struct Target {
