@@ -18,6 +18,7 @@ namespace zel {
 
 class MemoryStream;
 class TFileFolder;
+class TZelParticleEffect;
 
 class TZelSurfaceEngine {
 public:
@@ -96,6 +97,13 @@ public:
                     std::uint8_t Mask = 0);
     void ConvertSurfaceToNormalMap(const std::string& Name);
     // ---- end of lines, filters, transforms and shader ----
+
+    // ---- Drawing particle effects (render/ZelFXDraw.cpp) ----
+    // Draws every particle of every system of Effect onto the surface at TargetIndex in Surfaces, X
+    // and Y added to every position; an index outside the list draws nothing.
+    void DrawEffectToSurface(const TZelParticleEffect& Effect, std::int32_t TargetIndex, std::int32_t X,
+                             std::int32_t Y);
+    // ---- end of drawing particle effects ----
 
     // Index in Surfaces of the exact name, or -1.
     int GetSurfaceIndex(const std::string& Name) const;

@@ -1,0 +1,293 @@
+#include "render/ZelFXEffectFile.h"
+
+#include <string>
+#include <vector>
+
+#include "core/AsciiCase.h"
+#include "core/FileUtils.h"
+#include "core/MemoryStream.h"
+#include "core/ZelGuard.h"
+#include "core/ZelNumbers.h"
+#include "core/ZelParser.h"
+
+namespace zel {
+
+namespace {
+
+const std::string* AttributeValue(const TZelXMLTag& Tag, std::string_view Name) {
+    const TZelParserAttribute* attribute = Tag.FindAttribute(Name);
+    return attribute ? &attribute->Value() : nullptr;
+}
+
+std::string Quoted(std::string_view Text) { return "\"" + std::string(Text) + "\""; }
+
+[[noreturn]] void RaiseParamType(const std::string& Text) {
+    throw EZelError("[TZelParticleTemplate.AddParamTypeByTag]: " + Text);
+}
+
+[[noreturn]] void RaiseEffect(const std::string& Text) {
+    throw EZelError("[TZelParticleEffect.AnalyzeXML]: " + Text);
+}
+
+// The first position in Tree of a morph of that name (without regard to case); −1.
+std::int32_t IndexInTree(const std::vector<TZelMorph*>& Tree, std::string_view Name) {
+    for (std::size_t i = 0; i < Tree.size(); ++i)
+        if (SameText(Tree[i]->Name, Name)) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+// Morph targets named by a <Property> of an init morph, in TZelMorphTarget order.
+constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
+
+// The optional children of <ParticleSystem> read from their text.
+struct TIntegerChild {
+    std::string_view Tag;
+    std::int32_t TZelParticleSystem::*Field;
+};
+constexpr TIntegerChild kIntegerChildren[] = {
+    {"InitParticles", &TZelParticleSystem::InitParticles},
+    {"MinParticles", &TZelParticleSystem::MinParticles},
+    {"MaxParticles", &TZelParticleSystem::MaxParticles},
+    {"ParticlesPerThrow", &TZelParticleSystem::ParticlesPerThrow},
+    {"ThrowsPerEmission", &TZelParticleSystem::ThrowsPerEmission},
+    {"OutputMode", &TZelParticleSystem::OutputMode},
+};
+struct TSecondsChild {
+    std::string_view Tag;
+    std::uint32_t TZelParticleSystem::*Field;
+};
+constexpr TSecondsChild kSecondsChildren[] = {
+    {"ThrowInterval", &TZelParticleSystem::ThrowInterval},
+    {"EmissionInterval", &TZelParticleSystem::EmissionInterval},
+    {"MaxLifetime", &TZelParticleSystem::MaxLifetime},
+};
+
+}  // namespace
+
+std::uint32_t SecondsToMilliseconds(std::string_view Text) {
+    const std::optional<double> seconds = ParseFloat(TrimBlanks(Text));
+    if (!seconds) throw EZelError("'" + std::string(Text) + "' is not a valid floating point value");
+    return RoundToUInt32(*seconds * 1000.0);
+}
+
+// ---- The effect ----
+
+void TZelParticleEffect::LoadFromFile(const std::string& FileName) {
+    if (!FileExists(FileName))
+        throw EZelError("[TZelParticleEffect.LoadFromFile]: Invalid effect " + Quoted(Name) +
+                        " XML file name " + Quoted(FileName));
+    TZelParser document;
+    document.LoadFromFile(FileName);
+    AnalyzeXML(&document);
+}
+
+void TZelParticleEffect::LoadFromStream(MemoryStream* Stream) {
+    if (Stream == nullptr || Stream->Size() == 0)
+        throw EZelError("[TZelParticleEffect.LoadFromStream]: Invalid effect " + Quoted(Name) +
+                        " XML stream");
+    TZelParser document;
+    document.LoadFromStream(*Stream);
+    AnalyzeXML(&document);
+}
+
+void TZelParticleEffect::AnalyzeXML(const TZelXMLTag* Document) {
+    const TZelXMLTag* root = Document ? Document->FindTag("ParticleEffect") : nullptr;
+    if (root == nullptr)
+        RaiseEffect("Effect " + Quoted(Name) + " XML description has no <ParticleEffect> tag");
+    const std::string* name = AttributeValue(*root, "Name");
+    if (name == nullptr) RaiseEffect("Tag <ParticleEffect> has no \"Name\" attribute");
+    SetName(*name);
+    const std::string* lifetime = AttributeValue(*root, "Lifetime");
+    HasLifetime = lifetime != nullptr;
+    if (lifetime) Lifetime = SecondsToMilliseconds(*lifetime);
+    const std::string* minParticles = AttributeValue(*root, "MinParticles");
+    HasMinParticles = minParticles != nullptr;
+    if (minParticles) MinParticles = StrToInt32(*minParticles);
+
+    const auto section = [&](std::string_view Tag) -> const TZelXMLTag& {
+        const TZelXMLTag* found = root->FindTag(Tag);
+        if (found == nullptr)
+            RaiseEffect("Effect " + Quoted(Name) + " XML description has no <" + std::string(Tag) + "> tag");
+        return *found;
+    };
+    // A child of another name gives none, which the library refuses with its own message.
+    for (const auto& child : section("Functions").Tags()) {
+        std::unique_ptr<TZelMorphFunc> function = CreateMorphFuncByTag(child.get());
+        AddFunction(function);
+    }
+    for (const auto& child : section("Morphs").Tags()) {
+        std::unique_ptr<TZelMorph> morph = CreateMorphByTag(child.get(), Functions.get(), Morphs.get());
+        AddMorph(morph);
+    }
+    for (const auto& child : section("Particles").Tags())
+        if (child->Name() == "Particle") AddTemplateByTag(child.get());
+    for (const auto& child : section("ParticleSystems").Tags())
+        if (child->Name() == "ParticleSystem") AddSystemByTag(child.get());
+}
+
+void TZelParticleEffect::AddTemplateByTag(const TZelXMLTag* Tag) {
+    if (Tag == nullptr) return;
+    const std::string* name = AttributeValue(*Tag, "Name");
+    if (name == nullptr) throw EZelError("<Particle> tag has no \"Name\" attribute");
+    TZelParticleTemplate* created = GetTemplate(AddTemplate(*name));
+    if (created == nullptr) return;
+    for (const auto& child : Tag->Tags()) created->AddParamTypeByTag(child.get());
+}
+
+void TZelParticleEffect::AddSystemByTag(const TZelXMLTag* Tag) {
+    if (Tag == nullptr) return;
+    const std::string* name = AttributeValue(*Tag, "Name");
+    if (name == nullptr) throw EZelError("<ParticleSystem> tag has no \"Name\" attribute");
+    const std::string* templateName = AttributeValue(*Tag, "Template");
+    if (templateName == nullptr) throw EZelError("<ParticleSystem> tag has no \"Template\" attribute");
+    TZelParticleSystem* system = GetSystem(AddSystem(*name, *templateName));
+    if (system == nullptr) return;
+
+    const auto text = [&](std::string_view Child) -> const std::string* {
+        const TZelXMLTag* found = Tag->FindTag(Child);
+        return found ? &found->Value() : nullptr;
+    };
+    if (const std::string* position = text("Position")) system->Position = StrToVect(*position);
+    for (const TIntegerChild& child : kIntegerChildren)
+        if (const std::string* value = text(child.Tag)) system->*child.Field = StrToInt32(*value);
+    for (const TSecondsChild& child : kSecondsChildren)
+        if (const std::string* value = text(child.Tag)) system->*child.Field = SecondsToMilliseconds(*value);
+    if (const std::string* interval = text("InitInterval")) {
+        const std::string_view trimmed = TrimBlanks(*interval);
+        if (!trimmed.empty() && trimmed[0] == '/') {
+            system->InitIntervalFromPath = true;
+            system->InitIntervalDivisor = StrToInt32(trimmed.substr(1));
+        } else {
+            system->InitInterval = static_cast<std::int32_t>(SecondsToMilliseconds(trimmed));
+        }
+    }
+    if (const std::string* frames = text("FrameCount"))
+        system->FrameCount = static_cast<std::uint32_t>(StrToInt32(*frames));
+    if (const std::string* resource = text("Resource"))
+        system->Resource = std::string(TrimBlanks(*resource).substr(0, kMaxNameLength));
+}
+
+// ---- The template's parameters ----
+
+void TZelParticleTemplate::AddParamTypeByTag(const TZelXMLTag* Tag) {
+    if (Tag == nullptr) return;
+    if (Tag->Name() != "Parameter")
+        RaiseParamType("<Particle> tag contains invalid tag " + Quoted(Tag->Name()));
+    const std::string* name = AttributeValue(*Tag, "Name");
+    if (name == nullptr) RaiseParamType("<Parameter> tag has no \"Name\" attribute");
+    const std::string* dim = AttributeValue(*Tag, "Dim");
+    if (dim == nullptr) RaiseParamType("<Parameter> tag has no \"Dim\" attribute");
+    TZelParticleParamType& type = ParamTypes[static_cast<std::size_t>(AddParamType(*name, StrToInt32(*dim)))];
+
+    if (const std::string* morph = AttributeValue(*Tag, "Morph")) {
+        const std::int32_t index = Effect ? Effect->IndexOfMorph(*morph) : -1;
+        if (index < 0)
+            RaiseParamType("<Parameter> tag \"Morph\" attribute contains unknown Morph name " +
+                           Quoted(*morph));
+        type.MorphIndex = index;
+    }
+    if (const std::string* cloned = AttributeValue(*Tag, "ClonedMorph"))
+        type.ClonedMorph = TrimBlanks(*cloned) == "true";
+
+    for (const auto& child : Tag->Tags()) {
+        if (child->Name() == "LiveValue") {
+            const std::string& text = child->Value();
+            const std::size_t joint = text.find(")-(");
+            if (joint == std::string::npos || joint < 1)
+                RaiseParamType("<LiveValue> tag value " + Quoted(text) + " has invalid syntax");
+            type.LiveFrom = StrToVect(std::string_view(text).substr(0, joint + 1));
+            type.LiveTo = StrToVect(std::string_view(text).substr(joint + 2));
+            type.HasLiveRange = true;
+        } else if (child->Name() == "InitMorphs") {
+            ReadInitMorphs(*child, type);
+        } else {
+            RaiseParamType("<Parameter> tag contains invalid tag <" + child->Name() + ">");
+        }
+    }
+    OrderInitMorphs(type);
+}
+
+void TZelParticleTemplate::ReadInitMorphs(const TZelXMLTag& Tag, TZelParticleParamType& Type) {
+    std::vector<TZelMorph*> tree;
+    if (Effect) CollectMorphTree(Effect->GetMorph(Type.MorphIndex), tree);
+    for (const auto& child : Tag.Tags()) {
+        if (child->Name() != "InitMorph")
+            RaiseParamType("<InitMorphs> tag contains invalid tag " + Quoted(child->Name()));
+        const std::string* name = AttributeValue(*child, "Name");
+        if (name == nullptr) RaiseParamType("<InitMorph> tag has no \"Name\" attribute");
+        TMorphInit init;
+        init.MorphIndex = IndexInTree(tree, *name);
+        init.IsLocal = init.MorphIndex >= 0;
+        if (!init.IsLocal) {
+            init.MorphIndex = Effect ? Effect->IndexOfMorph(*name) : -1;
+            const TZelMorph* named = Effect ? Effect->GetMorph(init.MorphIndex) : nullptr;
+            if (named == nullptr)
+                RaiseParamType("<InitMorph> tag \"Name\" attribute contains unknown Morph name " +
+                               Quoted(*name));
+            init.OwnMorph = std::make_unique<TZelMorph>();
+            AssignMorph(init.OwnMorph.get(), named, Effect->Functions.get(), Effect->Morphs.get());
+        }
+        for (const auto& property : child->Tags()) {
+            if (property->Name() != "Property")
+                RaiseParamType("<InitMorph> tag contains invalid tag <" + property->Name() + ">");
+            ReadInitProperty(*property, init, tree);
+        }
+        Type.InitMorphs.push_back(std::move(init));
+    }
+}
+
+void TZelParticleTemplate::ReadInitProperty(const TZelXMLTag& Tag, TMorphInit& Init,
+                                            const std::vector<TZelMorph*>& Tree) {
+    TZelMorph* target = Init.IsLocal ? Tree[static_cast<std::size_t>(Init.MorphIndex)] : Init.OwnMorph.get();
+    const std::string* name = AttributeValue(Tag, "Name");
+    if (name == nullptr) RaiseParamType("<Property> tag has no \"Name\" attribute");
+
+    TMorphInitProp prop;
+    std::int32_t kind = -1;
+    for (std::int32_t placement = mtPosition; placement <= mtStartTime; ++placement)
+        if (*name == kPlacements[placement]) kind = placement;
+    if (kind < 0) {
+        const std::size_t dot = name->find('.');
+        if (dot == std::string::npos || dot < 1)
+            RaiseParamType("<Property> tag \"Name\" attribute has invalid value " + Quoted(*name));
+        prop.FuncIndex = target->IndexOfFunction(std::string_view(*name).substr(0, dot));
+        if (prop.FuncIndex < 0)
+            RaiseParamType("<Property> tag \"Name\" attribute value " + Quoted(*name) +
+                           " contains unknown Function name");
+        // A name the function class does not know, or its Weight (index 0), is no parameter here.
+        try {
+            prop.ParamIndex =
+                target->GetFunction(prop.FuncIndex)->GetParamIdx(std::string_view(*name).substr(dot + 1));
+        } catch (const EZelError&) {
+            prop.ParamIndex = -1;
+        }
+        if (prop.ParamIndex < 1)
+            RaiseParamType("<Property> tag \"Name\" attribute value " + Quoted(*name) +
+                           " contains unknown parameter name");
+        kind = mtFuncParam;
+    }
+    const std::int32_t declared = target->FindDynamicParam(kind, prop.FuncIndex, prop.ParamIndex);
+    prop.Target = declared >= 0 ? declared : MorphTargetCode(kind);
+
+    const std::string& text = Tag.Value();
+    std::int32_t index = -1;
+    if (kind == mtStartTime && TrimBlanks(text) == "T") {
+        prop.RestartAtBirth = true;
+    } else if ((index = IndexInTree(Tree, text)) >= 0) {
+        prop.Source = vsChild;
+        prop.MorphOrigin = moTree;
+        prop.MorphIndex = index;
+    } else if ((index = Effect ? Effect->IndexOfMorph(text) : -1) >= 0) {
+        prop.Source = vsChild;
+        prop.MorphOrigin = moEffect;
+        prop.MorphIndex = index;
+    } else if (StrToVectRange(text, prop.From, prop.To)) {
+        prop.Source = vsRange;
+    } else {
+        prop.From = StrToVect(text);
+        prop.Source = vsFixed;
+    }
+    Init.Props.push_back(prop);
+}
+
+}  // namespace zel

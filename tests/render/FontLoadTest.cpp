@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/FileFolder.h"
+#include "core/FileUtils.h"
+#include "render/ZelFontEngine.h"
+#include "tests/render/FontFixture.h"
+#include "tests/render/TestPictures.h"
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FontXml;
+
+const std::string kMetrics = "32:0:0:0:6:1,65:7:0:1:10:1";
+
+std::vector<std::uint8_t> Bytes(const std::string& Text) { return {Text.begin(), Text.end()}; }
+
+class FontLoadTest : public testing::FontFixture {
+protected:
+    FontLoadTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("quenlow_fonts_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~FontLoadTest() override { fs::remove_all(dir_); }
+
+    std::string Put(const std::string& Name, const std::string& Text) const {
+        const std::string path = (dir_ / Name).string();
+        WriteWholeFile(path, Text);
+        return path;
+    }
+
+    std::vector<std::string> FontNames() const {
+        std::vector<std::string> names;
+        for (const auto& object : engine_.Objects()) names.push_back(object->Name());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FontLoadTest, FilesMustHoldAZelFontElement) {
+    Put("Small.xml", FontXml("Small", kMetrics));
+    Put("Other.xml", "<NotAFont Name=\"Other\" Height=\"9\"/>");
+    engine_.LoadFonts((dir_ / "Small").string() + "\r\n" + (dir_ / "Other").string() + "\r\n");
+    EXPECT_EQ(FontNames(), (std::vector<std::string>{"Small"}));
+    EXPECT_EQ(engine_.GetFontByName("Small")->CharDescs().size(), 2u);
+    EXPECT_THROW(engine_.LoadFromFile((dir_ / "Missing.xml").string()), EFileError);
+    EXPECT_TRUE(log_.Lines().empty());
+
+    // A stream's first element is taken whatever its name.
+    Load("<Glyphs Name=\"Streamed\" Height=\"9\" Metrics=\"" + kMetrics + "\"/>");
+    EXPECT_EQ(FontNames(), (std::vector<std::string>{"Small", "Streamed"}));
+}
+
+TEST_F(FontLoadTest, ArchiveLoadsLogEachFontsOutcome) {
+    const std::string archive = (dir_ / "game.zxc").string();
+    testing::WriteArchive(archive, {{"Small.xml", Bytes(FontXml("Small", kMetrics))},
+                                    {"Comma.xml", Bytes(FontXml("Comma", kMetrics + ","))},
+                                    {"Odd.xml", Bytes(FontXml("Odd", kMetrics, " Colour=\"1\""))}});
+    TFileFolder folder(archive);
+    TakeLines();
+    engine_.LoadFontsFromFileFolder("SMALL\r\nComma\r\nOdd\r\nMissing", &folder);
+    EXPECT_EQ(TakeLines(),
+              (std::vector<std::string>{
+                  " TZelFontEngine.LoadFromFileFolder(SMALL.xml,..) - Done",
+                  "ERROR !!! TZelFontEngine.LoadFromFileFolder(Comma.xml) - Error loading file!",
+                  "ERROR !!! TZelFontEngine.LoadFromFileFolder(Odd.xml) - Error loading file!",
+                  "ERROR !!! TZelFontEngine.LoadFromFileFolder(Missing.xml) - File do not exists in folder!",
+              }));
+    ASSERT_NE(engine_.GetFontByName("Small"), nullptr);
+    EXPECT_EQ(engine_.GetFontByName("Small")->CharDescs().size(), 2u);
+
+    // A blank list loads nothing and says nothing.
+    const std::size_t fonts = engine_.Objects().size();
+    engine_.LoadFontsFromFileFolder(" \r\n ", &folder);
+    EXPECT_EQ(engine_.Objects().size(), fonts);
+    EXPECT_TRUE(TakeLines().empty());
+}
+
+TEST_F(FontLoadTest, PicturesAreListedInFontOrder) {
+    EXPECT_EQ(engine_.GetPicturesList(), "");
+    Load("<ZelFont Name=\"A\" Picture=\"Fonts\\A.png\"/>");
+    Load("<ZelFont Name=\"B\"/>");
+    Load("<ZelFont Name=\"C\" Picture=\"Fonts\\C.png\"/>");
+    EXPECT_EQ(engine_.GetPicturesList(), "Fonts\\A.png\r\nFonts\\C.png");
+}
+
+}  // namespace
+}  // namespace zel
