@@ -8,6 +8,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "render/ZelFastBlend.h"
+
 namespace zel {
 
 TBlendMode ChooseBlendMode(std::uint8_t Alpha, std::uint8_t ColorAlpha) {
@@ -387,11 +389,16 @@ void ReferenceOfMode(TBlendMode mode, const TBlitRows& r, const TRealWeights* w,
 }
 
 void Blend(TBlendArithmetic arithmetic, TBlendMode mode, bool add, const TBlitRows& rows,
-           const TRealWeights* w, const TBlendArgs& args) {
-    // Only the reference arithmetic is built so far; the processor-specific loops take the other
-    // arithmetics over when they come.
-    static_cast<void>(arithmetic);
+           const TRealWeights* w, const TBlendArgs& args, TBlendPath path) {
     if (rows.Width == 0 || rows.Height == 0) return;
+    if (arithmetic != TBlendArithmetic::Reference) {
+        const TFastCode code = path == TBlendPath::Plain ? TFastCode::Plain : BestFastCode();
+        if (w)
+            FastBlendRealRows(code, arithmetic == TBlendArithmetic::SSE2 ? 16 : 8, mode, add, rows, *w, args);
+        else
+            FastBlendRows(code, mode, add, rows, args);
+        return;
+    }
     if (add)
         ReferenceOfMode<true>(mode, rows, w, args);
     else
@@ -401,13 +408,13 @@ void Blend(TBlendArithmetic arithmetic, TBlendMode mode, bool add, const TBlitRo
 }  // namespace
 
 void BlendRows(TBlendArithmetic Arithmetic, TBlendMode Mode, bool Add, const TBlitRows& Rows,
-               const TBlendArgs& Args) {
-    Blend(Arithmetic, Mode, Add, Rows, nullptr, Args);
+               const TBlendArgs& Args, TBlendPath Path) {
+    Blend(Arithmetic, Mode, Add, Rows, nullptr, Args, Path);
 }
 
 void BlendRealRows(TBlendArithmetic Arithmetic, TBlendMode Mode, bool Add, const TBlitRows& Rows,
-                   const TRealWeights& Weights, const TBlendArgs& Args) {
-    Blend(Arithmetic, Mode, Add, Rows, &Weights, Args);
+                   const TRealWeights& Weights, const TBlendArgs& Args, TBlendPath Path) {
+    Blend(Arithmetic, Mode, Add, Rows, &Weights, Args, Path);
 }
 
 }  // namespace zel

@@ -19,9 +19,11 @@ enum class TBlendFamily : std::uint8_t { Draw, DrawAdd, DrawReal, DrawRealAdd };
 // The arithmetic that computes a blend.
 enum class TBlendArithmetic : std::uint8_t { Reference, MMX, SSE2 };
 
-// The engine's switch: Auto follows the processor flags, Reference forces the reference arithmetic
-// on every call whatever the processor offers.
-enum class TBlendPath : std::uint8_t { Auto, Reference };
+// The engine's switch: Auto follows the processor flags and runs their arithmetic in the fastest
+// code the processor has; Reference forces the reference arithmetic on every call whatever the
+// processor offers; Plain and Simd follow the flags but run the processor's arithmetic in plain code
+// or in vector code, so that tests can compare the two.
+enum class TBlendPath : std::uint8_t { Auto, Reference, Plain, Simd };
 
 // Chosen on every call: the source-alpha blend of DrawReal runs SSE2 when the processor has it, every
 // blend runs MMX when the processor has that, and the reference otherwise.
@@ -65,11 +67,11 @@ TRealWeights MakeRealWeights(double Fx, double Fy);
 
 // Blends Rows.Width x Rows.Height destination pixels; Add adds with saturation instead of blending.
 void BlendRows(TBlendArithmetic Arithmetic, TBlendMode Mode, bool Add, const TBlitRows& Rows,
-               const TBlendArgs& Args);
+               const TBlendArgs& Args, TBlendPath Path = TBlendPath::Auto);
 
 // Sub-pixel rows: destination pixel i of row j is made from source pixels i and i + 1 of source rows
 // j and j + 1, so the source holds one column and one row more than Rows.Width x Rows.Height.
 void BlendRealRows(TBlendArithmetic Arithmetic, TBlendMode Mode, bool Add, const TBlitRows& Rows,
-                   const TRealWeights& Weights, const TBlendArgs& Args);
+                   const TRealWeights& Weights, const TBlendArgs& Args, TBlendPath Path = TBlendPath::Auto);
 
 }  // namespace zel

@@ -142,7 +142,8 @@ void BlendAt(TZelSurfaceEngine& engine, TBlendFamily family, const char* operati
     const TBlitRows rows = PrepareBlitPointers(*pair->Src, *pair->Dest, clip->R, clip->X, clip->Y,
                                                Width(clip->R), Height(clip->R));
     BlendRows(ChooseBlendArithmetic(family, mode, engine.HasMMX, engine.HasSSE2, engine.BlendPath), mode,
-              family == TBlendFamily::DrawAdd, rows, MakeBlendArgs(Alpha, Color, ColorAlpha));
+              family == TBlendFamily::DrawAdd, rows, MakeBlendArgs(Alpha, Color, ColorAlpha),
+              engine.BlendPath);
 }
 
 void BlendRealAt(TZelSurfaceEngine& engine, TBlendFamily family, const char* operation,
@@ -160,7 +161,7 @@ void BlendRealAt(TZelSurfaceEngine& engine, TBlendFamily family, const char* ope
                                                Width(clip->R) - 1, Height(clip->R) - 1);
     BlendRealRows(ChooseBlendArithmetic(family, mode, engine.HasMMX, engine.HasSSE2, engine.BlendPath), mode,
                   family == TBlendFamily::DrawRealAdd, rows, MakeRealWeights(clip->Fx, clip->Fy),
-                  MakeBlendArgs(Alpha, Color, ColorAlpha));
+                  MakeBlendArgs(Alpha, Color, ColorAlpha), engine.BlendPath);
 }
 
 // Copies the clipped rows of one plane of the source onto the same plane of the destination.

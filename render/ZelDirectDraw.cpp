@@ -8,6 +8,7 @@
 #include "core/FileUtils.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "render/ZelFastConvert.h"
 #include "render/ZelOverlayFont.h"
 #include "render/ZelPngCodec.h"
 #include "render/ZelSurfaceEngine.h"
@@ -137,13 +138,21 @@ void CopyPixelsToDDraw(const TZelRGBView& Src, const TDisplayLock& Target, std::
         std::uint8_t* d = Target.Bits + static_cast<std::ptrdiff_t>(Y + j) * Target.Pitch;
         if (BitsPerPixel == 16) {
             d += static_cast<std::ptrdiff_t>(X) * 2;
-            for (int i = 0; i < w; ++i, s += 3, d += 2) {
+            // The processor's byte shuffles take the first pixels of the row.
+            const int done = static_cast<int>(FastRGBTo16(s, d, static_cast<std::size_t>(w), Layout));
+            s += static_cast<std::ptrdiff_t>(done) * 3;
+            d += static_cast<std::ptrdiff_t>(done) * 2;
+            for (int i = done; i < w; ++i, s += 3, d += 2) {
                 const auto v = static_cast<std::uint16_t>(DDrawPixelValue(s[0], s[1], s[2], 16, Layout));
                 std::memcpy(d, &v, 2);
             }
         } else if (fast) {
             d += static_cast<std::ptrdiff_t>(X) * 4;
-            for (int i = 0; i < w; ++i, s += 3, d += 4) {
+            // The processor's byte shuffles take the first pixels of the row.
+            const int done = static_cast<int>(FastRGBToXRGB(s, d, static_cast<std::size_t>(w)));
+            s += static_cast<std::ptrdiff_t>(done) * 3;
+            d += static_cast<std::ptrdiff_t>(done) * 4;
+            for (int i = done; i < w; ++i, s += 3, d += 4) {
                 const std::uint32_t v =
                     (static_cast<std::uint32_t>(s[0]) << 16) | (static_cast<std::uint32_t>(s[1]) << 8) | s[2];
                 std::memcpy(d, &v, 4);

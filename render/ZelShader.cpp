@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "render/ZelBlits.h"
+#include "render/ZelFastBlend.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace zel {
@@ -113,7 +114,14 @@ void TZelSurfaceEngine::DrawShader(const std::string& Src, const std::string& De
     // feeds another.
     TPlane& work = *src.ShaderWork;
     const std::size_t destRow = dest.RowBytes();
-    for (std::int32_t j = 1; j <= h - 2; ++j)
+    // The processor's vector loop filters whole rows with the same arithmetic as the loop below.
+    const TFastKernels* fast = FastShaderKernels(HasMMX, BlendPath);
+    for (std::int32_t j = 1; fast && j <= h - 2; ++j) {
+        const std::size_t sp = PixelIndex(src, r.Left + 1, r.Top + j);
+        fast->Shader({weights + sp, plane, dest.Pixels.data() + PixelIndex(dest, clip->X + 1, clip->Y + j),
+                      destRow, work.data() + sp, static_cast<std::size_t>(n) * 3});
+    }
+    for (std::int32_t j = 1; !fast && j <= h - 2; ++j)
         for (std::int32_t i = 1; i <= n; ++i) {
             const std::size_t sp = PixelIndex(src, r.Left + i, r.Top + j);
             const std::size_t dp = PixelIndex(dest, clip->X + i, clip->Y + j);

@@ -40,7 +40,8 @@ public:
     bool HasSSE2 = false;
 
     // ---- Blits (render/ZelBlits.cpp) ----
-    // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say.
+    // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say; Plain and Simd
+    // run the arithmetic the flags choose in plain or in vector code (ZelBlend.h).
     TBlendPath BlendPath = TBlendPath::Auto;
     // SrcRect null means the whole source; UpdateFlag and Mask have no effect.
     void Draw(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
