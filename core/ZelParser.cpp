@@ -85,11 +85,6 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-// Loaded text ends at its first NUL byte.
-std::vector<std::string> SplitLoadedText(std::string_view text) {
-    return SplitLines(text.substr(0, text.find('\0')));
-}
-
 std::string RemoveFirst(std::string s, std::string_view what) {
     const std::size_t at = s.find(what);
     if (at != std::string::npos) s.erase(at, what.size());
@@ -201,6 +196,10 @@ std::string UnescapeXML(std::string_view S) {
         if (!decoded) out += S[i++];
     }
     return out;
+}
+
+std::vector<std::string> SplitLoadedText(std::string_view text) {
+    return SplitLines(text.substr(0, text.find('\0')));
 }
 
 double StrToFloatZero(std::string_view S) {

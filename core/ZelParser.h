@@ -25,6 +25,9 @@ std::string EscapeXML(std::string_view S);
 std::string UnescapeXML(std::string_view S);
 // A trimmed decimal number with "." as separator whatever the locale; 0 when S is not a number.
 double StrToFloatZero(std::string_view S);
+// Lines of a loaded text: split at CR LF, lone CR and lone LF; a NUL byte ends the text; a final
+// line break adds no empty line.
+std::vector<std::string> SplitLoadedText(std::string_view text);
 
 class TZelParserAttribute {
 public:

@@ -8,6 +8,7 @@
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
+#include "core/ZelParser.h"
 
 namespace zel {
 
@@ -120,22 +121,6 @@ std::size_t IntegerErrorPosition(std::string_view Token) {
         if (magnitude > limit) return i + 1;
     }
     return i == firstDigit ? i + 1 : 0;
-}
-
-// Lines ending at CR LF, CR or LF; a NUL ends the text; a final line break adds no empty line.
-TStrings SplitTextLines(std::string_view Text) {
-    Text = Text.substr(0, Text.find('\0'));
-    TStrings lines;
-    std::size_t i = 0;
-    while (i < Text.size()) {
-        std::size_t j = i;
-        while (j < Text.size() && Text[j] != '\r' && Text[j] != '\n') ++j;
-        lines.emplace_back(Text.substr(i, j - i));
-        if (j < Text.size() && Text[j] == '\r') ++j;
-        if (j < Text.size() && Text[j] == '\n') ++j;
-        i = j;
-    }
-    return lines;
 }
 
 // Integer-array text into Target; every token that does not read is dropped with the error line
@@ -421,7 +406,7 @@ void TZelFloatArrayProperty::DeleteElementFromArray(std::int32_t Index) {
 
 void TZelStringArrayProperty::SetValueByString(const std::string& Text) {
     try {
-        Value = SplitTextLines(Text);
+        Value = SplitLoadedText(Text);
     } catch (const std::exception&) {
         // The one catch-all of the family that is a warning.
         LogWarning(Call("TZelStringArrayProperty.SetValueByString", {Text}));
@@ -429,7 +414,7 @@ void TZelStringArrayProperty::SetValueByString(const std::string& Text) {
 }
 
 void TZelStringArrayProperty::SetDefaultValueByString(const std::string& Text) {
-    Guarded([&] { Default = SplitTextLines(Text); },
+    Guarded([&] { Default = SplitLoadedText(Text); },
             [&] { return Call("TZelStringArrayProperty.SetDefaultValueByString", {Text}); });
 }
 
