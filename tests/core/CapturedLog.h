@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FileUtils.h"
@@ -15,6 +16,19 @@
 #include "platform/ZelSystem.h"
 
 namespace zel::testing {
+
+inline constexpr std::string_view kErrorLabel = "ERROR !!! ";
+inline constexpr std::string_view kWarningLabel = "Warning! ";
+// Messages without a label (hints and plain messages) begin with the blank alone.
+inline constexpr std::string_view kHintLabel = " ";
+
+// The lines that begin with the label, without it.
+inline std::vector<std::string> LinesOfKind(const std::vector<std::string>& lines, std::string_view label) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        if (line.rfind(label, 0) == 0) out.push_back(line.substr(label.size()));
+    return out;
+}
 
 class CapturedLog {
 public:
@@ -50,6 +64,10 @@ public:
         }
         return lines;
     }
+
+    std::vector<std::string> Errors() const { return LinesOfKind(Lines(), kErrorLabel); }
+    std::vector<std::string> Warnings() const { return LinesOfKind(Lines(), kWarningLabel); }
+    std::vector<std::string> Hints() const { return LinesOfKind(Lines(), kHintLabel); }
 
     const TLogFile& MainLog() const { return *GlobalLogEngine()->MainLog; }
 

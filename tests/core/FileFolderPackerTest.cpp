@@ -1,8 +1,5 @@
 // Runs the built archive packer as a separate program and reads what it wrote with the engine.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,8 +12,7 @@
 #include "core/FileFolder.h"
 #include "core/FileUtils.h"
 #include "core/ZelSettings.h"
-
-extern char** environ;
+#include "tests/core/RunProgram.h"
 
 namespace zel {
 namespace {
@@ -47,24 +43,10 @@ protected:
     RunResult Run(const std::vector<std::string>& args) {
         const std::string outPath = (dir_ / "stdout.txt").string();
         const std::string errPath = (dir_ / "stderr.txt").string();
-        std::vector<std::string> all = {kPacker};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         RunResult r;
-        const int spawned = posix_spawn(&pid, kPacker.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return r;
-        int status = 0;
-        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-        r.out = ReadWholeFileText(outPath);
-        r.err = ReadWholeFileText(errPath);
+        r.exitCode = testing::RunProgram(kPacker, args, outPath, errPath);
+        if (FileExists(outPath)) r.out = ReadWholeFileText(outPath);
+        if (FileExists(errPath)) r.err = ReadWholeFileText(errPath);
         return r;
     }
 

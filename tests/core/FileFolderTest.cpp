@@ -13,6 +13,7 @@
 #include "core/ZelLogEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelSystem.h"
+#include "tests/core/CapturedLog.h"
 
 namespace zel {
 namespace {
@@ -100,10 +101,7 @@ protected:
     }
 
     std::vector<std::string> ErrorLines() const {
-        std::vector<std::string> errors;
-        for (const std::string& line : LogLines())
-            if (line.rfind("ERROR !!! ", 0) == 0) errors.push_back(line.substr(10));
-        return errors;
+        return testing::LinesOfKind(LogLines(), testing::kErrorLabel);
     }
 
     fs::path dir_;
@@ -172,11 +170,10 @@ TEST_F(FileFolderOpen, DamagedHeaderLogsEachFailedCheckAndIsUsedAsRead) {
         const std::string path = Write(std::string(c.what) + ".zxc", c.bytes);
         const auto before = LogLines().size();
         TFileFolder archive(path);
-        std::vector<std::string> errors;
         const auto lines = LogLines();
-        for (std::size_t i = before; i < lines.size(); ++i)
-            if (lines[i].rfind("ERROR !!! ", 0) == 0) errors.push_back(lines[i].substr(10));
-        EXPECT_EQ(errors, c.errors);
+        const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(before),
+                                             lines.end());
+        EXPECT_EQ(testing::LinesOfKind(added, testing::kErrorLabel), c.errors);
         EXPECT_EQ(archive.FileName, path);
         std::vector<std::string> names;
         for (const TDirItem& item : archive.Dir) names.push_back(item.Name);

@@ -17,8 +17,8 @@
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelSurfaceEngine.h"
+#include "tests/core/CapturedLog.h"
 #include "tests/platform/SanitizerSuppressions.h"
-#include "tests/render/PresentLog.h"
 
 namespace zel {
 namespace {
@@ -66,7 +66,7 @@ std::string Differences(const std::vector<std::uint8_t>& frame, const TDisplayFr
 
 TEST(DirectDrawDummy, PresentsAKnownFrameInThirtyTwoAndSixteenBits) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    PresentLog log;
+    testing::CapturedLog log;
     TSDLWindow window;
     std::string error;
     ASSERT_TRUE(window.Create("Quenlow", kW, kH, error)) << error;
@@ -217,7 +217,7 @@ void ShowsFrameOnScreen(int depth, const char* formatName, int shownBits, bool f
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     // Our own code is leak-checked by the dummy-driver test; here X11 and its libraries run.
     testing::SystemLibraryAllocations scope;
-    PresentLog log;
+    testing::CapturedLog log;
     TSDLWindow window;
     std::string error;
     ASSERT_TRUE(window.Create("Quenlow", kW, kH, error)) << error;

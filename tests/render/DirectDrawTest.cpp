@@ -10,7 +10,7 @@
 #include "render/ZelDirectDraw.h"
 #include "render/ZelPngCodec.h"
 #include "render/ZelSurfaceEngine.h"
-#include "tests/render/PresentLog.h"
+#include "tests/core/CapturedLog.h"
 
 namespace zel {
 namespace {
@@ -172,7 +172,7 @@ protected:
         return v;
     }
 
-    PresentLog log_;
+    testing::CapturedLog log_;
     TZelSurfaceEngine engine_;
     THeadlessWindow window_;
     THeadlessDisplay display_;

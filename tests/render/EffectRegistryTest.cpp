@@ -21,12 +21,7 @@ using Lines = std::vector<std::string>;
 class EffectRegistryTest : public testing::EffectEngineTest {
 protected:
     // Only the lines of one kind ("ERROR !!! " or "Warning! ") since the last Take, without the label.
-    std::vector<std::string> Kind(const std::string& Label) {
-        std::vector<std::string> out;
-        for (const std::string& line : Take())
-            if (line.rfind(Label, 0) == 0) out.push_back(line.substr(Label.size()));
-        return out;
-    }
+    std::vector<std::string> Kind(std::string_view Label) { return testing::LinesOfKind(Take(), Label); }
 };
 
 const std::string kGood = PathEffect(OneParticleSystem("S", "a.png"));

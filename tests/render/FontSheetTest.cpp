@@ -1,7 +1,5 @@
 // The font-sheet maker run as a program on DejaVu Sans, and the font it makes as the engine uses it.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,9 +12,8 @@
 #include "render/ZelFontEngine.h"
 #include "render/ZelPngCodec.h"
 #include "render/ZelSurfaceEngine.h"
+#include "tests/core/RunProgram.h"
 #include "tests/render/FontFixture.h"
-
-extern char** environ;
 
 namespace zel {
 namespace {
@@ -26,18 +23,7 @@ namespace fs = std::filesystem;
 const std::string kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The program's exit status, or -1 when it could not be started or did not exit.
-int RunFontGen(const std::vector<std::string>& Args) {
-    std::vector<std::string> all{ZEL_FONTGEN_PATH};
-    all.insert(all.end(), Args.begin(), Args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, ZEL_FONTGEN_PATH, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+int RunFontGen(const std::vector<std::string>& Args) { return testing::RunProgram(ZEL_FONTGEN_PATH, Args); }
 
 // Draws glyph runs with the surface engine's blit, each inclusive rectangle made exclusive, the way
 // the engine's own drawing interface does. Test-only.

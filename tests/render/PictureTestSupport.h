@@ -28,13 +28,7 @@ protected:
     }
 
     // The warnings logged since the previous Take() or Warnings(), without their label.
-    std::vector<std::string> Warnings() {
-        const std::string label = "Warning! ";
-        std::vector<std::string> out;
-        for (const std::string& line : Take())
-            if (line.rfind(label, 0) == 0) out.push_back(line.substr(label.size()));
-        return out;
-    }
+    std::vector<std::string> Warnings() { return LinesOfKind(Take(), kWarningLabel); }
 };
 
 }  // namespace zel::testing
