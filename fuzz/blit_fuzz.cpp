@@ -1,6 +1,7 @@
 // Blits with arbitrary sizes, positions, source rectangles and blend arguments, read from the
-// input. Nothing may read or write outside the planes (the sanitizers watch), and no blit may touch
-// a destination pixel outside the place its clipping allows.
+// input. Nothing may read or write outside the planes (the sanitizers watch), no blit may touch a
+// destination pixel outside the place its clipping allows, and the fast arithmetic gives the same
+// bytes in plain and in vector code.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,35 +30,63 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t alpha = in.Byte();
     const std::uint8_t colorAlpha = (flags & 8) ? in.Byte() : 0;
     const std::uint32_t color = static_cast<std::uint32_t>(in.Int());
-    switch (in.Byte() % 9) {
-        case 0:
-            engine.Draw("S", "D", x, y, alpha, color, colorAlpha, srcRect);
-            break;
-        case 1:
-            engine.DrawAdd("S", "D", x, y, alpha, color, colorAlpha, srcRect);
-            break;
-        case 2:
-            engine.DrawFlat("S", "D", x, y, srcRect);
-            break;
-        case 3:
-            engine.CopyAlphaChannel("S", "D", x, y, srcRect);
-            break;
-        case 4:
-            engine.DrawFlatTile("S", "D", x, y);
-            return 0;
-        case 5:
-            engine.DrawBump("S", "S", "D", x, y, in.Position(), in.Position(), srcRect);
-            break;
-        case 6:
-            engine.DrawReal("S", "D", in.Real(), in.Real(), alpha, color, colorAlpha, srcRect);
-            return 0;
-        case 7:
-            engine.DrawRealAdd("S", "D", in.Real(), in.Real(), alpha, color, colorAlpha, srcRect);
-            return 0;
-        default:
-            engine.Draw("S", "D", x, y, 255, 0, 0, srcRect);
-            break;
+    // Bit 4 of the flags turns SSE2 off, so that the source-alpha DrawReal runs in 8-byte groups too.
+    if (flags & 16) engine.HasSSE2 = false;
+    const std::uint8_t op = in.Byte() % 9;
+    // Read in the order the blit takes its arguments, as the seeds were written.
+    std::int32_t bumpX = 0, bumpY = 0;
+    double rx = 0.0, ry = 0.0;
+    if (op == 5) {
+        bumpX = in.Position();
+        bumpY = in.Position();
+    } else if (op == 6 || op == 7) {
+        rx = in.Real();
+        ry = in.Real();
     }
+    const auto blit = [&] {
+        switch (op) {
+            case 0:
+                engine.Draw("S", "D", x, y, alpha, color, colorAlpha, srcRect);
+                break;
+            case 1:
+                engine.DrawAdd("S", "D", x, y, alpha, color, colorAlpha, srcRect);
+                break;
+            case 2:
+                engine.DrawFlat("S", "D", x, y, srcRect);
+                break;
+            case 3:
+                engine.CopyAlphaChannel("S", "D", x, y, srcRect);
+                break;
+            case 4:
+                engine.DrawFlatTile("S", "D", x, y);
+                break;
+            case 5:
+                engine.DrawBump("S", "S", "D", x, y, bumpX, bumpY, srcRect);
+                break;
+            case 6:
+                engine.DrawReal("S", "D", rx, ry, alpha, color, colorAlpha, srcRect);
+                break;
+            case 7:
+                engine.DrawRealAdd("S", "D", rx, ry, alpha, color, colorAlpha, srcRect);
+                break;
+            default:
+                engine.Draw("S", "D", x, y, 255, 0, 0, srcRect);
+                break;
+        }
+    };
+    const zel::TPlane beforeAlpha = dest.Alpha ? *dest.Alpha : zel::TPlane{};
+    engine.BlendPath = zel::TBlendPath::Plain;
+    blit();
+    const zel::TPlane plain = dest.Pixels;
+    const zel::TPlane plainAlpha = dest.Alpha ? *dest.Alpha : zel::TPlane{};
+    dest.Pixels = before;
+    if (dest.Alpha) *dest.Alpha = beforeAlpha;
+    engine.BlendPath = zel::TBlendPath::Simd;
+    blit();
+    if (dest.Pixels != plain || (dest.Alpha && *dest.Alpha != plainAlpha)) std::abort();
+    // Tiles and sub-pixel blits have no single clipped rectangle.
+    if (op == 4 || op == 6 || op == 7) return 0;
+
     // The integer blits write only the clipped rectangle at the clipped position.
     const auto clip = zel::ClipBlit(ws, hs, wd, hd, x, y, srcRect);
     for (int py = 0; py < hd; ++py)
