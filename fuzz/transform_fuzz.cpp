@@ -1,7 +1,8 @@
 // Lines, rectangles, corner boxes, filters, rotation and zoom, shader and bump with arbitrary sizes,
 // positions, rectangles, angles and zooms read from the input. Nothing may read or write outside the
 // planes (the sanitizers watch); the positioned rotation writes only inside its output square, lines
-// never write row 0 or column 0, rectangles only inside themselves, and no work surface is left.
+// never write row 0 or column 0, rectangles only inside themselves, the shader filter gives the same
+// bytes in plain and in vector code, and no work surface is left.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -80,10 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 return px < rect.Left || py < rect.Top || px >= rect.Right || py >= rect.Bottom;
             });
             break;
-        case 5:
+        case 5: {
+            // The shader filter gives the same bytes in plain and in vector code.
             engine.CreateShaderOfSurface("S");
+            engine.BlendPath = zel::TBlendPath::Plain;
             engine.DrawShader("S", "D", x, y, alpha, srcRect);
+            const zel::TPlane plain = dest.Pixels;
+            dest.Pixels = before;
+            engine.BlendPath = zel::TBlendPath::Simd;
+            engine.DrawShader("S", "D", x, y, alpha, srcRect);
+            if (dest.Pixels != plain) std::abort();
             break;
+        }
         case 6:
             engine.ConvertSurfaceToNormalMap("S");
             engine.DrawBump("S", "S", "D", x, y, in.Position(), in.Position(), srcRect);
