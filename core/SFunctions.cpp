@@ -114,10 +114,14 @@ void PointsDelete(TPoints& A, int Index) {
 }
 
 std::int32_t PointDistance(TPoint P1, TPoint P2) {
-    const auto dx = static_cast<std::int64_t>(P2.X) - P1.X;
-    const auto dy = static_cast<std::int64_t>(P2.Y) - P1.Y;
+    // A difference needs 33 bits and its square 65, so the squares are taken in 128 bits.
     using u128 = unsigned __int128;
-    const u128 n = static_cast<u128>(dx * dx) + static_cast<u128>(dy * dy);
+    const auto gap = [](std::int32_t a, std::int32_t b) {
+        const std::int64_t d = static_cast<std::int64_t>(b) - a;
+        return static_cast<u128>(d < 0 ? -d : d);
+    };
+    const u128 dx = gap(P1.X, P2.X), dy = gap(P1.Y, P2.Y);
+    const u128 n = dx * dx + dy * dy;
     // Integer square root, then to the nearest: the root of an integer is never a half.
     auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<long double>(n)));
     while (static_cast<u128>(r) * r > n) --r;

@@ -250,6 +250,13 @@ TEST(SFunctionsGeometry, PointDistance) {
         {{-3, 0}, {0, -4}, 5},
         {{0, 0}, {100000, 100000}, 141421},               // the squares leave 32 bits
         {{-1000000000, 0}, {1000000000, 0}, 2000000000},  // so does the difference
+        // Squares of differences beyond 3,037,000,499 leave 64 bits; the result is capped.
+        {{-2147483647 - 1, 0}, {2147483647, 0}, 2147483647},
+        {{-2147483647 - 1, -2147483647 - 1}, {2147483647, 2147483647}, 2147483647},
+        {{-2147483647 - 1, 0}, {2147483647, 100000}, 2147483647},  // a wrapped sum would be small
+        {{0, -2147483647 - 1}, {0, 2147483647}, 2147483647},
+        {{-1000000000, -1000000000}, {500000000, 1000000000}, 2147483647},  // 2.5e9 before the cap
+        {{-1500000000, 0}, {0, 0}, 1500000000},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PointDistance(c.a, c.b), c.distance) << c.b.X << "," << c.b.Y;
