@@ -11,7 +11,6 @@ bool THeadlessWindow::Create(const std::string& Caption, int Width, int Height, 
     caption_ = Caption;
     width_ = Width;
     height_ = Height;
-    created_ = true;
     return true;
 }
 

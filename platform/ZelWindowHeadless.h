@@ -61,7 +61,6 @@ private:
     int left_ = 0;
     int top_ = 0;
     TWindowStyle style_ = TWindowStyle::Windowed;
-    bool created_ = false;
     bool visible_ = false;
     bool minimised_ = false;
     bool cursorShown_ = true;
