@@ -48,6 +48,13 @@ sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t MemTell(void* user) { return static_cast<MemorySource*>(user)->Pos; }
 
+// Back to position 0, the fraction and the carried part of a frame included.
+void Rewind(TAudioStream& s) {
+    s.Frame = 0;
+    s.Fraction = 0;
+    s.Carry = 0;
+}
+
 // Reads every frame the decoder gives; the frame count it reports is not trusted.
 bool ReadAll(SNDFILE* file, const SF_INFO& info, TAudioStream& out) {
     if (file == nullptr) return false;
@@ -94,13 +101,15 @@ bool DecodeAudioMemory(const void* data, std::size_t size, TAudioStream& out) {
     return ReadAll(file, info, out);
 }
 
+bool TZelAudioLayer::Initialised() {
+    std::lock_guard guard(lock_);
+    return initialised_;
+}
+
 // The device calls are made without the lock: a mixer thread may be waiting for it inside the
 // device's own lock.
 bool TZelAudioLayer::Init() {
-    {
-        std::lock_guard guard(lock_);
-        if (initialised_) return true;
-    }
+    if (Initialised()) return true;
     if (!OpenDevice()) return false;
     std::lock_guard guard(lock_);
     initialised_ = true;
@@ -124,20 +133,14 @@ bool TZelAudioLayer::Start() { return SetOutputPaused(false); }
 bool TZelAudioLayer::Pause() { return SetOutputPaused(true); }
 
 TAudioHandle TZelAudioLayer::StreamCreateFile(const std::string& path) {
-    {
-        std::lock_guard guard(lock_);
-        if (!initialised_) return 0;
-    }
+    if (!Initialised()) return 0;
     auto stream = std::make_unique<TAudioStream>();
     if (!DecodeAudioFile(path, *stream)) return 0;
     return Add(std::move(stream));
 }
 
 TAudioHandle TZelAudioLayer::StreamCreateMemory(const void* data, std::size_t size) {
-    {
-        std::lock_guard guard(lock_);
-        if (!initialised_) return 0;
-    }
+    if (!Initialised()) return 0;
     auto stream = std::make_unique<TAudioStream>();
     if (!DecodeAudioMemory(data, size, *stream)) return 0;
     return Add(std::move(stream));
@@ -172,11 +175,7 @@ bool TZelAudioLayer::ChannelPlay(TAudioHandle handle, bool restart) {
     std::lock_guard guard(lock_);
     TAudioStream* s = Find(handle);
     if (s == nullptr) return false;
-    if (restart) {
-        s->Frame = 0;
-        s->Fraction = 0;
-        s->Carry = 0;
-    }
+    if (restart) Rewind(*s);
     // A stream at its end has nothing left to play; it stays at its end.
     s->Playing = s->Frame < s->Frames;
     return true;
@@ -194,9 +193,7 @@ bool TZelAudioLayer::ChannelRewind(TAudioHandle handle) {
     std::lock_guard guard(lock_);
     TAudioStream* s = Find(handle);
     if (s == nullptr) return false;
-    s->Frame = 0;
-    s->Fraction = 0;
-    s->Carry = 0;
+    Rewind(*s);
     return true;
 }
 

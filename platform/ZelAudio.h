@@ -107,6 +107,8 @@ protected:
     bool outputPaused_ = false;
 
 private:
+    // Whether Init has opened the device; takes the lock.
+    bool Initialised();
     bool SetOutputPaused(bool paused);
     TAudioHandle Add(std::unique_ptr<TAudioStream> stream);
     // The stream of a handle, brought up to date; nullptr when the layer is silent or the handle

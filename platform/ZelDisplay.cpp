@@ -1,6 +1,7 @@
 #include "platform/ZelDisplay.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -49,6 +50,35 @@ void PixelToRGB(std::uint32_t pixel, const TDisplayFormat& format, std::uint8_t 
     }
 }
 
+namespace {
+
+// One channel of a format read out of pixels: the mask's place worked out once, and for a
+// contiguous channel of up to 8 bits the byte of every value, so that a frame costs a look-up a
+// channel per pixel. Gives the same bytes as PixelToRGB.
+class TChannelReader {
+public:
+    explicit TChannelReader(std::uint32_t mask)
+        : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), bits_(std::popcount(mask)) {
+        table_ = mask_ != 0 && bits_ <= 8 && (mask_ >> shift_) == (1u << bits_) - 1;
+        if (table_)
+            for (std::uint32_t v = 0; v < (1u << bits_); ++v) bytes_[v] = ExpandChannel(v, bits_);
+    }
+    std::uint8_t operator()(std::uint32_t pixel) const {
+        if (mask_ == 0) return 0;
+        const std::uint32_t value = (pixel & mask_) >> shift_;
+        return table_ ? bytes_[value] : ExpandChannel(value, bits_);
+    }
+
+private:
+    std::uint32_t mask_;
+    int shift_;
+    int bits_;
+    bool table_ = false;
+    std::array<std::uint8_t, 256> bytes_{};
+};
+
+}  // namespace
+
 TDisplayFrame FrameFromLock(const TDisplayLock& lock, const TDisplayFormat& format) {
     TDisplayFrame frame;
     if (!lock.Bits || lock.Width <= 0 || lock.Height <= 0) return frame;
@@ -57,6 +87,7 @@ TDisplayFrame FrameFromLock(const TDisplayLock& lock, const TDisplayFormat& form
     frame.Width = lock.Width;
     frame.Height = lock.Height;
     frame.Pixels.resize(static_cast<std::size_t>(lock.Width) * static_cast<std::size_t>(lock.Height) * 3);
+    const TChannelReader red(format.RedMask), green(format.GreenMask), blue(format.BlueMask);
     std::uint8_t* out = frame.Pixels.data();
     for (int y = 0; y < lock.Height; ++y) {
         const std::uint8_t* row = lock.Bits + static_cast<std::ptrdiff_t>(y) * lock.Pitch;
@@ -69,7 +100,9 @@ TDisplayFrame FrameFromLock(const TDisplayLock& lock, const TDisplayFormat& form
             } else {
                 std::memcpy(&v, row + x * 4, 4);
             }
-            PixelToRGB(v, format, out);
+            out[0] = red(v);
+            out[1] = green(v);
+            out[2] = blue(v);
         }
     }
     return frame;

@@ -141,9 +141,7 @@ bool TSDLDisplay::CreateBack(int Width, int Height, std::string& ErrorText) {
         return false;
     }
     textureFormat_ = modeFormat_.BitsPerPixel == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, Width, Height);
-    if (!texture_) {
+    if (!MakeTexture(Width, Height)) {
         ErrorText = SDL_GetError();
         return false;
     }
@@ -152,12 +150,14 @@ bool TSDLDisplay::CreateBack(int Width, int Height, std::string& ErrorText) {
     return true;
 }
 
-bool TSDLDisplay::RecreateTexture() {
-    if (!renderer_ || !back_) return false;
+bool TSDLDisplay::MakeTexture(int Width, int Height) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, back_->Width(),
-                                 back_->Height());
+    texture_ = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STREAMING, Width, Height);
     return texture_ != nullptr;
+}
+
+bool TSDLDisplay::RecreateTexture() {
+    return renderer_ && back_ && MakeTexture(back_->Width(), back_->Height());
 }
 
 void TSDLDisplay::Upload() {

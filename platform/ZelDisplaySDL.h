@@ -69,6 +69,8 @@ public:
     bool RecreateTexture();
 
 private:
+    // A streaming texture of Width x Height in textureFormat_, in place of the one there was.
+    bool MakeTexture(int Width, int Height);
     void Upload();
     void Draw();
 

@@ -3,7 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "core/AsciiCase.h"
 
@@ -52,37 +52,22 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 std::string ResolveCaseInsensitive(const std::string& nativePath) {
     if (nativePath.empty()) return {};
     if (Exists(nativePath)) return nativePath;
-    std::vector<std::string> parts;
-    std::string current;
-    std::size_t start = 0;
     std::string resolved = nativePath[0] == '/' ? "/" : "";
-    while (start <= nativePath.size()) {
-        const auto slash = nativePath.find('/', start);
-        const std::string part =
-            nativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!part.empty()) parts.push_back(part);
-        if (slash == std::string::npos) break;
+    for (std::size_t start = 0; start < nativePath.size();) {
+        const std::size_t slash = std::min(nativePath.find('/', start), nativePath.size());
+        const std::string part = nativePath.substr(start, slash - start);
         start = slash + 1;
-    }
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const std::string& part = parts[i];
-        std::string next;
-        if (part == "." || part == "..") {
-            next = resolved + part;
+        if (part.empty()) continue;
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        if (part == "." || part == ".." || Exists(resolved + part)) {
+            resolved += part;
         } else {
-            const std::string exact = resolved + part;
-            if (Exists(exact)) {
-                next = exact;
-            } else {
-                const std::string found = FindEntry(resolved.empty() ? "." : resolved, part);
-                if (found.empty()) return {};
-                next = resolved + found;
-            }
+            const std::string found = FindEntry(resolved, part);
+            if (found.empty()) return {};
+            resolved += found;
         }
-        resolved = next;
-        if (i + 1 < parts.size()) resolved += '/';
     }
-    if (!nativePath.empty() && nativePath.back() == '/' && resolved.back() != '/') resolved += '/';
+    if (nativePath.back() == '/' && resolved.back() != '/') resolved += '/';
     return Exists(resolved) ? resolved : std::string();
 }
 

@@ -11,7 +11,6 @@ bool THeadlessWindow::Create(const std::string& Caption, int Width, int Height, 
     caption_ = Caption;
     width_ = Width;
     height_ = Height;
-    created_ = true;
     return true;
 }
 
@@ -54,7 +53,8 @@ void THeadlessWindow::Pass(IWindowEvents& Events) {
         queue_.pop_front();
         DeliverWindowEvent(Events, e);
     }
-    const std::uint32_t now = GetTickCount();
+    // Timed events fall due on the clock that Run moves on.
+    const std::uint32_t now = clock_ ? clock_->TickCount() : GetTickCount();
     while (!terminated_ && !timed_.empty() && timed_.front().At <= now) {
         const TWindowEvent e = timed_.front().Event;
         timed_.pop_front();

@@ -11,8 +11,8 @@ namespace zel {
 
 class THeadlessWindow final : public IWindow {
 public:
-    // With a fake clock, a loop that has nothing to do but wait for a timed event moves the clock
-    // on to that event's time.
+    // With a fake clock, timed events fall due on it, and a loop that has nothing to do but wait
+    // for a timed event moves the clock on to that event's time. Without one, on the program's clock.
     explicit THeadlessWindow(FakeClock* clock = nullptr) : clock_(clock) {}
 
     bool Create(const std::string& Caption, int Width, int Height, std::string& ErrorText) override;
@@ -61,7 +61,6 @@ private:
     int left_ = 0;
     int top_ = 0;
     TWindowStyle style_ = TWindowStyle::Windowed;
-    bool created_ = false;
     bool visible_ = false;
     bool minimised_ = false;
     bool cursorShown_ = true;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "core/AsciiCase.h"
 #include "platform/ZelKeyMap.h"
 
 namespace zel {
@@ -189,7 +190,7 @@ bool TSDLWindow::Create(const std::string& Caption, int Width, int Height, std::
         const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
         const bool invisible =
             driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
-        if (invisible && !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+        if (invisible && !(wanted && SameText(wanted, driver))) {
             ErrorText = "Cannot open a display: no display is available";
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             subsystem_ = false;

@@ -52,11 +52,6 @@ private:
     fs::path dir_;
 };
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class AudioSilent : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(audio->Init()); }
@@ -97,7 +92,7 @@ TEST_F(AudioSilent, LengthIsTheDecodedPcmInTheSoundsOwnFormat) {
                                      ? files.Ogg(c.name, c.rate, c.channels, samples)
                                      : files.Wav(c.name, c.rate, c.channels, samples, fmt == "wav8" ? 8 : 16);
         const TAudioHandle fromFile = audio->StreamCreateFile(path);
-        const std::string image = ReadBytes(path);
+        const std::string image = audiotest::ReadFile(path);
         const TAudioHandle fromMemory = audio->StreamCreateMemory(image.data(), image.size());
         ASSERT_NE(fromFile, 0u);
         ASSERT_NE(fromMemory, 0u);

@@ -31,6 +31,9 @@ TEST(PlatformPaths, CaseInsensitiveResolve) {
     EXPECT_EQ(ResolveCaseInsensitive(base + "/GameFolder/Data/XMLS/Pers.xml"),
               base + "/GameFolder/Data/XMLS/Pers.xml");
     EXPECT_EQ(ResolveCaseInsensitive(base + "/gamefolder/data/missing.xml"), "");
+    // Dot components stay as written; doubled slashes fold; a folder keeps its closing slash.
+    EXPECT_EQ(ResolveCaseInsensitive(base + "/gamefolder/../GAMEFOLDER//./data/"),
+              base + "/GameFolder/../GameFolder/./Data/");
     EXPECT_EQ(ResolveGamePath(base + "\\GAMEFOLDER\\data\\Xmls\\pers.xml"),
               base + "/GameFolder/Data/XMLS/Pers.xml");
     fs::remove_all(root);

@@ -117,6 +117,19 @@ TEST(WindowHeadless, StyleClientRectAndRunEndsWhenNothingCanCome) {
     EXPECT_EQ(r.log.size(), 3u);
 }
 
+TEST(WindowHeadless, TimedEventsFallDueOnTheWindowsOwnClock) {
+    // The fake clock is the window's only; the program's clock is left as it is.
+    FakeClock clock(50000000);
+    THeadlessWindow window(&clock);
+    Recorder r;
+    r.window = &window;
+    window.Schedule(50000500, Ev(TWindowEventKind::Close));
+    window.MaxPasses = 100;
+    window.Run(r);
+    EXPECT_EQ(r.log, std::vector<std::string>{"close"});
+    EXPECT_EQ(clock.TickCount(), 50000500u);
+}
+
 void UseDummyVideo() { ::setenv("SDL_VIDEODRIVER", "dummy", 1); }
 
 TEST(WindowSDLDummy, CreatesAndDeliversEventsInOrder) {

@@ -22,8 +22,10 @@
 
 #include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
+#include "render/ZelEffectRegistry.h"
 #include "render/ZelFXParticles.h"
 #include "render/ZelSurfaceEngine.h"
 
@@ -55,14 +57,13 @@ int Usage() {
 // Numbers separated by Sep; nothing when one is not a whole number.
 std::optional<std::vector<std::int32_t>> Numbers(std::string_view Text, char Sep) {
     std::vector<std::int32_t> out;
-    while (true) {
-        const std::size_t at = Text.find(Sep);
-        const auto n = ParseInt32(TrimBlanks(Text.substr(0, at)));
+    for (const std::string& part : SplitString(Text, Sep, false)) {
+        const auto n = ParseInt32(TrimBlanks(part));
         if (!n) return std::nullopt;
         out.push_back(*n);
-        if (at == std::string_view::npos) return out;
-        Text.remove_prefix(at + 1);
     }
+    if (out.empty()) return std::nullopt;
+    return out;
 }
 
 std::optional<TOptions> ParseArgs(int argc, char** argv) {
@@ -132,9 +133,7 @@ void LoadPictures(TZelSurfaceEngine& Engine, TZelParticleEffect& Effect, const s
     for (std::int32_t i = 0; i < Effect.GetSystemCount(); ++i) {
         TZelParticleSystem& s = *Effect.GetSystem(i);
         // A keyed picture ("%Key;Default") shows its default.
-        if (const auto pct = s.Resource.find('%'), semi = s.Resource.find(';');
-            pct != std::string::npos && semi != std::string::npos && semi > pct)
-            s.Resource.erase(pct, semi - pct + 1);
+        s.Resource = StripResourceKey(s.Resource);
         const std::string& r = s.Resource;
         if (Engine.FindSurface(r)) continue;
         const std::string path = (std::filesystem::path(Dir) / r).string();

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/ZelDisplay.h"
+
+namespace zel {
+namespace {
+
+TEST(DisplayPixels, ChannelsSpreadToEightBits) {
+    EXPECT_EQ(ExpandChannel(31, 5), 255);
+    EXPECT_EQ(ExpandChannel(63, 6), 255);
+    EXPECT_EQ(ExpandChannel(0, 5), 0);
+    EXPECT_EQ(ExpandChannel(0x10, 5), 0x84);  // 10000 repeated: 10000100
+    EXPECT_EQ(ExpandChannel(0x3FF, 10), 255);
+    std::uint8_t rgb[3];
+    PixelToRGB(0xF800, kFormatRGB565, rgb);
+    EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), (std::vector<int>{255, 0, 0}));
+    PixelToRGB(0x00123456, kFormatXRGB8888, rgb);
+    EXPECT_EQ((std::vector<int>{rgb[0], rgb[1], rgb[2]}), (std::vector<int>{0x12, 0x34, 0x56}));
+}
+
+// A whole locked surface reads as each of its pixels does on its own, in every kind of format:
+// 5 and 6 bits, 8 bits, channels wider than a byte, a mask with a gap and a missing channel.
+TEST(DisplayPixels, FrameReadsEveryPixelAsPixelToRGB) {
+    const TDisplayFormat formats[] = {
+        kFormatRGB565,
+        kFormatXRGB8888,
+        {16, 0x7C00u, 0x03E0u, 0x001Fu, 0},
+        {32, 0x3FF00000u, 0x000FFC00u, 0x000003FFu, 0},
+        {32, 0x00F0000Fu, 0x0000FF00u, 0, 0},
+    };
+    for (const TDisplayFormat& format : formats) {
+        SCOPED_TRACE(format.RedMask);
+        const int bytes = format.BitsPerPixel / 8;
+        constexpr int kW = 37, kH = 3, kPitch = 37 * 4 + 8;  // rows with a gap after them
+        std::vector<std::uint8_t> memory(kPitch * kH, 0xAB);
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t v = 0x9E3779B9u;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                v = v * 1664525u + 1013904223u;
+                const std::uint32_t p = bytes == 2 ? v >> 16 : v;
+                std::memcpy(memory.data() + y * kPitch + x * bytes, &p, bytes);
+                pixels.push_back(p);
+            }
+        const TDisplayFrame frame = FrameFromLock({memory.data(), kPitch, kW, kH}, format);
+        ASSERT_EQ(frame.Width, kW);
+        ASSERT_EQ(frame.Height, kH);
+        ASSERT_EQ(frame.Pixels.size(), pixels.size() * 3);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            std::uint8_t rgb[3];
+            PixelToRGB(pixels[i], format, rgb);
+            ASSERT_EQ(frame.Pixels[i * 3], rgb[0]) << "pixel " << i;
+            ASSERT_EQ(frame.Pixels[i * 3 + 1], rgb[1]) << "pixel " << i;
+            ASSERT_EQ(frame.Pixels[i * 3 + 2], rgb[2]) << "pixel " << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zel
