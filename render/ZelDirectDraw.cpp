@@ -304,7 +304,8 @@ void TZelDirectDraw::CopySurfaceToDDraw(const TZelRGBView& Src, IDisplaySurface*
     if (!Target) return;
     TDisplayLock lock;
     if (!Target->Lock(lock)) return;
-    // The target's own depth decides; the masks are those the presentation analysed.
+    // Depth and masks are those AnalyzePixelFormat read from the primary, whose format the back
+    // buffer shares; the target's own format is not consulted.
     CopyPixelsToDDraw(Src, lock, PixelFormat.RGBBitCount, Layout(), X, Y, R);
     Target->Unlock();
 }

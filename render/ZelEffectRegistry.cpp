@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
 #include "core/FileUtils.h"
 #include "core/SFunctions.h"
@@ -227,15 +226,12 @@ void TZelSurfaceEngine::CreateSurfacesForEffectFromFiles(const std::string& Effe
         const std::string R = StripResourceKey(resource);
         if (GetSurfaceIndex(resource) >= 0 || GetSurfaceIndex(R) >= 0 || R.find('.') == std::string::npos)
             continue;
-        if (!FileExists(ResolveGamePath(dir + R))) {
+        const std::string path = ResolveGamePath(dir + R);
+        if (!FileExists(path)) {
             LogError(what + " - File \"" + dir + R + "\" does not exists!");
             continue;
         }
-        const std::string ext = AsciiLowerCase(FileExtension(R));
-        if (ext == ".png")
-            CreateSurfaceByPNGFromFile(R, dir + R);
-        else if (ext == ".jpg")
-            CreateSurfaceByJPGFromFile(R, dir + R);
+        CreateSurfaceFromResolvedFile(*this, R, dir + R, path);
         PreparePicture(*this, effect, i, R, false, what);
     }
 }

@@ -15,8 +15,6 @@ namespace zel {
 
 namespace {
 
-const std::string kRotationBuffer = "__Rotation_Buffer@#__";
-
 // Frames whose turned square is larger than this are not rendered into the rotation buffer.
 constexpr std::int64_t kMaxFrameSquare = 600;
 

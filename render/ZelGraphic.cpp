@@ -122,16 +122,10 @@ void TZelInterfaceMethods::DrawPictureWithAlpha(const std::string& Picture, cons
                                                 std::int32_t X, std::int32_t Y, std::uint8_t Alpha,
                                                 std::uint32_t Color, std::uint8_t ColorAlpha) {
     if (!Engine) return;
+    // The alpha copy is left out, without a log line, unless both surfaces exist with alpha planes.
     const TZelSurface* picture = Engine->FindSurface(Picture);
     const TZelSurface* target = Engine->FindSurface(Target);
-    if (picture && target && picture->HasAlpha() && target->HasAlpha()) {
-        // The alpha planes swap places with the colour planes, so the flat copy carries alpha.
-        Engine->SwapAlphaChannel(Picture);
-        Engine->SwapAlphaChannel(Target);
-        Engine->DrawFlat(Picture, Target, X, Y);
-        Engine->SwapAlphaChannel(Picture);
-        Engine->SwapAlphaChannel(Target);
-    }
+    if (picture && target) Engine->CopyAlphaChannel(Picture, Target, X, Y);
     Engine->Draw(Picture, Target, X, Y, Alpha, Color, ColorAlpha, nullptr, UpdateFlag, Mask);
 }
 

@@ -112,6 +112,25 @@ constexpr const char* kGlyphs[95][kRows] = {
 
 constexpr const char* kBlank[kRows] = {".....", ".....", ".....", ".....", ".....", ".....", "....."};
 
+// Writes the pixel value into the Scale x Scale block at (X, Y), as far as it lies on the target.
+void FillCell(const TDisplayLock& Target, std::uint32_t BitsPerPixel, std::uint32_t PixelValue,
+              std::int64_t X, std::int64_t Y, int Scale) {
+    const std::int64_t top = std::max<std::int64_t>(Y, 0),
+                       bottom = std::min<std::int64_t>(Y + Scale, Target.Height);
+    const std::int64_t left = std::max<std::int64_t>(X, 0),
+                       right = std::min<std::int64_t>(X + Scale, Target.Width);
+    const auto value16 = static_cast<std::uint16_t>(PixelValue);
+    for (std::int64_t py = top; py < bottom; ++py) {
+        std::uint8_t* line = Target.Bits + py * Target.Pitch;
+        for (std::int64_t px = left; px < right; ++px) {
+            if (BitsPerPixel == 16)
+                std::memcpy(line + px * 2, &value16, 2);
+            else
+                std::memcpy(line + px * 4, &PixelValue, 4);
+        }
+    }
+}
+
 }  // namespace
 
 const char* const* OverlayGlyph(unsigned char c) {
@@ -122,32 +141,16 @@ const char* const* OverlayGlyph(unsigned char c) {
 void DrawOverlayText(const TDisplayLock& Target, std::uint32_t BitsPerPixel, std::uint32_t PixelValue, int X,
                      int Y, const std::string& Text, int Height) {
     if (!Target.Bits || (BitsPerPixel != 16 && BitsPerPixel != 32)) return;
-    const int bytes = static_cast<int>(BitsPerPixel / 8);
     const int scale = std::max(1, Height / 8);
-    const auto value16 = static_cast<std::uint16_t>(PixelValue);
     // Positions in 64 bits: a long text far to the right must not overflow.
     std::int64_t left = X;
     for (const char ch : Text) {
         const char* const* glyph = OverlayGlyph(static_cast<unsigned char>(ch));
-        for (int row = 0; row < kRows; ++row) {
-            for (int col = 0; col < kColumns; ++col) {
-                if (glyph[row][col] != '#') continue;
-                for (int sy = 0; sy < scale; ++sy) {
-                    const std::int64_t py = static_cast<std::int64_t>(Y) + row * scale + sy;
-                    if (py < 0 || py >= Target.Height) continue;
-                    std::uint8_t* line = Target.Bits + py * Target.Pitch;
-                    for (int sx = 0; sx < scale; ++sx) {
-                        const std::int64_t px = left + col * scale + sx;
-                        if (px < 0 || px >= Target.Width) continue;
-                        if (bytes == 2) {
-                            std::memcpy(line + px * 2, &value16, 2);
-                        } else {
-                            std::memcpy(line + px * 4, &PixelValue, 4);
-                        }
-                    }
-                }
-            }
-        }
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col)
+                if (glyph[row][col] == '#')
+                    FillCell(Target, BitsPerPixel, PixelValue, left + std::int64_t{col} * scale,
+                             std::int64_t{Y} + std::int64_t{row} * scale, scale);
         left += static_cast<std::int64_t>(kCellWidth) * scale;
         if (left >= Target.Width) break;
     }

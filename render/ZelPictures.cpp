@@ -95,19 +95,31 @@ bool AddDecoded(TZelSurfaceEngine& engine, TPictureKind kind, const std::string&
     return true;
 }
 
-bool LoadLooseFile(TZelSurfaceEngine& engine, TPictureKind kind, const std::string& Name,
-                   const std::string& FileName, const std::string& what) {
-    const std::string path = ResolveGamePath(FileName);
-    if (!FileExists(path)) {
-        LogWarning(what + " - File does not exists!");
-        return false;
-    }
+// The beginning of the log lines of the loose-file loader of that kind.
+std::string LooseFileWhat(TPictureKind kind, const std::string& Name, const std::string& FileName) {
+    return std::string("TZelSurfaceEngine.CreateSurfaceBy") + (kind == TPictureKind::PNG ? "PNG" : "JPG") +
+           "FromFile(" + Name + "," + FileName + ")";
+}
+
+// Path is FileName resolved, and exists.
+bool AddLooseFile(TZelSurfaceEngine& engine, TPictureKind kind, const std::string& Name,
+                  const std::string& FileName, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     const TReadBytes read = [&] {
         bytes = ReadWholeFile(path);
         return std::span<const std::uint8_t>(bytes);
     };
-    return AddDecoded(engine, kind, Name, FileName, read, what);
+    return AddDecoded(engine, kind, Name, FileName, read, LooseFileWhat(kind, Name, FileName));
+}
+
+bool LoadLooseFile(TZelSurfaceEngine& engine, TPictureKind kind, const std::string& Name,
+                   const std::string& FileName) {
+    const std::string path = ResolveGamePath(FileName);
+    if (!FileExists(path)) {
+        LogWarning(LooseFileWhat(kind, Name, FileName) + " - File does not exists!");
+        return false;
+    }
+    return AddLooseFile(engine, kind, Name, FileName, path);
 }
 
 // The entry's bytes, freshly read into the archive's stream of the entry; raises what the archive
@@ -175,17 +187,23 @@ TPairFailure ApplyGreyAlpha(TZelSurface* surface, TFileFolder& Folder, const std
 
 }  // namespace
 
+bool CreateSurfaceFromResolvedFile(TZelSurfaceEngine& Engine, const std::string& Name,
+                                   const std::string& FileName, const std::string& Path) {
+    const std::string ext = AsciiLowerCase(FileExtension(FileName));
+    if (ext == ".png") return AddLooseFile(Engine, TPictureKind::PNG, Name, FileName, Path);
+    if (ext == ".jpg") return AddLooseFile(Engine, TPictureKind::JPG, Name, FileName, Path);
+    return false;
+}
+
 bool TZelSurfaceEngine::CreateSurfaceFromFile(const std::string& Name, const std::string& FileName) {
     if (GetSurfaceIndex(Name) >= 0) return false;
-    if (!FileExists(ResolveGamePath(FileName))) {
+    const std::string path = ResolveGamePath(FileName);
+    if (!FileExists(path)) {
         LogWarning("TZelSurfaceEngine.CreateSurfaceFromFile(" + Name + "," + FileName +
                    ") - File does not exists!");
         return false;
     }
-    const std::string ext = AsciiLowerCase(FileExtension(FileName));
-    if (ext == ".png") return CreateSurfaceByPNGFromFile(Name, FileName);
-    if (ext == ".jpg") return CreateSurfaceByJPGFromFile(Name, FileName);
-    return false;
+    return CreateSurfaceFromResolvedFile(*this, Name, FileName, path);
 }
 
 bool TZelSurfaceEngine::CreateSurfaceFromFileFolder(const std::string& Name, const std::string& FileName,
@@ -243,13 +261,11 @@ bool TZelSurfaceEngine::CreateSurfaceByConvolveFromFileFolder(const std::string&
 }
 
 bool TZelSurfaceEngine::CreateSurfaceByPNGFromFile(const std::string& Name, const std::string& FileName) {
-    return LoadLooseFile(*this, TPictureKind::PNG, Name, FileName,
-                         "TZelSurfaceEngine.CreateSurfaceByPNGFromFile(" + Name + "," + FileName + ")");
+    return LoadLooseFile(*this, TPictureKind::PNG, Name, FileName);
 }
 
 bool TZelSurfaceEngine::CreateSurfaceByJPGFromFile(const std::string& Name, const std::string& FileName) {
-    return LoadLooseFile(*this, TPictureKind::JPG, Name, FileName,
-                         "TZelSurfaceEngine.CreateSurfaceByJPGFromFile(" + Name + "," + FileName + ")");
+    return LoadLooseFile(*this, TPictureKind::JPG, Name, FileName);
 }
 
 void TZelSurfaceEngine::SaveSurfaceAsPNGToStream(const std::string& Name, MemoryStream& Stream) {

@@ -10,6 +10,8 @@
 
 namespace zel {
 
+class TZelSurfaceEngine;
+
 // A record of the picture's size and colour with an alpha plane: the picture's own alpha samples
 // for colour types 4 and 6, 255 everywhere for the others.
 TZelSurface PNGToSurface(TPngPicture&& picture);
@@ -23,5 +25,11 @@ TRgbPicture SurfaceToBitmap(const TZelSurface& surface);
 std::string_view FileExtension(std::string_view fileName);
 // The name with its extension replaced by the given one (appended when it has none).
 std::string ChangeFileExtension(std::string_view fileName, std::string_view extension);
+
+// Loads the loose picture FileName, found at Path, which exists, by its extension (".png" or ".jpg",
+// without regard to case) as CreateSurfaceByPNGFromFile or CreateSurfaceByJPGFromFile do, their log
+// lines included; False for any other extension.
+bool CreateSurfaceFromResolvedFile(TZelSurfaceEngine& Engine, const std::string& Name,
+                                   const std::string& FileName, const std::string& Path);
 
 }  // namespace zel

@@ -63,15 +63,25 @@ int ReadRows(png_structp png, png_bytepp rows) {
     return 1;
 }
 
-class TPngReader {
+// The libpng structures of one decoding (Write false) or encoding, freed with the object.
+template <bool Write>
+class TPngStructs {
 public:
-    TPngReader() {
-        png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+    TPngStructs() {
+        if constexpr (Write)
+            png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
+        else
+            png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
         if (png_) info_ = png_create_info_struct(png_);
     }
-    ~TPngReader() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
-    TPngReader(const TPngReader&) = delete;
-    TPngReader& operator=(const TPngReader&) = delete;
+    ~TPngStructs() {
+        if constexpr (Write)
+            png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
+        else
+            png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr);
+    }
+    TPngStructs(const TPngStructs&) = delete;
+    TPngStructs& operator=(const TPngStructs&) = delete;
     png_structp png() const { return png_; }
     png_infop info() const { return info_; }
 
@@ -80,22 +90,8 @@ private:
     png_infop info_ = nullptr;
 };
 
-class TPngWriter {
-public:
-    TPngWriter() {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-        if (png_) info_ = png_create_info_struct(png_);
-    }
-    ~TPngWriter() { png_destroy_write_struct(&png_, info_ ? &info_ : nullptr); }
-    TPngWriter(const TPngWriter&) = delete;
-    TPngWriter& operator=(const TPngWriter&) = delete;
-    png_structp png() const { return png_; }
-    png_infop info() const { return info_; }
-
-private:
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-};
+using TPngReader = TPngStructs<false>;
+using TPngWriter = TPngStructs<true>;
 
 // Row pointers into a block of height rows of rowBytes bytes.
 std::vector<png_bytep> RowPointers(std::uint8_t* block, std::size_t height, std::size_t rowBytes) {

@@ -10,8 +10,6 @@ namespace zel {
 
 namespace {
 
-const std::string kRotationBuffer = "__Rotation_Buffer@#__";
-
 TCPUInfo ProcessorRecord() {
     if (const TZelLogEngine* log = GlobalLogEngine()) return log->CPUInfo;
     const unsigned n = std::thread::hardware_concurrency();

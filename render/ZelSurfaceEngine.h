@@ -22,6 +22,9 @@ class MemoryStream;
 class TFileFolder;
 class TZelParticleEffect;
 
+// The work surface that CreateRotationBuffer makes and the effect drawing turns particles in.
+inline const std::string kRotationBuffer = "__Rotation_Buffer@#__";
+
 class TZelSurfaceEngine {
 public:
     // Reads the processor record of the global log, or asks the processor when there is none.

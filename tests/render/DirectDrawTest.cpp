@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,10 @@ TEST_F(DirectDrawHeadless, OverlayTextInTheTargetFormat) {
         // Text running off the target is cut, not written past it.
         dd_.OutTextToDDrawSurface(dd_.Back, 35, 15, "WWWW", 16, 0x00FFFFFF);
         EXPECT_EQ(px(35, 15), bits == 32 ? 0x00FFFFFFu : 0xFFFFu);
+        // A height far beyond the target: the top-left cell of "W" alone covers all of it.
+        dd_.OutTextToDDrawSurface(dd_.Back, 0, 0, "W", std::numeric_limits<int>::max(), 0x000000FF);
+        EXPECT_EQ(px(0, 0), red);
+        EXPECT_EQ(px(39, 19), red);
         dd_.DDrawRelease();
     }
     EXPECT_TRUE(log_.Errors().empty());
