@@ -38,16 +38,6 @@ private:
     std::vector<std::string> names_;
 };
 
-// Looks up Src and then Dest; a missing one is warned as Call + ") - Src Surface does not exists!"
-// (or "- Dest ...").
-std::optional<TSurfacePair> FindPairOf(TZelSurfaceEngine& engine, const std::string& call,
-                                       const std::string& Src, const std::string& Dest) {
-    TSurfacePair pair{engine.FindSurface(Src), engine.FindSurface(Dest)};
-    if (pair.Src && pair.Dest) return pair;
-    LogWarning(call + ") - " + (pair.Src ? "Dest" : "Src") + " Surface does not exists!");
-    return std::nullopt;
-}
-
 // One pass: every pixel's alpha becomes the mean (>> 2) of its four neighbours' in `from`, a
 // neighbour beyond the edge replaced by the pixel itself.
 void BlurPass(const TPlane& from, TPlane& to, std::int32_t w, std::int32_t h) {
@@ -84,9 +74,7 @@ std::array<std::uint8_t, 256> FrameRamp(std::uint8_t Low, std::uint8_t Peak, std
 
 void TZelSurfaceEngine::BlurAlphaChannel(const std::string& Src, const std::string& Dest,
                                          std::int32_t Iterations) {
-    const auto pair = FindPairOf(
-        *this, "TZelSurfaceEngine.BlurAlphaChannel(" + Src + "," + Dest + "," + IntToStr(Iterations), Src,
-        Dest);
+    const auto pair = FindPair(*this, "BlurAlphaChannel", Src, Dest, "," + IntToStr(Iterations));
     if (!pair || Iterations <= 0 || !pair->Src->Alpha || !pair->Dest->Alpha) return;
     const TTemporaries temporaries(*this, {kBlurSrc, kBlurProc});
     CreateSurfaceAsCopy(kBlurSrc, Src);
@@ -115,7 +103,7 @@ void TZelSurfaceEngine::BlurAlphaChannel(const std::string& Src, const std::stri
 }
 
 void TZelSurfaceEngine::BlackAndWhite(const std::string& Src, const std::string& Dest) {
-    const auto pair = FindPairOf(*this, "TZelSurfaceEngine.BlackAndWhite(" + Src + "," + Dest, Src, Dest);
+    const auto pair = FindPair(*this, "BlackAndWhite", Src, Dest, "");
     if (!pair) return;
     const TTemporaries temporaries(*this, {kBlurSrc, kBlurProc});
     CreateSurfaceAsCopy(kBlurSrc, Src);
