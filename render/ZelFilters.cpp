@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ZelNumbers.h"
@@ -84,14 +85,9 @@ void TZelSurfaceEngine::BlurAlphaChannel(const std::string& Src, const std::stri
     TZelSurface* proc = FindSurface(kBlurProc);
     if (!from || !proc || !from->Alpha || !proc->Alpha) return;
     for (std::int32_t pass = 0; pass < Iterations; ++pass) {
-        if (pass > 0) {
-            // The result of the last pass becomes the input of the next.
-            SwapAlphaChannel(kBlurSrc);
-            SwapAlphaChannel(kBlurProc);
-            MoveBits(kBlurProc, kBlurSrc);
-            SwapAlphaChannel(kBlurSrc);
-            SwapAlphaChannel(kBlurProc);
-        }
+        // The result of the last pass becomes the input of the next, which writes every byte of
+        // the other plane.
+        if (pass > 0) std::swap(*from->Alpha, *proc->Alpha);
         BlurPass(*from->Alpha, *proc->Alpha, from->Width, from->Height);
     }
     // The blurred alpha goes into Dest's alpha plane at (0, 0), as far as the two sizes overlap.
