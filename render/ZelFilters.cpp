@@ -91,11 +91,7 @@ void TZelSurfaceEngine::BlurAlphaChannel(const std::string& Src, const std::stri
         BlurPass(*from->Alpha, *proc->Alpha, from->Width, from->Height);
     }
     // The blurred alpha goes into Dest's alpha plane at (0, 0), as far as the two sizes overlap.
-    SwapAlphaChannel(Dest);
-    SwapAlphaChannel(kBlurProc);
-    DrawFlat(kBlurProc, Dest, 0, 0);
-    SwapAlphaChannel(kBlurProc);
-    SwapAlphaChannel(Dest);
+    CopyAlphaChannel(kBlurProc, Dest, 0, 0);
 }
 
 void TZelSurfaceEngine::BlackAndWhite(const std::string& Src, const std::string& Dest) {
