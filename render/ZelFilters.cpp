@@ -80,13 +80,12 @@ void TZelSurfaceEngine::BlurAlphaChannel(const std::string& Src, const std::stri
     const TTemporaries temporaries(*this, {kBlurSrc, kBlurProc});
     CreateSurfaceAsCopy(kBlurSrc, Src);
     CreateSurfaceAsCopy(kBlurProc, Src);
-    FillAlphaChannelByValue(kBlurProc, 0);
     TZelSurface* from = FindSurface(kBlurSrc);
     TZelSurface* proc = FindSurface(kBlurProc);
     if (!from || !proc || !from->Alpha || !proc->Alpha) return;
     for (std::int32_t pass = 0; pass < Iterations; ++pass) {
-        // The result of the last pass becomes the input of the next, which writes every byte of
-        // the other plane.
+        // Every pass writes every byte of the work plane; the result of the last pass becomes the
+        // input of the next.
         if (pass > 0) std::swap(*from->Alpha, *proc->Alpha);
         BlurPass(*from->Alpha, *proc->Alpha, from->Width, from->Height);
     }
