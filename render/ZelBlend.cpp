@@ -108,10 +108,6 @@ std::uint8_t RealByte(unsigned l, unsigned K, unsigned d, unsigned ct, const TRu
     return static_cast<std::uint8_t>((x * k + (255u - k) * d) >> 8);
 }
 
-unsigned Weighted(const std::uint8_t* top, const std::uint8_t* below, std::size_t k, const TRealWeights& w) {
-    return (top[k] * w.W00 + top[k + 3] * w.W10 + below[k] * w.W01 + below[k + 3] * w.W11) >> 8;
-}
-
 #if defined(__SSE2__)
 
 // The vector helpers are forced inline: a call per 16 bytes would cost more than their work.
@@ -340,7 +336,7 @@ void RealRow(const std::uint8_t* s0, const std::uint8_t* s1, const std::uint8_t*
     }
 #endif
     for (; k < bytes; ++k)
-        d[k] = RealByte<M, Add>(Weighted(s0, s1, k, w), Weighted(e0, e1, k, w), d[k], r.CT[k % 3], r);
+        d[k] = RealByte<M, Add>(Bilinear(s0, s1, k, w), Bilinear(e0, e1, k, w), d[k], r.CT[k % 3], r);
 }
 
 template <TBlendMode M, bool Add>

@@ -65,6 +65,13 @@ struct TRealWeights {
 // W10 from 1 - Fx and Fy, W01 from Fx and 1 - Fy, W11 from 1 - Fx and 1 - Fy.
 TRealWeights MakeRealWeights(double Fx, double Fy);
 
+// The four samples of byte k weighted and shifted right by 8: byte k and byte k + 3 of the row top
+// and of the row below it.
+inline unsigned Bilinear(const std::uint8_t* top, const std::uint8_t* below, std::size_t k,
+                         const TRealWeights& w) {
+    return (top[k] * w.W00 + top[k + 3] * w.W10 + below[k] * w.W01 + below[k + 3] * w.W11) >> 8;
+}
+
 // Blends Rows.Width x Rows.Height destination pixels; Add adds with saturation instead of blending.
 void BlendRows(TBlendArithmetic Arithmetic, TBlendMode Mode, bool Add, const TBlitRows& Rows,
                const TBlendArgs& Args, TBlendPath Path = TBlendPath::Auto);

@@ -116,11 +116,11 @@ TBlitRows PrepareBlitPointers(const TZelSurface& Src, TZelSurface& Dest, const T
 }
 
 std::optional<TSurfacePair> FindPair(TZelSurfaceEngine& engine, const char* operation, const std::string& Src,
-                                     const std::string& Dest) {
+                                     const std::string& Dest, std::string_view Rest) {
     TSurfacePair pair{engine.FindSurface(Src), engine.FindSurface(Dest)};
     if (pair.Src && pair.Dest) return pair;
-    LogWarning(std::string("TZelSurfaceEngine.") + operation + "(" + Src + "," + Dest + ",...) - " +
-               (pair.Src ? "Dest" : "Src") + " Surface does not exists!");
+    LogWarning(std::string("TZelSurfaceEngine.") + operation + "(" + Src + "," + Dest + std::string(Rest) +
+               ") - " + (pair.Src ? "Dest" : "Src") + " Surface does not exists!");
     return std::nullopt;
 }
 

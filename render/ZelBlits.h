@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/SFunctions.h"
 #include "render/ZelBlend.h"
@@ -20,9 +21,9 @@ struct TSurfacePair {
 };
 
 // Both surfaces, or nothing after the warning "TZelSurfaceEngine." + operation + "(" + Src + "," +
-// Dest + ",...) - Src Surface does not exists!" (or "- Dest ...") for the first one missing.
+// Dest + Rest + ") - Src Surface does not exists!" (or "- Dest ...") for the first one missing.
 std::optional<TSurfacePair> FindPair(TZelSurfaceEngine& engine, const char* operation, const std::string& Src,
-                                     const std::string& Dest);
+                                     const std::string& Dest, std::string_view Rest = ",...");
 
 // Right and Bottom exclusive: rectangles that only touch do not intersect.
 bool RectsIntersect(const TRect& A, const TRect& B);

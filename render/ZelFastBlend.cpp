@@ -84,9 +84,13 @@ bool ProcessorHasAVX2() {
 #endif
 }
 
-// Alpha bytes of 255 for a source without alpha plane, one row long.
-std::vector<std::uint8_t> OpaqueRow(const TBlitRows& rows, std::size_t bytes) {
-    return rows.SrcAlpha ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(bytes, 255);
+// The alpha plane of each row of a blit: the source's, or for a source without alpha plane a row
+// of at least `bytes` bytes of 255, kept from call to call so that a blit allocates nothing.
+const std::uint8_t* OpaqueRow(const TBlitRows& rows, std::size_t bytes) {
+    if (rows.SrcAlpha) return nullptr;
+    thread_local std::vector<std::uint8_t> opaque;
+    if (opaque.size() < bytes) opaque.assign(bytes, 255);
+    return opaque.data();
 }
 
 }  // namespace
@@ -148,10 +152,10 @@ void FastBlendRows(TFastCode Code, TBlendMode Mode, bool Add, const TBlitRows& R
     const TFastRowFn row = kernels->RowOf(Mode, Add);
     const TFastParams p = MakeFastParams(Args);
     const std::size_t bytes = Rows.Width * 3;
-    const std::vector<std::uint8_t> opaque = OpaqueRow(Rows, bytes);
+    const std::uint8_t* opaque = OpaqueRow(Rows, bytes);
     for (std::size_t j = 0; j < Rows.Height; ++j) {
         const std::size_t s = j * Rows.SrcStride;
-        row({Rows.Src + s, Rows.SrcAlpha ? Rows.SrcAlpha + s : opaque.data(), Rows.Dest + j * Rows.DestStride,
+        row({Rows.Src + s, Rows.SrcAlpha ? Rows.SrcAlpha + s : opaque, Rows.Dest + j * Rows.DestStride,
              bytes},
             p);
     }
@@ -165,11 +169,11 @@ void FastBlendRealRows(TFastCode Code, std::size_t GroupBytes, TBlendMode Mode, 
     const TFastParams p = MakeFastParams(Args, Weights);
     const std::size_t bytes = Rows.Width * 3;
     // Each byte reads the byte one pixel to its right.
-    const std::vector<std::uint8_t> opaque = OpaqueRow(Rows, bytes + 3);
+    const std::uint8_t* opaque = OpaqueRow(Rows, bytes + 3);
     for (std::size_t j = 0; j < Rows.Height; ++j) {
         const std::size_t s = j * Rows.SrcStride;
-        const std::uint8_t* a = Rows.SrcAlpha ? Rows.SrcAlpha + s : opaque.data();
-        const std::uint8_t* aBelow = Rows.SrcAlpha ? a + Rows.SrcStride : opaque.data();
+        const std::uint8_t* a = Rows.SrcAlpha ? Rows.SrcAlpha + s : opaque;
+        const std::uint8_t* aBelow = Rows.SrcAlpha ? a + Rows.SrcStride : opaque;
         row({Rows.Src + s, Rows.Src + s + Rows.SrcStride, a, aBelow, Rows.Dest + j * Rows.DestStride, bytes},
             GroupBytes, p);
     }

@@ -30,12 +30,6 @@ inline std::uint8_t Byte(unsigned s, unsigned a, unsigned d, unsigned c, const T
     return static_cast<std::uint8_t>(Add ? AddSat(x, d, w) : Mix(x, d, w));
 }
 
-// Sum of the four bilinear samples at one byte position, shifted right by 8.
-inline unsigned Bilinear(const std::uint8_t* top, const std::uint8_t* below, std::size_t k,
-                         const TRealWeights& w) {
-    return (top[k] * w.W00 + top[k + 3] * w.W10 + below[k] * w.W01 + below[k + 3] * w.W11) >> 8;
-}
-
 // One colour byte at a sub-pixel position from the weighted colour L and weighted alpha K.
 template <TBlendMode M, bool Add>
 inline std::uint8_t RealByte(unsigned L, unsigned K, unsigned d, unsigned c, const TFastParams& p) {

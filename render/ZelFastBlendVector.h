@@ -20,6 +20,10 @@
 
 #include "render/ZelFastBlendRules.h"
 
+// The work on one vector is always inlined into the loop over the row: a call per vector costs
+// more than the work saves.
+#define ZEL_VECTOR_STEP ZEL_VECTOR_FN __attribute__((always_inline)) inline
+
 namespace zel::fastblend::ZEL_VECTOR_NS {
 
 struct V128 {
@@ -157,8 +161,7 @@ ZEL_VECTOR_FN inline void Tint(typename V::T& xLo, typename V::T& xHi, const std
 
 // One vector (or half vector) of an integer-position row at byte o.
 template <class V, bool Half, TBlendMode M, bool Add>
-ZEL_VECTOR_FN inline void RowStep(const TFastRow& r, std::size_t o, const std::uint8_t* tint,
-                                  const Consts<V>& k) {
+ZEL_VECTOR_STEP void RowStep(const TFastRow& r, std::size_t o, const std::uint8_t* tint, const Consts<V>& k) {
     using T = typename V::T;
     const T a = Get<V, Half>(r.Alpha + o);
     // Every group transparent: nothing changes.
@@ -209,8 +212,8 @@ ZEL_VECTOR_FN inline void BilinearLanes(const Samples<V>& q, const Consts<V>& k,
 }
 
 template <class V, bool Half, TBlendMode M, bool Add>
-ZEL_VECTOR_FN inline void RealStep(const TFastRealRow& r, std::size_t o, const std::uint8_t* tint,
-                                   const Consts<V>& k) {
+ZEL_VECTOR_STEP void RealStep(const TFastRealRow& r, std::size_t o, const std::uint8_t* tint,
+                              const Consts<V>& k) {
     using T = typename V::T;
     const Samples<V> alpha = GetSamples<V, Half>(r.Alpha, r.AlphaBelow, o);
     // No alpha in any of the four samples: K is 0 for every byte and nothing changes.
@@ -228,7 +231,7 @@ ZEL_VECTOR_FN inline void RealStep(const TFastRealRow& r, std::size_t o, const s
 }
 
 template <class V, bool Half>
-ZEL_VECTOR_FN inline void ShaderStep(const TFastShaderRow& r, std::size_t o, const Consts<V>& k) {
+ZEL_VECTOR_STEP void ShaderStep(const TFastShaderRow& r, std::size_t o, const Consts<V>& k) {
     using T = typename V::T;
     T lo = k.Zero, hi = k.Zero;
     const auto row = static_cast<std::ptrdiff_t>(r.RowBytes);
@@ -259,30 +262,32 @@ ZEL_VECTOR_FN inline void Walk(std::size_t whole, const TFastParams& p, Steps& s
     if (o + 8 <= whole) steps.template Step<V128, true>(o, Consts<V128>(p));
 }
 
+// The steps hold copies of their rows: a vector store may alias anything, so through a reference
+// every step would load the row's pointers again.
 template <TBlendMode M, bool Add>
 struct RowSteps {
-    const TFastRow& R;
+    const TFastRow R;
     const TFastParams& P;
     template <class V, bool Half>
-    ZEL_VECTOR_FN void Step(std::size_t o, const Consts<V>& k) {
+    ZEL_VECTOR_STEP void Step(std::size_t o, const Consts<V>& k) {
         RowStep<V, Half, M, Add>(R, o, P.TintPattern + o % 3, k);
     }
 };
 
 template <TBlendMode M, bool Add>
 struct RealSteps {
-    const TFastRealRow& R;
+    const TFastRealRow R;
     const TFastParams& P;
     template <class V, bool Half>
-    ZEL_VECTOR_FN void Step(std::size_t o, const Consts<V>& k) {
+    ZEL_VECTOR_STEP void Step(std::size_t o, const Consts<V>& k) {
         RealStep<V, Half, M, Add>(R, o, P.TintPattern + o % 3, k);
     }
 };
 
 struct ShaderSteps {
-    const TFastShaderRow& R;
+    const TFastShaderRow R;
     template <class V, bool Half>
-    ZEL_VECTOR_FN void Step(std::size_t o, const Consts<V>& k) {
+    ZEL_VECTOR_STEP void Step(std::size_t o, const Consts<V>& k) {
         ShaderStep<V, Half>(R, o, k);
     }
 };
@@ -292,7 +297,7 @@ ZEL_VECTOR_FN void VectorRow(const TFastRow& r, const TFastParams& p) {
     const std::size_t whole = r.Bytes - r.Bytes % 8;
     RowSteps<M, Add> steps{r, p};
     Walk<V>(whole, p, steps);
-    RowTail<M, Add>(r, whole, p);
+    RowTail<M, Add>(steps.R, whole, p);
 }
 
 template <class V, TBlendMode M, bool Add>
@@ -300,7 +305,7 @@ ZEL_VECTOR_FN void VectorRealRow(const TFastRealRow& r, std::size_t group, const
     const std::size_t whole = r.Bytes - r.Bytes % group;
     RealSteps<M, Add> steps{r, p};
     Walk<V>(whole, p, steps);
-    RealTail<M, Add>(r, whole, p);
+    RealTail<M, Add>(steps.R, whole, p);
 }
 
 template <class V>
@@ -329,3 +334,5 @@ TFastKernels MakeVectorKernels() {
 }
 
 }  // namespace zel::fastblend::ZEL_VECTOR_NS
+
+#undef ZEL_VECTOR_STEP

@@ -67,18 +67,16 @@ bool ProcessorHasSSSE3() {
 
 }  // namespace
 
-std::size_t FastRGBToXRGB(const std::uint8_t* Rgb, std::uint8_t* Out, std::size_t Pixels) {
+std::size_t FastRGBToXRGB([[maybe_unused]] const std::uint8_t* Rgb, [[maybe_unused]] std::uint8_t* Out,
+                          [[maybe_unused]] std::size_t Pixels) {
 #if defined(__SSE2__)
     if (ProcessorHasSSSE3()) return ShuffleToXRGB(Rgb, Out, Pixels);
 #endif
-    static_cast<void>(Rgb);
-    static_cast<void>(Out);
-    static_cast<void>(Pixels);
     return 0;
 }
 
-std::size_t FastRGBTo16(const std::uint8_t* Rgb, std::uint8_t* Out, std::size_t Pixels,
-                        const TZelChannelLayout& Layout) {
+std::size_t FastRGBTo16([[maybe_unused]] const std::uint8_t* Rgb, [[maybe_unused]] std::uint8_t* Out,
+                        [[maybe_unused]] std::size_t Pixels, const TZelChannelLayout& Layout) {
     for (const auto& [bits, shift] :
          {std::pair{Layout.RBits, Layout.RShift}, std::pair{Layout.GBits, Layout.GShift},
           std::pair{Layout.BBits, Layout.BShift}})
@@ -86,9 +84,6 @@ std::size_t FastRGBTo16(const std::uint8_t* Rgb, std::uint8_t* Out, std::size_t 
 #if defined(__SSE2__)
     if (ProcessorHasSSSE3()) return ShuffleTo16(Rgb, Out, Pixels, Layout);
 #endif
-    static_cast<void>(Rgb);
-    static_cast<void>(Out);
-    static_cast<void>(Pixels);
     return 0;
 }
 

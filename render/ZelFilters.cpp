@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ZelNumbers.h"
@@ -37,16 +38,6 @@ private:
     TZelSurfaceEngine& engine_;
     std::vector<std::string> names_;
 };
-
-// Looks up Src and then Dest; a missing one is warned as Call + ") - Src Surface does not exists!"
-// (or "- Dest ...").
-std::optional<TSurfacePair> FindPairOf(TZelSurfaceEngine& engine, const std::string& call,
-                                       const std::string& Src, const std::string& Dest) {
-    TSurfacePair pair{engine.FindSurface(Src), engine.FindSurface(Dest)};
-    if (pair.Src && pair.Dest) return pair;
-    LogWarning(call + ") - " + (pair.Src ? "Dest" : "Src") + " Surface does not exists!");
-    return std::nullopt;
-}
 
 // One pass: every pixel's alpha becomes the mean (>> 2) of its four neighbours' in `from`, a
 // neighbour beyond the edge replaced by the pixel itself.
@@ -84,38 +75,26 @@ std::array<std::uint8_t, 256> FrameRamp(std::uint8_t Low, std::uint8_t Peak, std
 
 void TZelSurfaceEngine::BlurAlphaChannel(const std::string& Src, const std::string& Dest,
                                          std::int32_t Iterations) {
-    const auto pair = FindPairOf(
-        *this, "TZelSurfaceEngine.BlurAlphaChannel(" + Src + "," + Dest + "," + IntToStr(Iterations), Src,
-        Dest);
+    const auto pair = FindPair(*this, "BlurAlphaChannel", Src, Dest, "," + IntToStr(Iterations));
     if (!pair || Iterations <= 0 || !pair->Src->Alpha || !pair->Dest->Alpha) return;
     const TTemporaries temporaries(*this, {kBlurSrc, kBlurProc});
     CreateSurfaceAsCopy(kBlurSrc, Src);
     CreateSurfaceAsCopy(kBlurProc, Src);
-    FillAlphaChannelByValue(kBlurProc, 0);
     TZelSurface* from = FindSurface(kBlurSrc);
     TZelSurface* proc = FindSurface(kBlurProc);
     if (!from || !proc || !from->Alpha || !proc->Alpha) return;
     for (std::int32_t pass = 0; pass < Iterations; ++pass) {
-        if (pass > 0) {
-            // The result of the last pass becomes the input of the next.
-            SwapAlphaChannel(kBlurSrc);
-            SwapAlphaChannel(kBlurProc);
-            MoveBits(kBlurProc, kBlurSrc);
-            SwapAlphaChannel(kBlurSrc);
-            SwapAlphaChannel(kBlurProc);
-        }
+        // Every pass writes every byte of the work plane; the result of the last pass becomes the
+        // input of the next.
+        if (pass > 0) std::swap(*from->Alpha, *proc->Alpha);
         BlurPass(*from->Alpha, *proc->Alpha, from->Width, from->Height);
     }
     // The blurred alpha goes into Dest's alpha plane at (0, 0), as far as the two sizes overlap.
-    SwapAlphaChannel(Dest);
-    SwapAlphaChannel(kBlurProc);
-    DrawFlat(kBlurProc, Dest, 0, 0);
-    SwapAlphaChannel(kBlurProc);
-    SwapAlphaChannel(Dest);
+    CopyAlphaChannel(kBlurProc, Dest, 0, 0);
 }
 
 void TZelSurfaceEngine::BlackAndWhite(const std::string& Src, const std::string& Dest) {
-    const auto pair = FindPairOf(*this, "TZelSurfaceEngine.BlackAndWhite(" + Src + "," + Dest, Src, Dest);
+    const auto pair = FindPair(*this, "BlackAndWhite", Src, Dest, "");
     if (!pair) return;
     const TTemporaries temporaries(*this, {kBlurSrc, kBlurProc});
     CreateSurfaceAsCopy(kBlurSrc, Src);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numbers>
 #include <utility>
 
 #include "render/ZelBlits.h"
@@ -13,7 +14,7 @@ namespace zel {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kPi = std::numbers::pi_v<long double>;
 
 // Rounds an extended-precision value halves to even and saturates at the 32-bit limits; NaN gives 0.
 std::int32_t RoundWideToInt32(long double v) {

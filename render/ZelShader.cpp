@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <numbers>
 #include <unordered_map>
 
 #include "render/ZelBlits.h"
@@ -14,7 +15,7 @@ namespace zel {
 
 namespace {
 
-constexpr long double kPi = 3.141592653589793238462643383279502884L;
+constexpr long double kPi = std::numbers::pi_v<long double>;
 
 // The kernel points in kernel order.
 constexpr std::int32_t kPoints[9][2] = {{0, 0},     {128, 0}, {255, 0},   {0, 128},  {128, 128},

@@ -146,6 +146,7 @@ const TLoopCase kLoops[] = {
     {"Draw_Tint", TBlendMode::Tinted, false, false, 8, MakeBlendArgs(255, 0x2080FF, 100)},
     {"DrawAdd_SourceAlpha", TBlendMode::SourceAlpha, true, false, 8, MakeBlendArgs(255, 0, 0)},
     {"DrawReal_SourceAlpha_SSE2groups", TBlendMode::SourceAlpha, false, true, 16, MakeBlendArgs(255, 0, 0)},
+    {"DrawReal_Tint", TBlendMode::Tinted, false, true, 8, MakeBlendArgs(200, 0x2080FF, 100)},
     {"DrawRealAdd_Tint", TBlendMode::Tinted, true, true, 8, MakeBlendArgs(200, 0x2080FF, 100)},
 };
 

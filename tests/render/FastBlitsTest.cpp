@@ -155,6 +155,30 @@ TEST_F(FastBlits, SubPixelBytesLeftOverAreSkippedWhereTheTopLeftSampleIsTranspar
         }
 }
 
+TEST_F(FastBlits, ASourceWithoutAlphaPlaneBlendsAsAnOpaqueOne) {
+    // A narrow source first, then wider ones: each blit has opaque alpha for its whole row.
+    SetRandSeed(11);
+    for (const TBlendPath path : kFastPaths)
+        for (const int width : {3, 41, 9, 70}) {
+            engine_->BlendPath = path;
+            TZelSurface& bare = Make("Bare", width, 3, {0, 0, 0});
+            Scribble(bare.Pixels);
+            Make("Opaque", width, 3, {0, 0, 0}, 255).Pixels = bare.Pixels;
+            TPlane got[2];
+            for (int k = 0; k < 2; ++k) {
+                const char* src = k == 0 ? "Bare" : "Opaque";
+                TZelSurface& dest = Make("D", width + 4, 5, {90, 160, 30});
+                engine_->Draw(src, "D", 1, 0, 255, 0, 0);
+                engine_->DrawAdd(src, "D", 2, 1, 200, 0x40FF10, 70);
+                engine_->DrawReal(src, "D", 0.5, 1.25, 255, 0, 0);
+                engine_->DrawRealAdd(src, "D", 1.75, 0.5, 160, 0, 0);
+                got[k] = dest.Pixels;
+            }
+            EXPECT_EQ(got[0], got[1]) << NameOf(path) << ", " << width << " pixels wide";
+            for (const char* name : {"Bare", "Opaque", "D"}) engine_->DeleteSurface(name);
+        }
+}
+
 // A test scene: sprites with soft edges, random alpha, opaque and without alpha plane, drawn with
 // every blend at clipped and sub-pixel positions, and two shader passes; the composed frame.
 TPlane DrawScene(TBlendPath path, bool mmx, bool sse2) {
