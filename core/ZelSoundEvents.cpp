@@ -1,6 +1,6 @@
-// The time-driven half of the sound system: the queue of timed sound events, the music change with
-// its cross-fade, and the duck that lowers the music while a loud event sounds. All of it runs in
-// the per-frame TickMusicTimer.
+// The time-driven half of the sound system: rewinding finished sounds, freeing expired second
+// instances, the queue of timed sound events, the music change with its cross-fade, and the duck
+// that lowers the music while a loud event sounds. All of it runs in the per-frame TickMusicTimer.
 #include <algorithm>
 
 #include "core/ZelGuard.h"
