@@ -11,6 +11,7 @@
 
 #include "core/AsciiCase.h"
 #include "core/FileUtils.h"
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
@@ -168,14 +169,9 @@ private:
 std::vector<std::string> SplitMasks(const std::string& masks) {
     if (masks.empty()) return {"*.*"};
     std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = masks.find(';', start);
-        const std::string_view piece = TrimBlanks(std::string_view(masks).substr(
-            start, end == std::string::npos ? std::string::npos : end - start));
+    for (const std::string& part : SplitString(masks, ';', false)) {
+        const std::string_view piece = TrimBlanks(part);
         if (!piece.empty()) out.emplace_back(piece);
-        if (end == std::string::npos) break;
-        start = end + 1;
     }
     return out;
 }
@@ -291,8 +287,12 @@ void TFileFolder::LoadFileToMemory(std::string_view name) {
         LogHint("TFileFolder.LoadFileToMemory (" + std::string(name) + ") " + kWrongFileName);
         throw EZelError(kWrongFileName);
     }
-    const TDirItem& item = Dir[static_cast<std::size_t>(index)];
-    MemoryStream& stream = MemFiles[static_cast<std::size_t>(index)].Stream;
+    LoadEntry(static_cast<std::size_t>(index), name);
+}
+
+void TFileFolder::LoadEntry(std::size_t index, std::string_view name) {
+    const TDirItem& item = Dir[index];
+    MemoryStream& stream = MemFiles[index].Stream;
 
     const FilePtr f = OpenForReading(nativePath_);
     if (!f) FailWrongSize(name, stream);
@@ -314,7 +314,7 @@ void TFileFolder::LoadFileToMemory(std::string_view name) {
 MemoryStream* TFileFolder::GetFile(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) return nullptr;
-    LoadFileToMemory(name);
+    LoadEntry(static_cast<std::size_t>(index), name);
     MemoryStream& stream = MemFiles[static_cast<std::size_t>(index)].Stream;
     stream.SetPosition(0);
     return &stream;

@@ -65,6 +65,8 @@ public:
 
 private:
     void Open(const std::string& path);
+    // Reads entry index (named name in the failure lines) into its stream, as LoadFileToMemory.
+    void LoadEntry(std::size_t index, std::string_view name);
     [[noreturn]] void FailWrongSize(std::string_view name, MemoryStream& stream) const;
 
     std::string nativePath_;

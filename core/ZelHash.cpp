@@ -44,8 +44,9 @@ std::uint32_t HashString(std::string_view S) {
     return h != 0 ? h : static_cast<std::uint32_t>(S.size() % 8) + 1;
 }
 
-// Every table builds the permutation again: the same bytes every time.
-TZelHash::TZelHash() { InitHashTables(); }
+// The permutation is built once, on first use: its bytes are the same every time, and the
+// generator's seed is put back afterwards.
+TZelHash::TZelHash() { HashPermutation(); }
 
 bool TZelHash::Find(std::string_view Key, int& Bucket, int& Index) const {
     const std::uint32_t hash = HashString(Key);

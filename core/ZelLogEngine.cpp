@@ -9,6 +9,7 @@
 #include "core/AsciiCase.h"
 #include "core/FileUtils.h"
 #include "core/ZelNumbers.h"
+#include "platform/ZelPaths.h"
 
 namespace zel {
 
@@ -447,9 +448,7 @@ TZelLogEngine* GlobalLogEngine() { return g_logEngine; }
 TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, const std::string& programDir) {
     DestroyGlobalLogEngine();
     g_logEngine = new TZelLogEngine(facts, clock);
-    std::string folder = programDir;
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    g_logEngine->MainLog = g_logEngine->AddLogFile(folder + "Log.txt");
+    g_logEngine->MainLog = g_logEngine->AddLogFile(JoinPath(programDir, "Log.txt"));
     return *g_logEngine;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "core/ZelNumbers.h"
 
 namespace zel {
 
@@ -14,19 +15,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 // Values shorter than this are written on the tag's own line.
 constexpr std::size_t kInlineValueLimit = 80;
-
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// Removes the characters of code 32 or less at both ends.
-std::string_view Trim(std::string_view s) {
-    std::size_t begin = 0;
-    std::size_t end = s.size();
-    while (begin < end && IsBlankOrControl(s[begin])) ++begin;
-    while (end > begin && IsBlankOrControl(s[end - 1])) --end;
-    return s.substr(begin, end - begin);
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -202,33 +190,7 @@ std::vector<std::string> SplitLoadedText(std::string_view text) {
     return SplitLines(text.substr(0, text.find('\0')));
 }
 
-double StrToFloatZero(std::string_view S) {
-    const std::string_view s = Trim(S);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    const std::size_t start = i;
-    std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        std::size_t exponentDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
-        if (exponentDigits == 0) return 0;
-    }
-    if (i != s.size()) return 0;
-    double value = 0;
-    const char* end = s.data() + s.size();
-    const auto [ptr, ec] = std::from_chars(s.data() + start, end, value);
-    if (ec != std::errc() || ptr != end) return 0;
-    return negative ? -value : value;
-}
+double StrToFloatZero(std::string_view S) { return ParseFloat(TrimBlanks(S)).value_or(0.0); }
 
 // ---- attribute and tag ----
 
@@ -277,7 +239,7 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
         if (open == std::string_view::npos) break;
         const std::size_t close = Text.find('"', open + 1);
         if (close == std::string_view::npos) break;
-        tag->AddAttribute(std::string(Trim(Text.substr(p, equals - p))),
+        tag->AddAttribute(std::string(TrimBlanks(Text.substr(p, equals - p))),
                           UnescapeXML(Text.substr(open + 1, close - open - 1)));
         p = close + 1;
     }
@@ -517,7 +479,7 @@ void TZelParser::MakeTypifiedLines() {
     constexpr auto npos = std::string_view::npos;
     std::vector<std::string> typed;
     auto addText = [&typed](std::string_view piece) {
-        piece = Trim(piece);
+        piece = TrimBlanks(piece);
         if (!piece.empty()) typed.push_back('0' + UnescapeXML(FlattenWhitespace(piece)));
     };
     auto fail = [this] { typed_ = false; };
@@ -556,9 +518,9 @@ void TZelParser::MakeTypifiedLines() {
             if (inner.front() == '/')
                 typed.push_back('1' + FlattenWhitespace(inner.substr(1)));
             else if (inner.back() == '/')
-                typed.push_back('2' + FlattenWhitespace(Trim(inner.substr(0, inner.size() - 1))));
+                typed.push_back('2' + FlattenWhitespace(TrimBlanks(inner.substr(0, inner.size() - 1))));
             else
-                typed.push_back('3' + FlattenWhitespace(Trim(inner)));
+                typed.push_back('3' + FlattenWhitespace(TrimBlanks(inner)));
         }
     }
     lines_ = std::move(typed);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
-#include <limits>
 
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"

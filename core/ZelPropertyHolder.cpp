@@ -33,16 +33,19 @@ std::string Args(const std::string& a, const std::string& b, const std::string& 
     return a + ", " + b + ", " + c;
 }
 
-// The text of a property element: its own text, or the texts of its children each followed by
-// CR LF (their names play no part).
-std::string ElementText(const TZelXMLTag& Element) {
-    if (Element.TagCount() == 0) return Element.Value();
+// The texts of Element's children, each followed by CR LF (their names play no part).
+std::string ChildLines(const TZelXMLTag& Element) {
     std::string text;
     for (const auto& child : Element.Tags()) {
         text += child->Value();
         text += kLineEnd;
     }
     return text;
+}
+
+// The text of a property element: its own text, or its children's lines.
+std::string ElementText(const TZelXMLTag& Element) {
+    return Element.TagCount() == 0 ? Element.Value() : ChildLines(Element);
 }
 
 }  // namespace
@@ -106,10 +109,7 @@ bool TZelPropertyHolder::DefineByTemplate(const TZelParser& Template,
         if (typeNumber < 0) continue;
         if (typeNumber == ptStringArray) {
             if (const TZelXMLTag* lines = entry->FindTag("DefaultValues")) {
-                for (const auto& line : lines->Tags()) {
-                    defaultText += line->Value();
-                    defaultText += kLineEnd;
-                }
+                defaultText += ChildLines(*lines);
             } else if (onMissingDefaults) {
                 onMissingDefaults();
             }
@@ -447,69 +447,72 @@ std::int32_t TZelPropertyHolder::IndexOfProperty(const std::string& Name) {
         [&] { return Head("IndexOfProperty", Name); }, -1);
 }
 
-TZelProperty* TZelPropertyHolder::FoundProperty(const std::string& Name, const std::string& CallText) {
+template <class CallText>
+TZelProperty* TZelPropertyHolder::FoundProperty(const std::string& Name, const CallText& callText) {
     const std::int32_t index = IndexOfProperty(Name);
     if (index >= 0) return Properties[static_cast<std::size_t>(index)].get();
-    LogWarning(CallText + " Propery not found");
+    LogWarning(callText() + " Propery not found");
     return nullptr;
 }
 
+// The accessors build their call text only when a line is written.
+
 void TZelPropertyHolder::SetInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) {
-    const std::string head = Head("SetInteger", Args(Name, Int(Value), Int(Index)));
+    const auto head = [&] { return Head("SetInteger", Args(Name, Int(Value), Int(Index))); };
     Guarded(
         [&] {
             if (TZelProperty* property = FoundProperty(Name, head)) property->SetInteger(Value, Index);
         },
-        [&] { return head; });
+        head);
 }
 
 std::int32_t TZelPropertyHolder::GetInteger(const std::string& Name, std::int32_t Index) {
-    const std::string head = Head("GetInteger", Args(Name, Int(Index)));
+    const auto head = [&] { return Head("GetInteger", Args(Name, Int(Index))); };
     // The one accessor whose catch-all line is a warning.
     try {
         if (TZelProperty* property = FoundProperty(Name, head)) return property->GetInteger(Index);
     } catch (const std::exception&) {
-        LogWarning(head);
+        LogWarning(head());
     }
     return -1;
 }
 
 void TZelPropertyHolder::SetString(const std::string& Name, const std::string& Value, std::int32_t Index) {
-    const std::string head = Head("SetString", Args(Name, Value, Int(Index)));
+    const auto head = [&] { return Head("SetString", Args(Name, Value, Int(Index))); };
     Guarded(
         [&] {
             if (TZelProperty* property = FoundProperty(Name, head)) property->SetString(Value, Index);
         },
-        [&] { return head; });
+        head);
 }
 
 std::string TZelPropertyHolder::GetString(const std::string& Name, std::int32_t Index) {
-    const std::string head = Head("GetString", Args(Name, Int(Index)));
+    const auto head = [&] { return Head("GetString", Args(Name, Int(Index))); };
     return Guarded(
         [&] {
             TZelProperty* property = FoundProperty(Name, head);
             return property ? property->GetString(Index) : std::string();
         },
-        [&] { return head; }, std::string());
+        head, std::string());
 }
 
 TIntegers TZelPropertyHolder::GetIntegerArray(const std::string& Name) {
-    const std::string head = Head("GetIntegerArray", Name);
+    const auto head = [&] { return Head("GetIntegerArray", Name); };
     return Guarded(
         [&] {
             TZelProperty* property = FoundProperty(Name, head);
             return property ? property->GetIntegerArray() : TIntegers();
         },
-        [&] { return head; }, TIntegers());
+        head, TIntegers());
 }
 
 void TZelPropertyHolder::SetIntegerArray(const std::string& Name, const TIntegers& Values) {
-    const std::string head = "TZelPropertyHolder.SetIntegerArray (" + Name + ", ... )";
+    const auto head = [&] { return "TZelPropertyHolder.SetIntegerArray (" + Name + ", ... )"; };
     Guarded(
         [&] {
             if (TZelProperty* property = FoundProperty(Name, head)) property->SetIntegerArray(Values);
         },
-        [&] { return head; });
+        head);
 }
 
 }  // namespace zel

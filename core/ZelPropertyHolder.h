@@ -99,8 +99,9 @@ private:
     // when CurrentState is outside Root's children.
     TZelXMLTag* CurrentStateTag(const TZelXMLTag& root, std::string_view Operation) const;
     void FillTag(TZelXMLTag* Tag, bool Defaults);
-    // The property of that name; none, with the warning CallText + " Propery not found", when absent.
-    TZelProperty* FoundProperty(const std::string& Name, const std::string& CallText);
+    // The property of that name; none, with the warning callText() + " Propery not found", when absent.
+    template <class CallText>
+    TZelProperty* FoundProperty(const std::string& Name, const CallText& callText);
     // Adds the properties of a parsed template; false when it has no top-level element.
     bool DefineByTemplate(const TZelParser& Template, const std::function<void()>& onMissingDefaults);
     // Parses bytes that are plain text or, with a Key, enciphered.

@@ -149,12 +149,13 @@ void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFil
     WarnOnFailure(
         [&] {
             if (Folder == nullptr) throw EZelError("no archive");
-            if (Folder->IndexOf(FileName) < 0) {
+            MemoryStream* entry = Folder->GetFile(FileName);
+            if (entry == nullptr) {
                 LogWarning(args + " File not found");
                 return;
             }
             auto doc = std::make_unique<TZelParser>();
-            doc->LoadFromStream(*Folder->GetFile(FileName));
+            doc->LoadFromStream(*entry);
             Events = std::move(doc);
             if (LoadAll) LoadSoundsFormSoundsEvents(true, Folder, "", true, "");
         },
@@ -468,34 +469,6 @@ void TZelSound::AddSoundEffect(const std::string& EventName, std::int32_t Volume
                 line += ", " + IntToStr(v);
             return line + ")";
         });
-}
-
-void TZelSound::RewindFinished() {
-    const bool developer = owner_ != nullptr && owner_->DeveloperMode();
-    std::string caption;
-    for (const TOneMusic& m : MusicList) {
-        const std::int64_t position = audio_.ChannelGetPosition(m.Handle);
-        if (developer && position > 0) caption += m.Name + " ";
-        if (m.Kind == 0 && static_cast<std::uint32_t>(position) == m.Length) {
-            audio_.ChannelStop(m.Handle);
-            audio_.ChannelRewind(m.Handle);
-        }
-    }
-    if (developer) owner_->SetCaption(caption);
-}
-
-void TZelSound::ReleaseExpired(std::uint32_t Now) {
-    for (std::size_t i = 0; i < MusicList.size();) {
-        const TOneMusic& m = MusicList[i];
-        // Ticks wrap: "after" is a positive difference.
-        if (m.ReleaseTime != 0 && static_cast<std::int32_t>(Now - m.ReleaseTime) > 0) {
-            audio_.ChannelStop(m.Handle);
-            audio_.StreamFree(m.Handle);
-            MusicList.erase(MusicList.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
 }
 
 }  // namespace zel

@@ -1,6 +1,6 @@
-// The time-driven half of the sound system: the queue of timed sound events, the music change with
-// its cross-fade, and the duck that lowers the music while a loud event sounds. All of it runs in
-// the per-frame TickMusicTimer.
+// The time-driven half of the sound system: rewinding finished sounds, freeing expired second
+// instances, the queue of timed sound events, the music change with its cross-fade, and the duck
+// that lowers the music while a loud event sounds. All of it runs in the per-frame TickMusicTimer.
 #include <algorithm>
 
 #include "core/ZelGuard.h"
@@ -54,6 +54,33 @@ void TZelSound::TickMusicTimer(std::uint32_t Now) {
             PlayDueEffects(Now);
         },
         [&] { return "TZelSound.TickMusicTimer (" + UIntToStr(Now) + ")"; });
+}
+
+void TZelSound::RewindFinished() {
+    const bool developer = owner_ != nullptr && owner_->DeveloperMode();
+    std::string caption;
+    for (const TOneMusic& m : MusicList) {
+        const std::int64_t position = audio_.ChannelGetPosition(m.Handle);
+        if (developer && position > 0) caption += m.Name + " ";
+        if (m.Kind == 0 && static_cast<std::uint32_t>(position) == m.Length) {
+            audio_.ChannelStop(m.Handle);
+            audio_.ChannelRewind(m.Handle);
+        }
+    }
+    if (developer) owner_->SetCaption(caption);
+}
+
+void TZelSound::ReleaseExpired(std::uint32_t Now) {
+    for (std::size_t i = 0; i < MusicList.size();) {
+        const TOneMusic& m = MusicList[i];
+        if (m.ReleaseTime != 0 && Later(Now, m.ReleaseTime)) {
+            audio_.ChannelStop(m.Handle);
+            audio_.StreamFree(m.Handle);
+            MusicList.erase(MusicList.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 void TZelSound::SetMusicVolume(const std::string& Name, std::int32_t Volume) {

@@ -2,10 +2,6 @@
 // For tests that check log lines: installs a global log engine whose main log lives in a fresh
 // temporary folder, and reads back the lines written to it. Each line is the message kind's label
 // ("ERROR !!!", "Warning!", nothing for hints and plain messages), a blank and the message.
-#include <unistd.h>
-
-#include <atomic>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +10,7 @@
 #include "core/ZelLogEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelSystem.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel::testing {
 
@@ -33,27 +30,18 @@ inline std::vector<std::string> LinesOfKind(const std::vector<std::string>& line
 class CapturedLog {
 public:
     CapturedLog() {
-        static std::atomic<int> serial{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quenlow_captured_log_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        TZelLogEngine& engine = CreateGlobalLogEngine(SystemFacts{}, clock_, dir_.string());
+        TZelLogEngine& engine = CreateGlobalLogEngine(SystemFacts{}, clock_, folder_.Dir().string());
         engine.MainLog->Header.clear();
         engine.MainLog->Footer.clear();
         engine.MainLog->LinePrefix = "%MessageType; ";
     }
-    ~CapturedLog() {
-        DestroyGlobalLogEngine();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    ~CapturedLog() { DestroyGlobalLogEngine(); }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;
 
     // Every line written so far (a repeat is written when the next different message arrives).
     std::vector<std::string> Lines() const {
-        const std::string path = (dir_ / "Log.txt").string();
+        const std::string path = folder_.Path("Log.txt");
         std::vector<std::string> lines;
         if (!FileExists(path)) return lines;
         const std::string text = ReadWholeFileText(path);
@@ -73,7 +61,7 @@ public:
 
 private:
     FakeClock clock_{1000000};
-    std::filesystem::path dir_;
+    TempFolder folder_;
 };
 
 }  // namespace zel::testing

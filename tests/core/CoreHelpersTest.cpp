@@ -11,18 +11,12 @@
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("quenlow_core_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 TEST(CoreMemoryStream, ReadWriteSeekAndSize) {
     MemoryStream s;
@@ -52,7 +46,8 @@ TEST(CoreMemoryStream, ReadWriteSeekAndSize) {
 }
 
 TEST(CoreFiles, WholeFileRoundTripAndErrors) {
-    const auto dir = TempDir("files");
+    const testing::TempFolder folder;
+    const fs::path& dir = folder.Dir();
     const std::string path = (dir / "a.bin").string();
     const std::string data("a\0b\r\n", 5);
     WriteWholeFile(path, data);
@@ -65,7 +60,8 @@ TEST(CoreFiles, WholeFileRoundTripAndErrors) {
 }
 
 TEST(CoreFiles, AtomicWriteKeepsOldFileWhenInterrupted) {
-    const auto dir = TempDir("atomic");
+    const testing::TempFolder folder;
+    const fs::path& dir = folder.Dir();
     const std::string path = (dir / "Players.dat").string();
     AtomicWriteFile(path, "first");
     EXPECT_EQ(ReadWholeFileText(path), "first");

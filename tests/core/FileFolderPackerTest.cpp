@@ -13,6 +13,7 @@
 #include "core/FileUtils.h"
 #include "core/ZelSettings.h"
 #include "tests/core/RunProgram.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel {
 namespace {
@@ -29,15 +30,7 @@ struct RunResult {
 
 class FileFolderPacker : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("quenlow_zxc_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        ASSERT_TRUE(FileExists(kPacker)) << "build the packer first: " << kPacker;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_TRUE(FileExists(kPacker)) << "build the packer first: " << kPacker; }
 
     // Runs the packer with the arguments as they are (no shell); its output goes to files.
     RunResult Run(const std::vector<std::string>& args) {
@@ -56,7 +49,8 @@ protected:
         WriteWholeFile(Path(relative), bytes);
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_;
+    fs::path dir_ = folder_.Dir();
 };
 
 std::string AllByteValues() {

@@ -14,6 +14,7 @@
 #include "platform/ZelClock.h"
 #include "platform/ZelSystem.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel {
 namespace {
@@ -62,17 +63,10 @@ std::string Text(const MemoryStream& s) { return std::string(s.Bytes().begin(), 
 class FileFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("quenlow_ff_" + std::string(info->test_suite_name()) + "_" +
-                                            info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "log");
         CreateGlobalLogEngine(SystemFacts{}, clock_, (dir_ / "log").string());
     }
-    void TearDown() override {
-        DestroyGlobalLogEngine();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { DestroyGlobalLogEngine(); }
 
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = (dir_ / name).string();
@@ -104,7 +98,8 @@ protected:
         return testing::LinesOfKind(LogLines(), testing::kErrorLabel);
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_;
+    fs::path dir_ = folder_.Dir();
     FakeClock clock_;
 };
 

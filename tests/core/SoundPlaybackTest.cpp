@@ -293,8 +293,8 @@ TEST(SoundSilent, FailedInitLeavesTheGameRunningWithoutSound) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     FakeClock clock;
     SetClock(&clock);
-    const fs::path dir = fs::temp_directory_path() / ("quenlow_sound_silent_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testing::TempFolder folder;
+    const fs::path& dir = folder.Dir();
     CreateGlobalLogEngine(SystemFacts{}, clock, dir.string()).MainLog->DetalizationMode = 3;
     {
         TZelAudioSDL audio;
@@ -316,7 +316,6 @@ TEST(SoundSilent, FailedInitLeavesTheGameRunningWithoutSound) {
     for (const char* line : {"TZelSound Created!", "BASS_Init", "PlayMusic (Tick.wav)MusicList[idx].Handle=0",
                              "TZelSound Destroyed!"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
-    fs::remove_all(dir);
     SetClock(nullptr);
     ::unsetenv("SDL_AUDIODRIVER");
 }

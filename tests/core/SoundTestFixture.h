@@ -2,7 +2,6 @@
 // The sound system over the silent audio layer and a fake clock, with its own folder of sounds
 // and a log whose lines the tests read.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "core/ZelSound.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClock.h"
+#include "tests/core/TempFolder.h"
 #include "tests/platform/AudioTestFiles.h"
 
 namespace zel::soundtest {
@@ -34,10 +34,6 @@ public:
 class SoundFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("quenlow_sound_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "Sounds");
         SetClock(&clock);
         CreateGlobalLogEngine(SystemFacts{}, clock, dir.string()).MainLog->DetalizationMode = 3;
@@ -54,7 +50,6 @@ protected:
         audio.reset();
         DestroyGlobalLogEngine();
         SetClock(nullptr);
-        fs::remove_all(dir);
     }
 
     // The folder of loose sounds, as the game writes folders: ending in a separator.
@@ -140,7 +135,8 @@ protected:
         return false;
     }
 
-    fs::path dir;
+    testing::TempFolder folder;
+    fs::path dir = folder.Dir();
     FakeClock clock{1000000};
     FakeOwner owner;
     std::unique_ptr<IZelAudio> audio;

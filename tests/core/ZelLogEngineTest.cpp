@@ -10,6 +10,7 @@
 #include "core/ZelLogEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelSystem.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel {
 namespace {
@@ -58,15 +59,7 @@ std::string Footer(int errors, int warnings, int hints) {
 
 class LogFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("quenlow_log_" + std::string(info->test_suite_name()) + "_" +
-                                            info->name() + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        clock_.SetNow(kNow);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { clock_.SetNow(kNow); }
 
     // An engine whose main log is dir/name; the clock then stands at 1 min 5.123 s after the start.
     TLogFile* Start(const std::string& name = "Log.txt") {
@@ -81,7 +74,8 @@ protected:
         return FileExists(Path(name)) ? ReadWholeFileText(Path(name)) : "<no file>";
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_;
+    fs::path dir_ = folder_.Dir();
     FakeClock clock_{1000000};
     std::unique_ptr<TZelLogEngine> engine_;
 };

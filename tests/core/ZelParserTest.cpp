@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel {
 namespace {
@@ -160,15 +159,14 @@ TEST(XmlWriter, HeadOnlyForADocumentNamedXml) {
 }
 
 TEST(XmlWriter, SaveToFileWritesTheExactBytes) {
-    const auto dir = std::filesystem::temp_directory_path() / ("xml_writer_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder folder;
+    const std::filesystem::path& dir = folder.Dir();
     const std::string path = (dir / "out.xml").string();
     TZelParser doc;
     doc.AddTag("a", "\xE9t\xE9");
     doc.SaveToFile(path);
     EXPECT_EQ(ReadWholeFileText(path), "<a>\xE9t\xE9</a>\r\n");
     EXPECT_THROW(doc.SaveToFile((dir / "missing" / "out.xml").string()), EFileError);
-    std::filesystem::remove_all(dir);
 }
 
 // ---- reader ----
@@ -333,8 +331,8 @@ TEST(XmlReader, StreamsAndFiles) {
     out.SetPosition(0);
     EXPECT_EQ(out.RemainingText(), "##<a />\r\n");
 
-    const auto dir = std::filesystem::temp_directory_path() / ("xml_reader_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TempFolder folder;
+    const std::filesystem::path& dir = folder.Dir();
     const std::string path = (dir / "in.xml").string();
     WriteWholeFile(path, "<?xml version=\"1.0\"?>\n<b>v</b>\n");
     doc.LoadFromFile(path);
@@ -344,7 +342,6 @@ TEST(XmlReader, StreamsAndFiles) {
     // The failed load changed nothing.
     EXPECT_EQ(ChildNames(doc), std::vector<std::string>{"b"});
     EXPECT_EQ(doc.GetTag(0)->Value(), "v");
-    std::filesystem::remove_all(dir);
 }
 
 // ---- tree operations ----

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,11 +13,11 @@
 #include "core/ZelSettings.h"
 #include "core/ZelShellServices.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel {
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 const std::string CRLF = "\r\n";
@@ -36,35 +33,7 @@ Lines FlushedLines(const testing::CapturedLog& log) {
     return log.Lines();
 }
 
-// A fresh folder for the files of one test.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-               ("quenlow_holder_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        WriteWholeFile(Path(name), bytes);
-        return Path(name);
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-private:
-    fs::path dir_;
-};
+using testing::TempFolder;
 
 // Every property's value as text, in definition order.
 std::vector<std::string> Values(TZelPropertyHolder& holder) {
