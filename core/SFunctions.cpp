@@ -253,6 +253,16 @@ std::vector<std::string> SplitString(std::string_view Text, char Delimiter, bool
     return Parts;
 }
 
+std::vector<std::string> ListLines(std::string_view List) {
+    std::vector<std::string> lines;
+    if (TrimBlanks(List).empty()) return lines;
+    lines = SplitString(List, '\n', false);
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    return lines;
+}
+
 std::string WideToEscapedText(std::u16string_view W, int MaxLen) {
     std::string result;
     const std::int64_t max = MaxLen;

@@ -81,6 +81,9 @@ int CountChar(std::string_view Text, char C);
 // after the first "(" up to the last ")" is split, trimmed of blanks and control characters at
 // both ends (the parts themselves are not trimmed). An empty text gives no parts.
 std::vector<std::string> SplitString(std::string_view Text, char Delimiter, bool InParens);
+// The lines of a name list: split at LF with a CR before it dropped, empty lines kept, nothing after a
+// final line end. A list of blanks only has no lines.
+std::vector<std::string> ListLines(std::string_view List);
 
 // Code units below 128 as characters, the others as "&#" + decimal + ";", ending at the first unit
 // that does not fit: a character needs the result to stay within MaxLen, an escape needs at most

@@ -16,6 +16,10 @@ std::int32_t SaturatingToInt32(double v);
 std::int64_t SaturatingToInt64(double v);
 // Rounds halves to even, then saturates.
 inline std::int32_t RoundToInt32(double v) { return SaturatingToInt32(RoundHalfEven(v)); }
+// A 64-bit integer held at the 32-bit limits.
+constexpr std::int32_t ClampToInt32(std::int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(v);
+}
 
 std::string IntToStr(std::int64_t v);
 std::string UIntToStr(std::uint64_t v);

@@ -257,10 +257,8 @@ void TZelSound::LoadAllSoundsAndMusicFromDir(const std::string& Dir, bool Enable
                 return;
             }
             if (!Enabled) return;
-            for (std::string name : SplitString(GetFileListByMask(Dir, "*.*"), '\n', false)) {
-                if (!name.empty() && name.back() == '\r') name.pop_back();
+            for (const std::string& name : ListLines(GetFileListByMask(Dir, "*.*")))
                 if (IsSoundFile(name)) LoadMusicFromStream(ReadIntoStream(LoosePath(Dir, name)), name, false);
-            }
         },
         [&] {
             return "TZelSound.LoadAllSoundsAndMusicFromDir (" + Dir + ", " + BoolText(Enabled) + ", " +

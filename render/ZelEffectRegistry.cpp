@@ -17,23 +17,6 @@ namespace zel {
 
 namespace {
 
-// The lines of a CR LF list (a lone LF ends a line too); a line end at the very end opens no
-// further line. Nothing when the list is blank.
-std::vector<std::string> ListLines(const std::string& List) {
-    std::vector<std::string> lines;
-    if (TrimBlanks(List).empty()) return lines;
-    std::size_t start = 0;
-    while (start < List.size()) {
-        std::size_t end = List.find('\n', start);
-        if (end == std::string::npos) end = List.size();
-        std::string line = List.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The registry index of the effect Name, or −1 after the warning Warning.
 int EffectIndexOrWarn(const TZelSurfaceEngine& Engine, const std::string& Name, const std::string& Warning) {
     const int index = Engine.GetEffectIndex(Name);

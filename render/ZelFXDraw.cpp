@@ -1,7 +1,6 @@
 #include "render/ZelFXDraw.h"
 
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <string>
 
@@ -17,12 +16,6 @@ namespace {
 
 // Frames whose turned square is larger than this are not rendered into the rotation buffer.
 constexpr std::int64_t kMaxFrameSquare = 600;
-
-std::int32_t Clamp32(std::int64_t v) {
-    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);
-}
 
 // A finite value held to 0 .. 255.
 std::uint8_t ClampByte(double v) {
@@ -104,7 +97,7 @@ private:
             const TZelParticle* first = Last->GetParticle(0);
             const std::int64_t f = first ? first->GetFrame() : 0;
             const std::int64_t c = p->Width / static_cast<std::int64_t>(Last->FrameCount);
-            cell = {Clamp32(f * c), 0, Clamp32((f + 1) * c), p->Height};
+            cell = {ClampToInt32(f * c), 0, ClampToInt32((f + 1) * c), p->Height};
         }
         engine_.DrawFlat(Last->Resource, kRotationBuffer, 0, 0, &cell, true, 1);
         engine_.CopyAlphaChannel(Last->Resource, kRotationBuffer, 0, 0, &cell);
@@ -155,8 +148,8 @@ private:
                 const double angle = look->Rotation ? *look->Rotation * 180 / std::numbers::pi : 0;
                 const TParticleSquare sq = ParticleSquare(fr.CellW, fr.CellH, scale, frames);
                 const std::int32_t ix = RoundToInt32(x), iy = RoundToInt32(y);
-                const TRect square{ix, iy, Clamp32(ix + sq.Side), Clamp32(iy + sq.Side)};
-                const std::int32_t side = Clamp32(sq.Side);
+                const TRect square{ix, iy, ClampToInt32(ix + sq.Side), ClampToInt32(iy + sq.Side)};
+                const std::int32_t side = ClampToInt32(sq.Side);
                 if (RectsIntersect(square, targetRect_) && alpha > 0 &&
                     (!frames || sq.Side <= kMaxFrameSquare)) {
                     engine_.FillAlphaChannelByValue(kRotationBuffer, 0, TRect{0, 0, side, side});
@@ -262,17 +255,17 @@ TParticleFrame ParticleFrame(std::int32_t Width, std::int32_t Height, std::uint3
         const std::int64_t cw = Width / n, rows = count / n;
         const std::int64_t ch = count % n == 0 ? Height / rows : Height / (rows + 1);
         const std::int64_t col = f % n, row = f / n;
-        out.Rect = TRect{Clamp32(col * cw), Clamp32(row * ch), Clamp32((col + 1) * cw - 1),
-                         Clamp32((row + 1) * ch - 1)};
-        out.CellW = Clamp32(cw);
-        out.CellH = Clamp32(ch);
-        out.HalfW = Clamp32(cw / 2);
-        out.HalfH = Clamp32(ch / 2);
+        out.Rect = TRect{ClampToInt32(col * cw), ClampToInt32(row * ch), ClampToInt32((col + 1) * cw - 1),
+                         ClampToInt32((row + 1) * ch - 1)};
+        out.CellW = ClampToInt32(cw);
+        out.CellH = ClampToInt32(ch);
+        out.HalfW = ClampToInt32(cw / 2);
+        out.HalfH = ClampToInt32(ch / 2);
     } else {
         const std::int64_t cw = Width / count;
-        out.Rect = TRect{Clamp32(f * cw), 0, Clamp32((f + 1) * cw), Height};
-        out.CellW = Clamp32(cw);
-        out.HalfW = Clamp32(cw / 2);
+        out.Rect = TRect{ClampToInt32(f * cw), 0, ClampToInt32((f + 1) * cw), Height};
+        out.CellW = ClampToInt32(cw);
+        out.HalfW = ClampToInt32(cw / 2);
     }
     return out;
 }

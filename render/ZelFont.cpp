@@ -1,7 +1,6 @@
 #include "render/ZelFont.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
@@ -16,11 +15,6 @@ constexpr std::size_t kCharMapSize = 65536;
 
 // Characters of code 32 or less are blanks.
 constexpr bool IsBlank(char16_t C) { return C <= u' '; }
-
-std::int32_t ClampToInt32(std::int64_t V) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(V, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 std::int64_t Advance(const TCharDesc& D) { return static_cast<std::int64_t>(D.Before) + D.Width + D.After; }
 

@@ -4,6 +4,7 @@
 
 #include "core/FileFolder.h"
 #include "core/MemoryStream.h"
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
@@ -15,18 +16,6 @@ namespace zel {
 namespace {
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
-
-// The lines of a CR LF list; a break at the very end opens no further line. Nothing for a list
-// that is blank once trimmed.
-std::vector<std::string> ListLines(const std::string& List) {
-    std::vector<std::string> lines;
-    if (TrimBlanks(List).empty()) return lines;
-    lines = SplitString(List, '\n', false);
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    for (std::string& line : lines)
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-    return lines;
-}
 
 }  // namespace
 

@@ -130,6 +130,23 @@ TEST(SFunctionsText, SplitString) {
         EXPECT_EQ(SplitString(c.text, c.delimiter, c.inParens), c.parts) << '"' << c.text << '"';
 }
 
+TEST(SFunctionsText, ListLines) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* list;
+        Lines lines;
+    } cases[] = {
+        {"a\r\nb\r\n", {"a", "b"}},  // a final line end opens no further line
+        {"a\nb", {"a", "b"}},        // a lone LF ends a line too
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\rb", {"a\rb"}},  // only a CR before a LF is dropped
+        {" \r\n\t", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ListLines(c.list), c.lines) << '"' << c.list << '"';
+}
+
 TEST(SFunctionsEscapes, BothWays) {
     const struct {
         std::u16string wide;

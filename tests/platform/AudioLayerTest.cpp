@@ -1,30 +1,24 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/ZelAudioSilent.h"
+#include "tests/core/TempFolder.h"
 #include "tests/platform/AudioTestFiles.h"
 
 namespace zel {
 namespace {
 
-namespace fs = std::filesystem;
 using audiotest::Tone;
 using audiotest::WavBytes;
 
 // A temporary folder of the test's own sound files.
 class AudioFiles {
 public:
-    AudioFiles() : dir_(fs::temp_directory_path() / ("quenlow_audio_" + std::to_string(::getpid()))) {
-        fs::create_directories(dir_);
-    }
-    ~AudioFiles() { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
 
     std::string Wav(const std::string& name, int rate, int channels, const std::vector<std::int16_t>& samples,
                     int bits = 16) const {
@@ -49,7 +43,7 @@ public:
     }
 
 private:
-    fs::path dir_;
+    testing::TempFolder folder_;
 };
 
 class AudioSilent : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include "platform/ZelClock.h"
 #include "platform/ZelPaths.h"
 #include "platform/ZelSystem.h"
+#include "tests/core/TempFolder.h"
 
 namespace zel {
 namespace {
@@ -21,8 +22,8 @@ TEST(PlatformPaths, WindowsToNative) {
 }
 
 TEST(PlatformPaths, CaseInsensitiveResolve) {
-    const fs::path root = fs::temp_directory_path() / ("quenlow_paths_" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const testing::TempFolder folder;
+    const fs::path& root = folder.Dir();
     fs::create_directories(root / "GameFolder" / "Data" / "XMLS");
     std::ofstream(root / "GameFolder" / "Data" / "XMLS" / "Pers.xml") << "x";
     const std::string base = root.string();
@@ -36,7 +37,6 @@ TEST(PlatformPaths, CaseInsensitiveResolve) {
               base + "/GameFolder/../GameFolder/./Data/");
     EXPECT_EQ(ResolveGamePath(base + "\\GAMEFOLDER\\data\\Xmls\\pers.xml"),
               base + "/GameFolder/Data/XMLS/Pers.xml");
-    fs::remove_all(root);
 }
 
 TEST(PlatformClock, FakeClockAdvancesAndWraps) {

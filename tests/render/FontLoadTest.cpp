@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -8,13 +7,13 @@
 #include "core/FileFolder.h"
 #include "core/FileUtils.h"
 #include "render/ZelFontEngine.h"
+#include "tests/core/TempFolder.h"
 #include "tests/render/FontFixture.h"
 #include "tests/render/TestPictures.h"
 
 namespace zel {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::FontXml;
 
 const std::string kMetrics = "32:0:0:0:6:1,65:7:0:1:10:1";
@@ -23,19 +22,8 @@ std::vector<std::uint8_t> Bytes(const std::string& Text) { return {Text.begin(),
 
 class FontLoadTest : public testing::FontFixture {
 protected:
-    FontLoadTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("quenlow_fonts_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~FontLoadTest() override { fs::remove_all(dir_); }
-
     std::string Put(const std::string& Name, const std::string& Text) const {
-        const std::string path = (dir_ / Name).string();
-        WriteWholeFile(path, Text);
-        return path;
+        return folder_.Write(Name, Text);
     }
 
     std::vector<std::string> FontNames() const {
@@ -44,16 +32,16 @@ protected:
         return names;
     }
 
-    fs::path dir_;
+    testing::TempFolder folder_;
 };
 
 TEST_F(FontLoadTest, FilesMustHoldAZelFontElement) {
     Put("Small.xml", FontXml("Small", kMetrics));
     Put("Other.xml", "<NotAFont Name=\"Other\" Height=\"9\"/>");
-    engine_.LoadFonts((dir_ / "Small").string() + "\r\n" + (dir_ / "Other").string() + "\r\n");
+    engine_.LoadFonts(folder_.Path("Small") + "\r\n" + folder_.Path("Other") + "\r\n");
     EXPECT_EQ(FontNames(), (std::vector<std::string>{"Small"}));
     EXPECT_EQ(engine_.GetFontByName("Small")->CharDescs().size(), 2u);
-    EXPECT_THROW(engine_.LoadFromFile((dir_ / "Missing.xml").string()), EFileError);
+    EXPECT_THROW(engine_.LoadFromFile(folder_.Path("Missing.xml")), EFileError);
     EXPECT_TRUE(log_.Lines().empty());
 
     // A stream's first element is taken whatever its name.
@@ -62,7 +50,7 @@ TEST_F(FontLoadTest, FilesMustHoldAZelFontElement) {
 }
 
 TEST_F(FontLoadTest, ArchiveLoadsLogEachFontsOutcome) {
-    const std::string archive = (dir_ / "game.zxc").string();
+    const std::string archive = folder_.Path("game.zxc");
     testing::WriteArchive(archive, {{"Small.xml", Bytes(FontXml("Small", kMetrics))},
                                     {"Comma.xml", Bytes(FontXml("Comma", kMetrics + ","))},
                                     {"Odd.xml", Bytes(FontXml("Odd", kMetrics, " Colour=\"1\""))}});

@@ -1,9 +1,7 @@
 #pragma once
 // Test support: a surface engine over a captured log, with a temporary folder for picture files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/TempFolder.h"
 #include "tests/render/TestPictures.h"
 
 namespace zel::testing {
@@ -19,20 +18,11 @@ namespace zel::testing {
 class SurfaceFixture : public ::testing::Test {
 protected:
     SurfaceFixture() {
-        static std::atomic<int> serial{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quenlow_surfaces_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
         // The engine's creation hint is not part of what a test looks at.
         engine_ = std::make_unique<TZelSurfaceEngine>();
         Take();
     }
-    ~SurfaceFixture() override {
-        engine_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    ~SurfaceFixture() override { engine_.reset(); }
 
     // The log lines written since the previous call.
     std::vector<std::string> Take() {
@@ -47,8 +37,8 @@ protected:
     // The surface that the name reaches; fails the test when there is none.
     const TZelSurface& Get(const std::string& name) const { return At(engine_->GetSurfaceIndex(name)); }
 
-    const std::filesystem::path& Dir() const { return dir_; }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    const std::filesystem::path& Dir() const { return folder_.Dir(); }
+    std::string PathOf(const std::string& name) const { return folder_.Path(name); }
     // Writes a file into the test's folder and returns its path.
     std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const std::string path = PathOf(name);
@@ -60,7 +50,7 @@ protected:
     std::unique_ptr<TZelSurfaceEngine> engine_;
 
 private:
-    std::filesystem::path dir_;
+    TempFolder folder_;
     std::size_t taken_ = 0;
 };
 
