@@ -152,10 +152,10 @@ struct TBumpSurfaces {
         : Normals(R + "_"), Light(R + "_BumpTMP"), Scrolled(R + "_BumpCopyTMP"), Buffer(R + "_Buffer") {}
 };
 
-// Prepares the loaded picture R of system i for the shader or the bump output mode. A bump system
-// pairs with the system before it; the first system has none, so it is left unprepared.
-void PreparePicture(TZelSurfaceEngine& engine, const TZelParticleEffect& effect, std::int32_t i,
-                    const std::string& R, bool DeleteBumpSurfaces, const std::string& What) {
+}  // namespace
+
+void PrepareEffectPicture(TZelSurfaceEngine& engine, const TZelParticleEffect& effect, std::int32_t i,
+                          const std::string& R, bool DeleteBumpSurfaces, const std::string& What) {
     const TZelParticleSystem* system = effect.GetSystem(i);
     if (system->OutputMode == 2) engine.CreateShaderOfSurface(R);
     if (system->OutputMode != 5) return;
@@ -177,8 +177,6 @@ void PreparePicture(TZelSurfaceEngine& engine, const TZelParticleEffect& effect,
     engine.CopyAlphaChannel(Q, work.Buffer, 0, 0);
 }
 
-}  // namespace
-
 void TZelSurfaceEngine::CreateSurfacesForEffectFromFileFolder(const std::string& EffectName,
                                                               TFileFolder& Folder) {
     const std::string what =
@@ -191,7 +189,7 @@ void TZelSurfaceEngine::CreateSurfacesForEffectFromFileFolder(const std::string&
         if (GetSurfaceIndex(resource) >= 0) continue;
         const std::string R = StripResourceKey(resource);
         CreateSurfaceFromFileFolder(R, R, Folder, EffectName);
-        PreparePicture(*this, effect, i, R, true, what);
+        PrepareEffectPicture(*this, effect, i, R, true, what);
     }
 }
 
@@ -215,7 +213,7 @@ void TZelSurfaceEngine::CreateSurfacesForEffectFromFiles(const std::string& Effe
             continue;
         }
         CreateSurfaceFromResolvedFile(*this, R, dir + R, path);
-        PreparePicture(*this, effect, i, R, false, what);
+        PrepareEffectPicture(*this, effect, i, R, false, what);
     }
 }
 

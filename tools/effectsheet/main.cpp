@@ -141,17 +141,7 @@ void LoadPictures(TZelSurfaceEngine& Engine, TZelParticleEffect& Effect, const s
             std::fprintf(stderr, "effectsheet: picture \"%s\" not found, drawn as dots\n", r.c_str());
             MakeDots(Engine, r, s.FrameCount);
         }
-        if (s.OutputMode == 2) Engine.CreateShaderOfSurface(r);
-        if (s.OutputMode == 5 && i > 0) {
-            const std::string& q = Effect.GetSystem(i - 1)->Resource;
-            Engine.CreateSurfaceAsCopy(r + "_", r);
-            Engine.CreateSurfaceAsCopy(r + "_BumpTMP", q);
-            Engine.ConvertSurfaceToNormalMap(r + "_");
-            Engine.DrawFlat(r + "_", r + "_BumpTMP", 0, 0);
-            Engine.CreateSurfaceAsCopy(r + "_BumpCopyTMP", r + "_BumpTMP");
-            Engine.CreateSurfaceAsCopy(r + "_Buffer", q);
-            Engine.CopyAlphaChannel(q, r + "_Buffer", 0, 0);
-        }
+        PrepareEffectPicture(Engine, Effect, i, r, false, "effectsheet");
     }
 }
 
