@@ -33,11 +33,6 @@ std::array<float, 3> Components(const TVector& V) { return {V.x, V.y, V.z}; }
 // Seconds of a value's x as whole milliseconds, halves to even.
 std::int32_t SecondsToMs(float Seconds) { return RoundToInt32(static_cast<double>(Seconds) * 1000.0); }
 
-const std::string* AttributeValue(const TZelXMLTag& Tag, std::string_view Name) {
-    const TZelParserAttribute* attribute = Tag.FindAttribute(Name);
-    return attribute ? &attribute->Value() : nullptr;
-}
-
 }  // namespace
 
 // ---- TZelRotator ----
@@ -598,6 +593,13 @@ std::unique_ptr<TZelMorph> CreateMorph(std::string_view Name, std::int32_t Dim, 
     return morph;
 }
 
+std::int32_t MorphPlacementTarget(std::string_view Name) {
+    static constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
+    for (std::int32_t target = mtPosition; target <= mtStartTime; ++target)
+        if (Name == kPlacements[target]) return target;
+    return -1;
+}
+
 bool StrToVectRange(std::string_view Text, TVector& From, TVector& To) {
     const std::size_t joint = Text.find("..");
     if (joint == std::string_view::npos || joint < 3) return false;
@@ -611,12 +613,12 @@ bool StrToVectRange(std::string_view Text, TVector& From, TVector& To) {
 std::unique_ptr<TZelMorph> CreateMorphByTag(const TZelXMLTag* Tag, TZelMorphFuncLib* FuncLib,
                                             TZelMorphLib* MorphLib) {
     if (Tag == nullptr || Tag->Name() != "Morph") return nullptr;
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Name\" attribute");
-    const std::string* dim = AttributeValue(*Tag, "Dim");
+    const std::string* dim = TagAttributeText(*Tag, "Dim");
     if (dim == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Dim\" attribute");
     const std::int32_t dimValue = StrToInt32(*dim);
-    const std::string* startTime = AttributeValue(*Tag, "StartTime");
+    const std::string* startTime = TagAttributeText(*Tag, "StartTime");
     const std::int32_t baseTime = startTime ? StrToInt32(*startTime) : 0;
 
     std::unique_ptr<TZelMorph> morph =
@@ -636,14 +638,14 @@ void TZelMorph::AddFuncByTag(const TZelXMLTag* Tag) {
     if (Tag->Name() != "Function")
         throw EZelError("[TZelMorph.AddFuncByTag]: <Functions> tag contains invalid child tag <" +
                         Tag->Name() + ">");
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr)
         throw EZelError("[TZelMorph.AddFuncByTag]: <Function> tag has no \"Name\" attribute");
-    const std::string* clone = AttributeValue(*Tag, "Clone");
+    const std::string* clone = TagAttributeText(*Tag, "Clone");
     const std::int32_t index =
         (clone && *clone == "true") ? AddFunctionCloneByName(*name) : AddFunctionByName(*name);
     if (index < 0) return;
-    if (const std::string* weight = AttributeValue(*Tag, "Weight"))
+    if (const std::string* weight = TagAttributeText(*Tag, "Weight"))
         GetFunction(index)->Weight = StrToSingle(*weight);
 }
 
@@ -652,17 +654,14 @@ void TZelMorph::AddParamByTag(const TZelXMLTag* Tag) {
     if (Tag->Name() != "Property")
         throw EZelError("[TZelMorph.AddParamByTag]: Morph + \"" + Name +
                         "\" <Properties> tag contains invalid tag \"" + Tag->Name() + "\"");
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr)
         throw EZelError("[TZelMorph.AddParamByTag]: <Property> tag has no \"Name\" attribute");
     const std::string& value = Tag->Value();
 
-    static constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
-    for (std::int32_t target = mtPosition; target <= mtStartTime; ++target) {
-        if (*name == kPlacements[target]) {
-            ReadPropertyValue(value, target, 0, 0);
-            return;
-        }
+    if (const std::int32_t target = MorphPlacementTarget(*name); target >= 0) {
+        ReadPropertyValue(value, target, 0, 0);
+        return;
     }
     if (*name == "RotationPattern") {
         SetRotationPattern(value);
