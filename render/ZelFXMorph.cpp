@@ -15,8 +15,6 @@ namespace zel {
 namespace {
 
 constexpr float kZeroSqrLength = 1e-12f;
-// The projection keeps its divisor at least this far from zero.
-constexpr float kMinProjectionDivisor = 1e-6f;
 
 std::unique_ptr<TZelMorphFuncLib> gFunctionsLibrary;
 // Declared after the functions library, so that even a forgotten DestroyGlobalMorphLibraries frees
@@ -431,15 +429,8 @@ TVector TZelMorph::Evaluate3D(std::uint32_t Time) {
 }
 
 TVector TZelMorph::EvaluateProjected(std::uint32_t Time) {
-    const TVector v = Evaluate3D(Time);
-    // A point at z = −CameraDistance would divide by zero: the divisor keeps at least 1e-6, with its
-    // sign.
-    float divisor = CameraDistance + v.z;
-    if (std::fabs(divisor) < kMinProjectionDivisor)
-        divisor = divisor < 0 ? -kMinProjectionDivisor : kMinProjectionDivisor;
-    const float k = CameraDistance / divisor;
-    return TVector{static_cast<float>(ViewportCenterX) + v.x * k,
-                   static_cast<float>(ViewportCenterY) - v.y * k, 0};
+    return ProjectPoint(Evaluate3D(Time), static_cast<float>(ViewportCenterX),
+                        static_cast<float>(ViewportCenterY), CameraDistance);
 }
 
 void TZelMorph::EvaluateByDim(std::uint32_t Time, TVector& V) {

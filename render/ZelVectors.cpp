@@ -217,7 +217,11 @@ TVector TransformPoint(const TVector& V, const TMatrix4& M) {
 }
 
 TVector ProjectPoint(const TVector& V, float CenterX, float CenterY, float D) {
-    const float k = D / (D + V.z);
+    // A point at z = −D would divide by zero: the divisor keeps at least 1e-6, with its sign.
+    constexpr float kMinDivisor = 1e-6f;
+    float divisor = D + V.z;
+    if (std::fabs(divisor) < kMinDivisor) divisor = divisor < 0 ? -kMinDivisor : kMinDivisor;
+    const float k = D / divisor;
     return TVector{CenterX + V.x * k, CenterY - V.y * k, 0};
 }
 

@@ -72,7 +72,8 @@ TMatrix4 AxisTransformMatrix4(char Axis, const TVector& Offset, float Angle);
 TMatrix4 Matrix4Mul(const TMatrix4& A, const TMatrix4& B);
 // The row vector (x, y, z, 1) times M.
 TVector TransformPoint(const TVector& V, const TMatrix4& M);
-// k = D / (D + z); (CenterX + x·k, CenterY − y·k, 0).
+// k = D / (D + z); (CenterX + x·k, CenterY − y·k, 0). The divisor D + z is held at least 1e-6 away
+// from zero, keeping its sign.
 TVector ProjectPoint(const TVector& V, float CenterX, float CenterY, float D);
 
 // de Casteljau halving at ½.
