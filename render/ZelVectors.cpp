@@ -17,13 +17,8 @@ namespace {
 // The number of components an operation of dimension Dim may touch.
 int Axes(int Dim) { return Dim < 0 ? 0 : (Dim > 3 ? 3 : Dim); }
 
-TVector BezierPoint(const TBezierPoints& Points, int K) {
-    return TVector{Points[0][static_cast<std::size_t>(K)], Points[1][static_cast<std::size_t>(K)],
-                   Points[2][static_cast<std::size_t>(K)]};
-}
-
-float Distance(const TBezierPoints& Points, int From, int To, int Dim) {
-    return VectLength(VectSub(BezierPoint(Points, To), BezierPoint(Points, From), Dim), Dim);
+float Distance(const TBezierPoints& Points, std::size_t From, std::size_t To, int Dim) {
+    return VectLength(VectSub(BezierControl(Points, To), BezierControl(Points, From), Dim), Dim);
 }
 
 float ArcLength(const TBezierPoints& Points, int Dim, float Tolerance, int Depth) {
@@ -223,6 +218,10 @@ TVector ProjectPoint(const TVector& V, float CenterX, float CenterY, float D) {
     if (std::fabs(divisor) < kMinDivisor) divisor = divisor < 0 ? -kMinDivisor : kMinDivisor;
     const float k = D / divisor;
     return TVector{CenterX + V.x * k, CenterY - V.y * k, 0};
+}
+
+TVector BezierControl(const TBezierPoints& Points, std::size_t K) {
+    return TVector{Points[0][K], Points[1][K], Points[2][K]};
 }
 
 void SplitBezier(const TBezierPoints& Points, int Dim, TBezierPoints& Left, TBezierPoints& Right) {

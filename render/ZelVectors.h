@@ -3,6 +3,7 @@
 // An operation of dimension Dim (1 to 3) uses and writes only the first Dim components; the others
 // keep the value of the first vector argument unless said otherwise.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -76,6 +77,8 @@ TVector TransformPoint(const TVector& V, const TMatrix4& M);
 // from zero, keeping its sign.
 TVector ProjectPoint(const TVector& V, float CenterX, float CenterY, float D);
 
+// Control value K (0 start .. 3 end) of Points as a vector.
+TVector BezierControl(const TBezierPoints& Points, std::size_t K);
 // de Casteljau halving at ½.
 void SplitBezier(const TBezierPoints& Points, int Dim, TBezierPoints& Left, TBezierPoints& Right);
 // The arc length: the control polygon's length once it agrees with the chord within Tolerance,
