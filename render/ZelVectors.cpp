@@ -1,7 +1,6 @@
 #include "render/ZelVectors.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,14 +32,6 @@ float ArcLength(const TBezierPoints& Points, int Dim, float Tolerance, int Depth
 }
 
 }  // namespace
-
-float ToSingle(double V) {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (std::isnan(V)) return 0;
-    if (V > kMax) return static_cast<float>(kMax);
-    if (V < -kMax) return static_cast<float>(-kMax);
-    return static_cast<float>(V);
-}
 
 TVector VectMake(float X, float Y, float Z) { return TVector{X, Y, Z}; }
 

@@ -33,10 +33,6 @@ struct TMatrix4 {
 // The four control values P0..P3 of a cubic, per axis: [axis][k].
 using TBezierPoints = std::array<std::array<float, 4>, 3>;
 
-// The value of a number text as a Single: out-of-range values are held at the largest Single, NaN
-// becomes 0.
-float ToSingle(double V);
-
 TVector VectMake(float X, float Y, float Z);
 // One to three comma-separated decimal numbers, with or without parentheses, e.g. "(12.5,-3)" or
 // "0,0,1"; components not written are 0. Raises on no piece, on more than three and on a piece that
