@@ -19,14 +19,8 @@ namespace {
                     "\" attribute value");
 }
 
-// The text of the first child called Name, or none.
-const std::string* ChildText(const TZelXMLTag& Tag, std::string_view Name) {
-    const TZelXMLTag* child = Tag.FindTag(Name);
-    return child ? &child->Value() : nullptr;
-}
-
 void ReadVector(const TZelXMLTag& Tag, std::string_view Name, TVector& Target) {
-    if (const std::string* text = ChildText(Tag, Name)) Target = StrToVect(*text);
+    if (const std::string* text = ChildTagText(Tag, Name)) Target = StrToVect(*text);
 }
 
 std::unique_ptr<TZelMorphFunc> CreateByType(std::string_view Type) {
@@ -39,30 +33,40 @@ std::unique_ptr<TZelMorphFunc> CreateByType(std::string_view Type) {
 
 }  // namespace
 
+const std::string* TagAttributeText(const TZelXMLTag& Tag, std::string_view Name) {
+    const TZelParserAttribute* attribute = Tag.FindAttribute(Name);
+    return attribute ? &attribute->Value() : nullptr;
+}
+
+const std::string* ChildTagText(const TZelXMLTag& Tag, std::string_view Name) {
+    const TZelXMLTag* child = Tag.FindTag(Name);
+    return child ? &child->Value() : nullptr;
+}
+
 std::unique_ptr<TZelMorphFunc> CreateMorphFuncByTag(const TZelXMLTag* Tag) {
     if (Tag == nullptr || Tag->Name() != "Function") return nullptr;
-    const TZelParserAttribute* dimAttribute = Tag->FindAttribute("Dim");
-    if (dimAttribute == nullptr) RaiseMissing("Dim");
-    const TZelParserAttribute* typeAttribute = Tag->FindAttribute("Type");
-    if (typeAttribute == nullptr) RaiseMissing("Type");
-    std::unique_ptr<TZelMorphFunc> function = CreateByType(typeAttribute->Value());
+    const std::string* dimText = TagAttributeText(*Tag, "Dim");
+    if (dimText == nullptr) RaiseMissing("Dim");
+    const std::string* typeText = TagAttributeText(*Tag, "Type");
+    if (typeText == nullptr) RaiseMissing("Type");
+    std::unique_ptr<TZelMorphFunc> function = CreateByType(*typeText);
     if (!function) RaiseInvalid("Type");
     // Vectors have three components: any other Dim is refused here.
-    const std::int32_t dim = StrToInt32(dimAttribute->Value());
+    const std::int32_t dim = StrToInt32(*dimText);
     if (dim < 1 || dim > 3) RaiseInvalid("Dim");
 
-    const TZelParserAttribute* nameAttribute = Tag->FindAttribute("Name");
-    function->SetName(nameAttribute ? std::string_view(nameAttribute->Value()) : std::string_view());
+    const std::string* nameText = TagAttributeText(*Tag, "Name");
+    function->SetName(nameText ? std::string_view(*nameText) : std::string_view());
     function->Dim = static_cast<std::uint8_t>(dim);
 
     if (auto* constant = dynamic_cast<TZelConstantFunc*>(function.get())) {
         ReadVector(*Tag, "Value", constant->Value);
     } else if (auto* piecewise = dynamic_cast<TZelPiecewiseFunc*>(function.get())) {
-        if (const std::string* script = ChildText(*Tag, "Script")) piecewise->SetScript(*script);
+        if (const std::string* script = ChildTagText(*Tag, "Script")) piecewise->SetScript(*script);
     } else if (auto* periodic = dynamic_cast<TZelPeriodicFunc*>(function.get())) {
         static constexpr std::string_view kAxisTags[] = {"XParam", "YParam", "ZParam"};
         for (int i = 0; i < 3; ++i)
-            if (const std::string* text = ChildText(*Tag, kAxisTags[i]))
+            if (const std::string* text = ChildTagText(*Tag, kAxisTags[i]))
                 periodic->Terms[i] = ParsePeriodicExpression(*text);
     } else if (auto* parabolic = dynamic_cast<TZelParabolicFunc*>(function.get())) {
         ReadVector(*Tag, "StartPosition", parabolic->StartPosition);

@@ -14,11 +14,6 @@ namespace zel {
 
 namespace {
 
-const std::string* AttributeValue(const TZelXMLTag& Tag, std::string_view Name) {
-    const TZelParserAttribute* attribute = Tag.FindAttribute(Name);
-    return attribute ? &attribute->Value() : nullptr;
-}
-
 std::string Quoted(std::string_view Text) { return "\"" + std::string(Text) + "\""; }
 
 [[noreturn]] void RaiseParamType(const std::string& Text) {
@@ -35,9 +30,6 @@ std::int32_t IndexInTree(const std::vector<TZelMorph*>& Tree, std::string_view N
         if (SameText(Tree[i]->Name, Name)) return static_cast<std::int32_t>(i);
     return -1;
 }
-
-// Morph targets named by a <Property> of an init morph, in TZelMorphTarget order.
-constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
 
 // The optional children of <ParticleSystem> read from their text.
 struct TIntegerChild {
@@ -94,13 +86,13 @@ void TZelParticleEffect::AnalyzeXML(const TZelXMLTag* Document) {
     const TZelXMLTag* root = Document ? Document->FindTag("ParticleEffect") : nullptr;
     if (root == nullptr)
         RaiseEffect("Effect " + Quoted(Name) + " XML description has no <ParticleEffect> tag");
-    const std::string* name = AttributeValue(*root, "Name");
+    const std::string* name = TagAttributeText(*root, "Name");
     if (name == nullptr) RaiseEffect("Tag <ParticleEffect> has no \"Name\" attribute");
     SetName(*name);
-    const std::string* lifetime = AttributeValue(*root, "Lifetime");
+    const std::string* lifetime = TagAttributeText(*root, "Lifetime");
     HasLifetime = lifetime != nullptr;
     if (lifetime) Lifetime = SecondsToMilliseconds(*lifetime);
-    const std::string* minParticles = AttributeValue(*root, "MinParticles");
+    const std::string* minParticles = TagAttributeText(*root, "MinParticles");
     HasMinParticles = minParticles != nullptr;
     if (minParticles) MinParticles = StrToInt32(*minParticles);
 
@@ -127,7 +119,7 @@ void TZelParticleEffect::AnalyzeXML(const TZelXMLTag* Document) {
 
 void TZelParticleEffect::AddTemplateByTag(const TZelXMLTag* Tag) {
     if (Tag == nullptr) return;
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr) throw EZelError("<Particle> tag has no \"Name\" attribute");
     TZelParticleTemplate* created = GetTemplate(AddTemplate(*name));
     if (created == nullptr) return;
@@ -136,17 +128,14 @@ void TZelParticleEffect::AddTemplateByTag(const TZelXMLTag* Tag) {
 
 void TZelParticleEffect::AddSystemByTag(const TZelXMLTag* Tag) {
     if (Tag == nullptr) return;
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr) throw EZelError("<ParticleSystem> tag has no \"Name\" attribute");
-    const std::string* templateName = AttributeValue(*Tag, "Template");
+    const std::string* templateName = TagAttributeText(*Tag, "Template");
     if (templateName == nullptr) throw EZelError("<ParticleSystem> tag has no \"Template\" attribute");
     TZelParticleSystem* system = GetSystem(AddSystem(*name, *templateName));
     if (system == nullptr) return;
 
-    const auto text = [&](std::string_view Child) -> const std::string* {
-        const TZelXMLTag* found = Tag->FindTag(Child);
-        return found ? &found->Value() : nullptr;
-    };
+    const auto text = [Tag](std::string_view Child) { return ChildTagText(*Tag, Child); };
     if (const std::string* position = text("Position")) system->Position = StrToVect(*position);
     for (const TIntegerChild& child : kIntegerChildren)
         if (const std::string* value = text(child.Tag)) system->*child.Field = StrToInt32(*value);
@@ -173,20 +162,20 @@ void TZelParticleTemplate::AddParamTypeByTag(const TZelXMLTag* Tag) {
     if (Tag == nullptr) return;
     if (Tag->Name() != "Parameter")
         RaiseParamType("<Particle> tag contains invalid tag " + Quoted(Tag->Name()));
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr) RaiseParamType("<Parameter> tag has no \"Name\" attribute");
-    const std::string* dim = AttributeValue(*Tag, "Dim");
+    const std::string* dim = TagAttributeText(*Tag, "Dim");
     if (dim == nullptr) RaiseParamType("<Parameter> tag has no \"Dim\" attribute");
     TZelParticleParamType& type = ParamTypes[static_cast<std::size_t>(AddParamType(*name, StrToInt32(*dim)))];
 
-    if (const std::string* morph = AttributeValue(*Tag, "Morph")) {
+    if (const std::string* morph = TagAttributeText(*Tag, "Morph")) {
         const std::int32_t index = Effect ? Effect->IndexOfMorph(*morph) : -1;
         if (index < 0)
             RaiseParamType("<Parameter> tag \"Morph\" attribute contains unknown Morph name " +
                            Quoted(*morph));
         type.MorphIndex = index;
     }
-    if (const std::string* cloned = AttributeValue(*Tag, "ClonedMorph"))
+    if (const std::string* cloned = TagAttributeText(*Tag, "ClonedMorph"))
         type.ClonedMorph = TrimBlanks(*cloned) == "true";
 
     for (const auto& child : Tag->Tags()) {
@@ -213,7 +202,7 @@ void TZelParticleTemplate::ReadInitMorphs(const TZelXMLTag& Tag, TZelParticlePar
     for (const auto& child : Tag.Tags()) {
         if (child->Name() != "InitMorph")
             RaiseParamType("<InitMorphs> tag contains invalid tag " + Quoted(child->Name()));
-        const std::string* name = AttributeValue(*child, "Name");
+        const std::string* name = TagAttributeText(*child, "Name");
         if (name == nullptr) RaiseParamType("<InitMorph> tag has no \"Name\" attribute");
         TMorphInit init;
         init.MorphIndex = IndexInTree(tree, *name);
@@ -239,13 +228,11 @@ void TZelParticleTemplate::ReadInitMorphs(const TZelXMLTag& Tag, TZelParticlePar
 void TZelParticleTemplate::ReadInitProperty(const TZelXMLTag& Tag, TMorphInit& Init,
                                             const std::vector<TZelMorph*>& Tree) {
     TZelMorph* target = Init.IsLocal ? Tree[static_cast<std::size_t>(Init.MorphIndex)] : Init.OwnMorph.get();
-    const std::string* name = AttributeValue(Tag, "Name");
+    const std::string* name = TagAttributeText(Tag, "Name");
     if (name == nullptr) RaiseParamType("<Property> tag has no \"Name\" attribute");
 
     TMorphInitProp prop;
-    std::int32_t kind = -1;
-    for (std::int32_t placement = mtPosition; placement <= mtStartTime; ++placement)
-        if (*name == kPlacements[placement]) kind = placement;
+    std::int32_t kind = MorphPlacementTarget(*name);
     if (kind < 0) {
         const std::size_t dot = name->find('.');
         if (dot == std::string::npos || dot < 1)

@@ -15,8 +15,6 @@ namespace zel {
 namespace {
 
 constexpr float kZeroSqrLength = 1e-12f;
-// The projection keeps its divisor at least this far from zero.
-constexpr float kMinProjectionDivisor = 1e-6f;
 
 std::unique_ptr<TZelMorphFuncLib> gFunctionsLibrary;
 // Declared after the functions library, so that even a forgotten DestroyGlobalMorphLibraries frees
@@ -32,11 +30,6 @@ std::array<float, 3> Components(const TVector& V) { return {V.x, V.y, V.z}; }
 
 // Seconds of a value's x as whole milliseconds, halves to even.
 std::int32_t SecondsToMs(float Seconds) { return RoundToInt32(static_cast<double>(Seconds) * 1000.0); }
-
-const std::string* AttributeValue(const TZelXMLTag& Tag, std::string_view Name) {
-    const TZelParserAttribute* attribute = Tag.FindAttribute(Name);
-    return attribute ? &attribute->Value() : nullptr;
-}
 
 }  // namespace
 
@@ -436,15 +429,8 @@ TVector TZelMorph::Evaluate3D(std::uint32_t Time) {
 }
 
 TVector TZelMorph::EvaluateProjected(std::uint32_t Time) {
-    const TVector v = Evaluate3D(Time);
-    // A point at z = −CameraDistance would divide by zero: the divisor keeps at least 1e-6, with its
-    // sign.
-    float divisor = CameraDistance + v.z;
-    if (std::fabs(divisor) < kMinProjectionDivisor)
-        divisor = divisor < 0 ? -kMinProjectionDivisor : kMinProjectionDivisor;
-    const float k = CameraDistance / divisor;
-    return TVector{static_cast<float>(ViewportCenterX) + v.x * k,
-                   static_cast<float>(ViewportCenterY) - v.y * k, 0};
+    return ProjectPoint(Evaluate3D(Time), static_cast<float>(ViewportCenterX),
+                        static_cast<float>(ViewportCenterY), CameraDistance);
 }
 
 void TZelMorph::EvaluateByDim(std::uint32_t Time, TVector& V) {
@@ -598,6 +584,13 @@ std::unique_ptr<TZelMorph> CreateMorph(std::string_view Name, std::int32_t Dim, 
     return morph;
 }
 
+std::int32_t MorphPlacementTarget(std::string_view Name) {
+    static constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
+    for (std::int32_t target = mtPosition; target <= mtStartTime; ++target)
+        if (Name == kPlacements[target]) return target;
+    return -1;
+}
+
 bool StrToVectRange(std::string_view Text, TVector& From, TVector& To) {
     const std::size_t joint = Text.find("..");
     if (joint == std::string_view::npos || joint < 3) return false;
@@ -611,12 +604,12 @@ bool StrToVectRange(std::string_view Text, TVector& From, TVector& To) {
 std::unique_ptr<TZelMorph> CreateMorphByTag(const TZelXMLTag* Tag, TZelMorphFuncLib* FuncLib,
                                             TZelMorphLib* MorphLib) {
     if (Tag == nullptr || Tag->Name() != "Morph") return nullptr;
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Name\" attribute");
-    const std::string* dim = AttributeValue(*Tag, "Dim");
+    const std::string* dim = TagAttributeText(*Tag, "Dim");
     if (dim == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Dim\" attribute");
     const std::int32_t dimValue = StrToInt32(*dim);
-    const std::string* startTime = AttributeValue(*Tag, "StartTime");
+    const std::string* startTime = TagAttributeText(*Tag, "StartTime");
     const std::int32_t baseTime = startTime ? StrToInt32(*startTime) : 0;
 
     std::unique_ptr<TZelMorph> morph =
@@ -636,14 +629,14 @@ void TZelMorph::AddFuncByTag(const TZelXMLTag* Tag) {
     if (Tag->Name() != "Function")
         throw EZelError("[TZelMorph.AddFuncByTag]: <Functions> tag contains invalid child tag <" +
                         Tag->Name() + ">");
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr)
         throw EZelError("[TZelMorph.AddFuncByTag]: <Function> tag has no \"Name\" attribute");
-    const std::string* clone = AttributeValue(*Tag, "Clone");
+    const std::string* clone = TagAttributeText(*Tag, "Clone");
     const std::int32_t index =
         (clone && *clone == "true") ? AddFunctionCloneByName(*name) : AddFunctionByName(*name);
     if (index < 0) return;
-    if (const std::string* weight = AttributeValue(*Tag, "Weight"))
+    if (const std::string* weight = TagAttributeText(*Tag, "Weight"))
         GetFunction(index)->Weight = StrToSingle(*weight);
 }
 
@@ -652,17 +645,14 @@ void TZelMorph::AddParamByTag(const TZelXMLTag* Tag) {
     if (Tag->Name() != "Property")
         throw EZelError("[TZelMorph.AddParamByTag]: Morph + \"" + Name +
                         "\" <Properties> tag contains invalid tag \"" + Tag->Name() + "\"");
-    const std::string* name = AttributeValue(*Tag, "Name");
+    const std::string* name = TagAttributeText(*Tag, "Name");
     if (name == nullptr)
         throw EZelError("[TZelMorph.AddParamByTag]: <Property> tag has no \"Name\" attribute");
     const std::string& value = Tag->Value();
 
-    static constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
-    for (std::int32_t target = mtPosition; target <= mtStartTime; ++target) {
-        if (*name == kPlacements[target]) {
-            ReadPropertyValue(value, target, 0, 0);
-            return;
-        }
+    if (const std::int32_t target = MorphPlacementTarget(*name); target >= 0) {
+        ReadPropertyValue(value, target, 0, 0);
+        return;
     }
     if (*name == "RotationPattern") {
         SetRotationPattern(value);

@@ -119,6 +119,9 @@ enum TZelMorphTarget : std::int32_t {
 // The fixed codes of ApplyValue: −1 Position, −2 Rotation, −3 Scale, −4 StartTime, −5 a function's
 // parameter.
 constexpr std::int32_t MorphTargetCode(std::int32_t Target) { return -1 - Target; }
+// mtPosition..mtStartTime for the placement names "Position", "Rotation", "Scale" and "StartTime"
+// (exact case); −1 for any other name.
+std::int32_t MorphPlacementTarget(std::string_view Name);
 
 // Where a dynamic parameter's value comes from (TZelDynamicParam::Source).
 enum TZelValueSource : std::uint8_t {

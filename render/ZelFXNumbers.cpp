@@ -1,12 +1,21 @@
 #include "render/ZelFXNumbers.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
-#include "render/ZelVectors.h"
 
 namespace zel {
+
+float ToSingle(double V) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::isnan(V)) return 0;
+    if (V > kMax) return static_cast<float>(kMax);
+    if (V < -kMax) return static_cast<float>(-kMax);
+    return static_cast<float>(V);
+}
 
 float StrToSingle(std::string_view Text) {
     const std::optional<double> value = ParseFloat(TrimBlanks(Text));

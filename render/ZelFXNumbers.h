@@ -6,6 +6,9 @@
 
 namespace zel {
 
+// The value of a number text as a Single: out-of-range values are held at the largest Single, NaN
+// becomes 0.
+float ToSingle(double V);
 // A decimal number with "." as separator, blanks at both ends allowed, as a Single (out-of-range
 // values held at the largest Single). Raises "'Text' is not a valid floating point value".
 float StrToSingle(std::string_view Text);

@@ -27,7 +27,7 @@ bool TZelParticleEffect::Assign(const TZelBaseObject* Source) {
     if (source == nullptr || !TZelBaseObject::Assign(Source)) return false;
     if (source == this) return true;
     StartTime = source->StartTime;
-    CurrentTime = source->StartTime + source->GetAge();
+    CurrentTime = source->CurrentTime;
     ParticleCount = source->ParticleCount;
     HasLifetime = source->HasLifetime;
     Lifetime = source->Lifetime;

@@ -20,6 +20,14 @@ constexpr std::string_view kParabolicNames[] = {"StartPosition", "StartVelocity"
 constexpr TVector TZelParabolicFunc::*kParabolicVectors[] = {
     &TZelParabolicFunc::StartPosition, &TZelParabolicFunc::StartVelocity, &TZelParabolicFunc::Acceleration};
 
+// The position (from 1) of Name among Names; 0 when absent.
+template <std::size_t N>
+std::int32_t NamePosition(const std::string_view (&Names)[N], std::string_view Name) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (Name == Names[i]) return static_cast<std::int32_t>(i + 1);
+    return 0;
+}
+
 }  // namespace
 
 float MorphSeconds(std::uint32_t Time) { return static_cast<float>(static_cast<double>(Time) * 0.001); }
@@ -127,8 +135,7 @@ bool TZelPeriodicFunc::Assign(const TZelBaseObject* Source) {
 }
 
 std::int32_t TZelPeriodicFunc::GetParamIdx(std::string_view ParamName) const {
-    for (std::size_t i = 0; i < std::size(kPeriodicNames); ++i)
-        if (ParamName == kPeriodicNames[i]) return static_cast<std::int32_t>(i + 1);
+    if (const std::int32_t index = NamePosition(kPeriodicNames, ParamName)) return index;
     return TZelMorphFunc::GetParamIdx(ParamName);
 }
 
@@ -165,8 +172,7 @@ bool TZelParabolicFunc::Assign(const TZelBaseObject* Source) {
 }
 
 std::int32_t TZelParabolicFunc::GetParamIdx(std::string_view ParamName) const {
-    for (std::size_t i = 0; i < std::size(kParabolicNames); ++i)
-        if (ParamName == kParabolicNames[i]) return static_cast<std::int32_t>(i + 1);
+    if (const std::int32_t index = NamePosition(kParabolicNames, ParamName)) return index;
     return TZelMorphFunc::GetParamIdx(ParamName);
 }
 

@@ -20,8 +20,6 @@ TZelPiecewiseFunc::TZelPiecewiseFunc() {
     Reset();
 }
 
-TZelPiecewiseFunc::~TZelPiecewiseFunc() { Reset(); }
-
 std::unique_ptr<TZelBaseObject> TZelPiecewiseFunc::Create() const {
     return std::make_unique<TZelPiecewiseFunc>();
 }
@@ -160,8 +158,7 @@ void TZelPiecewiseFunc::Locate(std::uint32_t Time, std::int32_t& Piece, float& U
 }
 
 TVector TZelPiecewiseFunc::ControlPoint(std::size_t I, std::size_t K) const {
-    const auto& p = Pieces[I].Points;
-    return TVector{p[0][K], p[1][K], p[2][K]};
+    return BezierControl(Pieces[I].Points, K);
 }
 
 void TZelPiecewiseFunc::SetControl(std::size_t I, std::size_t K, const TVector& V) {

@@ -34,7 +34,6 @@ public:
     static constexpr int kNodeEnd = 2;    // the end of a piece no later piece starts at
 
     TZelPiecewiseFunc();
-    ~TZelPiecewiseFunc() override;
 
     std::string_view ClassName() const override { return StaticClassName; }
     std::unique_ptr<TZelBaseObject> Create() const override;

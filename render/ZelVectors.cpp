@@ -1,7 +1,6 @@
 #include "render/ZelVectors.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,8 @@ namespace {
 // The number of components an operation of dimension Dim may touch.
 int Axes(int Dim) { return Dim < 0 ? 0 : (Dim > 3 ? 3 : Dim); }
 
-TVector BezierPoint(const TBezierPoints& Points, int K) {
-    return TVector{Points[0][static_cast<std::size_t>(K)], Points[1][static_cast<std::size_t>(K)],
-                   Points[2][static_cast<std::size_t>(K)]};
-}
-
-float Distance(const TBezierPoints& Points, int From, int To, int Dim) {
-    return VectLength(VectSub(BezierPoint(Points, To), BezierPoint(Points, From), Dim), Dim);
+float Distance(const TBezierPoints& Points, std::size_t From, std::size_t To, int Dim) {
+    return VectLength(VectSub(BezierControl(Points, To), BezierControl(Points, From), Dim), Dim);
 }
 
 float ArcLength(const TBezierPoints& Points, int Dim, float Tolerance, int Depth) {
@@ -38,14 +32,6 @@ float ArcLength(const TBezierPoints& Points, int Dim, float Tolerance, int Depth
 }
 
 }  // namespace
-
-float ToSingle(double V) {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (std::isnan(V)) return 0;
-    if (V > kMax) return static_cast<float>(kMax);
-    if (V < -kMax) return static_cast<float>(-kMax);
-    return static_cast<float>(V);
-}
 
 TVector VectMake(float X, float Y, float Z) { return TVector{X, Y, Z}; }
 
@@ -217,8 +203,16 @@ TVector TransformPoint(const TVector& V, const TMatrix4& M) {
 }
 
 TVector ProjectPoint(const TVector& V, float CenterX, float CenterY, float D) {
-    const float k = D / (D + V.z);
+    // A point at z = −D would divide by zero: the divisor keeps at least 1e-6, with its sign.
+    constexpr float kMinDivisor = 1e-6f;
+    float divisor = D + V.z;
+    if (std::fabs(divisor) < kMinDivisor) divisor = divisor < 0 ? -kMinDivisor : kMinDivisor;
+    const float k = D / divisor;
     return TVector{CenterX + V.x * k, CenterY - V.y * k, 0};
+}
+
+TVector BezierControl(const TBezierPoints& Points, std::size_t K) {
+    return TVector{Points[0][K], Points[1][K], Points[2][K]};
 }
 
 void SplitBezier(const TBezierPoints& Points, int Dim, TBezierPoints& Left, TBezierPoints& Right) {

@@ -3,6 +3,7 @@
 // An operation of dimension Dim (1 to 3) uses and writes only the first Dim components; the others
 // keep the value of the first vector argument unless said otherwise.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -31,10 +32,6 @@ struct TMatrix4 {
 
 // The four control values P0..P3 of a cubic, per axis: [axis][k].
 using TBezierPoints = std::array<std::array<float, 4>, 3>;
-
-// The value of a number text as a Single: out-of-range values are held at the largest Single, NaN
-// becomes 0.
-float ToSingle(double V);
 
 TVector VectMake(float X, float Y, float Z);
 // One to three comma-separated decimal numbers, with or without parentheses, e.g. "(12.5,-3)" or
@@ -72,9 +69,12 @@ TMatrix4 AxisTransformMatrix4(char Axis, const TVector& Offset, float Angle);
 TMatrix4 Matrix4Mul(const TMatrix4& A, const TMatrix4& B);
 // The row vector (x, y, z, 1) times M.
 TVector TransformPoint(const TVector& V, const TMatrix4& M);
-// k = D / (D + z); (CenterX + x·k, CenterY − y·k, 0).
+// k = D / (D + z); (CenterX + x·k, CenterY − y·k, 0). The divisor D + z is held at least 1e-6 away
+// from zero, keeping its sign.
 TVector ProjectPoint(const TVector& V, float CenterX, float CenterY, float D);
 
+// Control value K (0 start .. 3 end) of Points as a vector.
+TVector BezierControl(const TBezierPoints& Points, std::size_t K);
 // de Casteljau halving at ½.
 void SplitBezier(const TBezierPoints& Points, int Dim, TBezierPoints& Left, TBezierPoints& Right);
 // The arc length: the control polygon's length once it agrees with the chord within Tolerance,

@@ -107,6 +107,13 @@ TEST(VectorProject, CameraDistance) {
     // k = 720 / (720 + 720) = 0.5.
     ExpectVector(ProjectPoint({100, 50, 720}, 400, 300, 720), {450, 275, 0});
     ExpectVector(ProjectPoint({100, 50, 0}, 400, 300, 720), {500, 250, 0});
+    // At z = −D, or just beyond, the divisor is held at ±1e-6 instead of dividing by zero.
+    const std::pair<float, float> nearCamera[] = {{-1.0f, 1e6f}, {-1.0000001f, -1e6f}};
+    for (const auto& [z, k] : nearCamera) {
+        const TVector far = ProjectPoint({1, 2, z}, 0, 0, 1);
+        EXPECT_NEAR(far.x, k, 1) << z;
+        EXPECT_NEAR(far.y, -2 * k, 2) << z;
+    }
 }
 
 TEST(VectorBezier, SplitAndArcLength) {
