@@ -124,6 +124,15 @@ std::optional<TSurfacePair> FindPair(TZelSurfaceEngine& engine, const char* oper
     return std::nullopt;
 }
 
+TZelSurface* FindOrWarn(TZelSurfaceEngine& engine, const char* operation, const std::string& Name,
+                        std::string_view Rest) {
+    TZelSurface* s = engine.FindSurface(Name);
+    if (!s)
+        LogWarning(std::string("TZelSurfaceEngine.") + operation + "(" + Name + std::string(Rest) +
+                   ") - Surface does not exists!");
+    return s;
+}
+
 namespace {
 
 std::int32_t Width(const TRect& r) { return r.Right - r.Left; }

@@ -24,6 +24,10 @@ struct TSurfacePair {
 // Dest + Rest + ") - Src Surface does not exists!" (or "- Dest ...") for the first one missing.
 std::optional<TSurfacePair> FindPair(TZelSurfaceEngine& engine, const char* operation, const std::string& Src,
                                      const std::string& Dest, std::string_view Rest = ",...");
+// The surface Name, or null after the warning "TZelSurfaceEngine." + operation + "(" + Name + Rest +
+// ") - Surface does not exists!".
+TZelSurface* FindOrWarn(TZelSurfaceEngine& engine, const char* operation, const std::string& Name,
+                        std::string_view Rest);
 
 // Right and Bottom exclusive: rectangles that only touch do not intersect.
 bool RectsIntersect(const TRect& A, const TRect& B);

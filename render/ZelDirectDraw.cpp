@@ -8,6 +8,7 @@
 #include "core/FileUtils.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "render/ZelBlits.h"
 #include "render/ZelFastConvert.h"
 #include "render/ZelOverlayFont.h"
 #include "render/ZelPngCodec.h"
@@ -274,11 +275,8 @@ void TZelDirectDraw::DrawToDDrawBack(const std::string& Name, int X, int Y, cons
 void TZelDirectDraw::DrawToDDrawSurface(const std::string& Name, IDisplaySurface* Target, int X, int Y,
                                         const TRect* SrcRect) {
     if (!Target) return;
-    const TZelSurface* surface = engine_.FindSurface(Name);
-    if (!surface) {
-        LogWarning("TZelSurfaceEngine.DrawToDDrawSurface(" + Name + ",...) - Surface does not exists!");
-        return;
-    }
+    const TZelSurface* surface = FindOrWarn(engine_, "DrawToDDrawSurface", Name, ",...");
+    if (!surface) return;
     DrawPixelsToDDrawSurface({surface->Pixels.data(), surface->Width, surface->Height}, Target, X, Y,
                              SrcRect);
 }

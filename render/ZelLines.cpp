@@ -34,11 +34,8 @@ void DrawWuLine(TZelSurface& s, std::uint8_t Alpha, double X1, double Y1, double
 void TZelSurfaceEngine::DrawRectangle(const std::string& Name, const TRect* Rect, std::uint32_t Color,
                                       std::uint8_t Alpha) {
     if (!Rect || Alpha == 0) return;
-    TZelSurface* s = FindSurface(Name);
-    if (!s) {
-        LogWarning("TZelSurfaceEngine.DrawRectangle(" + Name + ",...) - Surface does not exists!");
-        return;
-    }
+    TZelSurface* s = FindOrWarn(*this, "DrawRectangle", Name, ",...");
+    if (!s) return;
     const TRect r = IntersectRects(*Rect, TRect{0, 0, s->Width, s->Height});
     if (r.Right <= r.Left || r.Bottom <= r.Top) return;
     const std::uint32_t c[3] = {ColorByte(Color, 0) * Alpha, ColorByte(Color, 1) * Alpha,
@@ -55,11 +52,8 @@ void TZelSurfaceEngine::DrawRectangle(const std::string& Name, const TRect* Rect
 
 void TZelSurfaceEngine::DrawLine(const std::string& Name, std::uint8_t Alpha, double X1, double Y1, double X2,
                                  double Y2, std::uint32_t Color) {
-    TZelSurface* s = FindSurface(Name);
-    if (!s) {
-        LogWarning("TZelSurfaceEngine.DrawLine(" + Name + ",...) - Surface does not exists!");
-        return;
-    }
+    TZelSurface* s = FindOrWarn(*this, "DrawLine", Name, ",...");
+    if (!s) return;
     DrawWuLine(*s, Alpha, X1, Y1, X2, Y2, Color, [](std::uint32_t d, std::uint32_t c, std::uint32_t a) {
         return (c * a + (255 - a) * d) >> 8;
     });
@@ -67,11 +61,8 @@ void TZelSurfaceEngine::DrawLine(const std::string& Name, std::uint8_t Alpha, do
 
 void TZelSurfaceEngine::DrawLineAdd(const std::string& Name, std::uint8_t Alpha, double X1, double Y1,
                                     double X2, double Y2, std::uint32_t Color) {
-    TZelSurface* s = FindSurface(Name);
-    if (!s) {
-        LogWarning("TZelSurfaceEngine.DrawLineAdd(" + Name + ",...) - Surface does not exists!");
-        return;
-    }
+    TZelSurface* s = FindOrWarn(*this, "DrawLineAdd", Name, ",...");
+    if (!s) return;
     DrawWuLine(*s, Alpha, X1, Y1, X2, Y2, Color, [](std::uint32_t d, std::uint32_t c, std::uint32_t a) {
         return std::min(255u, d + ((c * a) >> 8));
     });

@@ -242,11 +242,8 @@ void TZelSurfaceEngine::RotoZoomSurfacePos(const std::string& Src, const std::st
 }
 
 void TZelSurfaceEngine::FlipHorizontal(const std::string& Name) {
-    TZelSurface* s = FindSurface(Name);
-    if (!s) {
-        LogWarning("TZelSurfaceEngine.FlipHorizontal(" + Name + ") - Surface does not exists!");
-        return;
-    }
+    TZelSurface* s = FindOrWarn(*this, "FlipHorizontal", Name, "");
+    if (!s) return;
     if (s->Width <= 0) return;
     const std::size_t row = s->RowBytes();
     const auto mirror = [&](std::uint8_t* plane) {

@@ -66,11 +66,8 @@ std::array<std::uint8_t, 9> ComputeShaderKernel(std::uint8_t R, std::uint8_t G, 
 }
 
 void TZelSurfaceEngine::CreateShaderOfSurface(const std::string& Name) {
-    TZelSurface* s = FindSurface(Name);
-    if (!s) {
-        LogWarning("TZelSurfaceEngine.CreateShaderOfSurface(" + Name + ") - Surface does not exists!");
-        return;
-    }
+    TZelSurface* s = FindOrWarn(*this, "CreateShaderOfSurface", Name, "");
+    if (!s) return;
     const std::size_t plane = PlaneBytes(s->Width, s->Height, 3);
     TPlane shader(plane * 9);
     // Pictures hold few distinct colours; each kernel is computed once.
@@ -149,11 +146,8 @@ void TZelSurfaceEngine::DrawShader(const std::string& Src, const std::string& De
 }
 
 void TZelSurfaceEngine::ConvertSurfaceToNormalMap(const std::string& Name) {
-    TZelSurface* s = FindSurface(Name);
-    if (!s) {
-        LogWarning("TZelSurfaceEngine.ConvertSurfaceToNormalMap(" + Name + ") - Surface does not exists!");
-        return;
-    }
+    TZelSurface* s = FindOrWarn(*this, "ConvertSurfaceToNormalMap", Name, "");
+    if (!s) return;
     // Both components lie in -127 .. 127: -128 (128) becomes -127 (129).
     const auto component = [](int difference) {
         const auto v = static_cast<std::uint8_t>(difference);
