@@ -3,7 +3,13 @@
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 pkg_check_modules(PIXMAN IMPORTED_TARGET pixman-1)
+# The font-sheet maker (tools/zelfontgen) draws its sheets with FreeType; without it the tool, and
+# the font tests that run it, could not be built.
 pkg_check_modules(FREETYPE IMPORTED_TARGET freetype2)
+if(NOT FREETYPE_FOUND)
+  message(FATAL_ERROR "FreeType (pkg-config module freetype2) is needed by the font-sheet maker "
+                      "tools/zelfontgen; install it with scripts/install-deps (Debian: libfreetype-dev)")
+endif()
 
 function(zel_link target)
   get_target_property(kind ${target} TYPE)

@@ -9,12 +9,12 @@
 #include <memory>
 #include <unordered_set>
 
-#include "core/AsciiCase.h"
 #include "core/FileUtils.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelPaths.h"
 
 namespace zel {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include "core/AsciiCase.h"
 #include "core/FileUtils.h"
 #include "core/ZelNumbers.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelPaths.h"
 
 namespace zel {

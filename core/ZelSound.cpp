@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
 #include "core/FileUtils.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelPaths.h"
 
@@ -143,13 +143,13 @@ void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std:
         [&] { return args; });
 }
 
-void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Folder,
+void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Archive,
                                                bool LoadAll) {
     const std::string args = "TZelSound.LoadSoundsEventsFromFileFolder (" + FileName + ", ...)";
     WarnOnFailure(
         [&] {
-            if (Folder == nullptr) throw EZelError("no archive");
-            MemoryStream* entry = Folder->GetFile(FileName);
+            if (Archive == nullptr) throw EZelError("no archive");
+            MemoryStream* entry = Archive->GetFile(FileName);
             if (entry == nullptr) {
                 LogWarning(args + " File not found");
                 return;
@@ -157,12 +157,12 @@ void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFil
             auto doc = std::make_unique<TZelParser>();
             doc->LoadFromStream(*entry);
             Events = std::move(doc);
-            if (LoadAll) LoadSoundsFormSoundsEvents(true, Folder, "", true, "");
+            if (LoadAll) LoadSoundsFormSoundsEvents(true, Archive, "", true, "");
         },
         [&] { return args; });
 }
 
-void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder, const std::string& Dir,
+void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Archive, const std::string& Dir,
                                            bool HonourLoadMark, const std::string& EventName) {
     Guarded(
         [&] {
@@ -179,7 +179,7 @@ void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder,
                     files.push_back(event->Value());
                 for (const std::string& file : files) {
                     if (FromFolder)
-                        LoadSoundsOrMusicFromFolder(file, Folder);
+                        LoadSoundsOrMusicFromFolder(file, Archive);
                     else
                         LoadSoundsOrMusicFromDir(file, Dir);
                 }
@@ -235,16 +235,16 @@ void TZelSound::LoadSoundsOrMusicFromDir(const std::string& Name, const std::str
         [&] { return "TZelSound.LoadSoundsOrMusicFromDir " + args; });
 }
 
-void TZelSound::LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Folder) {
+void TZelSound::LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Archive) {
     Guarded(
         [&] {
             if (FindMusicByName(Name) >= 0) return;
-            if (Folder == nullptr) throw EZelError("no archive");
-            if (Folder->IndexOf(Name) < 0) {
+            if (Archive == nullptr) throw EZelError("no archive");
+            if (Archive->IndexOf(Name) < 0) {
                 LogWarning("TZelSound.LoadSoundsOrMusicFromFolder (" + Name + ", ...) File not found");
                 return;
             }
-            if (IsSoundFile(Name)) LoadMusicFromStream(CopyOfEntry(*Folder, Name), Name, false);
+            if (IsSoundFile(Name)) LoadMusicFromStream(CopyOfEntry(*Archive, Name), Name, false);
         },
         [&] { return "TZelSound.LoadSoundsOrMusicFromFolder (" + Name + ", ...)"; });
 }
@@ -266,16 +266,16 @@ void TZelSound::LoadAllSoundsAndMusicFromDir(const std::string& Dir, bool Enable
         });
 }
 
-void TZelSound::LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Folder, bool Enabled, bool Extra) {
+void TZelSound::LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Archive, bool Enabled, bool Extra) {
     Guarded(
         [&] {
             if (!Enabled) return;
-            if (Folder == nullptr) throw EZelError("no archive");
-            for (std::size_t i = 0; i < Folder->Dir.size(); ++i) {
-                const std::string name = Folder->Dir[i].Name;
+            if (Archive == nullptr) throw EZelError("no archive");
+            for (std::size_t i = 0; i < Archive->Dir.size(); ++i) {
+                const std::string name = Archive->Dir[i].Name;
                 if (!IsSoundFile(name)) continue;
-                MemoryStream& stream = Folder->MemFiles[i].Stream;
-                if (stream.Size() == 0) Folder->LoadFileToMemory(name);
+                MemoryStream& stream = Archive->MemFiles[i].Stream;
+                if (stream.Size() == 0) Archive->LoadFileToMemory(name);
                 if (FindMusicByName(name) < 0) LoadMusicFromStream(&stream, name, false);
             }
         },

@@ -41,7 +41,7 @@ public:
 // the back-reference when it is freed, and a later call only logs its error.
 class TZelSoundInterfaceMethods final : public IZelMusic {
 public:
-    explicit TZelSoundInterfaceMethods(TZelSound* Owner) : Owner(Owner) {}
+    explicit TZelSoundInterfaceMethods(TZelSound* Sound) : Owner(Sound) {}
     void PlayMusic(const std::string& Name) override;
 
     TZelSound* Owner;
@@ -106,8 +106,8 @@ public:
 
     // The sound-events document.
     void LoadSoundsEventsFromFile(const std::string& FileName, const std::string& Dir, bool LoadAll);
-    void LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Folder, bool LoadAll);
-    void LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder, const std::string& Dir,
+    void LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Archive, bool LoadAll);
+    void LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Archive, const std::string& Dir,
                                     bool HonourLoadMark, const std::string& EventName);
     std::string GetEventSoundName(const std::string& EventName, bool Flag = false, std::int32_t Number = 0);
     std::int32_t GetEventSoundVolume(const std::string& EventName, const std::string& AttributeName);
@@ -115,11 +115,11 @@ public:
     // Loading sounds (files whose names end in "ogg" or "wav", in any letter case).
     void LoadSoundsOrMusicFromDir(const std::string& Name, const std::string& Dir);
     // Adds one archive entry, unless an entry of that name exists.
-    void LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Folder);
+    void LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Archive);
     // Lists the folder where it is: the working directory is never changed.
     void LoadAllSoundsAndMusicFromDir(const std::string& Dir, bool Enabled, bool Extra);
     // Adds every sound entry of the archive not loaded yet, playing from the archive's own streams.
-    void LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Folder, bool Enabled, bool Extra);
+    void LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Archive, bool Enabled, bool Extra);
     // Adds an entry playing from Stream, which the caller keeps alive while the entry exists.
     void LoadMusicFromStream(MemoryStream* Stream, const std::string& Name, bool EntryOnly);
     // The same, the entry owning the stream.

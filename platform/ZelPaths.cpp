@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 namespace zel {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelKeyMap.h"
 
 namespace zel {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
 #include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelPaths.h"
 #include "render/ZelJpegCodec.h"
 #include "render/ZelSurfaceEngine.h"

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <limits>
 
-#include "core/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
+#include "platform/AsciiCase.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {

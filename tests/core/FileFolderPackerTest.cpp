@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
 #include "core/FileUtils.h"
 #include "core/ZelSettings.h"
+#include "platform/AsciiCase.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
 

@@ -56,8 +56,8 @@ protected:
     std::string SoundsDir() const { return (dir / "Sounds").string() + "/"; }
 
     // A mono 8,000 Hz WAV file of the given length: 16 bytes of PCM a millisecond.
-    std::string Sound(const std::string& name, int ms, const std::string& folder = {}) const {
-        const std::string path = (folder.empty() ? SoundsDir() : folder) + name;
+    std::string Sound(const std::string& name, int ms, const std::string& into = {}) const {
+        const std::string path = (into.empty() ? SoundsDir() : into) + name;
         WriteWholeFile(path, SoundBytes(ms));
         return path;
     }

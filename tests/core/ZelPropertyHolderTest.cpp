@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {W("TZelPropertyHolder.LoadCurrentState Incorrect CurrentState-1")}},
         LoadCase{"EmptyFile", "", -1, 0, 0, {W("TZelPropertyHolder.LoadCurrentState Tag is nil")}}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<LoadCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST(PropertyHolderFile, IncorrectCurrentStateSavesDocumentUnchanged) {
     testing::CapturedLog log;
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  20,
                                  {"A", "B", "C"},
                                  {W("TZelPropertyHolder.DeleteState (X) StateName not found")}}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<DeleteCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST(PropertyHolderStates, SelectSavesTheValuesOfTheStateLeft) {
     testing::CapturedLog log;

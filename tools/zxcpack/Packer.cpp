@@ -5,9 +5,9 @@
 #include <limits>
 #include <map>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
 #include "core/FileUtils.h"
+#include "platform/AsciiCase.h"
 
 namespace zel::zxcpack {
 
