@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/MemoryStream.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -43,7 +46,9 @@ using TMemFiles = std::vector<TMemFile>;
 class TFileFolder {
 public:
     // Opens the archive and reads header and directory. Damage is logged, never raised: the archive
-    // is then used as read. A missing file leaves FileName empty and no entries.
+    // is then used as read. A missing file leaves FileName empty and no entries. The file stays open
+    // for the reads of entries, and the names are indexed, so that reading every entry costs time
+    // in proportion to their number.
     explicit TFileFolder(const std::string& path);
     TFileFolder(const TFileFolder&) = delete;
     TFileFolder& operator=(const TFileFolder&) = delete;
@@ -70,6 +75,9 @@ private:
     [[noreturn]] void FailWrongSize(std::string_view name, MemoryStream& stream) const;
 
     std::string nativePath_;
+    TFileHandle file_;
+    // Entry name to the index of the first entry of that name, names compared without regard to case.
+    std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> index_;
 };
 
 // True when name matches the wildcard mask without regard to ASCII case: "*" any run of

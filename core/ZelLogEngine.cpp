@@ -6,10 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include "core/FileUtils.h"
 #include "core/ZelNumbers.h"
 #include "platform/AsciiCase.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 

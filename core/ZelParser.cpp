@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelNumbers.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -456,7 +456,7 @@ std::string TZelParser::LinesText() const {
 }
 
 void TZelParser::LoadFromFile(const std::string& Path) {
-    const std::string text = ReadWholeFileText(Path);
+    const std::string text = ReadWholeFileText(ResolveGamePath(Path), kMaxTextFileBytes);
     lines_ = SplitLoadedText(text);
     typed_ = false;
     MakeTypifiedLines();
@@ -584,7 +584,7 @@ void TZelParser::MakeLines() {
 
 void TZelParser::SaveToFile(const std::string& Path) {
     MakeLines();
-    AtomicWriteFile(Path, LinesText());
+    AtomicWriteFile(ResolveGamePath(Path), LinesText());
 }
 
 void TZelParser::SaveToStream(MemoryStream& Stream) {

@@ -123,7 +123,8 @@ public:
 
     const std::vector<std::string>& Lines() const { return lines_; }
 
-    // Throws EFileError when the file cannot be read; malformed text never throws.
+    // Path is a game path (Windows separators, found without regard to case). Throws EFileError
+    // when the file cannot be read; malformed text never throws.
     void LoadFromFile(const std::string& Path);
     // Reads from the stream's position to its end and leaves the position there.
     void LoadFromStream(MemoryStream& Stream);

@@ -5,11 +5,11 @@
 #include "core/CodePage.h"
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -123,13 +123,14 @@ bool TZelPropertyHolder::SetByTemplateFromFile(const std::string& FileName) {
     const std::string head = Head("SetByTemplateFromFile", FileName);
     return Guarded(
         [&] {
-            if (!FileExists(FileName)) {
+            const std::string path = ResolveGamePath(FileName);
+            if (!FileExists(path)) {
                 LogWarning(head + " File not Exist");
                 return false;
             }
             std::vector<std::uint8_t> bytes;
             try {
-                bytes = ReadWholeFile(FileName);
+                bytes = ReadWholeFile(path, kMaxTextFileBytes);
             } catch (const EFileError&) {
                 LogWarning(head + "File not correct");
             }
@@ -271,14 +272,15 @@ void TZelPropertyHolder::ParsePlainOrEnciphered(TZelParser& Target, std::vector<
 void TZelPropertyHolder::LoadFromFile(const std::string& FileName) {
     const std::string head = Head("LoadFromFile", FileName);
     try {
-        if (!FileExists(FileName)) {
+        const std::string path = ResolveGamePath(FileName);
+        if (!FileExists(path)) {
             LogWarning(head + " File not found");
             return;
         }
         try {
             // Doc is replaced only once the file has been read.
             auto loaded = std::make_unique<TZelParser>();
-            ParsePlainOrEnciphered(*loaded, ReadWholeFile(FileName));
+            ParsePlainOrEnciphered(*loaded, ReadWholeFile(path, kMaxTextFileBytes));
             Doc = std::move(loaded);
         } catch (const std::exception&) {
             LogWarning(head + " File not correct");
@@ -293,16 +295,17 @@ void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::func
     Guarded(
         [&] {
             SaveCurrentState();
+            const std::string path = ResolveGamePath(FileName);
             MemoryStream text;
             Doc->SaveToStream(text);
             text.SetPosition(0);
             if (Key.empty()) {
-                AtomicWriteFile(FileName, text.RemainingText(), beforeRename);
+                AtomicWriteFile(path, text.RemainingText(), beforeRename);
                 return;
             }
             MemoryStream enciphered;
             CryptStream(text, enciphered, Key);
-            AtomicWriteFile(FileName, enciphered.RemainingText(), beforeRename);
+            AtomicWriteFile(path, enciphered.RemainingText(), beforeRename);
         },
         [&] { return Head("SaveToFile", FileName); });
 }

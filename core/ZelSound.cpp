@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
 #include "platform/AsciiCase.h"
 #include "platform/ZelClock.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -42,7 +41,7 @@ std::string LoosePath(const std::string& dir, const std::string& name) { return 
 
 std::unique_ptr<MemoryStream> ReadIntoStream(const std::string& path) {
     auto stream = std::make_unique<MemoryStream>();
-    stream->Assign(ReadWholeFile(path));
+    stream->Assign(ReadWholeFile(path, kMaxSoundFileBytes));
     return stream;
 }
 

@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstring>
 
-#include "core/FileUtils.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelBlits.h"
 #include "render/ZelFastConvert.h"
 #include "render/ZelOverlayFont.h"

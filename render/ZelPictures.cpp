@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "platform/AsciiCase.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelJpegCodec.h"
 #include "render/ZelSurfaceEngine.h"
 

@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "core/CodePage.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
 #include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {
@@ -67,7 +67,7 @@ TEST(CoreFiles, AtomicWriteKeepsOldFileWhenInterrupted) {
     EXPECT_EQ(ReadWholeFileText(path), "first");
     EXPECT_THROW(AtomicWriteFile(path, "second", [] { throw EFileError("power cut"); }), EFileError);
     EXPECT_EQ(ReadWholeFileText(path), "first");
-    EXPECT_FALSE(FileExists(path + ".tmp"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Players.dat"}) << "no temporary file stays";
     AtomicWriteFile(path, "third");
     EXPECT_EQ(ReadWholeFileText(path), "third");
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <set>
 
 #include "platform/ZelAudioSDL.h"
@@ -55,6 +57,26 @@ TEST_F(SoundLoading, AllOfAFolderTwiceGivesTwoEntriesEach) {
     sound->LoadAllSoundsAndMusicFromDir(SoundsDir() + "Nowhere/", true, true);
     EXPECT_TRUE(
         HasLine(2, "TZelSound.LoadAllSoundsFromDir (" + SoundsDir() + "Nowhere/) Directory not Exist"));
+}
+
+TEST_F(SoundLoading, FifosAndDevicesInTheFolderAreSkippedWithAWarning) {
+    Sound("Click.ogg", 10);
+    ASSERT_EQ(::mkfifo((SoundsDir() + "Pipe.ogg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "Sounds" / "Zero.wav");
+    sound->LoadAllSoundsAndMusicFromDir(SoundsDir(), true, false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Click.ogg"}));
+    const std::string head = "GetFileListByMask(" + SoundsDir() + "\\,*.*) - ";
+    EXPECT_EQ(Logged(2), (std::vector<std::string>{head + "Pipe.ogg is not a regular file, skipped",
+                                                   head + "Zero.wav is not a regular file, skipped"}));
+    EXPECT_TRUE(Logged(1).empty());
+
+    // Asked for by name, they are not there to be loaded.
+    for (const std::string name : {"Pipe.ogg", "Zero.wav"}) {
+        sound->LoadSoundsOrMusicFromDir(name, SoundsDir());
+        EXPECT_TRUE(HasLine(
+            2, "TZelSound.LoadSoundsOrMusicFromDir (" + name + ", " + SoundsDir() + ") File not found"));
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Click.ogg"}));
 }
 
 TEST_F(SoundLoading, EntriesAreFoundByTheirExactName) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelSound.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/TempFolder.h"
 #include "tests/platform/AudioTestFiles.h"
 

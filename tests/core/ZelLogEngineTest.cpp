@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelLogEngine.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
 #include "tests/core/TempFolder.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {

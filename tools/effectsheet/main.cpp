@@ -20,11 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelEffectRegistry.h"
 #include "render/ZelFXParticles.h"
 #include "render/ZelSurfaceEngine.h"
@@ -223,8 +223,8 @@ int Run(const TOptions& o) {
         std::fprintf(stderr, "effectsheet: the sheet could not be written as PNG\n");
         return 1;
     }
-    WriteWholeFile(o.Out, std::string_view(reinterpret_cast<const char*>(png.Memory()),
-                                           static_cast<std::size_t>(png.Size())));
+    AtomicWriteFile(o.Out, std::string_view(reinterpret_cast<const char*>(png.Memory()),
+                                            static_cast<std::size_t>(png.Size())));
     std::printf("%s: %d x %d, %d cells\n", o.Out.c_str(), sheetW, sheetH, count);
     return 0;
 }

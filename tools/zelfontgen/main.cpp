@@ -12,10 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelPngCodec.h"
 #include "tools/zelfontgen/FontSheet.h"
 
