@@ -230,14 +230,36 @@ void TFileFolder::Open(const std::string& path) {
             DataStart = static_cast<std::int64_t>(count * DirItemSize + HeaderSize);
         },
         [&] { return "TFileFolder.Create (" + path + ")"; });
-    // Whatever was read is indexed; the first of two entries of one name is the one found.
-    index_.reserve(Dir.size());
-    for (std::size_t i = 0; i < Dir.size(); ++i) index_.emplace(Dir[i].Name, static_cast<int>(i));
+    BuildIndex();
+}
+
+// Whatever was read is indexed; the first of two entries of one name is the one found.
+void TFileFolder::BuildIndex() {
+    std::size_t size = 1;
+    while (size < Dir.size() * 2) size <<= 1;
+    index_.assign(size, TIndexSlot{});
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < Dir.size(); ++i) {
+        const std::size_t hash = CaseInsensitiveHash{}(Dir[i].Name);
+        std::size_t at = hash & mask;
+        while (index_[at].Entry >= 0 &&
+               !(index_[at].Hash == hash &&
+                 SameText(Dir[static_cast<std::size_t>(index_[at].Entry)].Name, Dir[i].Name)))
+            at = (at + 1) & mask;
+        if (index_[at].Entry < 0) index_[at] = TIndexSlot{hash, static_cast<int>(i)};
+    }
 }
 
 int TFileFolder::IndexOf(std::string_view name) const {
-    const auto found = index_.find(std::string(name));
-    return found == index_.end() ? -1 : found->second;
+    if (Dir.empty()) return -1;
+    const std::size_t hash = CaseInsensitiveHash{}(name);
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t at = hash & mask; index_[at].Entry >= 0; at = (at + 1) & mask) {
+        const TIndexSlot& slot = index_[at];
+        if (slot.Hash == hash && SameText(Dir[static_cast<std::size_t>(slot.Entry)].Name, name))
+            return slot.Entry;
+    }
+    return -1;
 }
 
 void TFileFolder::FailWrongSize(std::string_view name, MemoryStream& stream) const {

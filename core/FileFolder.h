@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/MemoryStream.h"
@@ -76,8 +75,15 @@ private:
 
     std::string nativePath_;
     TFileHandle file_;
-    // Entry name to the index of the first entry of that name, names compared without regard to case.
-    std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> index_;
+    // The name index: an open-addressed table (a power of two long, at most half full) of entries
+    // by the case-ignoring hash of their names; of two entries of one name the first is held. Flat,
+    // so that building and searching it costs no allocation per entry.
+    struct TIndexSlot {
+        std::size_t Hash = 0;
+        int Entry = -1;  // -1: free
+    };
+    void BuildIndex();
+    std::vector<TIndexSlot> index_;
 };
 
 // True when name matches the wildcard mask without regard to ASCII case: "*" any run of

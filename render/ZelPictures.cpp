@@ -105,7 +105,7 @@ bool AddLooseFile(TZelSurfaceEngine& engine, TPictureKind kind, const std::strin
                   const std::string& FileName, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     const TReadBytes read = [&] {
-        bytes = ReadWholeFile(path);
+        bytes = ReadWholeFile(path, kMaxPictureFileBytes);
         return std::span<const std::uint8_t>(bytes);
     };
     return AddDecoded(engine, kind, Name, FileName, read, LooseFileWhat(kind, Name, FileName));

@@ -224,6 +224,26 @@ TEST_F(FileFolderRead, IndexOfIgnoresCaseAndFindsTheFirst) {
     EXPECT_EQ(Text(*archive.GetFile("PERS.XML")), "a");
 }
 
+TEST_F(FileFolderRead, EveryOneOfManyEntriesIsFoundAtItsFirstPlace) {
+    // 3,000 names, then the even ones again in upper case, then a few empty names: each lookup
+    // finds the first entry of its name, whatever case it is asked in.
+    constexpr int kCount = 3000;
+    std::string directory;
+    int entries = 0;
+    for (int i = 0; i < kCount; ++i, ++entries) directory += Entry("e" + std::to_string(i) + ".png", 0, 0);
+    for (int i = 0; i < kCount; i += 2, ++entries) directory += Entry("E" + std::to_string(i) + ".PNG", 0, 0);
+    for (int i = 0; i < 3; ++i, ++entries) directory += Entry("", 0, 0);
+    TFileFolder archive(Write("many.zxc", ValidHeader(static_cast<std::uint16_t>(entries)) + directory));
+    ASSERT_EQ(archive.Dir.size(), static_cast<std::size_t>(entries));
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(archive.IndexOf("E" + std::to_string(i) + ".png"), i);
+        ASSERT_EQ(archive.IndexOf("e" + std::to_string(i) + ".PNG"), i);
+    }
+    EXPECT_EQ(archive.IndexOf(""), kCount + kCount / 2);
+    for (const char* missing : {"e3000.png", "e-1.png", "e1.pn", "e1.pngx", "1.png"})
+        EXPECT_EQ(archive.IndexOf(missing), -1) << missing;
+}
+
 TEST_F(FileFolderRead, GetFileRefillsTheSameStreamAtPositionZero) {
     TFileFolder archive(Write("game.zxc", TwoEntryArchive()));
     MemoryStream* first = archive.GetFile("pers.xml");
