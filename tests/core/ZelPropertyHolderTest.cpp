@@ -2,6 +2,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -210,6 +212,42 @@ INSTANTIATE_TEST_SUITE_P(
                  {W("TZelPropertyHolder.LoadCurrentState Incorrect CurrentState-1")}},
         LoadCase{"EmptyFile", "", -1, 0, 0, {W("TZelPropertyHolder.LoadCurrentState Tag is nil")}}),
     [](const ::testing::TestParamInfo<LoadCase>& testCase) { return std::string(testCase.param.label); });
+
+// The game names its files with Windows paths in any letter case; the holder and the XML document
+// find them as the archive and the fonts do, and the holder saves over the file that is there
+// rather than beside it.
+TEST(PropertyHolderFile, GamePathsAreFoundWithoutRegardToCase) {
+    testing::CapturedLog log;
+    const TempFolder folder;
+    std::filesystem::create_directories(folder.Dir() / "Data" / "XMLS");
+    const std::string base = folder.Dir().string();
+    WriteWholeFile(base + "/Data/XMLS/Template.xml",
+                   "<Template>" + CRLF + "\t<Property Type=\"INTEGER\" Name=\"Score\" Default=\"5\" />" +
+                       CRLF + "</Template>" + CRLF);
+    WriteWholeFile(base + "/Data/XMLS/Options.cfg", ThreeStates(1));
+    std::string win = base;
+    std::replace(win.begin(), win.end(), '/', '\\');
+
+    TZelPropertyHolder holder;
+    EXPECT_TRUE(holder.SetByTemplateFromFile(win + "\\DATA\\xmls\\template.XML"));
+    holder.SetDefault();
+    holder.LoadFromFile(win + "\\data\\XMLS\\options.CFG");
+    EXPECT_EQ(holder.GetInteger("Score", -1), 20);
+    holder.SetInteger("Score", 21, -1);
+    holder.SaveToFile(win + "\\Data\\Xmls\\OPTIONS.cfg");
+    EXPECT_TRUE(FlushedLines(log).empty());
+    std::vector<std::string> names;
+    for (const TFolderEntry& e : ListFolder(base + "/Data/XMLS")) names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Options.cfg", "Template.xml"}));
+    TZelPropertyHolder reloaded;
+    LoadScores(reloaded, folder, ReadWholeFileText(base + "/Data/XMLS/Options.cfg"));
+    EXPECT_EQ(reloaded.GetInteger("Score", -1), 21);
+
+    TZelParser doc;
+    doc.LoadFromFile(win + "\\DATA\\Xmls\\TEMPLATE.xml");
+    ASSERT_NE(doc.GetTag(0), nullptr);
+    EXPECT_EQ(doc.GetTag(0)->Name(), "Template");
+}
 
 // A holder with one state whose text property "Name" holds Text.
 std::unique_ptr<TZelPropertyHolder> PlayerNamed(const std::string& Text) {
