@@ -1,6 +1,7 @@
 #include "core/FileFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -186,15 +187,23 @@ TEST_F(FileFolderOpen, DamagedHeaderLogsEachFailedCheckAndIsUsedAsRead) {
 }
 
 TEST_F(FileFolderOpen, MissingFileWarnsAndFindsNothing) {
-    const std::string path = (dir_ / "none.zxc").string();
-    TFileFolder archive(path);
-    EXPECT_EQ(LogLines(),
-              (std::vector<std::string>{"Warning! TFileFolder.Create (" + path + ") file not exist"}));
-    EXPECT_EQ(archive.FileName, "");
-    EXPECT_TRUE(archive.Dir.empty());
-    EXPECT_EQ(archive.IndexOf("Pers.xml"), -1);
-    EXPECT_EQ(archive.GetFile("Pers.xml"), nullptr);
-    EXPECT_EQ(GetFileListByMaskFromFolder(&archive, ""), "");
+    // A FIFO or a device in the archive's place is no archive file either: it is never opened (a
+    // FIFO would wait for a writer, a device give bytes without end).
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.zxc").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.zxc");
+    for (const char* name : {"none.zxc", "pipe.zxc", "zero.zxc"}) {
+        const std::string path = (dir_ / name).string();
+        const std::size_t before = LogLines().size();
+        TFileFolder archive(path);
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
+                  (std::vector<std::string>{"Warning! TFileFolder.Create (" + path + ") file not exist"}));
+        EXPECT_EQ(archive.FileName, "");
+        EXPECT_TRUE(archive.Dir.empty());
+        EXPECT_EQ(archive.IndexOf("Pers.xml"), -1);
+        EXPECT_EQ(archive.GetFile("Pers.xml"), nullptr);
+        EXPECT_EQ(GetFileListByMaskFromFolder(&archive, ""), "");
+    }
 }
 
 TEST_F(FileFolderOpen, NameLengthOver35IsTakenAs35) {
