@@ -150,6 +150,10 @@ public:
     std::vector<TZelLabel*> Destinations;
     bool Hover = false;
 
+protected:
+    // The font the text is drawn with; none while it is unknown.
+    TZelFont* FontForDrawing() const { return font_; }
+
 private:
     // The font engine's font named FontName; none when it has none.
     void LookUpFont();
