@@ -28,8 +28,6 @@ public:
 class CheckBox : public testing::UiFixture {
 protected:
     CheckBox() {
-        RegisterLabelClass(*GlobalClassReg());
-        RegisterCheckBoxClasses(*GlobalClassReg());
         Register(TRadioChild::StaticClass());
         Graphic().Pictures = {{"box", {20, 20}}, {"ticked", {24, 22}}};
         host_.Add<TZelForm>("F", "TZelForm");

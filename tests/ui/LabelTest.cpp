@@ -16,8 +16,6 @@ using testing::TQueuedScript;
 
 class Label : public testing::UiFixture {
 protected:
-    Label() { RegisterLabelClass(*GlobalClassReg()); }
-
     TZelLabel& Make(const std::string& Name, const std::string& Parent = "") {
         return *host_.Add<TZelLabel>(Name, "TZelLabel", Parent);
     }

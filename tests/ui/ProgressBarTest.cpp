@@ -13,8 +13,6 @@ namespace {
 class ProgressBar : public testing::UiFixture {
 protected:
     ProgressBar() {
-        RegisterProgressBarClass(*GlobalClassReg());
-        RegisterLiteProgressClass(*GlobalClassReg());
         Graphic().Pictures = {
             {"back", {200, 30}}, {"bar", {101, 20}}, {"tall", {16, 40}}, {"step", {16, 16}}};
     }
