@@ -651,7 +651,7 @@ void TZelLabel::DrawSlanted(const TTextBlock& Block, std::int32_t X, std::int32_
 }
 
 void TZelLabel::DrawJustifiedLine(const TTextBlock& Block, std::int32_t LineWidth, const std::string& Target,
-                                  int ColourState, std::int32_t ShiftTop, std::int32_t ShiftLeft) {
+                                  int ColourState, std::int32_t OffsetTop, std::int32_t OffsetLeft) {
     if (!font_) return;
     const std::int64_t extra = std::int64_t{LineWidth} - Block.Width;
     std::int64_t per = 0, rem = 0;
@@ -673,8 +673,8 @@ void TZelLabel::DrawJustifiedLine(const TTextBlock& Block, std::int32_t LineWidt
             add = per + (blanks == Nearest(step) ? 1 : 0);
         }
         const std::u16string_view one(&ch, 1);
-        font_->DrawText(Clamped(std::int64_t{Block.X} + ScreenX + ShiftLeft + add + acc),
-                        Clamped(std::int64_t{Block.Y} + ScreenY + ShiftTop),
+        font_->DrawText(Clamped(std::int64_t{Block.X} + ScreenX + OffsetLeft + add + acc),
+                        Clamped(std::int64_t{Block.Y} + ScreenY + OffsetTop),
                         static_cast<std::uint32_t>(colour), Alpha, one, Target, 0, ColorPower, 0);
         acc += font_->GetTextWidth(one) + LetterSpace + add;
     }

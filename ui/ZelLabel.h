@@ -90,7 +90,7 @@ public:
     // Draws one block spread over Width by widening its blanks; ColourState 0 Color, 1
     // MouseOverColor, 2 the block's CheckedColor.
     void DrawJustifiedLine(const TTextBlock& Block, std::int32_t LineWidth, const std::string& Target,
-                           int ColourState, std::int32_t ShiftTop, std::int32_t ShiftLeft);
+                           int ColourState, std::int32_t OffsetTop, std::int32_t OffsetLeft);
 
     std::string GetCaption() const;
     std::string GetFormatCaption() const;
