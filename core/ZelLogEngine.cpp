@@ -1,13 +1,18 @@
 #include "core/ZelLogEngine.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "core/AsciiCase.h"
 #include "core/FileUtils.h"
+#include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "platform/ZelPaths.h"
 
@@ -167,10 +172,10 @@ DateTime ElapsedAsTime(std::uint32_t ms) {
     return t;
 }
 
-bool CreateEmptyFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wbe");
-    if (!f) return false;
-    return std::fclose(f) == 0;
+// The open file lost its name: deleted, or its folder removed.
+bool Vanished(std::FILE* file) {
+    struct stat info {};
+    return fstat(fileno(file), &info) != 0 || info.st_nlink == 0;
 }
 
 std::string MegabytesText(std::uint64_t bytes) { return UIntToStr(bytes / 1048576u) + " Mb"; }
@@ -187,37 +192,10 @@ std::string ProcessorText(const std::string& brand, const TCPUInfo& info) {
     return std::string(TrimBlanks(text)) + ")";
 }
 
-// Owned by CreateGlobalLogEngine/DestroyGlobalLogEngine; a plain pointer so that no static
-// destructor ends the log while other objects may still write to it at exit.
-TZelLogEngine* g_logEngine = nullptr;
+// Made by CreateGlobalLogEngine and freed by DestroyGlobalLogEngine (the runtime scope calls both).
+std::unique_ptr<TZelLogEngine> g_logEngine;
 
 }  // namespace
-
-TCPUInfo GetCPUInfo(const CpuIdFacts& cpu, int processorCount) {
-    TCPUInfo info;
-    if (cpu.Available) {
-        info.Vendor = cpu.Vendor.substr(0, 12);
-        if (cpu.MaxLeaf >= 1) {
-            info.Family = static_cast<std::uint8_t>((cpu.Signature >> 8) & 0xFu);
-            info.Model = static_cast<std::uint8_t>((cpu.Signature >> 4) & 0xFu);
-            const std::pair<unsigned, TCPUFeature> standard[] = {{8, TCPUFeature::CX8},
-                                                                 {15, TCPUFeature::CMOV},
-                                                                 {23, TCPUFeature::MMX},
-                                                                 {25, TCPUFeature::SSE},
-                                                                 {26, TCPUFeature::SSE2}};
-            for (const auto& [bit, feature] : standard)
-                if ((cpu.Features >> bit) & 1u) info.Add(feature);
-        }
-        if (cpu.MaxExtendedLeaf > 0x80000000u) {
-            const std::pair<unsigned, TCPUFeature> extended[] = {
-                {22, TCPUFeature::MMX2}, {31, TCPUFeature::_3DNow}, {30, TCPUFeature::_3DNow2}};
-            for (const auto& [bit, feature] : extended)
-                if ((cpu.ExtendedFeatures >> bit) & 1u) info.Add(feature);
-        }
-    }
-    info.ProcessorCount = processorCount;
-    return info;
-}
 
 // ---------------------------------------------------------------------------------------------
 // TLogFile
@@ -243,56 +221,81 @@ TLogFile::TLogFile(TZelLogEngine* engine, const std::string& path)
                  {"HintsCount", ""}};
 }
 
+// The log is called from error handlers: it never passes a failure on, and writes no line about
+// its own failures.
 void TLogFile::AddMessage(const std::string& message, int kind) {
-    try {
-        if (kind == 1) ++ErrorsCount;
-        if (kind == 2) ++WarningsCount;
-        if (kind == 3) ++HintsCount;
-        std::string text = message.size() > MaxMessageLength
-                               ? message.substr(0, MaxMessageLength) + " - Message was cut!"
-                               : message;
-        if (kind > DetalizationMode) return;
-        if (text == LastMessage.Text && kind == LastMessage.Kind) {
-            ++LastMessage.RepeatCount;
-            return;
-        }
-        if (!Prepare()) return;
-        if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
-        LastMessage = {std::move(text), kind, 0};
-        WriteLine(Expand(LinePrefix + LastMessage.Text));
-    } catch (...) {
-        // The log is called from error handlers: it never passes a failure on.
-    }
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            if (kind == 1) ++ErrorsCount;
+            if (kind == 2) ++WarningsCount;
+            if (kind == 3) ++HintsCount;
+            std::string text = message.size() > MaxMessageLength
+                                   ? message.substr(0, MaxMessageLength) + " - Message was cut!"
+                                   : message;
+            if (kind > DetalizationMode || (Memory && !Memory->Keep)) return;
+            if (text == LastMessage.Text && kind == LastMessage.Kind) {
+                ++LastMessage.RepeatCount;
+                return;
+            }
+            if (!Prepare()) return;
+            if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
+            LastMessage = {std::move(text), kind, 0};
+            WriteLine(Expand(LinePrefix + LastMessage.Text));
+        },
+        [] { return std::string(); });
 }
 
 void TLogFile::Close() {
-    try {
-        if (!opened_ || !Prepare()) return;
-        if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
-        WriteLine(Expand(Footer));
-    } catch (...) {
-    }
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            if (!opened_ || !Prepare()) return;
+            if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
+            WriteLine(Expand(Footer));
+            file_.reset();
+        },
+        [] { return std::string(); });
 }
 
+void TLogFile::TFileCloser::operator()(std::FILE* File) const { std::fclose(File); }
+
+// Opened once per run (emptied when Rewrite is set or the file is new) with the header as its first
+// line; opened again, with a new header, when the file has vanished; appended to without a header
+// after a failed write.
 bool TLogFile::Prepare() {
+    if (Memory) {
+        if (!std::exchange(opened_, true)) WriteLine(Expand(Header));
+        return true;
+    }
+    if (file_ && !Vanished(file_.get())) return true;
+    file_.reset();
     const std::string path = FullPath();
-    if (opened_ && FileExists(path)) return true;
+    const bool exists = FileExists(path);
+    const bool again = opened_ && exists;
     opened_ = true;
-    if ((Rewrite || !FileExists(path)) && !CreateEmptyFile(path)) return false;
-    WriteLine(Expand(Header));
+    file_.reset(std::fopen(path.c_str(), again || !(Rewrite || !exists) ? "abe" : "wbe"));
+    if (!file_) {
+        if (!std::exchange(reported_, true))
+            std::fprintf(stderr, "The log file \"%s\" cannot be opened: %s\n", path.c_str(),
+                         std::strerror(errno));
+        return false;
+    }
+    if (!again) WriteLine(Expand(Header));
     return true;
 }
 
-// A failed step loses the line; the guard is cleared all the same, so the next line tries again.
+// A failed write loses the line and drops the file; the guard is cleared all the same.
 void TLogFile::WriteLine(const std::string& line) {
     if (writing_) return;
     writing_ = true;
-    if (std::FILE* f = std::fopen(FullPath().c_str(), "abe")) {
-        if (std::fwrite(line.data(), 1, line.size(), f) == line.size()) {
-            std::fwrite("\r\n", 1, 2, f);
-            std::fflush(f);
-        }
-        std::fclose(f);
+    if (Memory) {
+        if (Memory->Keep) Memory->Lines.push_back(line);
+    } else if (file_) {
+        std::FILE* f = file_.get();
+        const bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size() &&
+                             std::fwrite("\r\n", 1, 2, f) == 2 && std::fflush(f) == 0;
+        if (!written) file_.reset();
     }
     writing_ = false;
 }
@@ -428,26 +431,28 @@ void TZelLogEngine::CloseAll() {
     for (const auto& file : Files) file->Close();
 }
 
+// What was gathered before a failure stays; nothing is reported.
 void TZelLogEngine::GetSysInfo(const SystemFacts& facts) {
-    try {
-        CPUInfo = GetCPUInfo(facts.Cpu, facts.ProcessorCount);
-        Processor = ProcessorText(facts.Cpu.Brand, CPUInfo);
-        TotalMemory = MegabytesText(facts.TotalMemoryBytes);
-        OS = facts.OSText;
-        FreeHDSpace = MegabytesText(facts.FreeDiskBytes);
-    } catch (...) {
-        // What was gathered stays; nothing is reported.
-    }
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            CPUInfo = GetCPUInfo(facts.Cpu, facts.ProcessorCount);
+            Processor = ProcessorText(facts.Cpu.Brand, CPUInfo);
+            TotalMemory = MegabytesText(facts.TotalMemoryBytes);
+            OS = facts.OSText;
+            FreeHDSpace = MegabytesText(facts.FreeDiskBytes);
+        },
+        [] { return std::string(); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // The global engine
 
-TZelLogEngine* GlobalLogEngine() { return g_logEngine; }
+TZelLogEngine* GlobalLogEngine() { return g_logEngine.get(); }
 
 TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, const std::string& programDir) {
     DestroyGlobalLogEngine();
-    g_logEngine = new TZelLogEngine(facts, clock);
+    g_logEngine = std::make_unique<TZelLogEngine>(facts, clock);
     g_logEngine->MainLog = g_logEngine->AddLogFile(JoinPath(programDir, "Log.txt"));
     return *g_logEngine;
 }
@@ -455,7 +460,7 @@ TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, co
 void DestroyGlobalLogEngine() {
     if (!g_logEngine) return;
     g_logEngine->CloseAll();
-    delete std::exchange(g_logEngine, nullptr);
+    g_logEngine.reset();
 }
 
 void LogMessage(const std::string& message) {

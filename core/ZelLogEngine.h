@@ -4,34 +4,19 @@
 // does not exceed the file's detail level; repeats are folded; each file has a header and a footer.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ZelProcessor.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelSystem.h"
 
 namespace zel {
 
 class TZelLogEngine;
-
-enum class TCPUFeature : std::uint8_t { CX8, CMOV, MMX, MMX2, SSE, SSE2, _3DNow, _3DNow2 };
-
-// The processor record, also read by the surface engine to choose its fast paths.
-struct TCPUInfo {
-    std::string Vendor = "N/A";
-    std::uint32_t Features = 0;  // bit set of TCPUFeature
-    int ProcessorCount = 0;
-    std::uint8_t Family = 0;
-    std::uint8_t Model = 0;
-
-    bool Has(TCPUFeature f) const { return (Features >> static_cast<unsigned>(f)) & 1u; }
-    void Add(TCPUFeature f) { Features |= 1u << static_cast<unsigned>(f); }
-};
-
-// Fills the record from what the processor reports.
-TCPUInfo GetCPUInfo(const CpuIdFacts& cpu, int processorCount);
 
 struct TLastMessage {
     std::string Text;
@@ -42,6 +27,13 @@ struct TLastMessage {
 struct TConstant {
     std::string Name;
     std::string Value;
+};
+
+// Lines kept in memory in place of a log file: tests read them back; with Keep false they are
+// dropped (fuzz targets, tools).
+struct TLogLines {
+    bool Keep = true;
+    std::vector<std::string> Lines;
 };
 
 class TLogFile {
@@ -68,6 +60,8 @@ public:
     // Labels by kind: 1 error, 2 warning; kinds 0 and 3 have none.
     std::array<std::string, 4> Labels{"", "ERROR !!!", "Warning!", ""};
     static constexpr std::size_t MaxMessageLength = 1000;
+    // When set, the lines go here and no file is touched.
+    std::shared_ptr<TLogLines> Memory;
 
     // The template with its placeholders replaced.
     std::string Expand(const std::string& text) const;
@@ -78,9 +72,17 @@ private:
     std::string ExpandPlaceholder(std::string_view body) const;
     std::string FullPath() const { return FilePath + FileName; }
 
+    struct TFileCloser {
+        void operator()(std::FILE* File) const;
+    };
+
     TZelLogEngine* engine_;
+    // The open file: kept open from the first written line, each line flushed at once; dropped
+    // after a failed write, so that the next line opens the file again.
+    std::unique_ptr<std::FILE, TFileCloser> file_;
     bool opened_ = false;
     bool writing_ = false;
+    bool reported_ = false;  // a file that could not be opened was reported on standard error
 };
 
 class TZelLogEngine {

@@ -405,12 +405,10 @@ void TZelFloatArrayProperty::DeleteElementFromArray(std::int32_t Index) {
 // ---- text array ----
 
 void TZelStringArrayProperty::SetValueByString(const std::string& Text) {
-    try {
-        Value = SplitLoadedText(Text);
-    } catch (const std::exception&) {
-        // The one catch-all of the family that is a warning.
-        LogWarning(Call("TZelStringArrayProperty.SetValueByString", {Text}));
-    }
+    // The one catch-all of the family that is a warning.
+    Guarded(
+        TGuardLevel::Warning, [&] { Value = SplitLoadedText(Text); },
+        [&] { return Call("TZelStringArrayProperty.SetValueByString", {Text}); });
 }
 
 void TZelStringArrayProperty::SetDefaultValueByString(const std::string& Text) {

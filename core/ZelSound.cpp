@@ -18,13 +18,14 @@ std::string CurrentMusicName;
 std::int32_t GlobalMusicVolume = 100;
 std::int32_t GlobalSoundVolume = 100;
 
-std::string NextMusicName;
-std::uint32_t ChangeStart = 0xFFFFFFFFu;
-std::int32_t ChangeDuration = 0;
-bool NewMusicStarted = false;
-std::uint32_t DuckStart = 0;
-std::int32_t DuckDuration = 0;
-std::int32_t DuckAmount = 0;
+TSoundTransitions g_soundTransitions;
+
+void ResetSoundState() {
+    CurrentMusicName.clear();
+    GlobalMusicVolume = 100;
+    GlobalSoundVolume = 100;
+    g_soundTransitions.Reset();
+}
 
 namespace {
 
@@ -70,16 +71,6 @@ std::int32_t IntAttribute(const TZelXMLTag& tag, std::string_view name, std::int
     return *v;
 }
 
-// Runs body; a failure logs warningLine() as a warning.
-template <class Body, class Line>
-void WarnOnFailure(Body&& body, Line&& warningLine) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        LogWarning(warningLine());
-    }
-}
-
 }  // namespace
 
 void TZelSoundInterfaceMethods::PlayMusic(const std::string& Name) {
@@ -106,7 +97,7 @@ TZelSound::~TZelSound() {
 void TZelSound::Init(std::intptr_t WindowHandle, const std::string& Text) {
     Guarded(
         [&] {
-            ChangeStart = 0xFFFFFFFFu;
+            g_soundTransitions.ChangeStart = 0xFFFFFFFFu;
             if (!audio_.Init()) LogHint("BASS_Init");
         },
         [&] { return "TZelSound.Init (" + IntToStr(WindowHandle) + ", " + Text + ")"; });
@@ -128,7 +119,8 @@ void TZelSound::Free() {
 
 void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std::string& Dir, bool LoadAll) {
     const std::string args = "TZelSound.LoadSoundsEventsFromFile (" + FileName + ", " + Dir + ")";
-    WarnOnFailure(
+    Guarded(
+        TGuardLevel::Warning,
         [&] {
             const std::string path = LoosePath(Dir, FileName);
             if (!FileExists(path)) {
@@ -146,7 +138,8 @@ void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std:
 void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Folder,
                                                bool LoadAll) {
     const std::string args = "TZelSound.LoadSoundsEventsFromFileFolder (" + FileName + ", ...)";
-    WarnOnFailure(
+    Guarded(
+        TGuardLevel::Warning,
         [&] {
             if (Folder == nullptr) throw EZelError("no archive");
             MemoryStream* entry = Folder->GetFile(FileName);

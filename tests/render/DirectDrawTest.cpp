@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FileUtils.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelWindowHeadless.h"
 #include "render/ZelDirectDraw.h"
