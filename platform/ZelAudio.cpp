@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace zel {
 
@@ -55,8 +56,13 @@ void Rewind(TAudioStream& s) {
     s.Carry = 0;
 }
 
+struct TSndFileCloser {
+    void operator()(SNDFILE* File) const { sf_close(File); }
+};
+using TSndFile = std::unique_ptr<SNDFILE, TSndFileCloser>;
+
 // Reads every frame the decoder gives; the frame count it reports is not trusted.
-bool ReadAll(SNDFILE* file, const SF_INFO& info, TAudioStream& out) {
+bool ReadAll(const TSndFile& file, const SF_INFO& info, TAudioStream& out) {
     if (file == nullptr) return false;
     bool ok = info.channels > 0 && info.channels <= kMaxChannels && info.samplerate > 0;
     if (ok) {
@@ -64,7 +70,7 @@ bool ReadAll(SNDFILE* file, const SF_INFO& info, TAudioStream& out) {
         std::vector<std::int16_t> samples;
         std::vector<std::int16_t> chunk(static_cast<std::size_t>(kChunkFrames) * channels);
         for (;;) {
-            const sf_count_t got = sf_readf_short(file, chunk.data(), kChunkFrames);
+            const sf_count_t got = sf_readf_short(file.get(), chunk.data(), kChunkFrames);
             if (got <= 0) break;
             samples.insert(samples.end(), chunk.begin(),
                            chunk.begin() + static_cast<std::ptrdiff_t>(got) * info.channels);
@@ -80,7 +86,6 @@ bool ReadAll(SNDFILE* file, const SF_INFO& info, TAudioStream& out) {
             out.Samples = std::move(samples);
         }
     }
-    sf_close(file);
     return ok;
 }
 
@@ -88,7 +93,7 @@ bool ReadAll(SNDFILE* file, const SF_INFO& info, TAudioStream& out) {
 
 bool DecodeAudioFile(const std::string& path, TAudioStream& out) {
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    const TSndFile file(sf_open(path.c_str(), SFM_READ, &info));
     return ReadAll(file, info, out);
 }
 
@@ -97,7 +102,7 @@ bool DecodeAudioMemory(const void* data, std::size_t size, TAudioStream& out) {
     MemorySource src{static_cast<const unsigned char*>(data), static_cast<sf_count_t>(size), 0};
     SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
     SF_INFO info{};
-    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &src);
+    const TSndFile file(sf_open_virtual(&io, SFM_READ, &info, &src));
     return ReadAll(file, info, out);
 }
 

@@ -61,6 +61,7 @@ TZelAudioSDL::~TZelAudioSDL() {
 }
 
 bool TZelAudioSDL::OpenDevice() {
+    if (output_ == TAudioOutput::Manual) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystem_ = true;
     SDL_AudioSpec want{};
@@ -90,14 +91,14 @@ void TZelAudioSDL::Callback(void* user, std::uint8_t* buffer, int bytes) {
     static_cast<TZelAudioSDL*>(user)->Mix(reinterpret_cast<std::int16_t*>(buffer), bytes / 4);
 }
 
-void TZelAudioSDL::Mix(std::int16_t* out, int frames) {
+void TZelAudioSDL::Mix(std::int16_t* Out, int Frames) {
     std::lock_guard guard(lock_);
-    sum_.assign(static_cast<std::size_t>(frames) * 2, 0);
+    sum_.assign(static_cast<std::size_t>(Frames) * 2, 0);
     if (!outputPaused_)
         for (auto& [handle, stream] : streams_)
-            if (stream->Playing) MixOne(*stream, sum_.data(), frames);
+            if (stream->Playing) MixOne(*stream, sum_.data(), Frames);
     for (std::size_t i = 0; i < sum_.size(); ++i)
-        out[i] = static_cast<std::int16_t>(std::clamp(sum_[i], std::int32_t{-32768}, std::int32_t{32767}));
+        Out[i] = static_cast<std::int16_t>(std::clamp(sum_[i], std::int32_t{-32768}, std::int32_t{32767}));
 }
 
 std::unique_ptr<IZelAudio> CreateSDLAudio() { return std::make_unique<TZelAudioSDL>(); }

@@ -13,6 +13,7 @@
 #include "core/ZelSettings.h"
 #include "core/ZelShellServices.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/FakeShellServices.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {
@@ -577,7 +578,7 @@ TEST(PropertyHolderAccess, ByNameAndUnknownNames) {
 
 TEST(PropertyHolderShell, OptionsAndPlayersThroughTheShellServices) {
     TempFolder folder;
-    TFakeShellServices fake;
+    testing::TFakeShellServices fake;
     fake.OptionsFile = folder.Path("options.cfg");
     IZelShellServices& shell = fake;
     TZelPropertyHolder& options = shell.OptionsHolder();
