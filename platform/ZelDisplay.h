@@ -4,7 +4,9 @@
 // the back buffer) so that its user can tell which step failed; each failing step gives an error
 // text. The back buffer keeps its content between frames until it is drawn over.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ZelWindow.h"
@@ -75,6 +77,18 @@ public:
     virtual void PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) = 0;
     // Restores the desktop's mode and frees the surfaces and the device; Open starts again.
     virtual void Release() = 0;
+
+    // Called after the display had to make its device or its surfaces again (a renderer lost on a
+    // switch away from full screen and back), so that the owner draws its frame anew.
+    void SetRestoredHandler(std::function<void()> Handler) { restored_ = std::move(Handler); }
+
+protected:
+    void TellRestored() const {
+        if (restored_) restored_();
+    }
+
+private:
+    std::function<void()> restored_;
 };
 
 // Bytes a pixel of the format takes in memory (at least 1).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zel {
 
@@ -89,6 +90,9 @@ bool THeadlessDisplay::CreateBack(int Width, int Height, std::string& ErrorText)
 
 void THeadlessDisplay::CopyBack(const TDisplayRect& source, int x, int y) {
     if (!primary_ || !back_ || primary_->Format() != back_->Format()) return;
+    lastSource_ = source;
+    lastX_ = x;
+    lastY_ = y;
     const int bpp = DisplayBytesPerPixel(back_->Format());
     TDisplayRect s{std::max(source.Left, 0), std::max(source.Top, 0), std::min(source.Right, back_->Width()),
                    std::min(source.Bottom, back_->Height())};
@@ -113,12 +117,32 @@ void THeadlessDisplay::CopyBack(const TDisplayRect& source, int x, int y) {
     lastFrame_ = primary_->Read(lastTarget_);
 }
 
+void THeadlessDisplay::LoseDevice() {
+    if (!primary_) return;
+    lost_ = true;
+    std::fill(primary_->Memory().begin(), primary_->Memory().end(), std::uint8_t{0});
+    lastFrame_ = primary_->Read(lastTarget_);
+}
+
+bool THeadlessDisplay::Restore() {
+    if (!open_ || !primary_) return false;
+    if (!std::exchange(lost_, false)) return true;
+    if (presents_ > 0) {
+        --presents_;  // the same frame again, not a new present
+        CopyBack(lastSource_, lastX_, lastY_);
+    }
+    TellRestored();
+    return true;
+}
+
 void THeadlessDisplay::PresentBack(int X, int Y) {
+    Restore();
     if (back_) CopyBack({0, 0, back_->Width(), back_->Height()}, X, Y);
 }
 
 void THeadlessDisplay::PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) {
     // The window shows the frame at its own size; a target of another size is cut or not filled.
+    Restore();
     TDisplayRect s = Source;
     s.Right = std::min(s.Right, s.Left + (Target.Right - Target.Left));
     s.Bottom = std::min(s.Bottom, s.Top + (Target.Bottom - Target.Top));
@@ -126,6 +150,7 @@ void THeadlessDisplay::PresentBackTo(const TDisplayRect& Source, const TDisplayR
 }
 
 void THeadlessDisplay::Release() {
+    lost_ = false;
     back_.reset();
     primary_.reset();
     open_ = false;

@@ -67,6 +67,13 @@ public:
     void PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) override;
     void Release() override;
 
+    // The device is lost, as a renderer is on a switch away from full screen: the screen goes
+    // black until the next present or Restore, which draws the last frame again and tells the
+    // restored handler.
+    void LoseDevice();
+    // Draws the last frame again after a loss; true when the display is usable.
+    bool Restore();
+
     THeadlessDisplayOptions& Options() { return options_; }
     bool FullScreen() const { return fullScreen_; }
     int Presents() const { return presents_; }
@@ -90,6 +97,11 @@ private:
     std::unique_ptr<THeadlessSurface> back_;
     int presents_ = 0;
     int releases_ = 0;
+    bool lost_ = false;
+    // What the last present asked for, to draw it again after a loss.
+    TDisplayRect lastSource_;
+    int lastX_ = 0;
+    int lastY_ = 0;
     TDisplayRect lastTarget_;
     TDisplayFrame lastFrame_;
 };

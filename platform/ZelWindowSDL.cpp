@@ -168,7 +168,7 @@ void TranslateSDLEvent(const SDL_Event& e, std::uint32_t keyMod, TSDLInputState&
 }
 
 TSDLWindow::~TSDLWindow() {
-    if (window_) SDL_DestroyWindow(window_);
+    window_.reset();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -197,56 +197,60 @@ bool TSDLWindow::Create(const std::string& Caption, int Width, int Height, std::
             return false;
         }
     }
-    window_ = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
-                               SDL_WINDOW_HIDDEN);
+    window_.reset(SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
+                                   Height, SDL_WINDOW_HIDDEN));
     if (!window_) {
         ErrorText = std::string("Cannot open a display: ") + SDL_GetError();
         return false;
     }
     width_ = Width;
     height_ = Height;
-    input_.WindowId = SDL_GetWindowID(window_);
+    input_.WindowId = SDL_GetWindowID(window_.get());
     SDL_StartTextInput();
     return true;
 }
 
 void TSDLWindow::SetCaption(const std::string& Caption) {
-    if (window_) SDL_SetWindowTitle(window_, Caption.c_str());
+    if (window_) SDL_SetWindowTitle(window_.get(), Caption.c_str());
 }
 
-std::string TSDLWindow::Caption() const { return window_ ? SDL_GetWindowTitle(window_) : std::string(); }
+std::string TSDLWindow::Caption() const {
+    return window_ ? SDL_GetWindowTitle(window_.get()) : std::string();
+}
 
 void TSDLWindow::SetStyle(TWindowStyle Style, int Left, int Top) {
     style_ = Style;
     if (!window_) return;
-    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowResizable(window_.get(), SDL_FALSE);
     if (Style == TWindowStyle::FullScreen) {
-        SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+        SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(window_.get(), SDL_TRUE);
     } else {
-        SDL_SetWindowBordered(window_, SDL_TRUE);
-        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
-        SDL_SetWindowSize(window_, width_, height_);
-        SDL_SetWindowPosition(window_, Left, Top);
+        SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+        SDL_SetWindowAlwaysOnTop(window_.get(), SDL_FALSE);
+        SDL_SetWindowSize(window_.get(), width_, height_);
+        SDL_SetWindowPosition(window_.get(), Left, Top);
     }
 }
 
 void TSDLWindow::Show() {
     if (!window_) return;
-    SDL_ShowWindow(window_);
-    SDL_RestoreWindow(window_);
-    SDL_RaiseWindow(window_);
+    SDL_ShowWindow(window_.get());
+    SDL_RestoreWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
 }
 
 void TSDLWindow::Hide() {
-    if (window_) SDL_HideWindow(window_);
+    if (window_) SDL_HideWindow(window_.get());
 }
 
 void TSDLWindow::Minimise() {
-    if (window_) SDL_MinimizeWindow(window_);
+    if (window_) SDL_MinimizeWindow(window_.get());
 }
 
-bool TSDLWindow::Visible() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+bool TSDLWindow::Visible() const {
+    return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_SHOWN) != 0;
+}
 
 void TSDLWindow::ShowSystemCursor(bool Show) { SDL_ShowCursor(Show ? SDL_ENABLE : SDL_DISABLE); }
 
@@ -254,8 +258,8 @@ TWindowRect TSDLWindow::ClientRect() const {
     TWindowRect r;
     if (!window_) return r;
     int w = 0, h = 0;
-    SDL_GetWindowPosition(window_, &r.Left, &r.Top);
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_.get(), &r.Left, &r.Top);
+    SDL_GetWindowSize(window_.get(), &w, &h);
     r.Right = r.Left + w;
     r.Bottom = r.Top + h;
     return r;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ZelSDLHandles.h"
 #include "platform/ZelWindow.h"
 
 struct SDL_Window;
@@ -54,12 +55,12 @@ public:
     // handler is on; without it, waits up to WaitMs for an event first.
     void Pass(IWindowEvents& Events, int WaitMs);
 
-    SDL_Window* Native() const { return window_; }
+    SDL_Window* Native() const { return window_.get(); }
 
 private:
     void Dispatch(IWindowEvents& Events, const SDL_Event& e);
 
-    SDL_Window* window_ = nullptr;
+    TSDLWindowHandle window_;
     bool subsystem_ = false;
     int width_ = 0;
     int height_ = 0;
