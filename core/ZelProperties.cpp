@@ -125,7 +125,7 @@ std::size_t IntegerErrorPosition(std::string_view Token) {
 
 // Integer-array text into Target; every token that does not read is dropped with the error line
 // head + " (" + Text + ")" + " Code=" + position.
-void ReadIntegerTokens(const std::string& Text, TIntegers& Target, const char* Head) {
+void ReadIntegerTokens(const std::string& Text, TIntegers& Target, const std::string& Head) {
     Guarded(
         [&] {
             // The empty text has no tokens: the array becomes empty.
@@ -144,11 +144,11 @@ void ReadIntegerTokens(const std::string& Text, TIntegers& Target, const char* H
 
 // Float-array text into Target; an empty text is refused with a warning; a token that does not
 // read is dropped with the error line head + " (" + Text + ")".
-void ReadFloatTokens(const std::string& Text, TFloats& Target, const char* Head) {
+void ReadFloatTokens(const std::string& Text, TFloats& Target, const std::string& Head) {
     Guarded(
         [&] {
             if (Text.empty()) {
-                LogWarning(std::string(Head) + " StringValue=''");
+                LogWarning(Head + " StringValue=''");
                 return;
             }
             Target.clear();
@@ -162,30 +162,56 @@ void ReadFloatTokens(const std::string& Text, TFloats& Target, const char* Head)
         [&] { return Call(Head, {Text}); });
 }
 
-std::string IntegersText(const TIntegers& elements, const char* Head) {
+std::string IntegersText(const TIntegers& elements, const std::string& Head) {
     return Guarded([&] { return JoinElements(elements, " ", [](std::int32_t v) { return Int(v); }); },
-                   [&] { return std::string(Head); }, std::string());
+                   [&] { return Head; }, std::string());
 }
 
-std::string FloatsText(const TFloats& elements, const char* Head) {
-    return Guarded([&] { return JoinElements(elements, " ", Fixed6); }, [&] { return std::string(Head); },
-                   std::string());
+std::string FloatsText(const TFloats& elements, const std::string& Head) {
+    return Guarded([&] { return JoinElements(elements, " ", Fixed6); }, [&] { return Head; }, std::string());
 }
 
-std::string LinesText(const TStrings& elements, const char* Head) {
+std::string LinesText(const TStrings& elements, const std::string& Head) {
     return Guarded([&] { return JoinElements(elements, kLineEnd, [](const std::string& s) { return s; }); },
-                   [&] { return std::string(Head); }, std::string());
+                   [&] { return Head; }, std::string());
 }
 
-// Copies Source into Target under the guard of the operation named Head.
-template <class T>
-void CopyElements(const std::vector<T>& Source, std::vector<T>& Target, const char* Head) {
-    Guarded([&] { Target = Source; }, [&] { return std::string(Head); });
+// "Kind.Operation"; Operation begins with the dot.
+std::string Head(std::string_view Kind, std::string_view Operation) {
+    return std::string(Kind) + std::string(Operation);
+}
+
+std::string ReadHead(std::string_view Kind, bool IsDefault) {
+    return Head(Kind, IsDefault ? ".SetDefaultValueByString" : ".SetValueByString");
+}
+
+std::string WriteHead(std::string_view Kind, bool IsDefault) {
+    return Head(Kind, IsDefault ? ".GetDefaultValueAsString" : ".GetValueAsString");
 }
 
 template <class T>
-std::vector<T> ElementsCopy(const std::vector<T>& Source, const char* Head) {
-    return Guarded([&] { return Source; }, [&] { return std::string(Head); }, std::vector<T>());
+void AddElementGuarded(std::vector<T>& Target, std::string_view Kind, std::int32_t Index) {
+    Guarded([&] { AddElement(Target, Index); },
+            [&] { return Call(Head(Kind, ".AddElementToArray"), {Int(Index)}); });
+}
+
+template <class T>
+void DeleteElementWarned(std::vector<T>& Target, std::string_view Kind, std::string_view Suffix,
+                         std::int32_t Index) {
+    if (!DeleteElement(Target, Index))
+        LogWarning(Call(Head(Kind, ".DeleteElementFromArray"), {Int(Index)}) + std::string(Suffix));
+}
+
+// Copies Source into Target under the guard of the operation.
+template <class T>
+void CopyElements(const std::vector<T>& Source, std::vector<T>& Target, std::string_view Kind,
+                  std::string_view Operation) {
+    Guarded([&] { Target = Source; }, [&] { return Head(Kind, Operation); });
+}
+
+template <class T>
+std::vector<T> ElementsCopy(const std::vector<T>& Source, std::string_view Kind, std::string_view Operation) {
+    return Guarded([&] { return Source; }, [&] { return Head(Kind, Operation); }, std::vector<T>());
 }
 
 }  // namespace
@@ -207,170 +233,133 @@ TStrings TZelProperty::GetStringArray() { return {}; }
 void TZelProperty::AddElementToArray(std::int32_t) {}
 void TZelProperty::DeleteElementFromArray(std::int32_t) {}
 
+namespace property_kinds {
+
+// ---- the array kinds' shared parts ----
+
+void AddArrayElement(TIntegers& Target, std::string_view Kind, std::int32_t Index) {
+    AddElementGuarded(Target, Kind, Index);
+}
+void AddArrayElement(TFloats& Target, std::string_view Kind, std::int32_t Index) {
+    AddElementGuarded(Target, Kind, Index);
+}
+void AddArrayElement(TStrings& Target, std::string_view Kind, std::int32_t Index) {
+    AddElementGuarded(Target, Kind, Index);
+}
+void DeleteArrayElement(TIntegers& Target, std::string_view Kind, std::string_view Suffix,
+                        std::int32_t Index) {
+    DeleteElementWarned(Target, Kind, Suffix, Index);
+}
+void DeleteArrayElement(TFloats& Target, std::string_view Kind, std::string_view Suffix, std::int32_t Index) {
+    DeleteElementWarned(Target, Kind, Suffix, Index);
+}
+void DeleteArrayElement(TStrings& Target, std::string_view Kind, std::string_view Suffix,
+                        std::int32_t Index) {
+    DeleteElementWarned(Target, Kind, Suffix, Index);
+}
+void CopyArray(const TIntegers& Source, TIntegers& Target, std::string_view Kind,
+               std::string_view Operation) {
+    CopyElements(Source, Target, Kind, Operation);
+}
+void CopyArray(const TFloats& Source, TFloats& Target, std::string_view Kind, std::string_view Operation) {
+    CopyElements(Source, Target, Kind, Operation);
+}
+void CopyArray(const TStrings& Source, TStrings& Target, std::string_view Kind, std::string_view Operation) {
+    CopyElements(Source, Target, Kind, Operation);
+}
+TIntegers ArrayCopy(const TIntegers& Source, std::string_view Kind, std::string_view Operation) {
+    return ElementsCopy(Source, Kind, Operation);
+}
+TFloats ArrayCopy(const TFloats& Source, std::string_view Kind, std::string_view Operation) {
+    return ElementsCopy(Source, Kind, Operation);
+}
+TStrings ArrayCopy(const TStrings& Source, std::string_view Kind, std::string_view Operation) {
+    return ElementsCopy(Source, Kind, Operation);
+}
+
 // ---- integer ----
 
-void TZelIntProperty::SetValueByString(const std::string& Text) {
+void TInt::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    // The value's line has the text after a blank, the default's in brackets.
+    const auto line = [&] {
+        return IsDefault ? Call(ReadHead(kName, true), {Text}) : ReadHead(kName, false) + " " + Text;
+    };
     Guarded(
         [&] {
             if (const auto v = ParseInt32(Text))
-                Value = *v;
+                Target = *v;
             else
-                LogError("TZelIntProperty.SetValueByString " + Text);
+                LogError(line());
         },
-        [&] { return "TZelIntProperty.SetValueByString " + Text; });
+        line);
 }
 
-void TZelIntProperty::SetDefaultValueByString(const std::string& Text) {
-    Guarded(
-        [&] {
-            if (const auto v = ParseInt32(Text))
-                Default = *v;
-            else
-                LogError(Call("TZelIntProperty.SetDefaultValueByString", {Text}));
-        },
-        [&] { return Call("TZelIntProperty.SetDefaultValueByString", {Text}); });
+std::string TInt::Write(const TValue& Source, bool IsDefault) {
+    return Guarded([&] { return Int(Source); }, [&] { return WriteHead(kName, IsDefault); }, std::string());
 }
-
-std::string TZelIntProperty::GetValueAsString() {
-    return Guarded([&] { return Int(Value); }, [] { return std::string("TZelIntProperty.GetValueAsString"); },
-                   std::string());
-}
-
-std::string TZelIntProperty::GetDefaultValueAsString() {
-    return Guarded([&] { return Int(Default); },
-                   [] { return std::string("TZelIntProperty.GetDefaultValueAsString"); }, std::string());
-}
-
-void TZelIntProperty::SetDefault() { Value = Default; }
-void TZelIntProperty::SetInteger(std::int32_t NewValue, std::int32_t) { Value = NewValue; }
-std::int32_t TZelIntProperty::GetInteger(std::int32_t) { return Value; }
 
 // ---- float ----
 
-void TZelFloatProperty::SetValueByString(const std::string& Text) {
+void TFloat::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    const auto line = [&] { return Call(ReadHead(kName, IsDefault), {Text}); };
     Guarded(
         [&] {
             if (const auto v = ParseFloat(Text))
-                Value = *v;
+                Target = *v;
             else
-                LogError(Call("TZelFloatProperty.SetValueByString", {Text}));
+                LogError(line());
         },
-        [&] { return Call("TZelFloatProperty.SetValueByString", {Text}); });
+        line);
 }
 
-void TZelFloatProperty::SetDefaultValueByString(const std::string& Text) {
-    Guarded(
-        [&] {
-            if (const auto v = ParseFloat(Text))
-                Default = *v;
-            else
-                LogError(Call("TZelFloatProperty.SetDefaultValueByString", {Text}));
-        },
-        [&] { return Call("TZelFloatProperty.SetDefaultValueByString", {Text}); });
+std::string TFloat::Write(const TValue& Source, bool IsDefault) {
+    return Guarded([&] { return Fixed6(Source); }, [&] { return WriteHead(kName, IsDefault); },
+                   std::string());
 }
 
-std::string TZelFloatProperty::GetValueAsString() {
-    return Guarded([&] { return Fixed6(Value); },
-                   [] { return std::string("TZelFloatProperty.GetValueAsString"); }, std::string());
-}
+// ---- text ----
 
-std::string TZelFloatProperty::GetDefaultValueAsString() {
-    return Guarded([&] { return Fixed6(Default); },
-                   [] { return std::string("TZelFloatProperty.GetDefaultValueAsString"); }, std::string());
-}
-
-void TZelFloatProperty::SetDefault() { Value = Default; }
-void TZelFloatProperty::SetFloat(double NewValue, std::int32_t) { Value = NewValue; }
-double TZelFloatProperty::GetFloat(std::int32_t) { return Value; }
-
-// ---- text: plain copies, no lines ----
-
-void TZelStringProperty::SetValueByString(const std::string& Text) { Value = Text; }
-void TZelStringProperty::SetDefaultValueByString(const std::string& Text) { Default = Text; }
-std::string TZelStringProperty::GetValueAsString() { return Value; }
-std::string TZelStringProperty::GetDefaultValueAsString() { return Default; }
-void TZelStringProperty::SetDefault() { Value = Default; }
-void TZelStringProperty::SetString(const std::string& NewValue, std::int32_t) { Value = NewValue; }
-std::string TZelStringProperty::GetString(std::int32_t) { return Value; }
+void TString::Read(const std::string& Text, TValue& Target, bool) { Target = Text; }
+std::string TString::Write(const TValue& Source, bool) { return Source; }
 
 // ---- integer array ----
 
-void TZelIntArrayProperty::SetValueByString(const std::string& Text) {
-    ReadIntegerTokens(Text, Value, "TZelIntArrayProperty.SetValueByString");
+void TIntArray::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    ReadIntegerTokens(Text, Target, ReadHead(kName, IsDefault));
 }
 
-void TZelIntArrayProperty::SetDefaultValueByString(const std::string& Text) {
-    ReadIntegerTokens(Text, Default, "TZelIntArrayProperty.SetDefaultValueByString");
+std::string TIntArray::Write(const TValue& Source, bool IsDefault) {
+    return IntegersText(Source, WriteHead(kName, IsDefault));
 }
 
-std::string TZelIntArrayProperty::GetValueAsString() {
-    return IntegersText(Value, "TZelIntArrayProperty.GetValueAsString");
-}
-
-std::string TZelIntArrayProperty::GetDefaultValueAsString() {
-    return IntegersText(Default, "TZelIntArrayProperty.GetDefaultValueAsString");
-}
-
-void TZelIntArrayProperty::SetDefault() { CopyElements(Default, Value, "TZelIntArrayProperty.SetDefault"); }
-
-void TZelIntArrayProperty::SetInteger(std::int32_t NewValue, std::int32_t Index) {
-    if (InRange(Value.size(), Index))
-        Value[static_cast<std::size_t>(Index)] = NewValue;
+void TIntArray::Set(TValue& Target, std::int32_t NewValue, std::int32_t Index) {
+    if (InRange(Target.size(), Index))
+        Target[static_cast<std::size_t>(Index)] = NewValue;
     else
         LogWarning(Call("TZelIntArrayProperty.SetInteger", {Int(NewValue), Int(Index)}) + " Incorrect Index");
 }
 
-void TZelIntArrayProperty::SetIntegerArray(const TIntegers& Values) {
-    CopyElements(Values, Value, "TZelIntArrayProperty.SetIntegerArray");
-}
-
-std::int32_t TZelIntArrayProperty::GetInteger(std::int32_t Index) {
-    if (InRange(Value.size(), Index)) return Value[static_cast<std::size_t>(Index)];
+std::int32_t TIntArray::Get(const TValue& Source, std::int32_t Index) {
+    if (InRange(Source.size(), Index)) return Source[static_cast<std::size_t>(Index)];
     LogWarning(Call("TZelIntArrayProperty.GetInteger", {Int(Index)}));
     return 0;
 }
 
-TIntegers TZelIntArrayProperty::GetIntegerArray() {
-    return ElementsCopy(Value, "TZelIntArrayProperty.GetIntegerArray");
-}
-
-void TZelIntArrayProperty::AddElementToArray(std::int32_t Index) {
-    Guarded([&] { AddElement(Value, Index); },
-            [&] { return Call("TZelIntArrayProperty.AddElementToArray", {Int(Index)}); });
-}
-
-void TZelIntArrayProperty::DeleteElementFromArray(std::int32_t Index) {
-    if (!DeleteElement(Value, Index))
-        LogWarning(Call("TZelIntArrayProperty.DeleteElementFromArray", {Int(Index)}) + " Incorrect index");
-}
-
 // ---- float array ----
 
-void TZelFloatArrayProperty::SetValueByString(const std::string& Text) {
-    ReadFloatTokens(Text, Value, "TZelFloatArrayProperty.SetValueByString");
+void TFloatArray::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    ReadFloatTokens(Text, Target, ReadHead(kName, IsDefault));
 }
 
-void TZelFloatArrayProperty::SetDefaultValueByString(const std::string& Text) {
-    ReadFloatTokens(Text, Default, "TZelFloatArrayProperty.SetDefaultValueByString");
+std::string TFloatArray::Write(const TValue& Source, bool IsDefault) {
+    return FloatsText(Source, WriteHead(kName, IsDefault));
 }
 
-std::string TZelFloatArrayProperty::GetValueAsString() {
-    return FloatsText(Value, "TZelFloatArrayProperty.GetValueAsString");
-}
-
-std::string TZelFloatArrayProperty::GetDefaultValueAsString() {
-    return FloatsText(Default, "TZelFloatArrayProperty.GetDefaultValueAsString");
-}
-
-void TZelFloatArrayProperty::SetDefault() {
-    CopyElements(Default, Value, "TZelFloatArrayProperty.SetDefault");
-}
-
-void TZelFloatArrayProperty::SetFloat(double NewValue, std::int32_t Index) {
+void TFloatArray::Set(TValue& Target, double NewValue, std::int32_t Index) {
     Guarded(
         [&] {
-            if (InRange(Value.size(), Index))
-                Value[static_cast<std::size_t>(Index)] = NewValue;
+            if (InRange(Target.size(), Index))
+                Target[static_cast<std::size_t>(Index)] = NewValue;
             else
                 LogWarning("TZelFloatArrayProperty.SetFloat Index Error " + General15(NewValue) + ", " +
                            Int(Index));
@@ -378,61 +367,30 @@ void TZelFloatArrayProperty::SetFloat(double NewValue, std::int32_t Index) {
         [&] { return "TZelFloatArrayProperty.SetFloat " + General15(NewValue) + ", " + Int(Index); });
 }
 
-void TZelFloatArrayProperty::SetFloatArray(const TFloats& Values) {
-    CopyElements(Values, Value, "TZelFloatArrayProperty.SetFloatArray");
-}
-
-double TZelFloatArrayProperty::GetFloat(std::int32_t Index) {
-    if (InRange(Value.size(), Index)) return Value[static_cast<std::size_t>(Index)];
+double TFloatArray::Get(const TValue& Source, std::int32_t Index) {
+    if (InRange(Source.size(), Index)) return Source[static_cast<std::size_t>(Index)];
     LogWarning("TZelFloatArrayProperty.GetFloat Index Error )" + Int(Index) + ")");
     return 0.0;
 }
 
-TFloats TZelFloatArrayProperty::GetFloatArray() {
-    return ElementsCopy(Value, "TZelFloatArrayProperty.GetFloatArray");
-}
-
-void TZelFloatArrayProperty::AddElementToArray(std::int32_t Index) {
-    Guarded([&] { AddElement(Value, Index); },
-            [&] { return Call("TZelFloatArrayProperty.AddElementToArray", {Int(Index)}); });
-}
-
-void TZelFloatArrayProperty::DeleteElementFromArray(std::int32_t Index) {
-    if (!DeleteElement(Value, Index))
-        LogWarning(Call("TZelFloatArrayProperty.DeleteElementFromArray", {Int(Index)}));
-}
-
 // ---- text array ----
 
-void TZelStringArrayProperty::SetValueByString(const std::string& Text) {
-    // The one catch-all of the family that is a warning.
+void TStringArray::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    // The value's catch-all is the one of the family that is a warning.
     Guarded(
-        TGuardLevel::Warning, [&] { Value = SplitLoadedText(Text); },
-        [&] { return Call("TZelStringArrayProperty.SetValueByString", {Text}); });
+        IsDefault ? TGuardLevel::Error : TGuardLevel::Warning, [&] { Target = SplitLoadedText(Text); },
+        [&] { return Call(ReadHead(kName, IsDefault), {Text}); });
 }
 
-void TZelStringArrayProperty::SetDefaultValueByString(const std::string& Text) {
-    Guarded([&] { Default = SplitLoadedText(Text); },
-            [&] { return Call("TZelStringArrayProperty.SetDefaultValueByString", {Text}); });
+std::string TStringArray::Write(const TValue& Source, bool IsDefault) {
+    return LinesText(Source, WriteHead(kName, IsDefault));
 }
 
-std::string TZelStringArrayProperty::GetValueAsString() {
-    return LinesText(Value, "TZelStringArrayProperty.GetValueAsString");
-}
-
-std::string TZelStringArrayProperty::GetDefaultValueAsString() {
-    return LinesText(Default, "TZelStringArrayProperty.GetDefaultValueAsString");
-}
-
-void TZelStringArrayProperty::SetDefault() {
-    CopyElements(Default, Value, "TZelStringArrayProperty.SetDefault");
-}
-
-void TZelStringArrayProperty::SetString(const std::string& NewValue, std::int32_t Index) {
+void TStringArray::Set(TValue& Target, const std::string& NewValue, std::int32_t Index) {
     Guarded(
         [&] {
-            if (InRange(Value.size(), Index))
-                Value[static_cast<std::size_t>(Index)] = NewValue;
+            if (InRange(Target.size(), Index))
+                Target[static_cast<std::size_t>(Index)] = NewValue;
             else
                 LogWarning(Call("TZelStringArrayProperty.SetString", {NewValue, Int(Index)}));
         },
@@ -441,33 +399,17 @@ void TZelStringArrayProperty::SetString(const std::string& NewValue, std::int32_
         });
 }
 
-void TZelStringArrayProperty::SetStringArray(const TStrings& Values) {
-    CopyElements(Values, Value, "TZelStringArrayProperty.SetStringArray");
-}
-
-std::string TZelStringArrayProperty::GetString(std::int32_t Index) {
+std::string TStringArray::Get(const TValue& Source, std::int32_t Index) {
     return Guarded(
         [&] {
-            if (InRange(Value.size(), Index)) return Value[static_cast<std::size_t>(Index)];
+            if (InRange(Source.size(), Index)) return Source[static_cast<std::size_t>(Index)];
             LogWarning(Call("TZelStringArrayProperty.GetString", {Int(Index)}));
             return std::string();
         },
         [&] { return Call("TZelStringArrayProperty.GetString", {Int(Index)}); }, std::string());
 }
 
-TStrings TZelStringArrayProperty::GetStringArray() {
-    return ElementsCopy(Value, "TZelStringArrayProperty.GetStringArray");
-}
-
-void TZelStringArrayProperty::AddElementToArray(std::int32_t Index) {
-    Guarded([&] { AddElement(Value, Index); },
-            [&] { return Call("TZelStringArrayProperty.AddElementToArray", {Int(Index)}); });
-}
-
-void TZelStringArrayProperty::DeleteElementFromArray(std::int32_t Index) {
-    if (!DeleteElement(Value, Index))
-        LogWarning(Call("TZelStringArrayProperty.DeleteElementFromArray", {Int(Index)}));
-}
+}  // namespace property_kinds
 
 // ---- kinds by type ----
 
