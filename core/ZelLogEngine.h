@@ -38,9 +38,9 @@ struct TLogLines {
 
 class TLogFile {
 public:
-    TLogFile(TZelLogEngine* engine, const std::string& path);
+    TLogFile(TZelLogEngine* Engine, const std::string& Path);
 
-    void AddMessage(const std::string& message, int kind);
+    void AddMessage(const std::string& Message, int Kind);
     void Close();
 
     std::string FileName;
@@ -64,12 +64,12 @@ public:
     std::shared_ptr<TLogLines> Memory;
 
     // The template with its placeholders replaced.
-    std::string Expand(const std::string& text) const;
+    std::string Expand(const std::string& Text) const;
 
 private:
     bool Prepare();
-    void WriteLine(const std::string& line);
-    std::string ExpandPlaceholder(std::string_view body) const;
+    void WriteLine(const std::string& Line);
+    std::string ExpandPlaceholder(std::string_view Body) const;
     std::string FullPath() const { return FilePath + FileName; }
 
     struct TFileCloser {
@@ -88,20 +88,20 @@ private:
 class TZelLogEngine {
 public:
     // Gathers the system texts from the facts; the clock gives StartTick and the date.
-    TZelLogEngine(const SystemFacts& facts, IClock& clock);
+    TZelLogEngine(const SystemFacts& Facts, IClock& Clock);
     ~TZelLogEngine();
     TZelLogEngine(const TZelLogEngine&) = delete;
     TZelLogEngine& operator=(const TZelLogEngine&) = delete;
 
-    TLogFile* AddLogFile(const std::string& path);
-    TLogFile* FindLogFile(const std::string& name) const;
-    void AddToLog(const std::string& message, int kind, const std::string& fileName);
-    void AddMessage(const std::string& message);
-    void AddError(const std::string& message);
-    void AddWarning(const std::string& message);
-    void AddHint(const std::string& message);
+    TLogFile* AddLogFile(const std::string& Path);
+    TLogFile* FindLogFile(const std::string& Name) const;
+    void AddToLog(const std::string& Message, int Kind, const std::string& FileName);
+    void AddMessage(const std::string& Message);
+    void AddError(const std::string& Message);
+    void AddWarning(const std::string& Message);
+    void AddHint(const std::string& Message);
     void CloseAll();
-    void GetSysInfo(const SystemFacts& facts);
+    void GetSysInfo(const SystemFacts& Facts);
 
     TLogFile* MainLog = nullptr;
     std::vector<std::unique_ptr<TLogFile>> Files;
@@ -112,7 +112,7 @@ public:
     std::string FreeHDSpace;
     TCPUInfo CPUInfo;
 
-    IClock& clock() const { return clock_; }
+    IClock& LogClock() const { return clock_; }
 
 private:
     IClock& clock_;
@@ -121,14 +121,14 @@ private:
 // The one global log engine, created first and closed last by the program.
 TZelLogEngine* GlobalLogEngine();
 // Creates the global engine with "Log.txt" in programDir as its first file and main log.
-TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, const std::string& programDir);
+TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& Facts, IClock& Clock, const std::string& ProgramDir);
 // Runs CloseAll and destroys the global engine.
 void DestroyGlobalLogEngine();
 
 // Shorthands for the main log of the global engine; nothing happens while there is none.
-void LogMessage(const std::string& message);
-void LogError(const std::string& message);
-void LogWarning(const std::string& message);
-void LogHint(const std::string& message);
+void LogMessage(const std::string& Message);
+void LogError(const std::string& Message);
+void LogWarning(const std::string& Message);
+void LogHint(const std::string& Message);
 
 }  // namespace zel

@@ -36,11 +36,11 @@ TCPUInfo GetCPUInfo(const CpuIdFacts& Cpu, int ProcessorCount) {
 }
 
 const TCPUInfo& MachineCPUInfo() {
-    static const TCPUInfo info = [] {
+    static const TCPUInfo kInfo = [] {
         const unsigned n = std::thread::hardware_concurrency();
         return GetCPUInfo(ReadCpuId(), n > 0 ? static_cast<int>(n) : 1);
     }();
-    return info;
+    return kInfo;
 }
 
 }  // namespace zel

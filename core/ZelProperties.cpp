@@ -17,12 +17,12 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 // "Class.Operation", followed by " (" + the arguments separated by ", " + ")" when there are any.
-std::string Call(std::string_view head, std::initializer_list<std::string> args = {}) {
-    std::string line(head);
-    if (args.size() == 0) return line;
+std::string Call(std::string_view Head, std::initializer_list<std::string> Args = {}) {
+    std::string line(Head);
+    if (Args.size() == 0) return line;
     line += " (";
     bool first = true;
-    for (const auto& arg : args) {
+    for (const auto& arg : Args) {
         if (!first) line += ", ";
         line += arg;
         first = false;
@@ -31,16 +31,16 @@ std::string Call(std::string_view head, std::initializer_list<std::string> args 
     return line;
 }
 
-std::string Int(std::int64_t v) { return IntToStr(v); }
+std::string Int(std::int64_t V) { return IntToStr(V); }
 
-std::string Fixed6(double v) { return FloatToStrFixed(v, 6); }
+std::string Fixed6(double V) { return FloatToStrFixed(V, 6); }
 
 // General floating-point form with up to 15 significant digits: fixed notation when the value
 // has at most 15 integer digits and is at least 0.00001 in size, otherwise "d.ddE20" / "d.ddE-7".
-std::string General15(double v) {
-    if (!std::isfinite(v) || v == 0) return "0";
+std::string General15(double V) {
+    if (!std::isfinite(V) || V == 0) return "0";
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const auto r = std::to_chars(buf, buf + sizeof buf, V, std::chars_format::scientific, 14);
     const std::string_view scientific(buf, static_cast<std::size_t>(r.ptr - buf));
     const std::size_t e = scientific.find('e');
     const int exponent = ParseInt32(scientific.substr(e + 1)).value_or(0);
@@ -48,7 +48,7 @@ std::string General15(double v) {
     for (const char c : scientific.substr(0, e))
         if (c >= '0' && c <= '9') digits += c;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = v < 0 ? "-" : "";
+    std::string out = V < 0 ? "-" : "";
     if (exponent >= -5 && exponent < 15) {
         const auto integerDigits = static_cast<std::size_t>(exponent + 1);
         if (exponent < 0)
@@ -64,16 +64,16 @@ std::string General15(double v) {
     return out + "E" + Int(exponent);
 }
 
-bool InRange(std::size_t size, std::int32_t Index) {
-    return Index >= 0 && static_cast<std::size_t>(Index) < size;
+bool InRange(std::size_t Size, std::int32_t Index) {
+    return Index >= 0 && static_cast<std::size_t>(Index) < Size;
 }
 
 // Every element in its text form, each followed by Separator.
-template <class T, class Form>
-std::string JoinElements(const std::vector<T>& elements, std::string_view Separator, Form form) {
+template <class T, class TForm>
+std::string JoinElements(const std::vector<T>& Elements, std::string_view Separator, TForm Form) {
     std::string text;
-    for (const auto& element : elements) {
-        text += form(element);
+    for (const auto& element : Elements) {
+        text += Form(element);
         text += Separator;
     }
     return text;
@@ -82,19 +82,19 @@ std::string JoinElements(const std::vector<T>& elements, std::string_view Separa
 // The array grows by one neutral element at the end; with 0 <= Index < old length, the elements
 // from Index on move up one place, so the element at Index then stands at Index and Index + 1.
 template <class T>
-void AddElement(std::vector<T>& elements, std::int32_t Index) {
-    const std::size_t oldSize = elements.size();
-    elements.emplace_back();
+void AddElement(std::vector<T>& Elements, std::int32_t Index) {
+    const std::size_t oldSize = Elements.size();
+    Elements.emplace_back();
     if (InRange(oldSize, Index))
-        std::copy_backward(elements.begin() + Index, elements.begin() + static_cast<std::ptrdiff_t>(oldSize),
-                           elements.end());
+        std::copy_backward(Elements.begin() + Index, Elements.begin() + static_cast<std::ptrdiff_t>(oldSize),
+                           Elements.end());
 }
 
 // False, with the array unchanged, when Index is outside it.
 template <class T>
-bool DeleteElement(std::vector<T>& elements, std::int32_t Index) {
-    if (!InRange(elements.size(), Index)) return false;
-    elements.erase(elements.begin() + Index);
+bool DeleteElement(std::vector<T>& Elements, std::int32_t Index) {
+    if (!InRange(Elements.size(), Index)) return false;
+    Elements.erase(Elements.begin() + Index);
     return true;
 }
 
@@ -162,17 +162,17 @@ void ReadFloatTokens(const std::string& Text, TFloats& Target, const std::string
         [&] { return Call(Head, {Text}); });
 }
 
-std::string IntegersText(const TIntegers& elements, const std::string& Head) {
-    return Guarded([&] { return JoinElements(elements, " ", [](std::int32_t v) { return Int(v); }); },
+std::string IntegersText(const TIntegers& Elements, const std::string& Head) {
+    return Guarded([&] { return JoinElements(Elements, " ", [](std::int32_t V) { return Int(V); }); },
                    [&] { return Head; }, std::string());
 }
 
-std::string FloatsText(const TFloats& elements, const std::string& Head) {
-    return Guarded([&] { return JoinElements(elements, " ", Fixed6); }, [&] { return Head; }, std::string());
+std::string FloatsText(const TFloats& Elements, const std::string& Head) {
+    return Guarded([&] { return JoinElements(Elements, " ", Fixed6); }, [&] { return Head; }, std::string());
 }
 
-std::string LinesText(const TStrings& elements, const std::string& Head) {
-    return Guarded([&] { return JoinElements(elements, kLineEnd, [](const std::string& s) { return s; }); },
+std::string LinesText(const TStrings& Elements, const std::string& Head) {
+    return Guarded([&] { return JoinElements(Elements, kLineEnd, [](const std::string& S) { return S; }); },
                    [&] { return Head; }, std::string());
 }
 

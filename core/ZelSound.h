@@ -174,7 +174,7 @@ public:
 private:
     // Makes a second instance of entry idx from a fresh copy of its file; false when none could be
     // made and the entry itself is to be played.
-    bool MakeSecondInstance(int& idx, const std::string& Name);
+    bool MakeSecondInstance(int& Idx, const std::string& Name);
     // Step 1 and 2 of the housekeeping: the developer caption, and finished sounds rewound.
     void RewindFinished();
     // Step 3: second instances whose time is up are freed.

@@ -15,9 +15,9 @@ namespace {
 constexpr std::uint32_t kNoChange = 0xFFFFFFFFu;
 
 // Ticks wrap: a is later than b when the difference is positive.
-bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+bool Later(std::uint32_t A, std::uint32_t B) { return static_cast<std::int32_t>(A - B) > 0; }
 
-std::int32_t Volume100(std::int32_t v) { return std::clamp(v, 0, 100); }
+std::int32_t Volume100(std::int32_t V) { return std::clamp(V, 0, 100); }
 
 // The player's music volume back, at the end of a duck or before a new one.
 void EndDuck() {

@@ -27,10 +27,10 @@ public:
 
 protected:
     bool OpenDevice() override;
-    void PauseDevice(bool paused) override;
+    void PauseDevice(bool Paused) override;
 
 private:
-    static void Callback(void* user, std::uint8_t* buffer, int bytes);
+    static void Callback(void* User, std::uint8_t* Buffer, int Bytes);
 
     TAudioOutput output_;
     std::uint32_t device_ = 0;

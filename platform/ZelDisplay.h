@@ -92,12 +92,12 @@ private:
 };
 
 // Bytes a pixel of the format takes in memory (at least 1).
-int DisplayBytesPerPixel(const TDisplayFormat& format);
+int DisplayBytesPerPixel(const TDisplayFormat& Format);
 
 // Pixel memory of a surface kept in main memory, zero at first, locked by one user at a time.
 class TDisplayMemory {
 public:
-    TDisplayMemory(const TDisplayFormat& format, int width, int height);
+    TDisplayMemory(const TDisplayFormat& Format, int Width, int Height);
     bool Lock(TDisplayLock& Lock);
     void Unlock() { locked_ = false; }
     bool Locked() const { return locked_; }
@@ -121,12 +121,12 @@ struct TDisplayFrame {
 };
 
 // Spreads a channel of Bits bits to 8 bits by repeating its bits (31 of 5 bits gives 255).
-std::uint8_t ExpandChannel(std::uint32_t value, int bits);
+std::uint8_t ExpandChannel(std::uint32_t Value, int Bits);
 
 // One pixel of the given format as red, green and blue bytes, through its masks.
-void PixelToRGB(std::uint32_t pixel, const TDisplayFormat& format, std::uint8_t rgb[3]);
+void PixelToRGB(std::uint32_t Pixel, const TDisplayFormat& Format, std::uint8_t Rgb[3]);
 
 // A locked surface's pixels turned into a 24-bit RGB frame; nothing for a depth other than 16 or 32.
-TDisplayFrame FrameFromLock(const TDisplayLock& lock, const TDisplayFormat& format);
+TDisplayFrame FrameFromLock(const TDisplayLock& Lock, const TDisplayFormat& Format);
 
 }  // namespace zel

@@ -28,7 +28,7 @@ struct THeadlessDisplayOptions {
 
 class THeadlessSurface final : public IDisplaySurface {
 public:
-    THeadlessSurface(const TDisplayFormat& format, int width, int height);
+    THeadlessSurface(const TDisplayFormat& Format, int Width, int Height);
     TDisplayFormat Format() const override { return format_; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -41,7 +41,7 @@ public:
     int Pitch() const { return memory_.Pitch(); }
     std::vector<std::uint8_t>& Memory() { return memory_.Bytes(); }
     // The pixels of a rectangle as 24-bit RGB.
-    TDisplayFrame Read(const TDisplayRect& r) const;
+    TDisplayFrame Read(const TDisplayRect& R) const;
 
 private:
     TDisplayFormat format_;
@@ -53,7 +53,7 @@ private:
 
 class THeadlessDisplay final : public IDisplay {
 public:
-    explicit THeadlessDisplay(THeadlessDisplayOptions options = {}) : options_(std::move(options)) {}
+    explicit THeadlessDisplay(THeadlessDisplayOptions Options = {}) : options_(std::move(Options)) {}
 
     bool Open(std::string& ErrorText) override;
     bool SetMode(IWindow* Window, bool FullScreen, int Width, int Height, int BitsPerPixel,
@@ -84,7 +84,7 @@ public:
     const TDisplayFrame& LastFrame() const { return lastFrame_; }
 
 private:
-    void CopyBack(const TDisplayRect& source, int x, int y);
+    void CopyBack(const TDisplayRect& Source, int X, int Y);
 
     THeadlessDisplayOptions options_;
     bool open_ = false;

@@ -10,14 +10,14 @@ namespace zel {
 
 namespace {
 
-bool Convertible(const TDisplayFormat& f) { return f.BitsPerPixel == 16 || f.BitsPerPixel == 32; }
+bool Convertible(const TDisplayFormat& F) { return F.BitsPerPixel == 16 || F.BitsPerPixel == 32; }
 
-SDL_Rect ToSDL(const TDisplayRect& r) { return SDL_Rect{r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top}; }
+SDL_Rect ToSDL(const TDisplayRect& R) { return SDL_Rect{R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top}; }
 
 // The desktop's own format as the frame is written in it: 4 bytes per pixel become XRGB8888 and
 // 2 bytes RGB565, the two texture formats; any other depth keeps its own description.
-TDisplayFormat DesktopFormat(std::uint32_t sdlFormat) {
-    switch (SDL_BYTESPERPIXEL(sdlFormat)) {
+TDisplayFormat DesktopFormat(std::uint32_t SdlFormat) {
+    switch (SDL_BYTESPERPIXEL(SdlFormat)) {
         case 4:
             return kFormatXRGB8888;
         case 2:
@@ -28,25 +28,25 @@ TDisplayFormat DesktopFormat(std::uint32_t sdlFormat) {
     TDisplayFormat f;
     int bpp = 0;
     Uint32 r = 0, g = 0, b = 0, a = 0;
-    if (SDL_PixelFormatEnumToMasks(sdlFormat, &bpp, &r, &g, &b, &a)) {
+    if (SDL_PixelFormatEnumToMasks(SdlFormat, &bpp, &r, &g, &b, &a)) {
         f.RedMask = r;
         f.GreenMask = g;
         f.BlueMask = b;
         f.AlphaMask = a;
     }
-    f.BitsPerPixel = SDL_BYTESPERPIXEL(sdlFormat) * 8;
+    f.BitsPerPixel = SDL_BYTESPERPIXEL(SdlFormat) * 8;
     return f;
 }
 
 }  // namespace
 
-TSDLSurface::TSDLSurface(TSDLDisplay& display, bool back, const TDisplayFormat& format, int width, int height)
-    : display_(display),
-      back_(back),
-      format_(format),
-      width_(width),
-      height_(height),
-      memory_(format, back ? width : 0, back ? height : 0) {}
+TSDLSurface::TSDLSurface(TSDLDisplay& Display, bool Back, const TDisplayFormat& Format, int Width, int Height)
+    : display_(Display),
+      back_(Back),
+      format_(Format),
+      width_(Width),
+      height_(Height),
+      memory_(Format, Back ? Width : 0, Back ? Height : 0) {}
 
 bool TSDLSurface::Restore() { return display_.Restore(); }
 

@@ -20,7 +20,7 @@ class TSDLDisplay;
 
 class TSDLSurface final : public IDisplaySurface {
 public:
-    TSDLSurface(TSDLDisplay& display, bool back, const TDisplayFormat& format, int width, int height);
+    TSDLSurface(TSDLDisplay& Display, bool Back, const TDisplayFormat& Format, int Width, int Height);
     TDisplayFormat Format() const override { return format_; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }

@@ -51,7 +51,7 @@ CpuIdFacts ReadCpuId() {
     return f;
 }
 
-SystemFacts ReadSystemFacts(const std::string& programDir) {
+SystemFacts ReadSystemFacts(const std::string& ProgramDir) {
     SystemFacts s;
     s.Cpu = ReadCpuId();
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
@@ -59,7 +59,7 @@ SystemFacts ReadSystemFacts(const std::string& programDir) {
     struct sysinfo si {};
     if (sysinfo(&si) == 0) s.TotalMemoryBytes = static_cast<std::uint64_t>(si.totalram) * si.mem_unit;
     struct statvfs vfs {};
-    if (statvfs(programDir.empty() ? "." : programDir.c_str(), &vfs) == 0)
+    if (statvfs(ProgramDir.empty() ? "." : ProgramDir.c_str(), &vfs) == 0)
         s.FreeDiskBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     struct utsname u {};
     if (uname(&u) == 0) s.OSText = std::string(u.sysname) + " " + u.release + " (" + u.machine + ")";

@@ -30,7 +30,7 @@ struct SystemFacts {
 
 CpuIdFacts ReadCpuId();
 // Gathers the facts; what cannot be read stays at its default.
-SystemFacts ReadSystemFacts(const std::string& programDir);
+SystemFacts ReadSystemFacts(const std::string& ProgramDir);
 
 // The folder that holds the executable, as a native path ending in "/".
 std::string ProgramDir();

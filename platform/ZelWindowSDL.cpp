@@ -9,16 +9,16 @@ namespace zel {
 
 namespace {
 
-TWindowEvent Event(TWindowEventKind kind) {
+TWindowEvent Event(TWindowEventKind Kind) {
     TWindowEvent e;
-    e.Kind = kind;
+    e.Kind = Kind;
     return e;
 }
 
 // Decodes UTF-8 text into UTF-16 code units of the Basic Multilingual Plane; anything else
 // (characters above it, broken sequences) is dropped.
-void AppendTextChars(const char* text, std::vector<TWindowEvent>& out) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
+void AppendTextChars(const char* Text, std::vector<TWindowEvent>& Out) {
+    const auto* s = reinterpret_cast<const unsigned char*>(Text);
     while (*s) {
         std::uint32_t cp = 0;
         int extra = 0;
@@ -49,118 +49,118 @@ void AppendTextChars(const char* text, std::vector<TWindowEvent>& out) {
         if (!ok || cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
         TWindowEvent e = Event(TWindowEventKind::KeyPress);
         e.Char = static_cast<char16_t>(cp);
-        out.push_back(e);
+        Out.push_back(e);
     }
 }
 
-bool ForThisWindow(const TSDLInputState& state, std::uint32_t windowId) {
-    return state.WindowId == 0 || windowId == 0 || windowId == state.WindowId;
+bool ForThisWindow(const TSDLInputState& State, std::uint32_t WindowId) {
+    return State.WindowId == 0 || WindowId == 0 || WindowId == State.WindowId;
 }
 
 }  // namespace
 
-void TranslateSDLEvent(const SDL_Event& e, std::uint32_t keyMod, TSDLInputState& state,
-                       std::vector<TWindowEvent>& out) {
-    switch (e.type) {
+void TranslateSDLEvent(const SDL_Event& E, std::uint32_t KeyMod, TSDLInputState& State,
+                       std::vector<TWindowEvent>& Out) {
+    switch (E.type) {
         case SDL_QUIT:
-            out.push_back(Event(TWindowEventKind::Close));
+            Out.push_back(Event(TWindowEventKind::Close));
             break;
         case SDL_WINDOWEVENT:
-            if (!ForThisWindow(state, e.window.windowID)) break;
-            switch (e.window.event) {
+            if (!ForThisWindow(State, E.window.windowID)) break;
+            switch (E.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    out.push_back(Event(TWindowEventKind::Activate));
+                    Out.push_back(Event(TWindowEventKind::Activate));
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    out.push_back(Event(TWindowEventKind::Deactivate));
+                    Out.push_back(Event(TWindowEventKind::Deactivate));
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
-                    out.push_back(Event(TWindowEventKind::Close));
+                    Out.push_back(Event(TWindowEventKind::Close));
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    out.push_back(Event(TWindowEventKind::Paint));
+                    Out.push_back(Event(TWindowEventKind::Paint));
                     break;
                 case SDL_WINDOWEVENT_MOVED:
-                    out.push_back(Event(TWindowEventKind::Moved));
+                    Out.push_back(Event(TWindowEventKind::Moved));
                     break;
                 default:
                     break;
             }
             break;
         case SDL_MOUSEMOTION: {
-            if (!ForThisWindow(state, e.motion.windowID)) break;
-            state.Buttons = e.motion.state;
-            state.MouseX = e.motion.x;
-            state.MouseY = e.motion.y;
+            if (!ForThisWindow(State, E.motion.windowID)) break;
+            State.Buttons = E.motion.state;
+            State.MouseX = E.motion.x;
+            State.MouseY = E.motion.y;
             TWindowEvent m = Event(TWindowEventKind::MouseMove);
-            m.Shift = ShiftStateFromSDL(keyMod, state.Buttons);
-            m.X = e.motion.x;
-            m.Y = e.motion.y;
-            out.push_back(m);
+            m.Shift = ShiftStateFromSDL(KeyMod, State.Buttons);
+            m.X = E.motion.x;
+            m.Y = E.motion.y;
+            Out.push_back(m);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (!ForThisWindow(state, e.button.windowID)) break;
-            const auto button = MouseButtonFromSDL(e.button.button);
+            if (!ForThisWindow(State, E.button.windowID)) break;
+            const auto button = MouseButtonFromSDL(E.button.button);
             if (!button) break;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const bool down = E.type == SDL_MOUSEBUTTONDOWN;
             if (down) {
-                state.Buttons |= SDLButtonMask(*button);
+                State.Buttons |= SDLButtonMask(*button);
             } else {
-                state.Buttons &= ~SDLButtonMask(*button);
+                State.Buttons &= ~SDLButtonMask(*button);
             }
             TWindowEvent m = Event(down ? TWindowEventKind::MouseDown : TWindowEventKind::MouseUp);
             m.Button = *button;
-            m.Shift = ShiftStateFromSDL(keyMod, state.Buttons);
-            m.X = e.button.x;
-            m.Y = e.button.y;
+            m.Shift = ShiftStateFromSDL(KeyMod, State.Buttons);
+            m.X = E.button.x;
+            m.Y = E.button.y;
             // The second click of a pair is a double click: first the click event, then the
             // press with ssDouble.
-            if (down && e.button.clicks >= 2 && e.button.clicks % 2 == 0) {
-                out.push_back(Event(TWindowEventKind::DblClick));
+            if (down && E.button.clicks >= 2 && E.button.clicks % 2 == 0) {
+                Out.push_back(Event(TWindowEventKind::DblClick));
                 m.Shift |= ssDouble;
             }
-            out.push_back(m);
+            Out.push_back(m);
             break;
         }
         case SDL_MOUSEWHEEL: {
-            if (!ForThisWindow(state, e.wheel.windowID)) break;
-            const int steps = e.wheel.y;
+            if (!ForThisWindow(State, E.wheel.windowID)) break;
+            const int steps = E.wheel.y;
             const int delta = steps > 0 ? 120 : -120;
             for (int i = 0; i < (steps > 0 ? steps : -steps); ++i) {
                 TWindowEvent w = Event(TWindowEventKind::MouseWheel);
-                w.Shift = ShiftStateFromSDL(keyMod, state.Buttons);
+                w.Shift = ShiftStateFromSDL(KeyMod, State.Buttons);
                 w.WheelDelta = delta;
-                w.X = state.MouseX;
-                w.Y = state.MouseY;
-                out.push_back(w);
+                w.X = State.MouseX;
+                w.Y = State.MouseY;
+                Out.push_back(w);
             }
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (!ForThisWindow(state, e.key.windowID)) break;
-            const std::uint16_t vk = VirtualKeyFromSDL(e.key.keysym.sym);
+            if (!ForThisWindow(State, E.key.windowID)) break;
+            const std::uint16_t vk = VirtualKeyFromSDL(E.key.keysym.sym);
             if (vk == 0) break;
-            const TShiftState shift = ShiftStateFromSDL(e.key.keysym.mod, state.Buttons);
+            const TShiftState shift = ShiftStateFromSDL(E.key.keysym.mod, State.Buttons);
             TWindowEvent k =
-                Event(e.type == SDL_KEYDOWN ? TWindowEventKind::KeyDown : TWindowEventKind::KeyUp);
+                Event(E.type == SDL_KEYDOWN ? TWindowEventKind::KeyDown : TWindowEventKind::KeyUp);
             k.Key = vk;
             k.Shift = shift;
-            out.push_back(k);
-            if (e.type == SDL_KEYDOWN) {
+            Out.push_back(k);
+            if (E.type == SDL_KEYDOWN) {
                 if (const char16_t c = ControlCharFromKey(vk, shift)) {
                     TWindowEvent p = Event(TWindowEventKind::KeyPress);
                     p.Char = c;
-                    out.push_back(p);
+                    Out.push_back(p);
                 }
             }
             break;
         }
         case SDL_TEXTINPUT:
-            if (!ForThisWindow(state, e.text.windowID)) break;
-            AppendTextChars(e.text.text, out);
+            if (!ForThisWindow(State, E.text.windowID)) break;
+            AppendTextChars(E.text.text, Out);
             break;
         default:
             break;
@@ -265,9 +265,9 @@ TWindowRect TSDLWindow::ClientRect() const {
     return r;
 }
 
-void TSDLWindow::Dispatch(IWindowEvents& Events, const SDL_Event& e) {
+void TSDLWindow::Dispatch(IWindowEvents& Events, const SDL_Event& E) {
     translated_.clear();
-    TranslateSDLEvent(e, SDL_GetModState(), input_, translated_);
+    TranslateSDLEvent(E, SDL_GetModState(), input_, translated_);
     for (const TWindowEvent& w : translated_) DeliverWindowEvent(Events, w);
 }
 

@@ -23,8 +23,8 @@ struct TSDLInputState {
 
 // Turns one SDL event into the window events it makes (none, one or several). keyMod is SDL's
 // modifier state at the time of the event.
-void TranslateSDLEvent(const SDL_Event& e, std::uint32_t keyMod, TSDLInputState& state,
-                       std::vector<TWindowEvent>& out);
+void TranslateSDLEvent(const SDL_Event& E, std::uint32_t KeyMod, TSDLInputState& State,
+                       std::vector<TWindowEvent>& Out);
 
 class TSDLWindow final : public IWindow {
 public:
@@ -58,7 +58,7 @@ public:
     SDL_Window* Native() const { return window_.get(); }
 
 private:
-    void Dispatch(IWindowEvents& Events, const SDL_Event& e);
+    void Dispatch(IWindowEvents& Events, const SDL_Event& E);
 
     TSDLWindowHandle window_;
     bool subsystem_ = false;
