@@ -18,6 +18,9 @@ namespace zel {
 
 enum class TGuardLevel : unsigned char { Error, Warning, None };
 
+// The line of a guard at level None, which is never written.
+inline constexpr auto kNoLine = [] { return std::string(); };
+
 namespace guard_detail {
 
 template <class Line>

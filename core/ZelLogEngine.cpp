@@ -243,7 +243,7 @@ void TLogFile::AddMessage(const std::string& Message, int Kind) {
             LastMessage = {std::move(text), Kind, 0};
             WriteLine(Expand(LinePrefix + LastMessage.Text));
         },
-        [] { return std::string(); });
+        kNoLine);
 }
 
 void TLogFile::Close() {
@@ -255,7 +255,7 @@ void TLogFile::Close() {
             WriteLine(Expand(Footer));
             file_.reset();
         },
-        [] { return std::string(); });
+        kNoLine);
 }
 
 void TLogFile::TFileCloser::operator()(std::FILE* File) const { std::fclose(File); }
@@ -442,7 +442,7 @@ void TZelLogEngine::GetSysInfo(const SystemFacts& Facts) {
             OS = Facts.OSText;
             FreeHDSpace = MegabytesText(Facts.FreeDiskBytes);
         },
-        [] { return std::string(); });
+        kNoLine);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -287,7 +287,7 @@ void TZelPropertyHolder::LoadFromFile(const std::string& FileName) {
                 [&] { return head + " File not correct"; });
             LoadCurrentState();
         },
-        [] { return std::string(); });
+        kNoLine);
 }
 
 void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& beforeRename) {

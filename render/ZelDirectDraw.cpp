@@ -187,7 +187,7 @@ bool WriteFrameAsPNG(const TDisplayFrame& Frame, const std::string& FileName) {
                             std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
             return true;
         },
-        [] { return std::string(); }, false);
+        kNoLine, false);
 }
 
 TZelDirectDraw::~TZelDirectDraw() {

@@ -103,7 +103,7 @@ void Append(j_compress_ptr cinfo, std::size_t count) {
             dest->Out->insert(dest->Out->end(), dest->Chunk, dest->Chunk + count);
             return true;
         },
-        [] { return std::string(); }, false);
+        kNoLine, false);
     if (!appended) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
     dest->Base.next_output_byte = dest->Chunk;
     dest->Base.free_in_buffer = sizeof(dest->Chunk);

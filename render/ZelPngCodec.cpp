@@ -115,7 +115,7 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
             out->Out->insert(out->Out->end(), data, data + count);
             return true;
         },
-        [] { return std::string(); }, false);
+        kNoLine, false);
     if (!appended) png_error(png, "out of memory");
 }
 
