@@ -29,8 +29,9 @@ function(zel_tests name dir lib)
   target_compile_definitions(${name} PRIVATE
     ZEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     ZEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Labelled by their binary, so that `ctest -L core_tests` runs one library's tests.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES LABELS ${name})
 endfunction()
 
 # bench/<group>/*.cpp becomes the program <group>_bench.

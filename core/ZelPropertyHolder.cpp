@@ -129,11 +129,9 @@ bool TZelPropertyHolder::SetByTemplateFromFile(const std::string& FileName) {
                 return false;
             }
             std::vector<std::uint8_t> bytes;
-            try {
-                bytes = ReadWholeFile(path, kMaxTextFileBytes);
-            } catch (const EFileError&) {
-                LogWarning(head + "File not correct");
-            }
+            Guarded(
+                TGuardLevel::Warning, [&] { bytes = ReadWholeFile(path, kMaxTextFileBytes); },
+                [&] { return head + "File not correct"; });
             TZelParser templateDoc;
             ParsePlainOrEnciphered(templateDoc, std::move(bytes));
             if (!DefineByTemplate(templateDoc, [&] { LogWarning(head + " Not default value!"); }))
@@ -271,24 +269,27 @@ void TZelPropertyHolder::ParsePlainOrEnciphered(TZelParser& Target, std::vector<
 
 void TZelPropertyHolder::LoadFromFile(const std::string& FileName) {
     const std::string head = Head("LoadFromFile", FileName);
-    try {
-        const std::string path = ResolveGamePath(FileName);
-        if (!FileExists(path)) {
-            LogWarning(head + " File not found");
-            return;
-        }
-        try {
-            // Doc is replaced only once the file has been read.
-            auto loaded = std::make_unique<TZelParser>();
-            ParsePlainOrEnciphered(*loaded, ReadWholeFile(path, kMaxTextFileBytes));
-            Doc = std::move(loaded);
-        } catch (const std::exception&) {
-            LogWarning(head + " File not correct");
-        }
-        LoadCurrentState();
-    } catch (const std::exception&) {
-        // Nothing is written for a failure outside the reading step.
-    }
+    // Nothing is written for a failure outside the reading step.
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            const std::string path = ResolveGamePath(FileName);
+            if (!FileExists(path)) {
+                LogWarning(head + " File not found");
+                return;
+            }
+            Guarded(
+                TGuardLevel::Warning,
+                [&] {
+                    // Doc is replaced only once the file has been read.
+                    auto loaded = std::make_unique<TZelParser>();
+                    ParsePlainOrEnciphered(*loaded, ReadWholeFile(path, kMaxTextFileBytes));
+                    Doc = std::move(loaded);
+                },
+                [&] { return head + " File not correct"; });
+            LoadCurrentState();
+        },
+        kNoLine);
 }
 
 void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& beforeRename) {
@@ -472,12 +473,13 @@ void TZelPropertyHolder::SetInteger(const std::string& Name, std::int32_t Value,
 std::int32_t TZelPropertyHolder::GetInteger(const std::string& Name, std::int32_t Index) {
     const auto head = [&] { return Head("GetInteger", Args(Name, Int(Index))); };
     // The one accessor whose catch-all line is a warning.
-    try {
-        if (TZelProperty* property = FoundProperty(Name, head)) return property->GetInteger(Index);
-    } catch (const std::exception&) {
-        LogWarning(head());
-    }
-    return -1;
+    return Guarded(
+        TGuardLevel::Warning,
+        [&]() -> std::int32_t {
+            if (TZelProperty* property = FoundProperty(Name, head)) return property->GetInteger(Index);
+            return -1;
+        },
+        head, -1);
 }
 
 void TZelPropertyHolder::SetString(const std::string& Name, const std::string& Value, std::int32_t Index) {

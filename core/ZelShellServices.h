@@ -22,23 +22,4 @@ public:
     virtual void SaveOptions() = 0;
 };
 
-// The shell as tests see it: two holders of its own; SaveOptions counts its calls and, when
-// OptionsFile is set, saves the options holder there.
-class TFakeShellServices final : public IZelShellServices {
-public:
-    TZelPropertyHolder& OptionsHolder() override { return options_; }
-    TZelPropertyHolder& PlayerHolder() override { return players_; }
-    void SaveOptions() override {
-        ++SaveOptionsCalls;
-        if (!OptionsFile.empty()) options_.SaveToFile(OptionsFile);
-    }
-
-    std::string OptionsFile;
-    int SaveOptionsCalls = 0;
-
-private:
-    TZelPropertyHolder options_;
-    TZelPropertyHolder players_;
-};
-
 }  // namespace zel

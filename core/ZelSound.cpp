@@ -17,37 +17,38 @@ std::string CurrentMusicName;
 std::int32_t GlobalMusicVolume = 100;
 std::int32_t GlobalSoundVolume = 100;
 
-std::string NextMusicName;
-std::uint32_t ChangeStart = 0xFFFFFFFFu;
-std::int32_t ChangeDuration = 0;
-bool NewMusicStarted = false;
-std::uint32_t DuckStart = 0;
-std::int32_t DuckDuration = 0;
-std::int32_t DuckAmount = 0;
+TSoundTransitions g_soundTransitions;
+
+void ResetSoundState() {
+    CurrentMusicName.clear();
+    GlobalMusicVolume = 100;
+    GlobalSoundVolume = 100;
+    g_soundTransitions.Reset();
+}
 
 namespace {
 
-std::string BoolText(bool b) { return b ? "-1" : "0"; }
+std::string BoolText(bool B) { return B ? "-1" : "0"; }
 
 // A sound file is one whose name ends in "ogg" or "wav", in any letter case.
-bool IsSoundFile(const std::string& name) {
-    if (name.size() < 3) return false;
-    const std::string_view tail = std::string_view(name).substr(name.size() - 3);
+bool IsSoundFile(const std::string& Name) {
+    if (Name.size() < 3) return false;
+    const std::string_view tail = std::string_view(Name).substr(Name.size() - 3);
     return SameText(tail, "ogg") || SameText(tail, "wav");
 }
 
 // A loose file of the data tree, found without regard to case.
-std::string LoosePath(const std::string& dir, const std::string& name) { return ResolveGamePath(dir + name); }
+std::string LoosePath(const std::string& Dir, const std::string& Name) { return ResolveGamePath(Dir + Name); }
 
-std::unique_ptr<MemoryStream> ReadIntoStream(const std::string& path) {
+std::unique_ptr<MemoryStream> ReadIntoStream(const std::string& Path) {
     auto stream = std::make_unique<MemoryStream>();
-    stream->Assign(ReadWholeFile(path, kMaxSoundFileBytes));
+    stream->Assign(ReadWholeFile(Path, kMaxSoundFileBytes));
     return stream;
 }
 
 // A copy of an archive entry, so that later reads of the entry leave it alone.
-std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& folder, const std::string& name) {
-    const MemoryStream* entry = folder.GetFile(name);
+std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& Folder, const std::string& Name) {
+    const MemoryStream* entry = Folder.GetFile(Name);
     if (entry == nullptr) throw EZelError("no such entry");
     auto copy = std::make_unique<MemoryStream>();
     copy->Assign(entry->Memory(), static_cast<std::size_t>(entry->Size()));
@@ -55,28 +56,18 @@ std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& folder, const std::string
 }
 
 // The variant file names of an event: the text without its last four characters, then the number.
-std::string VariantName(const std::string& text, std::int32_t number) {
-    const std::size_t keep = text.size() > 4 ? text.size() - 4 : 0;
-    return text.substr(0, keep) + IntToStr(number) + ".ogg";
+std::string VariantName(const std::string& Text, std::int32_t Number) {
+    const std::size_t keep = Text.size() > 4 ? Text.size() - 4 : 0;
+    return Text.substr(0, keep) + IntToStr(Number) + ".ogg";
 }
 
 // An integer attribute; absent gives fallback, a value that is not a number raises.
-std::int32_t IntAttribute(const TZelXMLTag& tag, std::string_view name, std::int32_t fallback) {
-    const TZelParserAttribute* a = tag.FindAttribute(name);
-    if (a == nullptr) return fallback;
+std::int32_t IntAttribute(const TZelXMLTag& Tag, std::string_view Name, std::int32_t Fallback) {
+    const TZelParserAttribute* a = Tag.FindAttribute(Name);
+    if (a == nullptr) return Fallback;
     const auto v = ParseInt32(TrimBlanks(a->Value()));
     if (!v) throw EZelError("not a number");
     return *v;
-}
-
-// Runs body; a failure logs warningLine() as a warning.
-template <class Body, class Line>
-void WarnOnFailure(Body&& body, Line&& warningLine) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        LogWarning(warningLine());
-    }
 }
 
 }  // namespace
@@ -105,7 +96,7 @@ TZelSound::~TZelSound() {
 void TZelSound::Init(std::intptr_t WindowHandle, const std::string& Text) {
     Guarded(
         [&] {
-            ChangeStart = 0xFFFFFFFFu;
+            g_soundTransitions.ChangeStart = 0xFFFFFFFFu;
             if (!audio_.Init()) LogHint("BASS_Init");
         },
         [&] { return "TZelSound.Init (" + IntToStr(WindowHandle) + ", " + Text + ")"; });
@@ -127,7 +118,8 @@ void TZelSound::Free() {
 
 void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std::string& Dir, bool LoadAll) {
     const std::string args = "TZelSound.LoadSoundsEventsFromFile (" + FileName + ", " + Dir + ")";
-    WarnOnFailure(
+    Guarded(
+        TGuardLevel::Warning,
         [&] {
             const std::string path = LoosePath(Dir, FileName);
             if (!FileExists(path)) {
@@ -145,7 +137,8 @@ void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std:
 void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Archive,
                                                bool LoadAll) {
     const std::string args = "TZelSound.LoadSoundsEventsFromFileFolder (" + FileName + ", ...)";
-    WarnOnFailure(
+    Guarded(
+        TGuardLevel::Warning,
         [&] {
             if (Archive == nullptr) throw EZelError("no archive");
             MemoryStream* entry = Archive->GetFile(FileName);
@@ -338,7 +331,7 @@ TAudioHandle TZelSound::GetMusicByName(const std::string& Name) const {
         [&] { return "TZelSound.GetMusicByName (" + Name + ")"; }, TAudioHandle{0});
 }
 
-bool TZelSound::MakeSecondInstance(int& idx, const std::string& Name) {
+bool TZelSound::MakeSecondInstance(int& Idx, const std::string& Name) {
     const std::string path = LoosePath(SoundDir, Name);
     std::unique_ptr<MemoryStream> copy;
     if (FileExists(path)) {
@@ -350,7 +343,7 @@ bool TZelSound::MakeSecondInstance(int& idx, const std::string& Name) {
     } else {
         copy = ReadIntoStream(path);  // raises: the file cannot be read
     }
-    const TOneMusic& old = MusicList[static_cast<std::size_t>(idx)];
+    const TOneMusic& old = MusicList[static_cast<std::size_t>(Idx)];
     const std::uint8_t kind = old.Kind;
     const std::int32_t size = old.Size;
     LoadMusicFromStream(std::move(copy), Name, false);
@@ -359,7 +352,7 @@ bool TZelSound::MakeSecondInstance(int& idx, const std::string& Name) {
     m.Kind = kind;
     m.Size = size;
     m.ReleaseTime = GetTickCount() + 5000;
-    idx = static_cast<int>(MusicList.size()) - 1;
+    Idx = static_cast<int>(MusicList.size()) - 1;
     return true;
 }
 
@@ -369,8 +362,8 @@ void TZelSound::PlayMusic(const std::string& Name, std::int32_t MusicVolume, std
         "TZelSound.PlayMusic (" + Name + ", " + IntToStr(MusicVolume) + ", " + IntToStr(SoundVolume);
     Guarded(
         [&] {
-            const auto hint = [&](const char* what) {
-                LogHint(args + ") Time: " + UIntToStr(GetTickCount()) + what);
+            const auto hint = [&](const char* What) {
+                LogHint(args + ") Time: " + UIntToStr(GetTickCount()) + What);
             };
             hint(" - Start");
             int idx = FindMusicByName(Name);
@@ -420,7 +413,7 @@ void TZelSound::StopMusic(bool All, const std::string& Name) {
                 audio_.ChannelStop(m.Handle);
                 audio_.ChannelRewind(m.Handle);
             }
-            std::erase_if(Effects, [&](const TSoundEffect& e) { return e.FileName == Name; });
+            std::erase_if(Effects, [&](const TSoundEffect& E) { return E.FileName == Name; });
         },
         [&] { return "TZelSound.StopMusic (" + BoolText(All) + ")"; });
 }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelRuntime.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
@@ -65,9 +67,9 @@ class FileFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir_ / "log");
-        CreateGlobalLogEngine(SystemFacts{}, clock_, (dir_ / "log").string());
+        runtime_.emplace(TZelRuntimeSetup{.Clock = &clock_, .LogDir = (dir_ / "log").string()});
     }
-    void TearDown() override { DestroyGlobalLogEngine(); }
+    void TearDown() override { runtime_.reset(); }
 
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = (dir_ / name).string();
@@ -102,6 +104,7 @@ protected:
     testing::TempFolder folder_;
     fs::path dir_ = folder_.Dir();
     FakeClock clock_;
+    std::optional<TZelCoreRuntime> runtime_;
 };
 
 const std::string kLabelHint =

@@ -314,11 +314,11 @@ TEST(SoundSilent, FailedInitLeavesTheGameRunningWithoutSound) {
     // A layer whose device cannot open: every later call fails quietly.
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     FakeClock clock;
-    SetClock(&clock);
     const testing::TempFolder folder;
     const fs::path& dir = folder.Dir();
-    CreateGlobalLogEngine(SystemFacts{}, clock, dir.string()).MainLog->DetalizationMode = 3;
     {
+        const TZelCoreRuntime runtime(
+            TZelRuntimeSetup{.Clock = &clock, .InstallClock = true, .LogDir = dir.string()});
         TZelAudioSDL audio;
         TZelSound sound(audio);
         sound.Init(0, "Quenlow");
@@ -333,12 +333,10 @@ TEST(SoundSilent, FailedInitLeavesTheGameRunningWithoutSound) {
         sound.Pause();
         sound.Resume();
     }
-    DestroyGlobalLogEngine();
     const std::string log = ReadWholeFileText((dir / "Log.txt").string());
     for (const char* line : {"TZelSound Created!", "BASS_Init", "PlayMusic (Tick.wav)MusicList[idx].Handle=0",
                              "TZelSound Destroyed!"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
-    SetClock(nullptr);
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/ZelLogEngine.h"
+#include "core/ZelRuntime.h"
 #include "core/ZelSound.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClock.h"
@@ -35,11 +37,7 @@ class SoundFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir / "Sounds");
-        SetClock(&clock);
-        CreateGlobalLogEngine(SystemFacts{}, clock, dir.string()).MainLog->DetalizationMode = 3;
-        GlobalMusicVolume = 100;
-        GlobalSoundVolume = 100;
-        CurrentMusicName.clear();
+        runtime.emplace(TZelRuntimeSetup{.Clock = &clock, .InstallClock = true, .LogDir = dir.string()});
         audio = CreateSilentAudio(clock);
         sound = std::make_unique<TZelSound>(*audio, &owner);
         sound->Init(0, "test");
@@ -48,8 +46,7 @@ protected:
     void TearDown() override {
         sound.reset();
         audio.reset();
-        DestroyGlobalLogEngine();
-        SetClock(nullptr);
+        runtime.reset();
     }
 
     // The folder of loose sounds, as the game writes folders: ending in a separator.
@@ -139,6 +136,7 @@ protected:
     fs::path dir = folder.Dir();
     FakeClock clock{1000000};
     FakeOwner owner;
+    std::optional<TZelCoreRuntime> runtime;
     std::unique_ptr<IZelAudio> audio;
     std::unique_ptr<TZelSound> sound;
 };

@@ -18,6 +18,7 @@
 #include "core/ZelShellServices.h"
 #include "platform/ZelFiles.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/FakeShellServices.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {
@@ -680,7 +681,7 @@ TEST(PropertyHolderAccess, ByNameAndUnknownNames) {
 
 TEST(PropertyHolderShell, OptionsAndPlayersThroughTheShellServices) {
     TempFolder folder;
-    TFakeShellServices fake;
+    testing::TFakeShellServices fake;
     fake.OptionsFile = folder.Path("options.cfg");
     IZelShellServices& shell = fake;
     TZelPropertyHolder& options = shell.OptionsHolder();

@@ -27,6 +27,7 @@
 #include "platform/ZelFiles.h"
 #include "render/ZelEffectRegistry.h"
 #include "render/ZelFXParticles.h"
+#include "render/ZelRenderRuntime.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace {
@@ -232,6 +233,8 @@ int Run(const TOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine's globals for the run; the tool reports on its own, the engine log is dropped.
+    const zel::TZelRenderRuntime runtime(zel::TZelRuntimeSetup{.Log = zel::TRuntimeLog::Discard});
     const auto options = ParseArgs(argc, argv);
     if (!options) return Usage();
     try {

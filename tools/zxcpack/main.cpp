@@ -14,6 +14,7 @@
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
 #include "core/MemoryStream.h"
+#include "core/ZelRuntime.h"
 #include "core/ZelSettings.h"
 #include "platform/ZelFiles.h"
 #include "tools/zxcpack/Packer.h"
@@ -130,6 +131,8 @@ int Crypt(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine's globals for the run; the tool reports on its own, the engine log is dropped.
+    const zel::TZelCoreRuntime runtime(zel::TZelRuntimeSetup{.Log = zel::TRuntimeLog::Discard});
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
     const std::string& command = args[0];
