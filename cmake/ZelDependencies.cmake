@@ -19,14 +19,16 @@ zel_link(zel_platform PkgConfig::SDL2 PkgConfig::SNDFILE Threads::Threads)
 # Private: the curl headers stay inside platform/; the static library still brings libcurl along.
 target_link_libraries(zel_platform PRIVATE PkgConfig::CURL)
 
-# The loopback HTTP server of the platform tests; a test dependency only. Linked once every test
-# program exists, at the end of the top-level list.
+# The loopback HTTP server of the tests of the real HTTP transport; a test dependency only. Linked
+# once every test program exists, at the end of the top-level list.
 pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 function(zel_link_test_peers)
-  if(TARGET platform_tests AND TARGET PkgConfig::HTTPLIB)
-    target_link_libraries(platform_tests PRIVATE PkgConfig::HTTPLIB)
-    target_compile_definitions(platform_tests PRIVATE ZEL_HAVE_HTTPLIB=1)
-  endif()
+  foreach(tests platform_tests core_tests)
+    if(TARGET ${tests} AND TARGET PkgConfig::HTTPLIB)
+      target_link_libraries(${tests} PRIVATE PkgConfig::HTTPLIB)
+      target_compile_definitions(${tests} PRIVATE ZEL_HAVE_HTTPLIB=1)
+    endif()
+  endforeach()
 endfunction()
 cmake_language(DEFER CALL zel_link_test_peers)
 zel_link(zel_render PNG::PNG JPEG::JPEG ZLIB::ZLIB)

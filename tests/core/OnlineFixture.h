@@ -1,12 +1,10 @@
 #pragma once
 // The one set-up of the online client tests: a captured log, a shell with its options ("Version" 3,
 // "Copy_n" 42) and player profiles ("Anna" 7, "Bo" 12), the current player Anna, a program folder,
-// and the process-wide state the client reads (the clock, the proxy variables), restored afterwards.
+// and the clock the client reads, restored afterwards.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,13 +42,8 @@ protected:
     }
 
     ~OnlineFixture() override {
+        client_.reset();
         SetClock(nullptr);
-        for (auto& [name, value] : savedEnvironment_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
     }
 
     // The worker's clock: a fake one that each request moves on by StepMs.
@@ -59,20 +52,24 @@ protected:
         Http.OnPost = [this, StepMs](const THttpRequest&) { Clock.Advance(StepMs); };
     }
 
-    // libcurl takes the proxy from the environment: loopback requests must never go through one.
-    void KeepLoopbackOffProxies() {
-        for (const char* name : {"no_proxy", "NO_PROXY"}) {
-            const char* old = std::getenv(name);
-            savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-            ::setenv(name, "127.0.0.1", 1);
-        }
-    }
-
     TOnlineScoreEx& Client(IHttpTransport& Transport) {
         client_ = std::make_unique<TOnlineScoreEx>(Transport, Shell, Game, Config);
         return *client_;
     }
     TOnlineScoreEx& Client() { return Client(Http); }
+    // One exchange that reads its answer, in the order the game shell uses: start, wait for the end,
+    // Terminate, take the answer.
+    static TOnlineScoreEx& Exchange(TOnlineScoreEx& Client, const TIntegers& Modes,
+                                    const std::string& Extract) {
+        Client.Connection(Modes, Extract, false, true);
+        Client.Wait();
+        EXPECT_TRUE(Client.Done);
+        Client.Terminate();
+        EXPECT_FALSE(Client.Done);
+        EXPECT_FALSE(Client.Busy);
+        Client.DecodeXMLData();
+        return Client;
+    }
     // The client the last Client call made.
     TOnlineScoreEx& Last() { return *client_; }
 
@@ -85,7 +82,6 @@ protected:
     TOnlineConfig Config;
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
     std::unique_ptr<TOnlineScoreEx> client_;
 };
 

@@ -231,15 +231,7 @@ protected:
     std::string Scrambled(const std::string& Text) const { return ScrambleText(Text, Config.KeyStart); }
 
     TOnlineScoreEx& Exchange(const TIntegers& Modes, const std::string& Extract) {
-        TOnlineScoreEx& client = *client_;
-        client.Connection(Modes, Extract, false, true);
-        client.Wait();
-        EXPECT_TRUE(client.Done);
-        client.Terminate();
-        EXPECT_FALSE(client.Done);
-        EXPECT_FALSE(client.Busy);
-        client.DecodeXMLData();
-        return client;
+        return OnlineFixture::Exchange(*client_, Modes, Extract);
     }
 
     void SetUp() override {
