@@ -60,6 +60,7 @@ bool TInternetCore::FormXMLTabl(const TIntegers&, const std::string&) { return t
 bool TInternetCore::Connection(const TIntegers& Modes, const std::string& Extract, bool AddPlayers,
                                bool ReadAnswer) {
     LogHint("TInternetCore.Connection - Start");
+    bool started = false;
     Guarded(
         [&] {
             StopWorker();
@@ -69,15 +70,18 @@ bool TInternetCore::Connection(const TIntegers& Modes, const std::string& Extrac
             Received = false;
             Done = false;
             Busy = true;
-            if (config_.Host.empty() || !FormXMLTabl(Modes, Extract)) {
-                Done = true;
-                return;
-            }
+            if (config_.Host.empty() || !FormXMLTabl(Modes, Extract)) return;
             LogHint("TInternetCore.Connection - 1");
             cancel_ = false;
-            worker_ = std::thread([this] { ConnectionThread(); });
+            // The worker keeps its own copy of the flags: the shell may set them for the next
+            // exchange while this one runs.
+            worker_ =
+                std::thread([this, news = NewsMode, read = ReadResponse] { ConnectionThread(news, read); });
+            started = true;
         },
         [] { return std::string("TInternetCore.Connection"); });
+    // Nothing runs: the exchange is over at once, so that a frame loop waiting for Done goes on.
+    if (!started) Done = true;
     return false;
 }
 
@@ -106,18 +110,18 @@ void TInternetCore::Pause(std::uint32_t Ms) {
     pauseWake_.wait_for(lock, std::chrono::milliseconds(Ms), [this] { return cancel_.load(); });
 }
 
-std::string TInternetCore::Url() const {
+std::string TInternetCore::Url(bool News) const {
     return config_.Scheme + "://" + config_.Host + ":" + IntToStr(config_.Port) + "/" +
-           (NewsMode ? config_.NewsPath : config_.ScorePath);
+           (News ? config_.NewsPath : config_.ScorePath);
 }
 
-void TInternetCore::ConnectionThread() {
+void TInternetCore::ConnectionThread(bool News, bool Read) {
     int stage = -1;
     try {
         Sent = false;
         Received = false;
         THttpRequest request;
-        request.Url = Url();
+        request.Url = Url(News);
         request.UserAgent = config_.UserAgent;
         request.ContentType = kOnlineContentType;
         request.MaxAnswerBytes = config_.MaxAnswerBytes;
@@ -128,7 +132,7 @@ void TInternetCore::ConnectionThread() {
 
         // Sent again until the server accepts it or the resend window has passed, measured after
         // each attempt; no attempt may outlast the window.
-        const std::uint32_t window = NewsMode ? config_.NewsWindowMs : config_.ScoreWindowMs;
+        const std::uint32_t window = News ? config_.NewsWindowMs : config_.ScoreWindowMs;
         const std::uint32_t first = GetTickCount();
         THttpAnswer answer;
         for (std::uint32_t elapsed = 0; elapsed < window && !cancel_;) {
@@ -144,7 +148,7 @@ void TInternetCore::ConnectionThread() {
             elapsed = GetTickCount() - first;
         }
         stage = 6;
-        if (ReadResponse) {
+        if (Read) {
             // Only a whole 2xx answer counts; an error page or a cut-off body is never taken.
             const bool whole =
                 Sent && answer.Complete && !cancel_ && answer.Body.size() <= config_.MaxAnswerBytes;
@@ -154,7 +158,7 @@ void TInternetCore::ConnectionThread() {
             Received = Sent.load();
         }
         stage = 8;  // the answer is read and the transport has closed its handles
-        if (!NewsMode) DecodeData();
+        if (!News) DecodeData();
         stage = 9;
     } catch (const std::exception&) {
         failureLine_ = "TInternetCore.ConnectionThread Ex= " + IntToStr(stage);

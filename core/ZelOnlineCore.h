@@ -95,12 +95,12 @@ protected:
 private:
     // The exchange, on the worker thread. It never logs: a failure line waits for the caller's
     // thread (Wait, Terminate).
-    void ConnectionThread();
+    void ConnectionThread(bool News, bool Read);
     // Waits Ms, or less when Terminate asks the exchange to stop.
     void Pause(std::uint32_t Ms);
     // Asks a running exchange to stop and waits for it.
     void StopWorker();
-    std::string Url() const;
+    std::string Url(bool News) const;
 
     IHttpTransport& transport_;
     TOnlineConfig config_;
