@@ -92,6 +92,15 @@ TEST_F(HttpCurl, IncompleteAnswers) {
     const THttpAnswer refused = Post(nowhere);
     EXPECT_EQ(refused.Status, 0);
     EXPECT_FALSE(refused.Complete);
+
+    // The scheme is kept: "https" to a plain server fails its handshake instead of falling back.
+    THttpRequest secure = Request("/ok");
+    secure.Url = "https://127.0.0.1:" + std::to_string(Server.Port()) + "/ok";
+    const std::size_t seen = Server.Requests().size();
+    const THttpAnswer refusedTls = Post(secure);
+    EXPECT_EQ(refusedTls.Status, 0);
+    EXPECT_FALSE(refusedTls.Complete);
+    EXPECT_EQ(Server.Requests().size(), seen);
 }
 
 TEST_F(HttpCurl, StallEndsWithTheTotalTimeOut) {
