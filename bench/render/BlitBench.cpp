@@ -235,5 +235,3 @@ BENCHMARK(BM_SDL_BlitSurfaceBlend)->Apply(BothAlphas);
 
 }  // namespace
 }  // namespace zel
-
-BENCHMARK_MAIN();
