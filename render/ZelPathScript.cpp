@@ -8,8 +8,8 @@
 #include <numbers>
 
 #include "core/AsciiCase.h"
+#include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
-#include "core/ZelParser.h"
 #include "render/ZelFXNumbers.h"
 #include "render/ZelPiecewiseFunc.h"
 

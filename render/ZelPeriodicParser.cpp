@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/AsciiCase.h"
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
-#include "core/ZelParser.h"
 #include "render/ZelFXNumbers.h"
 
 namespace zel {
