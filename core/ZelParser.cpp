@@ -314,7 +314,8 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
         tag->name_.assign(Text);
         return tag;
     }
-    tag->name_.assign(Text.substr(0, blank));
+    // A name never ends in a control character: the writer could not write it back.
+    tag->name_.assign(TrimBlanks(Text.substr(0, blank)));
     // Attributes name="value": only double quotes delimit; a malformed one ends the list. They are
     // found in batches so that the list is made the right size for the first batch at once.
     // Plain pointers and sizes: the batch is left uninitialised until it is filled.
@@ -484,7 +485,11 @@ void TZelXMLTag::AppendText(std::string& Out, int Depth) const {
         Out.append(static_cast<std::size_t>(depth > 0 ? depth : 0), '\t');
         const std::size_t indent = Out.size() - indentAt;
         Out += '<';
-        Out += tag.name_;
+        // A name that would turn the tag into a head, a closing tag or a comment is set off by a
+        // blank, which the reader trims away.
+        const std::string_view name = tag.name_;
+        if (name.starts_with('?') || name.starts_with('/') || name.starts_with("!--")) Out += ' ';
+        Out += name;
         AppendAttributes(Out, tag.attributes_);
         if (tag.tags_.empty() && tag.value_.empty()) {
             Out += " />";
@@ -492,6 +497,9 @@ void TZelXMLTag::AppendText(std::string& Out, int Depth) const {
             return;
         }
         const bool inlineValue = !tag.value_.empty() && tag.value_.size() < kInlineValueLimit;
+        // Without attributes, an empty name would give "<>" and one ending in "/" an empty tag: a
+        // blank before ">" keeps the tag an opening one.
+        if (tag.attributes_.empty() && (name.empty() || name.ends_with('/'))) Out += ' ';
         Out += '>';
         if (inlineValue) {
             AppendEscapedXML(Out, tag.value_);
