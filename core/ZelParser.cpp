@@ -192,6 +192,13 @@ std::string_view Unescaped(std::string_view S, std::string& Scratch) {
     return Scratch;
 }
 
+// Text.find(C, From) for the short distances within a tag text, without a library call.
+inline std::size_t FindShort(std::string_view Text, char C, std::size_t From) {
+    for (std::size_t i = From; i < Text.size(); ++i)
+        if (Text[i] == C) return i;
+    return std::string_view::npos;
+}
+
 // Pass 2: builds a document's tree from the contents of typed lines, one at a time.
 class TTreeBuilder {
 public:
@@ -338,11 +345,11 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
     };
     std::size_t p = blank;
     while (p < Text.size()) {
-        const std::size_t equals = Text.find('=', p);
+        const std::size_t equals = FindShort(Text, '=', p);
         if (equals == std::string_view::npos) break;
-        const std::size_t open = Text.find('"', equals);
+        const std::size_t open = FindShort(Text, '"', equals);
         if (open == std::string_view::npos) break;
-        const std::size_t close = Text.find('"', open + 1);
+        const std::size_t close = FindShort(Text, '"', open + 1);
         if (close == std::string_view::npos) break;
         const std::string_view name = TrimBlanks(Text.substr(p, equals - p));
         found[count++] = {name.data(), name.size(), Text.data() + open + 1, close - open - 1};
