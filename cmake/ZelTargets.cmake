@@ -34,7 +34,8 @@ function(zel_tests name dir lib)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES LABELS ${name})
 endfunction()
 
-# bench/<group>/*.cpp becomes the program <group>_bench.
+# bench/<group>/*.cpp becomes the program <group>_bench; benchmark's own main() runs it unless a
+# source of the group defines main() itself.
 function(zel_benchmarks)
   file(GLOB groups LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*)
   foreach(group ${groups})
@@ -43,7 +44,8 @@ function(zel_benchmarks)
       file(GLOB sources CONFIGURE_DEPENDS ${group}/*.cpp)
       if(sources)
         add_executable(${stem}_bench ${sources})
-        target_link_libraries(${stem}_bench PRIVATE quenlow_game benchmark::benchmark Threads::Threads)
+        target_link_libraries(${stem}_bench PRIVATE quenlow_game benchmark::benchmark benchmark::benchmark_main
+          Threads::Threads)
         if(COMMAND zel_bench_peers)
           zel_bench_peers(${stem}_bench)
         endif()

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <numbers>
 
+#include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
-#include "core/ZelParser.h"
 #include "platform/AsciiCase.h"
 #include "render/ZelFXNumbers.h"
 #include "render/ZelPiecewiseFunc.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
-#include "core/ZelParser.h"
 #include "platform/AsciiCase.h"
 #include "render/ZelFXNumbers.h"
 
