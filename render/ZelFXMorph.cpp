@@ -1,30 +1,16 @@
+// The morph: its settings, functions, dynamic parameters and child morphs, its evaluation and copying.
 #include "render/ZelFXMorph.h"
 
 #include <array>
 #include <cmath>
 
 #include "core/AsciiCase.h"
-#include "core/SFunctions.h"
-#include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
-#include "core/ZelParser.h"
 #include "core/ZelRandom.h"
 
 namespace zel {
 
 namespace {
-
-constexpr float kZeroSqrLength = 1e-12f;
-
-std::unique_ptr<TZelMorphFuncLib> gFunctionsLibrary;
-// Declared after the functions library, so that even a forgotten DestroyGlobalMorphLibraries frees
-// the morphs first.
-std::unique_ptr<TZelMorphLib> gMorphsLibrary;
-
-bool ValidAxis(char Axis) {
-    const char a = AsciiUpper(Axis);
-    return a == 'X' || a == 'Y' || a == 'Z';
-}
 
 std::array<float, 3> Components(const TVector& V) { return {V.x, V.y, V.z}; }
 
@@ -33,161 +19,10 @@ std::int32_t SecondsToMs(float Seconds) { return RoundToInt32(static_cast<double
 
 }  // namespace
 
-// ---- TZelRotator ----
-
-TZelRotator::TZelRotator() { SetDefaultName(StaticClassName); }
-
-std::unique_ptr<TZelBaseObject> TZelRotator::Create() const { return std::make_unique<TZelRotator>(); }
-
-bool TZelRotator::Assign(const TZelBaseObject* Source) {
-    const auto* source = dynamic_cast<const TZelRotator*>(Source);
-    if (source == nullptr || !TZelBaseObject::Assign(Source)) return false;
-    Items = source->Items;
-    Matrix = source->Matrix;
-    FirstDynamic_ = source->FirstDynamic_;
-    return true;
-}
-
-void TZelRotator::Clear() {
-    Items.clear();
-    FirstDynamic_ = TZelRotationItem::kNoNextDynamic;
-}
-
-void TZelRotator::AddItem(char Axis, std::uint8_t ParamIndex, const TVector& Offset, float Angle) {
-    if (!ValidAxis(Axis))
-        throw EZelError("[TZelRotator.AddItem]: Invalid base axis value \"" + std::string(1, Axis) + "\"");
-    TZelRotationItem item;
-    item.Axis = Axis;
-    item.Angle = Angle;
-    item.ParamIndex = ParamIndex;
-    item.Matrix = AxisTransformMatrix4(Axis, Offset, Angle);
-    const auto index = static_cast<std::int32_t>(Items.size());
-    if (ParamIndex >= 1 && ParamIndex <= 3) {
-        // Link the previous dynamic item to this one.
-        std::int32_t previous = -1;
-        for (std::int32_t i = FirstDynamic_; i != TZelRotationItem::kNoNextDynamic;
-             i = Items[static_cast<std::size_t>(i)].NextDynamic)
-            previous = i;
-        if (previous < 0)
-            FirstDynamic_ = index;
-        else
-            Items[static_cast<std::size_t>(previous)].NextDynamic = index;
-    }
-    Items.push_back(item);
-    UpdateTotal();
-}
-
-void TZelRotator::SetParams(std::span<const float> Values, std::int32_t Count) {
-    bool changed = false;
-    for (std::int32_t i = FirstDynamic_; i != TZelRotationItem::kNoNextDynamic;) {
-        TZelRotationItem& item = Items[static_cast<std::size_t>(i)];
-        const std::int32_t next = item.NextDynamic;
-        if (item.ParamIndex <= Count && item.ParamIndex <= Values.size()) {
-            item.Angle = Values[item.ParamIndex - 1u];
-            const TVector offset{item.Matrix.m[3][0], item.Matrix.m[3][1], item.Matrix.m[3][2]};
-            item.Matrix = AxisTransformMatrix4(item.Axis, offset, item.Angle);
-            changed = true;
-        }
-        i = next;
-    }
-    if (changed) UpdateTotal();
-}
-
-void TZelRotator::UpdateTotal() {
-    TMatrix4 total = Matrix4Identity();
-    for (const TZelRotationItem& item : Items) total = Matrix4Mul(total, item.Matrix);
-    Matrix = total;
-}
-
-void TZelRotator::SetRotationPattern(std::string_view Text) {
-    Clear();
-    if (Text.empty()) return;
-    TVector offset;
-    for (const std::string& piece : SplitString(FlattenWhitespace(Text), ';', false)) {
-        const std::string_view item = TrimBlanks(piece);
-        if (item.empty()) continue;
-        if (item.find('(') != std::string_view::npos) {
-            offset = StrToVect(TextBetween(item, "(", ")"));
-            continue;
-        }
-        std::uint8_t paramIndex = 0;
-        const std::size_t bracket = item.find('[');
-        if (bracket != std::string_view::npos && bracket >= 1) {
-            const std::int32_t index = StrToInt32(TextBetween(item.substr(bracket), "[", "]"));
-            if (index < 1 || index > 3)
-                throw EZelError("[TZelRotator.SetRotationPattern]: Invalid rotation pattern parameter index");
-            paramIndex = static_cast<std::uint8_t>(index);
-        }
-        float angle = 0;
-        const std::size_t equals = item.find('=');
-        if (equals != std::string_view::npos && equals >= 1) angle = StrToSingle(item.substr(equals + 1));
-        AddItem(item[0], paramIndex, offset, angle);
-    }
-}
-
-// ---- Libraries ----
-
-TZelMorphFuncLib::TZelMorphFuncLib() { SetDefaultName(StaticClassName); }
-
-std::unique_ptr<TZelBaseObject> TZelMorphFuncLib::Create() const {
-    return std::make_unique<TZelMorphFuncLib>();
-}
-
-TZelMorphLib::TZelMorphLib() { SetDefaultName(StaticClassName); }
-
-std::unique_ptr<TZelBaseObject> TZelMorphLib::Create() const { return std::make_unique<TZelMorphLib>(); }
-
-void CreateGlobalMorphLibraries() {
-    if (!gFunctionsLibrary) {
-        gFunctionsLibrary = std::make_unique<TZelMorphFuncLib>();
-        gFunctionsLibrary->SetName("GlobalFunctionsLibrary");
-    }
-    if (!gMorphsLibrary) {
-        gMorphsLibrary = std::make_unique<TZelMorphLib>();
-        gMorphsLibrary->SetName("GlobalMorphsLibrary");
-    }
-}
-
-void DestroyGlobalMorphLibraries() {
-    gMorphsLibrary.reset();
-    gFunctionsLibrary.reset();
-}
-
-TZelMorphFuncLib* GlobalFunctionsLibrary() { return gFunctionsLibrary.get(); }
-
-TZelMorphLib* GlobalMorphsLibrary() { return gMorphsLibrary.get(); }
-
-std::int32_t AddFuncToLib(TZelMorphFuncLib* Lib, std::unique_ptr<TZelMorphFunc>& F) {
-    if (Lib == nullptr) throw EZelError("[AddFuncToLib]: Library reference is invalid");
-    if (!F) throw EZelError("[AddFuncToLib]: Function reference is invalid");
-    const std::int32_t existing = Lib->IndexOfName(F->Name);
-    if (existing >= 0) return existing;
-    F->OwnedByMorph = false;
-    return Lib->Add(std::move(F));
-}
-
-std::int32_t AddMorphToLib(TZelMorphLib* Lib, std::unique_ptr<TZelMorph>& M) {
-    if (Lib == nullptr) throw EZelError("[AddMorphToLib]: Library reference is invalid");
-    if (!M) throw EZelError("[AddMorphToLib]: Morph reference is invalid");
-    const std::int32_t existing = Lib->IndexOfName(M->Name);
-    if (existing >= 0) return existing;
-    return Lib->Add(std::move(M));
-}
-
-TZelMorphFunc* GetFuncFromLib(const TZelMorphFuncLib* Lib, std::int32_t I) {
-    return Lib ? dynamic_cast<TZelMorphFunc*>(Lib->GetItem(I)) : nullptr;
-}
-
-TZelMorph* GetMorphFromLib(const TZelMorphLib* Lib, std::int32_t I) {
-    return Lib ? dynamic_cast<TZelMorph*>(Lib->GetItem(I)) : nullptr;
-}
-
-// ---- TZelMorph ----
-
 TZelMorph::TZelMorph()
-    : FuncLib(gFunctionsLibrary.get()),
+    : FuncLib(GlobalFunctionsLibrary()),
       Rotator(std::make_unique<TZelRotator>()),
-      MorphLib(gMorphsLibrary.get()) {
+      MorphLib(GlobalMorphsLibrary()) {
     SetDefaultName(StaticClassName);
 }
 
@@ -582,123 +417,6 @@ std::unique_ptr<TZelMorph> CreateMorph(std::string_view Name, std::int32_t Dim, 
     if (FuncLib) morph->FuncLib = FuncLib;
     if (!RotationPattern.empty()) morph->SetRotationPattern(RotationPattern);
     return morph;
-}
-
-std::int32_t MorphPlacementTarget(std::string_view Name) {
-    static constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
-    for (std::int32_t target = mtPosition; target <= mtStartTime; ++target)
-        if (Name == kPlacements[target]) return target;
-    return -1;
-}
-
-bool StrToVectRange(std::string_view Text, TVector& From, TVector& To) {
-    const std::size_t joint = Text.find("..");
-    if (joint == std::string_view::npos || joint < 3) return false;
-    From = StrToVect(Text.substr(0, joint));
-    To = StrToVect(Text.substr(joint + 2));
-    return true;
-}
-
-// ---- The <Morph> tag ----
-
-std::unique_ptr<TZelMorph> CreateMorphByTag(const TZelXMLTag* Tag, TZelMorphFuncLib* FuncLib,
-                                            TZelMorphLib* MorphLib) {
-    if (Tag == nullptr || Tag->Name() != "Morph") return nullptr;
-    const std::string* name = TagAttributeText(*Tag, "Name");
-    if (name == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Name\" attribute");
-    const std::string* dim = TagAttributeText(*Tag, "Dim");
-    if (dim == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Dim\" attribute");
-    const std::int32_t dimValue = StrToInt32(*dim);
-    const std::string* startTime = TagAttributeText(*Tag, "StartTime");
-    const std::int32_t baseTime = startTime ? StrToInt32(*startTime) : 0;
-
-    std::unique_ptr<TZelMorph> morph =
-        CreateMorph(*name, dimValue, static_cast<std::uint32_t>(baseTime), MorphLib, FuncLib, "");
-    for (const auto& child : Tag->Tags()) {
-        if (child->Name() == "Functions") {
-            for (const auto& function : child->Tags()) morph->AddFuncByTag(function.get());
-        } else if (child->Name() == "Properties") {
-            for (const auto& property : child->Tags()) morph->AddParamByTag(property.get());
-        }
-    }
-    return morph;
-}
-
-void TZelMorph::AddFuncByTag(const TZelXMLTag* Tag) {
-    if (Tag == nullptr) return;
-    if (Tag->Name() != "Function")
-        throw EZelError("[TZelMorph.AddFuncByTag]: <Functions> tag contains invalid child tag <" +
-                        Tag->Name() + ">");
-    const std::string* name = TagAttributeText(*Tag, "Name");
-    if (name == nullptr)
-        throw EZelError("[TZelMorph.AddFuncByTag]: <Function> tag has no \"Name\" attribute");
-    const std::string* clone = TagAttributeText(*Tag, "Clone");
-    const std::int32_t index =
-        (clone && *clone == "true") ? AddFunctionCloneByName(*name) : AddFunctionByName(*name);
-    if (index < 0) return;
-    if (const std::string* weight = TagAttributeText(*Tag, "Weight"))
-        GetFunction(index)->Weight = StrToSingle(*weight);
-}
-
-void TZelMorph::AddParamByTag(const TZelXMLTag* Tag) {
-    if (Tag == nullptr) return;
-    if (Tag->Name() != "Property")
-        throw EZelError("[TZelMorph.AddParamByTag]: Morph + \"" + Name +
-                        "\" <Properties> tag contains invalid tag \"" + Tag->Name() + "\"");
-    const std::string* name = TagAttributeText(*Tag, "Name");
-    if (name == nullptr)
-        throw EZelError("[TZelMorph.AddParamByTag]: <Property> tag has no \"Name\" attribute");
-    const std::string& value = Tag->Value();
-
-    if (const std::int32_t target = MorphPlacementTarget(*name); target >= 0) {
-        ReadPropertyValue(value, target, 0, 0);
-        return;
-    }
-    if (*name == "RotationPattern") {
-        SetRotationPattern(value);
-        return;
-    }
-    if (*name == "ViewportWidth") {
-        ViewportCenterX = StrToInt32(value) / 2;
-        return;
-    }
-    if (*name == "ViewportHeight") {
-        ViewportCenterY = StrToInt32(value) / 2;
-        return;
-    }
-    if (*name == "CameraDistance") {
-        CameraDistance = StrToSingle(value);
-        return;
-    }
-    const std::size_t dot = name->find('.');
-    if (dot == std::string::npos || dot < 1)
-        throw EZelError("[TZelMorph.AddParamByTag]: <Property> tag \"Name\" attribute has invalid value \"" +
-                        *name + "\"");
-    const std::string functionName = name->substr(0, dot);
-    const std::int32_t funcIndex = IndexOfFunction(functionName);
-    if (funcIndex < 0)
-        throw EZelError(
-            "[TZelMorph.AddParamByTag]: <Property> tag \"Name\" attribute value contains unknown Function "
-            "name \"" +
-            functionName + "\"");
-    const std::int32_t paramIndex =
-        GetFunction(funcIndex)->GetParamIdx(std::string_view(*name).substr(dot + 1));
-    ReadPropertyValue(value, mtFuncParam, paramIndex, funcIndex);
-}
-
-void TZelMorph::ReadPropertyValue(std::string_view Value, std::int32_t Target, std::int32_t ParamIndex,
-                                  std::int32_t FuncIndex) {
-    if (MorphLib && MorphLib->IndexOfName(Value) >= 0) {
-        AddDynamicParam(Target, TVector{}, ParamIndex, FuncIndex, Value, TVector{});
-        return;
-    }
-    TVector from, to;
-    if (StrToVectRange(Value, from, to)) {
-        AddDynamicParam(Target, from, ParamIndex, FuncIndex, "", to);
-        return;
-    }
-    const TVector v = StrToVect(Value);
-    if (VectSqrLength(v, Dim) > kZeroSqrLength) ApplyValue(MorphTargetCode(Target), v, ParamIndex, FuncIndex);
 }
 
 }  // namespace zel

@@ -241,6 +241,8 @@ public:
     bool HasPosition = false;
 
 private:
+    // A vector whose squared length over Dim components is below this counts as zero.
+    static constexpr float kZeroSqrLength = 1e-12f;
     // The time the functions see: Time − BaseTime + StartTime + TimeOffset, wrapping in 32 bits.
     std::uint32_t LocalTime(std::uint32_t Time) const;
     // Σ Weight × function value over the first Dim components, at local time T.
