@@ -17,6 +17,60 @@ std::array<float, 3> Components(const TVector& V) { return {V.x, V.y, V.z}; }
 // Seconds of a value's x as whole milliseconds, halves to even.
 std::int32_t SecondsToMs(float Seconds) { return RoundToInt32(static_cast<double>(Seconds) * 1000.0); }
 
+// The first Dim components of From into To; the rest of To stays.
+void CopyByDim(const TVector& From, int Dim, TVector& To) {
+    if (Dim == 1) {
+        To.x = From.x;
+    } else if (Dim == 2) {
+        To.x = From.x;
+        To.y = From.y;
+    } else {
+        To = From;
+    }
+}
+
+// Walks and evaluation passes each take a new number; a morph carries the last one that reached it.
+std::uint64_t gLastMark = 0;
+std::uint64_t NewMark() { return ++gLastMark; }
+
+template <class TMorph>
+struct TWalkFrame {
+    TMorph* Morph;
+    std::size_t Next;
+};
+
+// The work lists of the evaluation passes and graph walks, kept between calls so that a frame's
+// evaluations allocate nothing. A pass or walk that starts while they are in use takes lists of its
+// own.
+struct TPassLists {
+    std::vector<TWalkFrame<TZelMorph>> Stack;
+    std::vector<TZelMorph*> Order;
+    bool Busy = false;
+};
+TPassLists gPassLists;
+TPassLists gWalkLists;
+
+// Lends the shared lists, or fresh ones while they are lent.
+class TLentLists {
+public:
+    explicit TLentLists(TPassLists& Shared) : shared_(Shared), lists_(Shared.Busy ? own_ : Shared) {
+        if (&lists_ == &shared_) shared_.Busy = true;
+        lists_.Stack.clear();
+        lists_.Order.clear();
+    }
+    ~TLentLists() {
+        if (&lists_ == &shared_) shared_.Busy = false;
+    }
+    TLentLists(const TLentLists&) = delete;
+    TLentLists& operator=(const TLentLists&) = delete;
+    TPassLists* operator->() { return &lists_; }
+
+private:
+    TPassLists own_;
+    TPassLists& shared_;
+    TPassLists& lists_;
+};
+
 }  // namespace
 
 TZelMorph::TZelMorph()
@@ -49,14 +103,36 @@ void TZelMorph::SetDim(std::int32_t D) {
     }
 }
 
+template <class TVisit>
+void TZelMorph::ForEachInGraph(TVisit&& Visit) {
+    if (Children.empty()) {
+        Visit(*this);
+        return;
+    }
+    TLentLists lists(gWalkLists);
+    std::vector<TZelMorph*>& pending = lists->Order;
+    const std::uint64_t mark = NewMark();
+    WalkMark_ = mark;
+    pending.push_back(this);
+    while (!pending.empty()) {
+        TZelMorph* morph = pending.back();
+        pending.pop_back();
+        Visit(*morph);
+        for (const TChildMorph& child : morph->Children) {
+            if (child.Morph->WalkMark_ == mark) continue;
+            child.Morph->WalkMark_ = mark;
+            pending.push_back(child.Morph);
+        }
+    }
+}
+
 void TZelMorph::Restart(std::uint32_t Time) {
-    BaseTime = static_cast<std::int32_t>(Time);
-    for (TChildMorph& child : Children) child.Morph->Restart(Time);
+    const auto time = static_cast<std::int32_t>(Time);
+    ForEachInGraph([time](TZelMorph& Morph) { Morph.BaseTime = time; });
 }
 
 void TZelMorph::SetStartTime(std::int32_t Ms) {
-    StartTime = Ms;
-    for (TChildMorph& child : Children) child.Morph->SetStartTime(Ms);
+    ForEachInGraph([Ms](TZelMorph& Morph) { Morph.StartTime = Ms; });
 }
 
 void TZelMorph::SetPosition(const TVector& V) {
@@ -229,8 +305,7 @@ TVector TZelMorph::SumFunctions(std::uint32_t T) const {
     return sum;
 }
 
-float TZelMorph::Evaluate1D(std::uint32_t Time) {
-    if (ChildLinkCount != 0) UpdateChildren(Time);
+float TZelMorph::Own1D(std::uint32_t Time) {
     float r = SumFunctions(LocalTime(Time)).x;
     if (HasScale) r *= Scale.x;
     if (HasRotation) r *= std::cos(Rotation);
@@ -238,8 +313,7 @@ float TZelMorph::Evaluate1D(std::uint32_t Time) {
     return r;
 }
 
-TVector TZelMorph::Evaluate2D(std::uint32_t Time) {
-    if (ChildLinkCount != 0) UpdateChildren(Time);
+TVector TZelMorph::Own2D(std::uint32_t Time) {
     TVector v = SumFunctions(LocalTime(Time));
     v.z = 0;
     if (HasScale) {
@@ -254,13 +328,38 @@ TVector TZelMorph::Evaluate2D(std::uint32_t Time) {
     return v;
 }
 
-TVector TZelMorph::Evaluate3D(std::uint32_t Time) {
-    if (ChildLinkCount != 0) UpdateChildren(Time);
+TVector TZelMorph::Own3D(std::uint32_t Time) {
     TVector v = SumFunctions(LocalTime(Time));
     if (HasScale) v = TVector{v.x * Scale.x, v.y * Scale.y, v.z * Scale.z};
     if (HasRotation) v = TransformPoint(v, Matrix);
     if (HasPosition) v = VectAdd(v, Position, 3);
     return v;
+}
+
+TVector TZelMorph::OwnValueByDim(std::uint32_t Time) {
+    switch (Dim) {
+        case 1:
+            return TVector{Own1D(Time), 0, 0};
+        case 2:
+            return Own2D(Time);
+        default:
+            return Own3D(Time);
+    }
+}
+
+float TZelMorph::Evaluate1D(std::uint32_t Time) {
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    return Own1D(Time);
+}
+
+TVector TZelMorph::Evaluate2D(std::uint32_t Time) {
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    return Own2D(Time);
+}
+
+TVector TZelMorph::Evaluate3D(std::uint32_t Time) {
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    return Own3D(Time);
 }
 
 TVector TZelMorph::EvaluateProjected(std::uint32_t Time) {
@@ -269,24 +368,12 @@ TVector TZelMorph::EvaluateProjected(std::uint32_t Time) {
 }
 
 void TZelMorph::EvaluateByDim(std::uint32_t Time, TVector& V) {
-    switch (Dim) {
-        case 1:
-            V.x = Evaluate1D(Time);
-            break;
-        case 2: {
-            const TVector v = Evaluate2D(Time);
-            V.x = v.x;
-            V.y = v.y;
-            break;
-        }
-        default:
-            V = Evaluate3D(Time);
-            break;
-    }
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    CopyByDim(OwnValueByDim(Time), Dim, V);
 }
 
-void TZelMorph::UpdateChildren(std::uint32_t Time) {
-    for (TChildMorph& child : Children) child.Morph->EvaluateByDim(Time, child.Value);
+void TZelMorph::PullChildren() {
+    for (TChildMorph& child : Children) CopyByDim(child.Morph->EvalValue_, child.Morph->Dim, child.Value);
     for (const TZelDynamicParam& param : DynParams) {
         if (param.Source != vsChild) continue;
         const TChildMorph& child = Children[static_cast<std::size_t>(param.MorphIndex)];
@@ -294,14 +381,48 @@ void TZelMorph::UpdateChildren(std::uint32_t Time) {
     }
 }
 
-bool TZelMorph::Init() {
-    if (!TZelBaseObject::Init()) return false;
+void TZelMorph::RunPass(std::uint32_t Time, std::uint64_t Pass, bool WithSelf) {
+    TLentLists lists(gPassLists);
+    auto& stack = lists->Stack;
+    auto& order = lists->Order;
+    EvalPass_ = Pass;
+    EvalTime_ = Time;
+    stack.push_back({this, 0});
+    // Depth first, each morph once: a morph is listed after every morph it reads. A morph met
+    // again while its own pass is still open (a cycle) keeps its previous value.
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        TZelMorph* morph = top.Morph;
+        // UpdateChildren reads this morph's children whatever its links.
+        const bool readsChildren = (morph == this && !WithSelf) || morph->ChildLinkCount != 0;
+        if (readsChildren && top.Next < morph->Children.size()) {
+            TZelMorph* child = morph->Children[top.Next++].Morph;
+            if (child->EvalPass_ == Pass && child->EvalTime_ == Time) continue;
+            child->EvalPass_ = Pass;
+            child->EvalTime_ = Time;
+            stack.push_back({child, 0});
+            continue;
+        }
+        order.push_back(morph);
+        stack.pop_back();
+    }
+    for (TZelMorph* morph : order) {
+        if ((morph == this && !WithSelf) || morph->ChildLinkCount != 0) morph->PullChildren();
+        if (morph != this || WithSelf) morph->EvalValue_ = morph->OwnValueByDim(Time);
+    }
+}
+
+void TZelMorph::UpdateChildren(std::uint32_t Time) { RunPass(Time, NewMark(), false); }
+
+void TZelMorph::InitSelf(std::uint64_t Pass) {
     const std::uint32_t ownTime = static_cast<std::uint32_t>(BaseTime) +
                                   static_cast<std::uint32_t>(StartTime) +
                                   static_cast<std::uint32_t>(TimeOffset);
     for (TChildMorph& child : Children) {
-        if (!child.Morph->Init()) return false;
-        child.Morph->EvaluateByDim(ownTime, child.Value);
+        // A child already evaluated at this time in this Init (for another parent) is not again.
+        TZelMorph* morph = child.Morph;
+        if (morph->EvalPass_ != Pass || morph->EvalTime_ != ownTime) morph->RunPass(ownTime, Pass, true);
+        CopyByDim(morph->EvalValue_, morph->Dim, child.Value);
     }
     for (const TZelDynamicParam& param : DynParams) {
         TVector value = param.From;
@@ -331,6 +452,36 @@ bool TZelMorph::Init() {
             default:
                 break;
         }
+    }
+}
+
+bool TZelMorph::Init() {
+    if (!TZelBaseObject::Init()) return false;
+    if (Children.empty()) {
+        InitSelf(NewMark());
+        return true;
+    }
+    // Every morph below this one is initialised once, after the morphs it reads.
+    std::vector<TZelMorph*> order;
+    std::vector<TWalkFrame<TZelMorph>> stack{{this, 0}};
+    const std::uint64_t mark = NewMark();
+    WalkMark_ = mark;
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        if (top.Next < top.Morph->Children.size()) {
+            TZelMorph* child = top.Morph->Children[top.Next++].Morph;
+            if (child->WalkMark_ == mark) continue;
+            child->WalkMark_ = mark;
+            stack.push_back({child, 0});
+            continue;
+        }
+        order.push_back(top.Morph);
+        stack.pop_back();
+    }
+    const std::uint64_t pass = NewMark();
+    for (TZelMorph* morph : order) {
+        if (morph != this && !morph->TZelBaseObject::Init()) return false;
+        morph->InitSelf(pass);
     }
     return true;
 }
@@ -378,26 +529,69 @@ bool TZelMorph::Assign(const TZelBaseObject* Source) {
 
 // ---- Free routines ----
 
-void CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List) {
-    if (Morph == nullptr) return;
-    // Descendants of the children first, then the children, then the morph. Morphs that share
-    // children are listed once per path, which grows exponentially with the depth of such a lattice:
-    // the list stops growing at kMaxMorphTree entries.
-    struct Walker {
-        std::vector<TZelMorph*>& L;
-        std::size_t Limit;
-        void Descendants(const TZelMorph& M) {
-            for (const TChildMorph& child : M.Children) {
-                if (L.size() >= Limit) return;
-                Descendants(*child.Morph);
-            }
-            for (const TChildMorph& child : M.Children)
-                if (L.size() < Limit) L.push_back(child.Morph);
+bool CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List) {
+    if (Morph == nullptr) return true;
+    // Descendants of the children first, then the children, then the morph, once per path: the
+    // list grows exponentially with the depth of a lattice and stops at kMaxMorphTree entries.
+    const std::size_t limit = List.size() + kMaxMorphTree - 1;
+    // A morph on the walk's own path is not entered again, which ends the walk in a cycle.
+    const std::uint64_t onPath = NewMark();
+    std::vector<TWalkFrame<const TZelMorph>> stack{{Morph, 0}};
+    Morph->WalkMark_ = onPath;
+    bool complete = true;
+    while (!stack.empty()) {
+        if (List.size() >= limit) {
+            complete = false;
+            break;
         }
-    };
-    Walker walker{List, List.size() + kMaxMorphTree - 1};
-    walker.Descendants(*Morph);
+        auto& top = stack.back();
+        const TZelMorph* morph = top.Morph;
+        if (top.Next < morph->Children.size()) {
+            const TZelMorph* child = morph->Children[top.Next++].Morph;
+            if (child->WalkMark_ == onPath) continue;
+            child->WalkMark_ = onPath;
+            stack.push_back({child, 0});
+            continue;
+        }
+        morph->WalkMark_ = 0;
+        stack.pop_back();
+        for (const TChildMorph& child : morph->Children) {
+            if (List.size() >= limit) {
+                complete = false;
+                break;
+            }
+            List.push_back(child.Morph);
+        }
+    }
     List.push_back(Morph);
+    return complete;
+}
+
+const TZelMorph* FindMorphCycle(const TZelMorphLib& Lib) {
+    // Depth first from every morph; a child still on the walk's stack closes a cycle. Morphs
+    // finished by an earlier walk are not entered again.
+    const std::uint64_t finished = NewMark();
+    for (const auto& item : Lib.Items) {
+        const auto* root = dynamic_cast<const TZelMorph*>(item.get());
+        if (root == nullptr || root->WalkMark_ == finished) continue;
+        const std::uint64_t open = NewMark();
+        std::vector<TWalkFrame<const TZelMorph>> stack{{root, 0}};
+        root->WalkMark_ = open;
+        while (!stack.empty()) {
+            auto& top = stack.back();
+            if (top.Next < top.Morph->Children.size()) {
+                TZelMorph* child = top.Morph->Children[top.Next++].Morph;
+                if (child->WalkMark_ == open) return child;
+                if (child->WalkMark_ == finished) continue;
+                child->WalkMark_ = open;
+                stack.push_back({child, 0});
+                continue;
+            }
+            top.Morph->WalkMark_ = finished;
+            stack.pop_back();
+        }
+    }
+    return nullptr;
 }
 
 bool AssignMorph(TZelMorph* Dest, const TZelMorph* Source, TZelMorphFuncLib* FuncLib,
