@@ -63,6 +63,33 @@ int ReadRows(png_structp png, png_bytepp rows) {
     return 1;
 }
 
+// Colour with alpha, not interlaced: each row is read into Row and split at once into the colour
+// samples and the alpha samples, so that no block of four samples per pixel is needed.
+struct TSplitRows {
+    png_uint_32 Width;
+    png_uint_32 Height;
+    std::uint8_t* Row;
+    std::uint8_t* Rgb;
+    std::uint8_t* Alpha;
+};
+
+int ReadSplitRows(png_structp png, const TSplitRows* rows) {
+    if (setjmp(png_jmpbuf(png))) return 0;
+    std::uint8_t* rgb = rows->Rgb;
+    std::uint8_t* alpha = rows->Alpha;
+    for (png_uint_32 y = 0; y < rows->Height; ++y) {
+        png_read_row(png, rows->Row, nullptr);
+        const std::uint8_t* src = rows->Row;
+        for (png_uint_32 x = 0; x < rows->Width; ++x, src += 4, rgb += 3) {
+            rgb[0] = src[0];
+            rgb[1] = src[1];
+            rgb[2] = src[2];
+            if (alpha) *alpha++ = src[3];
+        }
+    }
+    return 1;
+}
+
 // The libpng structures of one decoding (Write false) or encoding, freed with the object.
 template <bool Write>
 class TPngStructs {
@@ -149,6 +176,24 @@ bool DecodePng(std::span<const std::uint8_t> data, TPngPicture& picture) {
 
     const std::size_t pixels = std::size_t{h.Width} * h.Height;
     const bool keepAlpha = (h.ColorType & PNG_COLOR_MASK_ALPHA) != 0;
+    picture.Width = static_cast<std::int32_t>(h.Width);
+    picture.Height = static_cast<std::int32_t>(h.Height);
+    picture.ColorType = h.ColorType;
+    picture.BitDepth = h.BitDepth;
+    if (h.Channels == 4 && png_get_interlace_type(reader.png(), reader.info()) == PNG_INTERLACE_NONE) {
+        picture.Rgb.resize(pixels * 3);
+        if (keepAlpha) {
+            // Room for the surface's alpha plane, which has three bytes per pixel.
+            picture.Alpha.reserve(pixels * 3);
+            picture.Alpha.resize(pixels);
+        }
+        std::vector<std::uint8_t> row(h.RowBytes);
+        const TSplitRows rows{h.Width, h.Height, row.data(), picture.Rgb.data(),
+                              keepAlpha ? picture.Alpha.data() : nullptr};
+        if (ReadSplitRows(reader.png(), &rows)) return true;
+        picture = TPngPicture{};
+        return false;
+    }
     // Three channels are read straight into the colour samples; four go through a block first.
     std::unique_ptr<std::uint8_t[]> block;
     std::uint8_t* target = nullptr;
@@ -165,12 +210,9 @@ bool DecodePng(std::span<const std::uint8_t> data, TPngPicture& picture) {
         return false;
     }
 
-    picture.Width = static_cast<std::int32_t>(h.Width);
-    picture.Height = static_cast<std::int32_t>(h.Height);
-    picture.ColorType = h.ColorType;
-    picture.BitDepth = h.BitDepth;
     if (h.Channels == 3) return true;
-    // Four channels: colour with alpha, or a palette whose tRNS chunk libpng expanded to alpha.
+    // Four channels of an interlaced picture: colour with alpha, or a palette whose tRNS chunk
+    // libpng expanded to alpha.
     picture.Rgb.resize(pixels * 3);
     if (keepAlpha) picture.Alpha.resize(pixels);
     const std::uint8_t* src = block.get();

@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/ZelNumbers.h"
 #include "platform/ZelSystem.h"
 
 namespace zel {
@@ -62,7 +63,13 @@ void TZelSurfaceEngine::CreateSurface(const std::string& Name, std::int32_t Widt
         LogWarning("TZelSurfaceEngine.CreateSurface(" + Name + ",...) - Surface already exists!");
         return;
     }
-    AddSurfaceRecord(MakeSurface(Name, Width, Height, Source, Tag, WithAlpha, AlphaFill));
+    const std::string what = "TZelSurfaceEngine.CreateSurface(" + Name + ",...)";
+    if (!SurfaceSizeAllowed(Width, Height)) {
+        LogWarning(what + " - Surface size " + IntToStr(Width) + " x " + IntToStr(Height) + " is too large!");
+        return;
+    }
+    AllocatedOrWarn(
+        [&] { AddSurfaceRecord(MakeSurface(Name, Width, Height, Source, Tag, WithAlpha, AlphaFill)); }, what);
 }
 
 void TZelSurfaceEngine::CreateRotationBuffer(std::int32_t Width, std::int32_t Height) {
@@ -81,11 +88,15 @@ void TZelSurfaceEngine::CreateSurfaceAsCopy(const std::string& NewName, const st
                    ") - Surface already exists!");
         return;
     }
-    TZelSurface copy = *src;
-    copy.Name = NewName;
-    copy.Source.clear();
-    copy.Tag = -2;
-    AddSurfaceRecord(std::move(copy));
+    AllocatedOrWarn(
+        [&] {
+            TZelSurface copy = *src;
+            copy.Name = NewName;
+            copy.Source.clear();
+            copy.Tag = -2;
+            AddSurfaceRecord(std::move(copy));
+        },
+        "TZelSurfaceEngine.CreateSurfaceAsCopy(" + NewName + "," + SrcName + ")");
 }
 
 void TZelSurfaceEngine::DeleteSurface(const std::string& Name) {
