@@ -92,8 +92,8 @@ void TZelStaticCollection::IndexNames(bool Rebuild) const {
     }
 }
 
-std::int32_t TZelStaticCollection::LookUpName(std::string_view Name) const {
-    const auto found = NameIndex_.find(AsciiUpperCase(Name));
+std::int32_t TZelStaticCollection::LookUpName(std::string_view Text) const {
+    const auto found = NameIndex_.find(AsciiUpperCase(Text));
     return found == NameIndex_.end() ? -1 : found->second;
 }
 

@@ -91,7 +91,7 @@ private:
     // Brings the name index up to the items added since it was last used; rebuilds it when the
     // collection has shrunk or an entry no longer names its item.
     void IndexNames(bool Rebuild) const;
-    std::int32_t LookUpName(std::string_view Name) const;
+    std::int32_t LookUpName(std::string_view Text) const;
 
     // Upper-cased names to the first item of each, for the first IndexedCount_ items.
     mutable std::unordered_map<std::string, std::int32_t> NameIndex_;

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <span>
 
 namespace zel {
 
@@ -13,6 +14,24 @@ namespace {
 // libpng reports errors by jumping back to the setjmp of the call that is running. Each setjmp sits
 // in a small function below that holds only plain data, so the jump never passes a C++ frame that
 // owns anything; the owners (buffers, the libpng structures) live in the callers.
+
+// libpng reads a chunk other than the picture data whole, in a block of its declared length, before
+// it finds that the data ends sooner (a text chunk of a few bytes may claim two gigabytes). Such a
+// picture fails in any case, so it is refused before libpng sees it. Picture data is streamed and
+// may run to the end of the data.
+bool ChunksFitTheData(std::span<const std::uint8_t> data) {
+    constexpr std::size_t kSignature = 8, kChunkFrame = 12;
+    std::size_t at = kSignature;
+    while (at + kChunkFrame <= data.size()) {
+        const std::size_t length = std::size_t{data[at]} << 24 | std::size_t{data[at + 1]} << 16 |
+                                   std::size_t{data[at + 2]} << 8 | data[at + 3];
+        const bool pictureData = std::memcmp(&data[at + 4], "IDAT", 4) == 0;
+        if (!pictureData && length > data.size() - at - kChunkFrame) return false;
+        if (std::memcmp(&data[at + 4], "IEND", 4) == 0 || length > data.size() - at - kChunkFrame) break;
+        at += kChunkFrame + length;
+    }
+    return true;
+}
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnPngWarning(png_structp, png_const_charp) {}
@@ -167,6 +186,7 @@ bool DecodePng(std::span<const std::uint8_t> data, TPngPicture& picture) {
     picture = TPngPicture{};
     TPngReader reader;
     if (!reader.info()) return false;
+    if (!ChunksFitTheData(data)) return false;
     TPngInput input{data.data(), data.size(), 0};
     png_set_read_fn(reader.png(), &input, ReadFromMemory);
 
