@@ -82,28 +82,42 @@ int ReadRows(png_structp png, png_bytepp rows) {
     return 1;
 }
 
-// Colour with alpha, not interlaced: each row is read into Row and split at once into the colour
-// samples and the alpha samples, so that no block of four samples per pixel is needed.
+// Four samples a pixel (colour with alpha, or a palette whose tRNS chunk libpng expanded to alpha):
+// each row is read into Row and split at once into the colour and the alpha samples, so that no
+// block of four samples per pixel is needed. An interlaced picture's row is put together again
+// from what earlier passes left before libpng adds the next pass to it.
 struct TSplitRows {
     png_uint_32 Width;
     png_uint_32 Height;
+    int Passes;
     std::uint8_t* Row;
     std::uint8_t* Rgb;
+    // None when the alpha samples are not kept.
     std::uint8_t* Alpha;
 };
 
 int ReadSplitRows(png_structp png, const TSplitRows* rows) {
     if (setjmp(png_jmpbuf(png))) return 0;
-    std::uint8_t* rgb = rows->Rgb;
-    std::uint8_t* alpha = rows->Alpha;
-    for (png_uint_32 y = 0; y < rows->Height; ++y) {
-        png_read_row(png, rows->Row, nullptr);
-        const std::uint8_t* src = rows->Row;
-        for (png_uint_32 x = 0; x < rows->Width; ++x, src += 4, rgb += 3) {
-            rgb[0] = src[0];
-            rgb[1] = src[1];
-            rgb[2] = src[2];
-            if (alpha) *alpha++ = src[3];
+    for (int pass = 0; pass < rows->Passes; ++pass) {
+        std::uint8_t* rgb = rows->Rgb;
+        std::uint8_t* alpha = rows->Alpha;
+        for (png_uint_32 y = 0; y < rows->Height; ++y) {
+            if (pass > 0) {
+                // rgb and alpha point at the start of row y.
+                std::uint8_t* dst = rows->Row;
+                for (png_uint_32 x = 0; x < rows->Width; ++x, dst += 4) {
+                    std::memcpy(dst, rgb + std::size_t{x} * 3, 3);
+                    dst[3] = alpha ? alpha[x] : 255;
+                }
+            }
+            png_read_row(png, rows->Row, nullptr);
+            const std::uint8_t* src = rows->Row;
+            for (png_uint_32 x = 0; x < rows->Width; ++x, src += 4, rgb += 3) {
+                rgb[0] = src[0];
+                rgb[1] = src[1];
+                rgb[2] = src[2];
+                if (alpha) *alpha++ = src[3];
+            }
         }
     }
     return 1;
@@ -200,50 +214,27 @@ bool DecodePng(std::span<const std::uint8_t> data, TPngPicture& picture) {
     picture.Height = static_cast<std::int32_t>(h.Height);
     picture.ColorType = h.ColorType;
     picture.BitDepth = h.BitDepth;
-    if (h.Channels == 4 && png_get_interlace_type(reader.png(), reader.info()) == PNG_INTERLACE_NONE) {
-        picture.Rgb.resize(pixels * 3);
-        if (keepAlpha) {
-            // Room for the surface's alpha plane, which has three bytes per pixel.
-            picture.Alpha.reserve(pixels * 3);
-            picture.Alpha.resize(pixels);
-        }
-        std::vector<std::uint8_t> row(h.RowBytes);
-        const TSplitRows rows{h.Width, h.Height, row.data(), picture.Rgb.data(),
-                              keepAlpha ? picture.Alpha.data() : nullptr};
-        if (ReadSplitRows(reader.png(), &rows)) return true;
-        picture = TPngPicture{};
-        return false;
-    }
-    // Three channels are read straight into the colour samples; four go through a block first.
-    std::unique_ptr<std::uint8_t[]> block;
-    std::uint8_t* target = nullptr;
     if (h.Channels == 3) {
+        // Three channels are read straight into the colour samples.
         picture.Rgb.resize(pixels * 3);
-        target = picture.Rgb.data();
-    } else {
-        block.reset(new std::uint8_t[pixels * 4]);
-        target = block.get();
-    }
-    std::vector<png_bytep> rows = RowPointers(target, h.Height, h.RowBytes);
-    if (!ReadRows(reader.png(), rows.data())) {
+        std::vector<png_bytep> rows = RowPointers(picture.Rgb.data(), h.Height, h.RowBytes);
+        if (ReadRows(reader.png(), rows.data())) return true;
         picture = TPngPicture{};
         return false;
     }
-
-    if (h.Channels == 3) return true;
-    // Four channels of an interlaced picture: colour with alpha, or a palette whose tRNS chunk
-    // libpng expanded to alpha.
     picture.Rgb.resize(pixels * 3);
-    if (keepAlpha) picture.Alpha.resize(pixels);
-    const std::uint8_t* src = block.get();
-    std::uint8_t* rgb = picture.Rgb.data();
-    for (std::size_t i = 0; i < pixels; ++i, src += 4, rgb += 3) {
-        rgb[0] = src[0];
-        rgb[1] = src[1];
-        rgb[2] = src[2];
-        if (keepAlpha) picture.Alpha[i] = src[3];
+    if (keepAlpha) {
+        // Room for the surface's alpha plane, which has three bytes per pixel.
+        picture.Alpha.reserve(pixels * 3);
+        picture.Alpha.resize(pixels);
     }
-    return true;
+    std::vector<std::uint8_t> row(h.RowBytes);
+    const int passes = png_get_interlace_type(reader.png(), reader.info()) == PNG_INTERLACE_NONE ? 1 : 7;
+    const TSplitRows rows{h.Width,    h.Height,           passes,
+                          row.data(), picture.Rgb.data(), keepAlpha ? picture.Alpha.data() : nullptr};
+    if (ReadSplitRows(reader.png(), &rows)) return true;
+    picture = TPngPicture{};
+    return false;
 }
 
 bool EncodePng(const TRgbPicture& picture, const std::uint8_t* alpha, std::vector<std::uint8_t>& out) {

@@ -164,6 +164,19 @@ TEST_F(PictureTest, InterlacedPngGivesTheSamePixelsAsAPlainOne) {
     ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile("I", Put("i.png", WritePng(layout))));
     EXPECT_EQ(Get("I").Pixels, rgb);
     EXPECT_EQ(*Get("I").Alpha, Spread(alpha));
+
+    // A palette with a tRNS chunk is read with four samples a pixel too; its alpha is not kept.
+    TPngLayout palette = WithTransparency(
+        WithPalette(testing::PngLayout(9, 7, 3, 8, {}), {10, 20, 30, 40, 50, 60, 70, 80, 90}), {0, 128, 255});
+    Bytes colours;
+    for (int i = 0; i < 9 * 7; ++i) {
+        palette.Samples.push_back(static_cast<std::uint16_t>(i % 3));
+        for (int k = 0; k < 3; ++k) colours.push_back(static_cast<std::uint8_t>(10 * (3 * (i % 3) + k + 1)));
+    }
+    palette.Interlaced = true;
+    ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile("P", Put("p.png", WritePng(palette))));
+    EXPECT_EQ(Get("P").Pixels, colours);
+    EXPECT_EQ(*Get("P").Alpha, TPlane(9 * 7 * 3, 255));
 }
 
 TEST_F(PictureTest, JpegBecomesColourTopRowFirstWithOpaqueAlpha) {
