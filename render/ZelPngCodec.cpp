@@ -20,15 +20,17 @@ namespace {
 // picture fails in any case, so it is refused before libpng sees it. Picture data is streamed and
 // may run to the end of the data.
 bool ChunksFitTheData(std::span<const std::uint8_t> data) {
-    constexpr std::size_t kSignature = 8, kChunkFrame = 12;
+    // Each chunk: its length and type (8 bytes), its data, its check sum (4 bytes).
+    constexpr std::size_t kSignature = 8, kHead = 8, kCheck = 4;
     std::size_t at = kSignature;
-    while (at + kChunkFrame <= data.size()) {
-        const std::size_t length = std::size_t{data[at]} << 24 | std::size_t{data[at + 1]} << 16 |
-                                   std::size_t{data[at + 2]} << 8 | data[at + 3];
-        const bool pictureData = std::memcmp(&data[at + 4], "IDAT", 4) == 0;
-        if (!pictureData && length > data.size() - at - kChunkFrame) return false;
-        if (std::memcmp(&data[at + 4], "IEND", 4) == 0 || length > data.size() - at - kChunkFrame) break;
-        at += kChunkFrame + length;
+    while (at + kHead <= data.size()) {
+        const std::uint64_t length = std::uint64_t{data[at]} << 24 | std::uint64_t{data[at + 1]} << 16 |
+                                     std::uint64_t{data[at + 2]} << 8 | data[at + 3];
+        const std::uint64_t room = data.size() - at - kHead;
+        const bool fits = length + kCheck <= room;
+        if (!fits && std::memcmp(&data[at + 4], "IDAT", 4) != 0) return false;
+        if (!fits || std::memcmp(&data[at + 4], "IEND", 4) == 0) break;
+        at += kHead + static_cast<std::size_t>(length) + kCheck;
     }
     return true;
 }

@@ -311,12 +311,11 @@ Bytes CutJpegDeclaring(std::uint16_t Width, std::uint16_t Height) {
     return jpeg;
 }
 
-// A 1 x 1 PNG header followed by a text chunk that claims Length bytes and holds a few.
-Bytes TextChunkClaiming(std::uint32_t Length) {
+// A 1 x 1 PNG header followed by a text chunk that claims Length bytes and holds Held.
+Bytes TextChunkClaiming(std::uint32_t Length, const std::string& Held) {
     Bytes png = WritePngHeader(1, 1);
     for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(Length >> shift));
-    for (const char c : std::string("tEXtTitle")) png.push_back(static_cast<std::uint8_t>(c));
-    png.insert(png.end(), {0, 'S', 'h', 'o', 'p'});
+    for (const char c : "tEXt" + Held) png.push_back(static_cast<std::uint8_t>(c));
     return png;
 }
 
@@ -331,7 +330,9 @@ TEST_F(PictureTest, PicturesDeclaredTooLargeOrCutAreRefusedBeforeTheirPixelsAreA
         {"PNG of 16384 x 16384", true, WritePngHeader(16384, 16384)},
         {"PNG of 1 x 67108864", true, WritePngHeader(1, 67108864)},
         {"cut JPEG of 16384 x 4096", false, CutJpegDeclaring(16384, 4096)},
-        {"PNG whose text chunk claims 2 GB", true, TextChunkClaiming(0x7F00000A)},
+        {"PNG whose text chunk claims 2 GB", true,
+         TextChunkClaiming(0x7F00000A, std::string("Title\0Shop", 10))},
+        {"PNG that ends after a chunk's length and type", true, TextChunkClaiming(0x7A494441, "")},
     };
     // Far below the 192 MB of colour alone that any of them declares.
     constexpr std::int64_t kFewMegabytes = 32ll << 20;
