@@ -80,12 +80,33 @@ TZelBaseObject* TZelStaticCollection::GetItem(std::int32_t Index) const {
     return Items[static_cast<std::size_t>(Index)].get();
 }
 
-std::int32_t TZelStaticCollection::IndexOfName(std::string_view ItemName) const {
-    for (std::int32_t i = 0; i < Count(); ++i) {
-        const auto& item = Items[static_cast<std::size_t>(i)];
-        if (item && SameText(item->Name, ItemName)) return i;
+void TZelStaticCollection::IndexNames(bool Rebuild) const {
+    if (Rebuild || Items.size() < IndexedCount_) {
+        NameIndex_.clear();
+        IndexedCount_ = 0;
     }
-    return -1;
+    for (; IndexedCount_ < Items.size(); ++IndexedCount_) {
+        const auto& item = Items[IndexedCount_];
+        if (item)
+            NameIndex_.try_emplace(AsciiUpperCase(item->Name), static_cast<std::int32_t>(IndexedCount_));
+    }
+}
+
+std::int32_t TZelStaticCollection::LookUpName(std::string_view Text) const {
+    const auto found = NameIndex_.find(AsciiUpperCase(Text));
+    return found == NameIndex_.end() ? -1 : found->second;
+}
+
+std::int32_t TZelStaticCollection::IndexOfName(std::string_view ItemName) const {
+    IndexNames(false);
+    std::int32_t index = LookUpName(ItemName);
+    if (index < 0) return -1;
+    const auto& item = Items[static_cast<std::size_t>(index)];
+    if (item && SameText(item->Name, ItemName)) return index;
+    // The item was freed or renamed in its slot: index every name afresh.
+    IndexNames(true);
+    index = LookUpName(ItemName);
+    return index;
 }
 
 void TZelStaticCollection::ForEach(std::int32_t Data, bool& Result, const TForEachCallback& Callback) {

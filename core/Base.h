@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zel {
@@ -75,6 +76,8 @@ public:
     // None outside 0 to Count − 1.
     TZelBaseObject* GetItem(std::int32_t Index) const;
     // The first item that is not empty and whose name equals Name without regard to case; −1.
+    // Found through an index of the names the items had when they were added (an item renamed
+    // inside the collection is found by its new name once the collection is cleared or shrinks).
     std::int32_t IndexOfName(std::string_view Name) const;
     // Calls Callback for every slot that is not empty, in order, as long as it returns True.
     void ForEach(std::int32_t Data, bool& Result, const TForEachCallback& Callback);
@@ -83,6 +86,16 @@ public:
 
     // The items in order of addition, owned; a slot may be empty.
     TZelBaseObjects Items;
+
+private:
+    // Brings the name index up to the items added since it was last used; rebuilds it when the
+    // collection has shrunk or an entry no longer names its item.
+    void IndexNames(bool Rebuild) const;
+    std::int32_t LookUpName(std::string_view Text) const;
+
+    // Upper-cased names to the first item of each, for the first IndexedCount_ items.
+    mutable std::unordered_map<std::string, std::int32_t> NameIndex_;
+    mutable std::size_t IndexedCount_ = 0;
 };
 
 }  // namespace zel

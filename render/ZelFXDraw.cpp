@@ -17,6 +17,10 @@ namespace {
 // Frames whose turned square is larger than this are not rendered into the rotation buffer.
 constexpr std::int64_t kMaxFrameSquare = 600;
 
+// Where particles are turned while the rotation buffer holds an effect's composed picture; it has
+// the buffer's size and exists only while such an effect is drawn.
+const std::string kTurnBuffer = "__TempForTurnedParticle";
+
 // A finite value held to 0 .. 255.
 std::uint8_t ClampByte(double v) {
     if (v <= 0) return 0;
@@ -82,6 +86,7 @@ public:
         PrepareBuffer(effect_.GetSystem(count - 1));
         for (std::int32_t i = 0; i < count; ++i)
             if (const TZelParticleSystem* s = effect_.GetSystem(i)) PaintSystem(*s, i, i == count - 1);
+        if (turnBufferMade_) engine_.DeleteSurface(kTurnBuffer);
     }
 
 private:
@@ -102,6 +107,19 @@ private:
         engine_.DrawFlat(Last->Resource, kRotationBuffer, 0, 0, &cell, true, 1);
         engine_.CopyAlphaChannel(Last->Resource, kRotationBuffer, 0, 0, &cell);
         bufferMode_ = true;
+        if (const TZelSurface* buffer = engine_.FindSurface(kRotationBuffer))
+            bufferRect_ = TRect{0, 0, buffer->Width, buffer->Height};
+    }
+
+    // The surface particles are turned in: the rotation buffer, or in the rotation-buffer mode a
+    // work surface of the buffer's size.
+    const std::string& TurnBuffer() {
+        if (!bufferMode_) return kRotationBuffer;
+        if (!turnBufferMade_) {
+            engine_.CreateSurface(kTurnBuffer, bufferRect_.Right, bufferRect_.Bottom, "", -2, true, 0);
+            turnBufferMade_ = true;
+        }
+        return kTurnBuffer;
     }
 
     void PaintSystem(const TZelParticleSystem& S, std::int32_t Index, bool IsLast) {
@@ -140,9 +158,22 @@ private:
             const std::string* target = bufferMode_ ? &kRotationBuffer : &target_;
             std::optional<TRect> rect = fr.Rect;
 
-            // The buffer holds the composed picture in its corner, so particles drawn while it does
-            // are not turned through it.
-            if ((look->Rotation || look->SizeMorph) && !bufferMode_) {
+            // In the rotation-buffer mode the last system draws the composed picture from the
+            // buffer, turned like any picture; the other systems' particles land in the buffer
+            // without the effect's offset.
+            const bool turned = look->Rotation || look->SizeMorph;
+            if (turned) {
+                const bool intoBuffer = bufferMode_ && !IsLast;
+                const double offsetX = intoBuffer ? 0 : effect_.X, offsetY = intoBuffer ? 0 : effect_.Y;
+                const std::string* picture = &S.Resource;
+                std::optional<TRect> pictureRect = rect;
+                if (bufferMode_ && IsLast) {
+                    picture = &kRotationBuffer;
+                    pictureRect = frames ? TRect{0, 0, fr.CellW, fr.CellH} : TRect{0, 0, w, h};
+                }
+                const std::string& turnBuffer = TurnBuffer();
+                x = static_cast<double>(look->Position.x) + x_ - fr.HalfW + offsetX;
+                y = static_cast<double>(look->Position.y) + y_ - fr.HalfH + offsetY;
                 double scale = 1;
                 if (look->SizeMorph) scale = std::max(std::fabs(look->Size), 0.001);
                 const double angle = look->Rotation ? *look->Rotation * 180 / std::numbers::pi : 0;
@@ -150,19 +181,21 @@ private:
                 const std::int32_t ix = RoundToInt32(x), iy = RoundToInt32(y);
                 const TRect square{ix, iy, ClampToInt32(ix + sq.Side), ClampToInt32(iy + sq.Side)};
                 const std::int32_t side = ClampToInt32(sq.Side);
-                if (RectsIntersect(square, targetRect_) && alpha > 0 &&
+                if (RectsIntersect(square, intoBuffer ? bufferRect_ : targetRect_) && alpha > 0 &&
                     (!frames || sq.Side <= kMaxFrameSquare)) {
-                    engine_.FillAlphaChannelByValue(kRotationBuffer, 0, TRect{0, 0, side, side});
-                    engine_.RotoZoomSurfacePos(S.Resource, kRotationBuffer, 0, 0, angle, scale,
-                                               rect ? &*rect : nullptr, look->Smooth, true, false);
+                    engine_.FillAlphaChannelByValue(turnBuffer, 0, TRect{0, 0, side, side});
+                    engine_.RotoZoomSurfacePos(*picture, turnBuffer, 0, 0, angle, scale,
+                                               pictureRect ? &*pictureRect : nullptr, look->Smooth, true,
+                                               false);
                 }
-                source = &kRotationBuffer;
+                source = &turnBuffer;
                 rect = TRect{0, 0, side, side};
-                x = static_cast<double>(look->Position.x) + x_ - sq.D / 2 + effect_.X;
-                y = static_cast<double>(look->Position.y) + y_ - sq.D / 2 + effect_.Y;
+                x = static_cast<double>(look->Position.x) + x_ - sq.D / 2 + offsetX;
+                y = static_cast<double>(look->Position.y) + y_ - sq.D / 2 + offsetY;
+                if (bufferMode_ && IsLast) target = &target_;
             }
 
-            if (bufferMode_) {
+            if (bufferMode_ && !turned) {
                 if (!frames) rect = TRect{0, 0, w, h};
                 if (IsLast) {
                     source = &kRotationBuffer;
@@ -241,6 +274,8 @@ private:
     const std::int32_t x_;
     const std::int32_t y_;
     bool bufferMode_ = false;
+    TRect bufferRect_{};
+    bool turnBufferMade_ = false;
 };
 
 }  // namespace

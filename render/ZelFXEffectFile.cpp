@@ -5,6 +5,7 @@
 
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
+#include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
 #include "platform/AsciiCase.h"
@@ -22,6 +23,20 @@ std::string Quoted(std::string_view Text) { return "\"" + std::string(Text) + "\
 
 [[noreturn]] void RaiseEffect(const std::string& Text) {
     throw EZelError("[TZelParticleEffect.AnalyzeXML]: " + Text);
+}
+
+[[noreturn]] void RaiseOverLimit(std::string_view EffectName, std::size_t Limit, std::string_view What) {
+    RaiseEffect("Effect " + Quoted(EffectName) + " exceeds the limit of " + UIntToStr(Limit) + " " +
+                std::string(What));
+}
+
+// Refuses a section of more than Limit children of that name (all children when Child is empty).
+void CheckCount(const TZelXMLTag& Section, std::string_view Child, std::size_t Limit,
+                std::string_view EffectName, std::string_view What) {
+    std::size_t count = 0;
+    for (const auto& tag : Section.Tags())
+        if (Child.empty() || tag->Name() == Child) ++count;
+    if (count > Limit) RaiseOverLimit(EffectName, Limit, What);
 }
 
 // The first position in Tree of a morph of that name (without regard to case); −1.
@@ -102,6 +117,10 @@ void TZelParticleEffect::AnalyzeXML(const TZelXMLTag* Document) {
             RaiseEffect("Effect " + Quoted(Name) + " XML description has no <" + std::string(Tag) + "> tag");
         return *found;
     };
+    CheckCount(section("Functions"), "", kMaxEffectFunctions, Name, "functions");
+    CheckCount(section("Morphs"), "", kMaxEffectMorphs, Name, "morphs");
+    CheckCount(section("Particles"), "Particle", kMaxEffectTemplates, Name, "particles");
+    CheckCount(section("ParticleSystems"), "ParticleSystem", kMaxEffectSystems, Name, "particle systems");
     // A child of another name gives none, which the library refuses with its own message.
     for (const auto& child : section("Functions").Tags()) {
         std::unique_ptr<TZelMorphFunc> function = CreateMorphFuncByTag(child.get());
@@ -111,6 +130,11 @@ void TZelParticleEffect::AnalyzeXML(const TZelXMLTag* Document) {
         std::unique_ptr<TZelMorph> morph = CreateMorphByTag(child.get(), Functions.get(), Morphs.get());
         AddMorph(morph);
     }
+    // Morphs read only morphs before them, so a file makes no cycle; morphs put in by other means
+    // might, and every particle would follow it.
+    if (const TZelMorph* looped = FindMorphCycle(*Morphs))
+        RaiseEffect("Morph " + Quoted(looped->Name) +
+                    " takes its value from itself through its child morphs");
     for (const auto& child : section("Particles").Tags())
         if (child->Name() == "Particle") AddTemplateByTag(child.get());
     for (const auto& child : section("ParticleSystems").Tags())
@@ -123,7 +147,12 @@ void TZelParticleEffect::AddTemplateByTag(const TZelXMLTag* Tag) {
     if (name == nullptr) throw EZelError("<Particle> tag has no \"Name\" attribute");
     TZelParticleTemplate* created = GetTemplate(AddTemplate(*name));
     if (created == nullptr) return;
-    for (const auto& child : Tag->Tags()) created->AddParamTypeByTag(child.get());
+    for (const auto& child : Tag->Tags()) {
+        created->AddParamTypeByTag(child.get());
+        if (created->ParamTypeCount() > kMaxTemplateParameters)
+            RaiseOverLimit(Name, static_cast<std::size_t>(kMaxTemplateParameters),
+                           "parameters in particle " + Quoted(created->Name));
+    }
 }
 
 void TZelParticleEffect::AddSystemByTag(const TZelXMLTag* Tag) {
@@ -154,6 +183,16 @@ void TZelParticleEffect::AddSystemByTag(const TZelXMLTag* Tag) {
         system->FrameCount = static_cast<std::uint32_t>(StrToInt32(*frames));
     if (const std::string* resource = text("Resource"))
         system->Resource = std::string(TrimBlanks(*resource).substr(0, kMaxNameLength));
+
+    const std::string what = " in particle system " + Quoted(system->Name);
+    // What creates particles is bounded; MaxParticles and MinParticles only hold them back.
+    for (const std::int32_t count : {system->InitParticles, system->ParticlesPerThrow})
+        if (count > kMaxSystemParticles)
+            RaiseOverLimit(Name, static_cast<std::size_t>(kMaxSystemParticles), "particles" + what);
+    if (system->ThrowInterval > 0 && system->ParticlesPerThrow > 0 &&
+        std::int64_t{system->ParticlesPerThrow} * 1000 >
+            kMaxParticlesPerSecond * std::int64_t{system->ThrowInterval})
+        RaiseOverLimit(Name, static_cast<std::size_t>(kMaxParticlesPerSecond), "particles a second" + what);
 }
 
 // ---- The template's parameters ----
@@ -198,7 +237,10 @@ void TZelParticleTemplate::AddParamTypeByTag(const TZelXMLTag* Tag) {
 
 void TZelParticleTemplate::ReadInitMorphs(const TZelXMLTag& Tag, TZelParticleParamType& Type) {
     std::vector<TZelMorph*> tree;
-    if (Effect) CollectMorphTree(Effect->GetMorph(Type.MorphIndex), tree);
+    const TZelMorph* root = Effect ? Effect->GetMorph(Type.MorphIndex) : nullptr;
+    if (root && !CollectMorphTree(Effect->GetMorph(Type.MorphIndex), tree))
+        LogWarning("[TZelParticleTemplate.AddParamTypeByTag]: Morph " + Quoted(root->Name) + " tree cut at " +
+                   UIntToStr(kMaxMorphTree) + " entries: init morphs reach only those");
     for (const auto& child : Tag.Tags()) {
         if (child->Name() != "InitMorph")
             RaiseParamType("<InitMorphs> tag contains invalid tag " + Quoted(child->Name()));

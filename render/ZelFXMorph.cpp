@@ -1,3 +1,4 @@
+// The morph: its settings, functions, dynamic parameters and child morphs, its evaluation and copying.
 #include "render/ZelFXMorph.h"
 
 #include <array>
@@ -6,7 +7,6 @@
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
-#include "core/ZelParser.h"
 #include "core/ZelRandom.h"
 #include "platform/AsciiCase.h"
 
@@ -14,180 +14,71 @@ namespace zel {
 
 namespace {
 
-constexpr float kZeroSqrLength = 1e-12f;
-
-std::unique_ptr<TZelMorphFuncLib> gFunctionsLibrary;
-// Declared after the functions library, so that even a forgotten DestroyGlobalMorphLibraries frees
-// the morphs first.
-std::unique_ptr<TZelMorphLib> gMorphsLibrary;
-
-bool ValidAxis(char Axis) {
-    const char a = AsciiUpper(Axis);
-    return a == 'X' || a == 'Y' || a == 'Z';
-}
-
 std::array<float, 3> Components(const TVector& V) { return {V.x, V.y, V.z}; }
 
 // Seconds of a value's x as whole milliseconds, halves to even.
 std::int32_t SecondsToMs(float Seconds) { return RoundToInt32(static_cast<double>(Seconds) * 1000.0); }
 
+// The first Dim components of From into To; the rest of To stays.
+void CopyByDim(const TVector& From, int Dim, TVector& To) {
+    if (Dim == 1) {
+        To.x = From.x;
+    } else if (Dim == 2) {
+        To.x = From.x;
+        To.y = From.y;
+    } else {
+        To = From;
+    }
+}
+
+// Walks and evaluation passes each take a new number; a morph carries the last one that reached it.
+std::uint64_t gLastMark = 0;
+std::uint64_t NewMark() { return ++gLastMark; }
+
+template <class TMorph>
+struct TWalkFrame {
+    TMorph* Morph;
+    std::size_t Next;
+};
+
+// The work lists of the evaluation passes and graph walks, kept between calls so that a frame's
+// evaluations allocate nothing. A pass or walk that starts while they are in use takes lists of its
+// own.
+struct TPassLists {
+    std::vector<TWalkFrame<TZelMorph>> Stack;
+    std::vector<TZelMorph*> Order;
+    bool Busy = false;
+};
+TPassLists gPassLists;
+TPassLists gWalkLists;
+
+// Lends the shared lists, or fresh ones while they are lent.
+class TLentLists {
+public:
+    explicit TLentLists(TPassLists& Shared) : shared_(Shared), lists_(Shared.Busy ? own_ : Shared) {
+        if (&lists_ == &shared_) shared_.Busy = true;
+        lists_.Stack.clear();
+        lists_.Order.clear();
+    }
+    ~TLentLists() {
+        if (&lists_ == &shared_) shared_.Busy = false;
+    }
+    TLentLists(const TLentLists&) = delete;
+    TLentLists& operator=(const TLentLists&) = delete;
+    TPassLists* operator->() { return &lists_; }
+
+private:
+    TPassLists own_;
+    TPassLists& shared_;
+    TPassLists& lists_;
+};
+
 }  // namespace
 
-// ---- TZelRotator ----
-
-TZelRotator::TZelRotator() { SetDefaultName(StaticClassName); }
-
-std::unique_ptr<TZelBaseObject> TZelRotator::Create() const { return std::make_unique<TZelRotator>(); }
-
-bool TZelRotator::Assign(const TZelBaseObject* Source) {
-    const auto* source = dynamic_cast<const TZelRotator*>(Source);
-    if (source == nullptr || !TZelBaseObject::Assign(Source)) return false;
-    Items = source->Items;
-    Matrix = source->Matrix;
-    FirstDynamic_ = source->FirstDynamic_;
-    return true;
-}
-
-void TZelRotator::Clear() {
-    Items.clear();
-    FirstDynamic_ = TZelRotationItem::kNoNextDynamic;
-}
-
-void TZelRotator::AddItem(char Axis, std::uint8_t ParamIndex, const TVector& Offset, float Angle) {
-    if (!ValidAxis(Axis))
-        throw EZelError("[TZelRotator.AddItem]: Invalid base axis value \"" + std::string(1, Axis) + "\"");
-    TZelRotationItem item;
-    item.Axis = Axis;
-    item.Angle = Angle;
-    item.ParamIndex = ParamIndex;
-    item.Matrix = AxisTransformMatrix4(Axis, Offset, Angle);
-    const auto index = static_cast<std::int32_t>(Items.size());
-    if (ParamIndex >= 1 && ParamIndex <= 3) {
-        // Link the previous dynamic item to this one.
-        std::int32_t previous = -1;
-        for (std::int32_t i = FirstDynamic_; i != TZelRotationItem::kNoNextDynamic;
-             i = Items[static_cast<std::size_t>(i)].NextDynamic)
-            previous = i;
-        if (previous < 0)
-            FirstDynamic_ = index;
-        else
-            Items[static_cast<std::size_t>(previous)].NextDynamic = index;
-    }
-    Items.push_back(item);
-    UpdateTotal();
-}
-
-void TZelRotator::SetParams(std::span<const float> Values, std::int32_t Count) {
-    bool changed = false;
-    for (std::int32_t i = FirstDynamic_; i != TZelRotationItem::kNoNextDynamic;) {
-        TZelRotationItem& item = Items[static_cast<std::size_t>(i)];
-        const std::int32_t next = item.NextDynamic;
-        if (item.ParamIndex <= Count && item.ParamIndex <= Values.size()) {
-            item.Angle = Values[item.ParamIndex - 1u];
-            const TVector offset{item.Matrix.m[3][0], item.Matrix.m[3][1], item.Matrix.m[3][2]};
-            item.Matrix = AxisTransformMatrix4(item.Axis, offset, item.Angle);
-            changed = true;
-        }
-        i = next;
-    }
-    if (changed) UpdateTotal();
-}
-
-void TZelRotator::UpdateTotal() {
-    TMatrix4 total = Matrix4Identity();
-    for (const TZelRotationItem& item : Items) total = Matrix4Mul(total, item.Matrix);
-    Matrix = total;
-}
-
-void TZelRotator::SetRotationPattern(std::string_view Text) {
-    Clear();
-    if (Text.empty()) return;
-    TVector offset;
-    for (const std::string& piece : SplitString(FlattenWhitespace(Text), ';', false)) {
-        const std::string_view item = TrimBlanks(piece);
-        if (item.empty()) continue;
-        if (item.find('(') != std::string_view::npos) {
-            offset = StrToVect(TextBetween(item, "(", ")"));
-            continue;
-        }
-        std::uint8_t paramIndex = 0;
-        const std::size_t bracket = item.find('[');
-        if (bracket != std::string_view::npos && bracket >= 1) {
-            const std::int32_t index = StrToInt32(TextBetween(item.substr(bracket), "[", "]"));
-            if (index < 1 || index > 3)
-                throw EZelError("[TZelRotator.SetRotationPattern]: Invalid rotation pattern parameter index");
-            paramIndex = static_cast<std::uint8_t>(index);
-        }
-        float angle = 0;
-        const std::size_t equals = item.find('=');
-        if (equals != std::string_view::npos && equals >= 1) angle = StrToSingle(item.substr(equals + 1));
-        AddItem(item[0], paramIndex, offset, angle);
-    }
-}
-
-// ---- Libraries ----
-
-TZelMorphFuncLib::TZelMorphFuncLib() { SetDefaultName(StaticClassName); }
-
-std::unique_ptr<TZelBaseObject> TZelMorphFuncLib::Create() const {
-    return std::make_unique<TZelMorphFuncLib>();
-}
-
-TZelMorphLib::TZelMorphLib() { SetDefaultName(StaticClassName); }
-
-std::unique_ptr<TZelBaseObject> TZelMorphLib::Create() const { return std::make_unique<TZelMorphLib>(); }
-
-void CreateGlobalMorphLibraries() {
-    if (!gFunctionsLibrary) {
-        gFunctionsLibrary = std::make_unique<TZelMorphFuncLib>();
-        gFunctionsLibrary->SetName("GlobalFunctionsLibrary");
-    }
-    if (!gMorphsLibrary) {
-        gMorphsLibrary = std::make_unique<TZelMorphLib>();
-        gMorphsLibrary->SetName("GlobalMorphsLibrary");
-    }
-}
-
-void DestroyGlobalMorphLibraries() {
-    gMorphsLibrary.reset();
-    gFunctionsLibrary.reset();
-}
-
-TZelMorphFuncLib* GlobalFunctionsLibrary() { return gFunctionsLibrary.get(); }
-
-TZelMorphLib* GlobalMorphsLibrary() { return gMorphsLibrary.get(); }
-
-std::int32_t AddFuncToLib(TZelMorphFuncLib* Lib, std::unique_ptr<TZelMorphFunc>& F) {
-    if (Lib == nullptr) throw EZelError("[AddFuncToLib]: Library reference is invalid");
-    if (!F) throw EZelError("[AddFuncToLib]: Function reference is invalid");
-    const std::int32_t existing = Lib->IndexOfName(F->Name);
-    if (existing >= 0) return existing;
-    F->OwnedByMorph = false;
-    return Lib->Add(std::move(F));
-}
-
-std::int32_t AddMorphToLib(TZelMorphLib* Lib, std::unique_ptr<TZelMorph>& M) {
-    if (Lib == nullptr) throw EZelError("[AddMorphToLib]: Library reference is invalid");
-    if (!M) throw EZelError("[AddMorphToLib]: Morph reference is invalid");
-    const std::int32_t existing = Lib->IndexOfName(M->Name);
-    if (existing >= 0) return existing;
-    return Lib->Add(std::move(M));
-}
-
-TZelMorphFunc* GetFuncFromLib(const TZelMorphFuncLib* Lib, std::int32_t I) {
-    return Lib ? dynamic_cast<TZelMorphFunc*>(Lib->GetItem(I)) : nullptr;
-}
-
-TZelMorph* GetMorphFromLib(const TZelMorphLib* Lib, std::int32_t I) {
-    return Lib ? dynamic_cast<TZelMorph*>(Lib->GetItem(I)) : nullptr;
-}
-
-// ---- TZelMorph ----
-
 TZelMorph::TZelMorph()
-    : FuncLib(gFunctionsLibrary.get()),
+    : FuncLib(GlobalFunctionsLibrary()),
       Rotator(std::make_unique<TZelRotator>()),
-      MorphLib(gMorphsLibrary.get()) {
+      MorphLib(GlobalMorphsLibrary()) {
     SetDefaultName(StaticClassName);
 }
 
@@ -214,14 +105,36 @@ void TZelMorph::SetDim(std::int32_t D) {
     }
 }
 
+template <class TVisit>
+void TZelMorph::ForEachInGraph(TVisit&& Visit) {
+    if (Children.empty()) {
+        Visit(*this);
+        return;
+    }
+    TLentLists lists(gWalkLists);
+    std::vector<TZelMorph*>& pending = lists->Order;
+    const std::uint64_t mark = NewMark();
+    WalkMark_ = mark;
+    pending.push_back(this);
+    while (!pending.empty()) {
+        TZelMorph* morph = pending.back();
+        pending.pop_back();
+        Visit(*morph);
+        for (const TChildMorph& child : morph->Children) {
+            if (child.Morph->WalkMark_ == mark) continue;
+            child.Morph->WalkMark_ = mark;
+            pending.push_back(child.Morph);
+        }
+    }
+}
+
 void TZelMorph::Restart(std::uint32_t Time) {
-    BaseTime = static_cast<std::int32_t>(Time);
-    for (TChildMorph& child : Children) child.Morph->Restart(Time);
+    const auto time = static_cast<std::int32_t>(Time);
+    ForEachInGraph([time](TZelMorph& Morph) { Morph.BaseTime = time; });
 }
 
 void TZelMorph::SetStartTime(std::int32_t Ms) {
-    StartTime = Ms;
-    for (TChildMorph& child : Children) child.Morph->SetStartTime(Ms);
+    ForEachInGraph([Ms](TZelMorph& Morph) { Morph.StartTime = Ms; });
 }
 
 void TZelMorph::SetPosition(const TVector& V) {
@@ -394,8 +307,7 @@ TVector TZelMorph::SumFunctions(std::uint32_t T) const {
     return sum;
 }
 
-float TZelMorph::Evaluate1D(std::uint32_t Time) {
-    if (ChildLinkCount != 0) UpdateChildren(Time);
+float TZelMorph::Own1D(std::uint32_t Time) {
     float r = SumFunctions(LocalTime(Time)).x;
     if (HasScale) r *= Scale.x;
     if (HasRotation) r *= std::cos(Rotation);
@@ -403,8 +315,7 @@ float TZelMorph::Evaluate1D(std::uint32_t Time) {
     return r;
 }
 
-TVector TZelMorph::Evaluate2D(std::uint32_t Time) {
-    if (ChildLinkCount != 0) UpdateChildren(Time);
+TVector TZelMorph::Own2D(std::uint32_t Time) {
     TVector v = SumFunctions(LocalTime(Time));
     v.z = 0;
     if (HasScale) {
@@ -419,13 +330,38 @@ TVector TZelMorph::Evaluate2D(std::uint32_t Time) {
     return v;
 }
 
-TVector TZelMorph::Evaluate3D(std::uint32_t Time) {
-    if (ChildLinkCount != 0) UpdateChildren(Time);
+TVector TZelMorph::Own3D(std::uint32_t Time) {
     TVector v = SumFunctions(LocalTime(Time));
     if (HasScale) v = TVector{v.x * Scale.x, v.y * Scale.y, v.z * Scale.z};
     if (HasRotation) v = TransformPoint(v, Matrix);
     if (HasPosition) v = VectAdd(v, Position, 3);
     return v;
+}
+
+TVector TZelMorph::OwnValueByDim(std::uint32_t Time) {
+    switch (Dim) {
+        case 1:
+            return TVector{Own1D(Time), 0, 0};
+        case 2:
+            return Own2D(Time);
+        default:
+            return Own3D(Time);
+    }
+}
+
+float TZelMorph::Evaluate1D(std::uint32_t Time) {
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    return Own1D(Time);
+}
+
+TVector TZelMorph::Evaluate2D(std::uint32_t Time) {
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    return Own2D(Time);
+}
+
+TVector TZelMorph::Evaluate3D(std::uint32_t Time) {
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    return Own3D(Time);
 }
 
 TVector TZelMorph::EvaluateProjected(std::uint32_t Time) {
@@ -434,24 +370,12 @@ TVector TZelMorph::EvaluateProjected(std::uint32_t Time) {
 }
 
 void TZelMorph::EvaluateByDim(std::uint32_t Time, TVector& V) {
-    switch (Dim) {
-        case 1:
-            V.x = Evaluate1D(Time);
-            break;
-        case 2: {
-            const TVector v = Evaluate2D(Time);
-            V.x = v.x;
-            V.y = v.y;
-            break;
-        }
-        default:
-            V = Evaluate3D(Time);
-            break;
-    }
+    if (ChildLinkCount != 0) UpdateChildren(Time);
+    CopyByDim(OwnValueByDim(Time), Dim, V);
 }
 
-void TZelMorph::UpdateChildren(std::uint32_t Time) {
-    for (TChildMorph& child : Children) child.Morph->EvaluateByDim(Time, child.Value);
+void TZelMorph::PullChildren() {
+    for (TChildMorph& child : Children) CopyByDim(child.Morph->EvalValue_, child.Morph->Dim, child.Value);
     for (const TZelDynamicParam& param : DynParams) {
         if (param.Source != vsChild) continue;
         const TChildMorph& child = Children[static_cast<std::size_t>(param.MorphIndex)];
@@ -459,14 +383,48 @@ void TZelMorph::UpdateChildren(std::uint32_t Time) {
     }
 }
 
-bool TZelMorph::Init() {
-    if (!TZelBaseObject::Init()) return false;
+void TZelMorph::RunPass(std::uint32_t Time, std::uint64_t Pass, bool WithSelf) {
+    TLentLists lists(gPassLists);
+    auto& stack = lists->Stack;
+    auto& order = lists->Order;
+    EvalPass_ = Pass;
+    EvalTime_ = Time;
+    stack.push_back({this, 0});
+    // Depth first, each morph once: a morph is listed after every morph it reads. A morph met
+    // again while its own pass is still open (a cycle) keeps its previous value.
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        TZelMorph* morph = top.Morph;
+        // UpdateChildren reads this morph's children whatever its links.
+        const bool readsChildren = (morph == this && !WithSelf) || morph->ChildLinkCount != 0;
+        if (readsChildren && top.Next < morph->Children.size()) {
+            TZelMorph* child = morph->Children[top.Next++].Morph;
+            if (child->EvalPass_ == Pass && child->EvalTime_ == Time) continue;
+            child->EvalPass_ = Pass;
+            child->EvalTime_ = Time;
+            stack.push_back({child, 0});
+            continue;
+        }
+        order.push_back(morph);
+        stack.pop_back();
+    }
+    for (TZelMorph* morph : order) {
+        if ((morph == this && !WithSelf) || morph->ChildLinkCount != 0) morph->PullChildren();
+        if (morph != this || WithSelf) morph->EvalValue_ = morph->OwnValueByDim(Time);
+    }
+}
+
+void TZelMorph::UpdateChildren(std::uint32_t Time) { RunPass(Time, NewMark(), false); }
+
+void TZelMorph::InitSelf(std::uint64_t Pass) {
     const std::uint32_t ownTime = static_cast<std::uint32_t>(BaseTime) +
                                   static_cast<std::uint32_t>(StartTime) +
                                   static_cast<std::uint32_t>(TimeOffset);
     for (TChildMorph& child : Children) {
-        if (!child.Morph->Init()) return false;
-        child.Morph->EvaluateByDim(ownTime, child.Value);
+        // A child already evaluated at this time in this Init (for another parent) is not again.
+        TZelMorph* morph = child.Morph;
+        if (morph->EvalPass_ != Pass || morph->EvalTime_ != ownTime) morph->RunPass(ownTime, Pass, true);
+        CopyByDim(morph->EvalValue_, morph->Dim, child.Value);
     }
     for (const TZelDynamicParam& param : DynParams) {
         TVector value = param.From;
@@ -496,6 +454,36 @@ bool TZelMorph::Init() {
             default:
                 break;
         }
+    }
+}
+
+bool TZelMorph::Init() {
+    if (!TZelBaseObject::Init()) return false;
+    if (Children.empty()) {
+        InitSelf(NewMark());
+        return true;
+    }
+    // Every morph below this one is initialised once, after the morphs it reads.
+    std::vector<TZelMorph*> order;
+    std::vector<TWalkFrame<TZelMorph>> stack{{this, 0}};
+    const std::uint64_t mark = NewMark();
+    WalkMark_ = mark;
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        if (top.Next < top.Morph->Children.size()) {
+            TZelMorph* child = top.Morph->Children[top.Next++].Morph;
+            if (child->WalkMark_ == mark) continue;
+            child->WalkMark_ = mark;
+            stack.push_back({child, 0});
+            continue;
+        }
+        order.push_back(top.Morph);
+        stack.pop_back();
+    }
+    const std::uint64_t pass = NewMark();
+    for (TZelMorph* morph : order) {
+        if (morph != this && !morph->TZelBaseObject::Init()) return false;
+        morph->InitSelf(pass);
     }
     return true;
 }
@@ -543,26 +531,69 @@ bool TZelMorph::Assign(const TZelBaseObject* Source) {
 
 // ---- Free routines ----
 
-void CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List) {
-    if (Morph == nullptr) return;
-    // Descendants of the children first, then the children, then the morph. Morphs that share
-    // children are listed once per path, which grows exponentially with the depth of such a lattice:
-    // the list stops growing at kMaxMorphTree entries.
-    struct Walker {
-        std::vector<TZelMorph*>& L;
-        std::size_t Limit;
-        void Descendants(const TZelMorph& M) {
-            for (const TChildMorph& child : M.Children) {
-                if (L.size() >= Limit) return;
-                Descendants(*child.Morph);
-            }
-            for (const TChildMorph& child : M.Children)
-                if (L.size() < Limit) L.push_back(child.Morph);
+bool CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List) {
+    if (Morph == nullptr) return true;
+    // Descendants of the children first, then the children, then the morph, once per path: the
+    // list grows exponentially with the depth of a lattice and stops at kMaxMorphTree entries.
+    const std::size_t limit = List.size() + kMaxMorphTree - 1;
+    // A morph on the walk's own path is not entered again, which ends the walk in a cycle.
+    const std::uint64_t onPath = NewMark();
+    std::vector<TWalkFrame<const TZelMorph>> stack{{Morph, 0}};
+    Morph->WalkMark_ = onPath;
+    bool complete = true;
+    while (!stack.empty()) {
+        if (List.size() >= limit) {
+            complete = false;
+            break;
         }
-    };
-    Walker walker{List, List.size() + kMaxMorphTree - 1};
-    walker.Descendants(*Morph);
+        auto& top = stack.back();
+        const TZelMorph* morph = top.Morph;
+        if (top.Next < morph->Children.size()) {
+            const TZelMorph* child = morph->Children[top.Next++].Morph;
+            if (child->WalkMark_ == onPath) continue;
+            child->WalkMark_ = onPath;
+            stack.push_back({child, 0});
+            continue;
+        }
+        morph->WalkMark_ = 0;
+        stack.pop_back();
+        for (const TChildMorph& child : morph->Children) {
+            if (List.size() >= limit) {
+                complete = false;
+                break;
+            }
+            List.push_back(child.Morph);
+        }
+    }
     List.push_back(Morph);
+    return complete;
+}
+
+const TZelMorph* FindMorphCycle(const TZelMorphLib& Lib) {
+    // Depth first from every morph; a child still on the walk's stack closes a cycle. Morphs
+    // finished by an earlier walk are not entered again.
+    const std::uint64_t finished = NewMark();
+    for (const auto& item : Lib.Items) {
+        const auto* root = dynamic_cast<const TZelMorph*>(item.get());
+        if (root == nullptr || root->WalkMark_ == finished) continue;
+        const std::uint64_t open = NewMark();
+        std::vector<TWalkFrame<const TZelMorph>> stack{{root, 0}};
+        root->WalkMark_ = open;
+        while (!stack.empty()) {
+            auto& top = stack.back();
+            if (top.Next < top.Morph->Children.size()) {
+                TZelMorph* child = top.Morph->Children[top.Next++].Morph;
+                if (child->WalkMark_ == open) return child;
+                if (child->WalkMark_ == finished) continue;
+                child->WalkMark_ = open;
+                stack.push_back({child, 0});
+                continue;
+            }
+            top.Morph->WalkMark_ = finished;
+            stack.pop_back();
+        }
+    }
+    return nullptr;
 }
 
 bool AssignMorph(TZelMorph* Dest, const TZelMorph* Source, TZelMorphFuncLib* FuncLib,
@@ -582,123 +613,6 @@ std::unique_ptr<TZelMorph> CreateMorph(std::string_view Name, std::int32_t Dim, 
     if (FuncLib) morph->FuncLib = FuncLib;
     if (!RotationPattern.empty()) morph->SetRotationPattern(RotationPattern);
     return morph;
-}
-
-std::int32_t MorphPlacementTarget(std::string_view Name) {
-    static constexpr std::string_view kPlacements[] = {"Position", "Rotation", "Scale", "StartTime"};
-    for (std::int32_t target = mtPosition; target <= mtStartTime; ++target)
-        if (Name == kPlacements[target]) return target;
-    return -1;
-}
-
-bool StrToVectRange(std::string_view Text, TVector& From, TVector& To) {
-    const std::size_t joint = Text.find("..");
-    if (joint == std::string_view::npos || joint < 3) return false;
-    From = StrToVect(Text.substr(0, joint));
-    To = StrToVect(Text.substr(joint + 2));
-    return true;
-}
-
-// ---- The <Morph> tag ----
-
-std::unique_ptr<TZelMorph> CreateMorphByTag(const TZelXMLTag* Tag, TZelMorphFuncLib* FuncLib,
-                                            TZelMorphLib* MorphLib) {
-    if (Tag == nullptr || Tag->Name() != "Morph") return nullptr;
-    const std::string* name = TagAttributeText(*Tag, "Name");
-    if (name == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Name\" attribute");
-    const std::string* dim = TagAttributeText(*Tag, "Dim");
-    if (dim == nullptr) throw EZelError("[CreateMorphByTag]: <Morph> tag has no \"Dim\" attribute");
-    const std::int32_t dimValue = StrToInt32(*dim);
-    const std::string* startTime = TagAttributeText(*Tag, "StartTime");
-    const std::int32_t baseTime = startTime ? StrToInt32(*startTime) : 0;
-
-    std::unique_ptr<TZelMorph> morph =
-        CreateMorph(*name, dimValue, static_cast<std::uint32_t>(baseTime), MorphLib, FuncLib, "");
-    for (const auto& child : Tag->Tags()) {
-        if (child->Name() == "Functions") {
-            for (const auto& function : child->Tags()) morph->AddFuncByTag(function.get());
-        } else if (child->Name() == "Properties") {
-            for (const auto& property : child->Tags()) morph->AddParamByTag(property.get());
-        }
-    }
-    return morph;
-}
-
-void TZelMorph::AddFuncByTag(const TZelXMLTag* Tag) {
-    if (Tag == nullptr) return;
-    if (Tag->Name() != "Function")
-        throw EZelError("[TZelMorph.AddFuncByTag]: <Functions> tag contains invalid child tag <" +
-                        Tag->Name() + ">");
-    const std::string* name = TagAttributeText(*Tag, "Name");
-    if (name == nullptr)
-        throw EZelError("[TZelMorph.AddFuncByTag]: <Function> tag has no \"Name\" attribute");
-    const std::string* clone = TagAttributeText(*Tag, "Clone");
-    const std::int32_t index =
-        (clone && *clone == "true") ? AddFunctionCloneByName(*name) : AddFunctionByName(*name);
-    if (index < 0) return;
-    if (const std::string* weight = TagAttributeText(*Tag, "Weight"))
-        GetFunction(index)->Weight = StrToSingle(*weight);
-}
-
-void TZelMorph::AddParamByTag(const TZelXMLTag* Tag) {
-    if (Tag == nullptr) return;
-    if (Tag->Name() != "Property")
-        throw EZelError("[TZelMorph.AddParamByTag]: Morph + \"" + Name +
-                        "\" <Properties> tag contains invalid tag \"" + Tag->Name() + "\"");
-    const std::string* name = TagAttributeText(*Tag, "Name");
-    if (name == nullptr)
-        throw EZelError("[TZelMorph.AddParamByTag]: <Property> tag has no \"Name\" attribute");
-    const std::string& value = Tag->Value();
-
-    if (const std::int32_t target = MorphPlacementTarget(*name); target >= 0) {
-        ReadPropertyValue(value, target, 0, 0);
-        return;
-    }
-    if (*name == "RotationPattern") {
-        SetRotationPattern(value);
-        return;
-    }
-    if (*name == "ViewportWidth") {
-        ViewportCenterX = StrToInt32(value) / 2;
-        return;
-    }
-    if (*name == "ViewportHeight") {
-        ViewportCenterY = StrToInt32(value) / 2;
-        return;
-    }
-    if (*name == "CameraDistance") {
-        CameraDistance = StrToSingle(value);
-        return;
-    }
-    const std::size_t dot = name->find('.');
-    if (dot == std::string::npos || dot < 1)
-        throw EZelError("[TZelMorph.AddParamByTag]: <Property> tag \"Name\" attribute has invalid value \"" +
-                        *name + "\"");
-    const std::string functionName = name->substr(0, dot);
-    const std::int32_t funcIndex = IndexOfFunction(functionName);
-    if (funcIndex < 0)
-        throw EZelError(
-            "[TZelMorph.AddParamByTag]: <Property> tag \"Name\" attribute value contains unknown Function "
-            "name \"" +
-            functionName + "\"");
-    const std::int32_t paramIndex =
-        GetFunction(funcIndex)->GetParamIdx(std::string_view(*name).substr(dot + 1));
-    ReadPropertyValue(value, mtFuncParam, paramIndex, funcIndex);
-}
-
-void TZelMorph::ReadPropertyValue(std::string_view Value, std::int32_t Target, std::int32_t ParamIndex,
-                                  std::int32_t FuncIndex) {
-    if (MorphLib && MorphLib->IndexOfName(Value) >= 0) {
-        AddDynamicParam(Target, TVector{}, ParamIndex, FuncIndex, Value, TVector{});
-        return;
-    }
-    TVector from, to;
-    if (StrToVectRange(Value, from, to)) {
-        AddDynamicParam(Target, from, ParamIndex, FuncIndex, "", to);
-        return;
-    }
-    const TVector v = StrToVect(Value);
-    if (VectSqrLength(v, Dim) > kZeroSqrLength) ApplyValue(MorphTargetCode(Target), v, ParamIndex, FuncIndex);
 }
 
 }  // namespace zel

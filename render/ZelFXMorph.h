@@ -3,6 +3,9 @@
 // three-component value at a time in ms. Placement values are fixed, drawn from a range at Init or
 // taken from a child morph at every evaluation. Also the rotator of three-component morphs, the
 // function and morph libraries (two global ones among them) and the reader of the <Morph> tag.
+// Child morphs form a graph (a morph may be the child of many). Every walk over it is iterative;
+// evaluation, restarts, start times and Init reach each morph once, whatever the depth of the graph
+// or the number of paths to a morph.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -172,9 +175,9 @@ public:
     static std::unique_ptr<TZelMorph> CreateNamed(std::string_view Name, std::int32_t Dim);
     // Ignores 0, values above 3 and the current Dim; 3 gives the rotator X[1];Y[2];Z[3].
     void SetDim(std::int32_t D);
-    // BaseTime := Time, for the children too.
+    // BaseTime := Time, for every morph below this one too (each once).
     void Restart(std::uint32_t Time);
-    // StartTime := Ms, for the children too.
+    // StartTime := Ms, for every morph below this one too (each once).
     void SetStartTime(std::int32_t Ms);
     void SetPosition(const TVector& V);
     void SetScale(const TVector& V);
@@ -203,7 +206,9 @@ public:
     // Target decides. An unknown code or index, or a function index out of range, does nothing.
     void ApplyValue(std::int32_t Code, const TVector& V, std::int32_t ParamIndex, std::int32_t FuncIndex);
 
-    // The value at Time (absolute ms). None of them allocates.
+    // The value at Time (absolute ms). Every morph below this one is evaluated once, children before
+    // their parents, and feeds the morphs that read it. None of them allocates once the work lists
+    // have grown to the graph.
     float Evaluate1D(std::uint32_t Time);
     // (x, y, 0).
     TVector Evaluate2D(std::uint32_t Time);
@@ -212,6 +217,7 @@ public:
     TVector EvaluateProjected(std::uint32_t Time);
     // The value by this morph's own Dim into the first Dim components of V (the rest is left).
     void EvaluateByDim(std::uint32_t Time, TVector& V);
+    // Evaluates every morph below this one at Time and sets this morph's child-driven values.
     void UpdateChildren(std::uint32_t Time);
 
     // The <Function> child of a <Functions> tag and the <Property> child of a <Properties> tag.
@@ -241,6 +247,8 @@ public:
     bool HasPosition = false;
 
 private:
+    // A vector whose squared length over Dim components is below this counts as zero.
+    static constexpr float kZeroSqrLength = 1e-12f;
     // The time the functions see: Time − BaseTime + StartTime + TimeOffset, wrapping in 32 bits.
     std::uint32_t LocalTime(std::uint32_t Time) const;
     // Σ Weight × function value over the first Dim components, at local time T.
@@ -253,14 +261,43 @@ private:
                            std::int32_t FuncIndex);
     void ClearFunctions();
 
+    // The value by Dim at Time without evaluating the children (their values are taken as known).
+    TVector OwnValueByDim(std::uint32_t Time);
+    float Own1D(std::uint32_t Time);
+    TVector Own2D(std::uint32_t Time);
+    TVector Own3D(std::uint32_t Time);
+    // Takes the children's values of this pass and sets the targets that follow them.
+    void PullChildren();
+    // One evaluation pass at Time over the graph below this morph: every morph not yet known in
+    // Pass at Time is evaluated once, children first; this morph too when WithSelf.
+    void RunPass(std::uint32_t Time, std::uint64_t Pass, bool WithSelf);
+    // Init's own step: the children's values at this morph's time, then the dynamic parameters.
+    void InitSelf(std::uint64_t Pass);
+    // Calls Visit for this morph and every morph below it, each once.
+    template <class TVisit>
+    void ForEachInGraph(TVisit&& Visit);
+
     // The clones this morph owns; Funcs refers to them.
     std::vector<std::unique_ptr<TZelMorphFunc>> OwnFuncs_;
+    // The last graph walk that reached this morph (walks over const morphs mark them too).
+    mutable std::uint64_t WalkMark_ = 0;
+    // The pass and time of EvalValue_, this morph's value by Dim.
+    std::uint64_t EvalPass_ = 0;
+    std::uint32_t EvalTime_ = 0;
+    TVector EvalValue_;
+
+    friend bool CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List);
+    friend const TZelMorph* FindMorphCycle(const TZelMorphLib& Lib);
 };
 
 // Appends the morph's tree to List: for each child, that child's descendants the same way; then the
-// direct children in order; last the morph itself. At most kMaxMorphTree entries are appended.
+// direct children in order; last the morph itself. A morph below several others is listed once per
+// path. At most kMaxMorphTree entries are appended: False when the tree was cut there.
 constexpr std::size_t kMaxMorphTree = 4096;
-void CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List);
+bool CollectMorphTree(TZelMorph* Morph, std::vector<TZelMorph*>& List);
+// A morph that reaches itself through its child morphs, found from the morphs of Lib; none when
+// there is no such cycle.
+const TZelMorph* FindMorphCycle(const TZelMorphLib& Lib);
 // Binds Dest to the libraries, then Dest.Assign(Source). False when Source is none.
 bool AssignMorph(TZelMorph* Dest, const TZelMorph* Source, TZelMorphFuncLib* FuncLib, TZelMorphLib* MorphLib);
 // CreateNamed, Restart(BaseTime), the libraries when given, the rotation pattern when not empty.

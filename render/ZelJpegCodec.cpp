@@ -6,7 +6,9 @@
 #include <jerror.h>
 // clang-format on
 
+#include <algorithm>
 #include <csetjmp>
+#include <iterator>
 #include <memory>
 
 #include "core/ZelGuard.h"
@@ -156,6 +158,14 @@ public:
     TJpegErrors errors{};
 };
 
+// The end-of-image marker somewhere in the data after the headers. Inside the compressed data a
+// 0xFF byte is always followed by 0x00 or a restart code, so a picture cut short has none; such a
+// picture would only fail at its last row, after its whole pixel block was allocated.
+bool HasEndMarker(const JOCTET* data, std::size_t size) {
+    static constexpr JOCTET kEnd[] = {0xFF, 0xD9};
+    return std::search(data, data + size, std::begin(kEnd), std::end(kEnd)) != data + size;
+}
+
 bool SupportedColorSpace(const jpeg_decompress_struct& cinfo) {
     switch (cinfo.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -178,6 +188,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> data, TRgbPicture& picture) {
         return false;
     if (!SupportedColorSpace(cinfo) || !PictureSizeAllowed(cinfo.image_width, cinfo.image_height))
         return false;
+    if (!HasEndMarker(cinfo.src->next_input_byte, cinfo.src->bytes_in_buffer)) return false;
 
     std::vector<std::uint8_t> rgb(std::size_t{cinfo.image_width} * cinfo.image_height * 3);
     if (!ReadPixels(&cinfo, &decoder->errors, rgb.data())) return false;

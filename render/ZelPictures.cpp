@@ -24,9 +24,12 @@ TZelSurface PNGToSurface(TPngPicture&& picture) {
     s.Pixels = std::move(picture.Rgb);
     const std::size_t pixels = s.Pixels.size() / 3;
     if (picture.Alpha.size() == pixels) {
-        TPlane& alpha = s.Alpha.emplace(pixels * 3);
-        for (std::size_t i = 0; i < pixels; ++i)
-            alpha[i * 3] = alpha[i * 3 + 1] = alpha[i * 3 + 2] = picture.Alpha[i];
+        // Spread in place from the end, within the room the decoder left, so that the one-byte and
+        // three-byte alpha samples are not held at once.
+        TPlane alpha = std::move(picture.Alpha);
+        alpha.resize(pixels * 3);
+        for (std::size_t i = pixels; i-- > 0;) alpha[i * 3] = alpha[i * 3 + 1] = alpha[i * 3 + 2] = alpha[i];
+        s.Alpha = std::move(alpha);
     } else {
         s.Alpha.emplace(pixels * 3, 255);
     }

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "core/ZelGuard.h"
 
@@ -15,6 +16,26 @@ namespace {
 // libpng reports errors by jumping back to the setjmp of the call that is running. Each setjmp sits
 // in a small function below that holds only plain data, so the jump never passes a C++ frame that
 // owns anything; the owners (buffers, the libpng structures) live in the callers.
+
+// libpng reads a chunk other than the picture data whole, in a block of its declared length, before
+// it finds that the data ends sooner (a text chunk of a few bytes may claim two gigabytes). Such a
+// picture fails in any case, so it is refused before libpng sees it. Picture data is streamed and
+// may run to the end of the data.
+bool ChunksFitTheData(std::span<const std::uint8_t> data) {
+    // Each chunk: its length and type (8 bytes), its data, its check sum (4 bytes).
+    constexpr std::size_t kSignature = 8, kHead = 8, kCheck = 4;
+    std::size_t at = kSignature;
+    while (at + kHead <= data.size()) {
+        const std::uint64_t length = std::uint64_t{data[at]} << 24 | std::uint64_t{data[at + 1]} << 16 |
+                                     std::uint64_t{data[at + 2]} << 8 | data[at + 3];
+        const std::uint64_t room = data.size() - at - kHead;
+        const bool fits = length + kCheck <= room;
+        if (!fits && std::memcmp(&data[at + 4], "IDAT", 4) != 0) return false;
+        if (!fits || std::memcmp(&data[at + 4], "IEND", 4) == 0) break;
+        at += kHead + static_cast<std::size_t>(length) + kCheck;
+    }
+    return true;
+}
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnPngWarning(png_structp, png_const_charp) {}
@@ -62,6 +83,47 @@ int ReadHeader(png_structp png, png_infop info, TPngHeader* h) {
 int ReadRows(png_structp png, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return 0;
     png_read_image(png, rows);
+    return 1;
+}
+
+// Four samples a pixel (colour with alpha, or a palette whose tRNS chunk libpng expanded to alpha):
+// each row is read into Row and split at once into the colour and the alpha samples, so that no
+// block of four samples per pixel is needed. An interlaced picture's row is put together again
+// from what earlier passes left before libpng adds the next pass to it.
+struct TSplitRows {
+    png_uint_32 Width;
+    png_uint_32 Height;
+    int Passes;
+    std::uint8_t* Row;
+    std::uint8_t* Rgb;
+    // None when the alpha samples are not kept.
+    std::uint8_t* Alpha;
+};
+
+int ReadSplitRows(png_structp png, const TSplitRows* rows) {
+    if (setjmp(png_jmpbuf(png))) return 0;
+    for (int pass = 0; pass < rows->Passes; ++pass) {
+        std::uint8_t* rgb = rows->Rgb;
+        std::uint8_t* alpha = rows->Alpha;
+        for (png_uint_32 y = 0; y < rows->Height; ++y) {
+            if (pass > 0) {
+                // rgb and alpha point at the start of row y.
+                std::uint8_t* dst = rows->Row;
+                for (png_uint_32 x = 0; x < rows->Width; ++x, dst += 4) {
+                    std::memcpy(dst, rgb + std::size_t{x} * 3, 3);
+                    dst[3] = alpha ? alpha[x] : 255;
+                }
+            }
+            png_read_row(png, rows->Row, nullptr);
+            const std::uint8_t* src = rows->Row;
+            for (png_uint_32 x = 0; x < rows->Width; ++x, src += 4, rgb += 3) {
+                rgb[0] = src[0];
+                rgb[1] = src[1];
+                rgb[2] = src[2];
+                if (alpha) *alpha++ = src[3];
+            }
+        }
+    }
     return 1;
 }
 
@@ -144,6 +206,7 @@ bool DecodePng(std::span<const std::uint8_t> data, TPngPicture& picture) {
     picture = TPngPicture{};
     TPngReader reader;
     if (!reader.info()) return false;
+    if (!ChunksFitTheData(data)) return false;
     TPngInput input{data.data(), data.size(), 0};
     png_set_read_fn(reader.png(), &input, ReadFromMemory);
 
@@ -153,39 +216,31 @@ bool DecodePng(std::span<const std::uint8_t> data, TPngPicture& picture) {
 
     const std::size_t pixels = std::size_t{h.Width} * h.Height;
     const bool keepAlpha = (h.ColorType & PNG_COLOR_MASK_ALPHA) != 0;
-    // Three channels are read straight into the colour samples; four go through a block first.
-    std::unique_ptr<std::uint8_t[]> block;
-    std::uint8_t* target = nullptr;
-    if (h.Channels == 3) {
-        picture.Rgb.resize(pixels * 3);
-        target = picture.Rgb.data();
-    } else {
-        block.reset(new std::uint8_t[pixels * 4]);
-        target = block.get();
-    }
-    std::vector<png_bytep> rows = RowPointers(target, h.Height, h.RowBytes);
-    if (!ReadRows(reader.png(), rows.data())) {
-        picture = TPngPicture{};
-        return false;
-    }
-
     picture.Width = static_cast<std::int32_t>(h.Width);
     picture.Height = static_cast<std::int32_t>(h.Height);
     picture.ColorType = h.ColorType;
     picture.BitDepth = h.BitDepth;
-    if (h.Channels == 3) return true;
-    // Four channels: colour with alpha, or a palette whose tRNS chunk libpng expanded to alpha.
-    picture.Rgb.resize(pixels * 3);
-    if (keepAlpha) picture.Alpha.resize(pixels);
-    const std::uint8_t* src = block.get();
-    std::uint8_t* rgb = picture.Rgb.data();
-    for (std::size_t i = 0; i < pixels; ++i, src += 4, rgb += 3) {
-        rgb[0] = src[0];
-        rgb[1] = src[1];
-        rgb[2] = src[2];
-        if (keepAlpha) picture.Alpha[i] = src[3];
+    if (h.Channels == 3) {
+        // Three channels are read straight into the colour samples.
+        picture.Rgb.resize(pixels * 3);
+        std::vector<png_bytep> rows = RowPointers(picture.Rgb.data(), h.Height, h.RowBytes);
+        if (ReadRows(reader.png(), rows.data())) return true;
+        picture = TPngPicture{};
+        return false;
     }
-    return true;
+    picture.Rgb.resize(pixels * 3);
+    if (keepAlpha) {
+        // Room for the surface's alpha plane, which has three bytes per pixel.
+        picture.Alpha.reserve(pixels * 3);
+        picture.Alpha.resize(pixels);
+    }
+    std::vector<std::uint8_t> row(h.RowBytes);
+    const int passes = png_get_interlace_type(reader.png(), reader.info()) == PNG_INTERLACE_NONE ? 1 : 7;
+    const TSplitRows rows{h.Width,    h.Height,           passes,
+                          row.data(), picture.Rgb.data(), keepAlpha ? picture.Alpha.data() : nullptr};
+    if (ReadSplitRows(reader.png(), &rows)) return true;
+    picture = TPngPicture{};
+    return false;
 }
 
 bool EncodePng(const TRgbPicture& picture, const std::uint8_t* alpha, std::vector<std::uint8_t>& out) {

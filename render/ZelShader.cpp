@@ -65,15 +65,16 @@ std::array<std::uint8_t, 9> ComputeShaderKernel(std::uint8_t R, std::uint8_t G, 
     return kernel;
 }
 
-void TZelSurfaceEngine::CreateShaderOfSurface(const std::string& Name) {
-    TZelSurface* s = FindOrWarn(*this, "CreateShaderOfSurface", Name, "");
-    if (!s) return;
-    const std::size_t plane = PlaneBytes(s->Width, s->Height, 3);
+namespace {
+
+// The nine weight planes and the work plane of the surface's shader picture.
+void MakeShaderPlanes(TZelSurface& s) {
+    const std::size_t plane = PlaneBytes(s.Width, s.Height, 3);
     TPlane shader(plane * 9);
     // Pictures hold few distinct colours; each kernel is computed once.
     std::unordered_map<std::uint32_t, std::array<std::uint8_t, 9>> kernels;
     for (std::size_t p = 0; p < plane; p += 3) {
-        const std::uint8_t* c = s->Pixels.data() + p;
+        const std::uint8_t* c = s.Pixels.data() + p;
         const std::uint32_t key = c[0] | (c[1] << 8) | (c[2] << 16);
         auto it = kernels.find(key);
         if (it == kernels.end()) it = kernels.emplace(key, ComputeShaderKernel(c[0], c[1], c[2])).first;
@@ -82,8 +83,16 @@ void TZelSurfaceEngine::CreateShaderOfSurface(const std::string& Name) {
             w[0] = w[1] = w[2] = it->second[k];
         }
     }
-    s->Shader = std::move(shader);
-    s->ShaderWork = TPlane(plane, 0);
+    s.Shader = std::move(shader);
+    s.ShaderWork = TPlane(plane, 0);
+}
+
+}  // namespace
+
+void TZelSurfaceEngine::CreateShaderOfSurface(const std::string& Name) {
+    TZelSurface* s = FindOrWarn(*this, "CreateShaderOfSurface", Name, "");
+    if (!s) return;
+    AllocatedOrWarn([&] { MakeShaderPlanes(*s); }, "TZelSurfaceEngine.CreateShaderOfSurface(" + Name + ")");
 }
 
 void TZelSurfaceEngine::DrawShader(const std::string& Src, const std::string& Dest, std::int32_t X,

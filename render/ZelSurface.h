@@ -3,9 +3,13 @@
 // planes, each a flat block without gaps between rows.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/ZelLogEngine.h"
+#include "render/ZelRgbPicture.h"
 
 namespace zel {
 
@@ -45,5 +49,25 @@ std::size_t PlaneBytes(std::int32_t width, std::int32_t height, std::size_t byte
 // alphaFill. A width or height of zero or below makes a 0 x 0 surface.
 TZelSurface MakeSurface(const std::string& name, std::int32_t width, std::int32_t height,
                         const std::string& source, std::int32_t tag, bool withAlpha, std::uint8_t alphaFill);
+
+// A surface to be made of Width x Height pixels is no larger than a picture may be (a side of zero or
+// below makes an empty surface and is allowed).
+constexpr bool SurfaceSizeAllowed(std::int32_t Width, std::int32_t Height) {
+    return Width <= 0 || Height <= 0 ||
+           PictureSizeAllowed(static_cast<std::uint64_t>(Width), static_cast<std::uint64_t>(Height));
+}
+
+// Runs Body, which allocates planes; when memory runs out the warning What + " - Out of memory!" is
+// logged instead and the result is False. No failed allocation leaves the surface engine.
+template <class TBody>
+bool AllocatedOrWarn(TBody&& Body, const std::string& What) {
+    try {
+        Body();
+        return true;
+    } catch (const std::bad_alloc&) {
+        LogWarning(What + " - Out of memory!");
+        return false;
+    }
+}
 
 }  // namespace zel

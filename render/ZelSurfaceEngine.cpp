@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/ZelNumbers.h"
+
 namespace zel {
 
 TZelSurfaceEngine::TZelSurfaceEngine(const TCPUInfo& Cpu) : CPUInfo(Cpu) {
@@ -48,7 +50,13 @@ void TZelSurfaceEngine::CreateSurface(const std::string& Name, std::int32_t Widt
         LogWarning("TZelSurfaceEngine.CreateSurface(" + Name + ",...) - Surface already exists!");
         return;
     }
-    AddSurfaceRecord(MakeSurface(Name, Width, Height, Source, Tag, WithAlpha, AlphaFill));
+    const std::string what = "TZelSurfaceEngine.CreateSurface(" + Name + ",...)";
+    if (!SurfaceSizeAllowed(Width, Height)) {
+        LogWarning(what + " - Surface size " + IntToStr(Width) + " x " + IntToStr(Height) + " is too large!");
+        return;
+    }
+    AllocatedOrWarn(
+        [&] { AddSurfaceRecord(MakeSurface(Name, Width, Height, Source, Tag, WithAlpha, AlphaFill)); }, what);
 }
 
 void TZelSurfaceEngine::CreateRotationBuffer(std::int32_t Width, std::int32_t Height) {
@@ -67,11 +75,15 @@ void TZelSurfaceEngine::CreateSurfaceAsCopy(const std::string& NewName, const st
                    ") - Surface already exists!");
         return;
     }
-    TZelSurface copy = *src;
-    copy.Name = NewName;
-    copy.Source.clear();
-    copy.Tag = -2;
-    AddSurfaceRecord(std::move(copy));
+    AllocatedOrWarn(
+        [&] {
+            TZelSurface copy = *src;
+            copy.Name = NewName;
+            copy.Source.clear();
+            copy.Tag = -2;
+            AddSurfaceRecord(std::move(copy));
+        },
+        "TZelSurfaceEngine.CreateSurfaceAsCopy(" + NewName + "," + SrcName + ")");
 }
 
 void TZelSurfaceEngine::DeleteSurface(const std::string& Name) {

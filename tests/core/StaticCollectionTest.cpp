@@ -113,6 +113,31 @@ TEST(StaticCollectionForEach, VisitsFilledSlotsAndMayFreeThem) {
     EXPECT_EQ(list.IndexOfName("c"), 3);
 }
 
+TEST(StaticCollectionNames, LookupsFollowAddsFreedSlotsAndClearing) {
+    TZelStaticCollection list;
+    list.Add(Item("Spark", 1));
+    EXPECT_EQ(list.IndexOfName("SPARK"), 0);
+    // Added after a lookup: found too; the first of two equal names wins.
+    list.Add(Item("spark", 2));
+    list.Add(Item("Smoke", 3));
+    EXPECT_EQ(list.IndexOfName("smoke"), 2);
+    EXPECT_EQ(list.IndexOfName("spark"), 0);
+    // A freed slot gives the name to the next item of that name.
+    bool result = true;
+    list.ForEach(0, result,
+                 [](TZelStaticCollection&, std::unique_ptr<TZelBaseObject>& slot, std::int32_t, bool&) {
+                     if (slot->Name == "Spark") slot.reset();
+                     return true;
+                 });
+    EXPECT_EQ(list.IndexOfName("Spark"), 1);
+    // After clearing, the old names are gone even when as many items come back.
+    list.Clear();
+    for (const char* name : {"a", "b", "c"}) list.Add(Item(name, 0));
+    EXPECT_EQ(list.IndexOfName("Smoke"), -1);
+    EXPECT_EQ(list.IndexOfName("C"), 2);
+    EXPECT_EQ(list.IndexOfName(""), -1);
+}
+
 TEST(StaticCollectionAssign, DeepCopyKeepsEachItemsClassAndEmptySlots) {
     TZelStaticCollection source;
     source.SetName("Library");

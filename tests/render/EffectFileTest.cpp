@@ -134,6 +134,72 @@ TEST(EffectFileErrors, MissingFilesAndStreams) {
               "[TZelParticleEffect.LoadFromStream]: Invalid effect \"efCoin\" XML stream");
 }
 
+// Count copies of Tag, each with its number put in for every "#".
+std::string Repeated(const std::string& Tag, std::size_t Count) {
+    std::string text;
+    for (std::size_t k = 0; k < Count; ++k) {
+        std::string one = Tag;
+        for (std::size_t at = one.find('#'); at != std::string::npos; at = one.find('#'))
+            one.replace(at, 1, std::to_string(k));
+        text += one;
+    }
+    return text;
+}
+
+std::string SystemText(const std::string& Children) {
+    return EffectText("", "", "<Particle Name=\"T\"/>",
+                      "<ParticleSystem Name=\"S\" Template=\"T\">" + Children + "</ParticleSystem>");
+}
+
+TEST(EffectFileLimits, AtEachLimitTheFileLoadsAndBeyondItIsRefusedByName) {
+    const std::string function = "<Function Name=\"F#\" Dim=\"1\" Type=\"constant\"/>";
+    const std::string morph = "<Morph Name=\"M#\" Dim=\"1\"/>";
+    const std::string particle = "<Particle Name=\"T#\"/>";
+    const std::string system = "<ParticleSystem Name=\"S#\" Template=\"T\"/>";
+    const std::string parameter = "<Parameter Name=\"P#\" Dim=\"1\"/>";
+    // Six standard parameters and 250 more make 256.
+    const std::string parameters = "<Particle Name=\"T\">" + Repeated(parameter, 250) + "</Particle>";
+    const std::string prefix = "[TZelParticleEffect.AnalyzeXML]: Effect \"E\" exceeds the limit of ";
+    struct Case {
+        const char* What;
+        std::string AtLimit;
+        std::string Over;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"functions", EffectText(Repeated(function, 4096), "", "", ""),
+         EffectText(Repeated(function, 4097), "", "", ""), prefix + "4096 functions"},
+        {"morphs", EffectText("", Repeated(morph, 4096), "", ""),
+         EffectText("", Repeated(morph, 4097), "", ""), prefix + "4096 morphs"},
+        {"templates", EffectText("", "", Repeated(particle, 1024), ""),
+         EffectText("", "", Repeated(particle, 1025), ""), prefix + "1024 particles"},
+        {"systems", EffectText("", "", "<Particle Name=\"T\"/>", Repeated(system, 1024)),
+         EffectText("", "", "<Particle Name=\"T\"/>", Repeated(system, 1025)),
+         prefix + "1024 particle systems"},
+        {"parameters", EffectText("", "", parameters, ""),
+         EffectText("", "",
+                    parameters + "<Particle Name=\"T\">" + Repeated("<Parameter Name=\"Q\" Dim=\"1\"/>", 1) +
+                        "</Particle>",
+                    ""),
+         prefix + "256 parameters in particle \"T\""},
+        {"initial particles", SystemText("<InitParticles>10000</InitParticles>"),
+         SystemText("<InitParticles>10001</InitParticles>"),
+         prefix + "10000 particles in particle system \"S\""},
+        {"particles a throw", SystemText("<ParticlesPerThrow>10000</ParticlesPerThrow>"),
+         SystemText("<ParticlesPerThrow>10001</ParticlesPerThrow>"),
+         prefix + "10000 particles in particle system \"S\""},
+        {"emission rate",
+         SystemText("<ThrowInterval>0.002</ThrowInterval><ParticlesPerThrow>200</ParticlesPerThrow>"),
+         SystemText("<ThrowInterval>0.002</ThrowInterval><ParticlesPerThrow>201</ParticlesPerThrow>"),
+         prefix + "100000 particles a second in particle system \"S\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(ErrorOf([&] { LoadEffect(c.AtLimit); }), "");
+        EXPECT_EQ(ErrorOf([&] { LoadEffect(c.Over); }), c.Message);
+    }
+}
+
 TEST(EffectFileValid, SectionsAndTimes) {
     // Other top-level elements and children are passed over; the sections are read in their fixed
     // order whatever their order in the file, so the morph finds the function written after it.

@@ -263,33 +263,63 @@ TEST_F(EffectDrawTest, BumpDisplacesThePreviousPicture) {
 
 TEST_F(EffectDrawTest, RotationBufferMode) {
     // The carrier picture is laid into the buffer; the first system draws into it without the
-    // effect's offset; the last draws the buffer with DrawReal. The buffer holds the composed
-    // picture, so a turn asked for meanwhile is not rendered through it: the result is the same.
+    // effect's offset; the last draws the buffer with DrawReal.
     Make("carrier", 8, 8, {0, 0, 200}, 255);
     Make("red", 2, 2, {250, 0, 0}, 255);
-    for (const float turn : {-1.0f, 1.0f}) {
-        TZelSurface& target = Make("target" + std::to_string(turn), 40, 30, Grey(0));
-        auto effect = Effect(Template(turn < 0 ? "" : R"(<Parameter Name="Rotation" Dim="1"/>)"),
-                             System("Red", "red", 0, 1) + System("Carrier", "carrier", 910, 1));
-        effect->X = 10;
-        effect->Y = 5;
-        Place(Particle(*effect, 0, 0), 3, 3);
-        Place(Particle(*effect, 1, 0), 14, 9);
-        if (turn > 0)
-            for (int s = 0; s < 2; ++s) SetParam(Particle(*effect, s, 0), "Rotation", turn);
-        DrawOn(*effect, target.Name);
+    TZelSurface& target = Make("target", 40, 30, Grey(0));
+    auto effect = Effect(Template(), System("Red", "red", 0, 1) + System("Carrier", "carrier", 910, 1));
+    effect->X = 10;
+    effect->Y = 5;
+    Place(Particle(*effect, 0, 0), 3, 3);
+    Place(Particle(*effect, 1, 0), 14, 9);
+    DrawOn(*effect, target.Name);
 
-        const TZelSurface& buffer = Get(kBuffer);
-        EXPECT_EQ(PixelAt(buffer, 2, 2), (TRGB{250, 0, 0})) << turn;
-        EXPECT_EQ(PixelAt(buffer, 4, 4), (TRGB{0, 0, 200})) << turn;
-        // The carrier at x = 14 - 4 + 10 = 20.0, y = 9 - 4 + 5 = 10.0: buffer pixel (i + 1, j + 1)
-        // lands on (20 + i, 10 + j), as (L * 254) >> 8 with L = (s * 255) >> 8.
-        EXPECT_EQ(PixelAt(target, 21, 11), (TRGB{(249 * 254) >> 8, 0, 0})) << turn;
-        EXPECT_EQ(PixelAt(target, 23, 13), (TRGB{0, 0, (199 * 254) >> 8})) << turn;
-        EXPECT_EQ(PixelAt(target, 19, 10), Grey(0)) << turn;
-        // Nothing of the first system reaches the target directly.
-        EXPECT_EQ(PixelAt(target, 12, 7), Grey(0)) << turn;
-    }
+    const TZelSurface& buffer = Get(kBuffer);
+    EXPECT_EQ(PixelAt(buffer, 2, 2), (TRGB{250, 0, 0}));
+    EXPECT_EQ(PixelAt(buffer, 4, 4), (TRGB{0, 0, 200}));
+    // The carrier at x = 14 - 4 + 10 = 20.0, y = 9 - 4 + 5 = 10.0: buffer pixel (i + 1, j + 1)
+    // lands on (20 + i, 10 + j), as (L * 254) >> 8 with L = (s * 255) >> 8.
+    EXPECT_EQ(PixelAt(target, 21, 11), (TRGB{(249 * 254) >> 8, 0, 0}));
+    EXPECT_EQ(PixelAt(target, 23, 13), (TRGB{0, 0, (199 * 254) >> 8}));
+    EXPECT_EQ(PixelAt(target, 19, 10), Grey(0));
+    // Nothing of the first system reaches the target directly.
+    EXPECT_EQ(PixelAt(target, 12, 7), Grey(0));
+    EXPECT_EQ(engine_->GetSurfaceIndex("__TempForTurnedParticle"), -1);
+}
+
+TEST_F(EffectDrawTest, RotationBufferModeTurnsParticlesAsTheOtherModesDo) {
+    // A picture red on the left and blue on the right, turned half round at (60, 40).
+    TZelSurface& pair = Make("pair", 6, 4, {250, 0, 0}, 255);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 3; x < 6; ++x) SetPixel(pair, x, y, {0, 0, 250});
+    Make("carrier", 8, 8, {0, 200, 0}, 255);
+    const std::string turning = R"(<Parameter Name="Rotation" Dim="1"/>)";
+    auto draw = [&](const std::string& Systems, const std::string& Target) {
+        auto effect = Effect(Template(turning), Systems);
+        for (std::int32_t s = 0; s < effect->GetSystemCount(); ++s) {
+            Place(Particle(*effect, s, 0), 60, 40);
+            SetParam(Particle(*effect, s, 0), "Rotation", std::numbers::pi_v<float>);
+        }
+        DrawOn(*effect, Target);
+    };
+    // Drawn directly, the turned picture lands on a plain target.
+    TZelSurface& direct = Make("direct", 800, 800, Grey(0));
+    draw(System("Pair", "pair", 0, 1), direct.Name);
+    // Drawn in the rotation-buffer mode, the same turned picture lands in the buffer.
+    TZelSurface& target = Make("target", 100, 100, Grey(0));
+    engine_->FillSurfaceByValue(kBuffer, 0);
+    const TZelSurface& buffer = Get(kBuffer);
+    draw(System("Pair", "pair", 0, 1) + System("Carrier", "carrier", 900, 1), target.Name);
+
+    for (int y = 30; y < 50; ++y)
+        for (int x = 50; x < 70; ++x)
+            ASSERT_EQ(PixelAt(buffer, x, y), PixelAt(direct, x, y)) << x << "," << y;
+    // Turned half round: blue now on the left of the centre, red on the right, each opaque there.
+    EXPECT_EQ(PixelAt(buffer, 59, 40), (TRGB{0, 0, 250}));
+    EXPECT_EQ(PixelAt(buffer, 62, 40), (TRGB{250, 0, 0}));
+    // The carrier still reaches the target, and the work surface is gone.
+    EXPECT_NE(PixelAt(target, 60, 40), Grey(0));
+    EXPECT_EQ(engine_->GetSurfaceIndex("__TempForTurnedParticle"), -1);
 }
 
 TEST_F(EffectDrawTest, RotationBufferWithoutParticleUsesFrameZero) {

@@ -79,7 +79,9 @@ TEST(ParticleEmission, ThrowsThatDoNotFitAreSkipped) {
         <ParticleSystem Name="Steady" Template="T"><InitParticles>8</InitParticles><MaxParticles>12</MaxParticles>
             <ThrowInterval>0.1</ThrowInterval><ParticlesPerThrow>5</ParticlesPerThrow></ParticleSystem>
         <ParticleSystem Name="Huge" Template="T"><InitParticles>1</InitParticles>
-            <ThrowInterval>0.1</ThrowInterval><ParticlesPerThrow>2147483647</ParticlesPerThrow></ParticleSystem>)");
+            <ThrowInterval>0.1</ThrowInterval></ParticleSystem>)");
+    // A file may not ask for that many (the reader's limit); a system can still be given them.
+    effect->GetSystem(2)->ParticlesPerThrow = 2147483647;
     effect->Start(0);
     ASSERT_TRUE(effect->Init());
     effect->Update(1000);
@@ -111,9 +113,11 @@ TEST(ParticleRemoval, MassExpiryKeepsSurvivorsInOrder) {
     // left, so the last 50 expired particles stay behind the survivors.
     constexpr int kCount = 200000;
     for (const int minParticles : {100, 250}) {
+        // More initial particles than an effect file may ask for: set after reading.
         auto effect = Effect(R"(<Particle Name="T"/>)", R"(
-            <ParticleSystem Name="S" Template="T"><InitParticles>200000</InitParticles>
+            <ParticleSystem Name="S" Template="T"><InitParticles>1</InitParticles>
                 <MaxLifetime>0.5</MaxLifetime></ParticleSystem>)");
+        effect->GetSystem(0)->InitParticles = kCount;
         effect->Start(0);
         ASSERT_TRUE(effect->Init());
         TZelParticleSystem& system = *effect->GetSystem(0);

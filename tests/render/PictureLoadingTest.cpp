@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,8 @@ using testing::WriteBlackPng;
 using testing::WriteBytes;
 using testing::WriteJpeg;
 using testing::WritePng;
+using testing::WritePngHeader;
+using testing::WriteTransparentPng;
 using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
 
@@ -159,6 +164,19 @@ TEST_F(PictureTest, InterlacedPngGivesTheSamePixelsAsAPlainOne) {
     ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile("I", Put("i.png", WritePng(layout))));
     EXPECT_EQ(Get("I").Pixels, rgb);
     EXPECT_EQ(*Get("I").Alpha, Spread(alpha));
+
+    // A palette with a tRNS chunk is read with four samples a pixel too; its alpha is not kept.
+    TPngLayout palette = WithTransparency(
+        WithPalette(testing::PngLayout(9, 7, 3, 8, {}), {10, 20, 30, 40, 50, 60, 70, 80, 90}), {0, 128, 255});
+    Bytes colours;
+    for (int i = 0; i < 9 * 7; ++i) {
+        palette.Samples.push_back(static_cast<std::uint16_t>(i % 3));
+        for (int k = 0; k < 3; ++k) colours.push_back(static_cast<std::uint8_t>(10 * (3 * (i % 3) + k + 1)));
+    }
+    palette.Interlaced = true;
+    ASSERT_TRUE(engine_->CreateSurfaceByPNGFromFile("P", Put("p.png", WritePng(palette))));
+    EXPECT_EQ(Get("P").Pixels, colours);
+    EXPECT_EQ(*Get("P").Alpha, TPlane(9 * 7 * 3, 255));
 }
 
 TEST_F(PictureTest, JpegBecomesColourTopRowFirstWithOpaqueAlpha) {
@@ -201,7 +219,10 @@ TEST_F(PictureTest, BadPicturesFailWithTheErrorLineAndAddNothing) {
     Bytes truncatedPng(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
     Bytes badCrc = png;
     badCrc[png.size() - 20] ^= 0x55;  // inside the image data chunk
-    Bytes jpeg = WriteJpeg(16, 16, 3, Bytes(16 * 16 * 3, 90));
+    // Noise, so that the compressed data runs well past the cut.
+    Bytes noise(64 * 64 * 3);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    Bytes jpeg = WriteJpeg(64, 64, 3, noise);
     Bytes truncatedJpeg(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
     const Bytes text{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'};
 
@@ -242,6 +263,116 @@ TEST_F(PictureTest, BadPicturesFailWithTheErrorLineAndAddNothing) {
     EXPECT_TRUE(engine_->CreateSurfaceByPNGFromFile("Wide", Put("wide.png", WriteBlackPng(16384, 1))));
     EXPECT_TRUE(engine_->CreateSurfaceByJPGFromFile(
         "Tall", Put("tall.jpg", WriteJpeg(1, 16384, 1, Bytes(16384, 7)))));
+}
+
+// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
+std::int64_t StatusKilobytes(const std::string& Field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(Field + ":", 0) == 0) return std::stoll(line.substr(Field.size() + 1));
+    return -1;
+}
+
+// How far the resident memory rose above what it was before Body ran, in bytes, with the kernel's
+// peak reset first; none where the peak cannot be reset.
+std::optional<std::int64_t> PeakGrowth(const std::function<void()>& Body) {
+    const std::int64_t before = StatusKilobytes("VmRSS");
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        if (!reset || !(reset << "5" << std::flush) || before < 0) return std::nullopt;
+    }
+    Body();
+    const std::int64_t peak = StatusKilobytes("VmHWM");
+    if (peak < 0) return std::nullopt;
+    return (peak - before) * 1024;
+}
+
+// A JPEG whose frame header declares Width x Height, cut off a few bytes into its compressed data.
+Bytes CutJpegDeclaring(std::uint16_t Width, std::uint16_t Height) {
+    // Noise, so that the compressed data runs well past the cut.
+    Bytes noise(64 * 64 * 3);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    Bytes jpeg = WriteJpeg(64, 64, 3, noise);
+    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(Height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(Height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(Width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(Width);
+        }
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            const std::size_t header = (std::size_t{jpeg[i + 2]} << 8) | jpeg[i + 3];
+            EXPECT_GT(jpeg.size(), i + 2 + header + 64);
+            jpeg.resize(i + 2 + header + 16);
+            break;
+        }
+    }
+    return jpeg;
+}
+
+// A 1 x 1 PNG header followed by a text chunk that claims Length bytes and holds Held.
+Bytes TextChunkClaiming(std::uint32_t Length, const std::string& Held) {
+    Bytes png = WritePngHeader(1, 1);
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(Length >> shift));
+    for (const char c : "tEXt" + Held) png.push_back(static_cast<std::uint8_t>(c));
+    return png;
+}
+
+TEST_F(PictureTest, PicturesDeclaredTooLargeOrCutAreRefusedBeforeTheirPixelsAreAllocated) {
+    struct Case {
+        const char* what;
+        bool png;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"PNG of 100000 x 100000", true, WritePngHeader(100000, 100000)},
+        {"PNG of 16384 x 16384", true, WritePngHeader(16384, 16384)},
+        {"PNG of 1 x 67108864", true, WritePngHeader(1, 67108864)},
+        {"cut JPEG of 16384 x 4096", false, CutJpegDeclaring(16384, 4096)},
+        {"PNG whose text chunk claims 2 GB", true,
+         TextChunkClaiming(0x7F00000A, std::string("Title\0Shop", 10))},
+        {"PNG that ends after a chunk's length and type", true, TextChunkClaiming(0x7A494441, "")},
+    };
+    // Far below the 192 MB of colour alone that any of them declares.
+    constexpr std::int64_t kFewMegabytes = 32ll << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Put(c.png ? "big.png" : "big.jpg", c.bytes);
+        bool made = true;
+        const auto growth = PeakGrowth([&] {
+            made = c.png ? engine_->CreateSurfaceByPNGFromFile("Big", path)
+                         : engine_->CreateSurfaceByJPGFromFile("Big", path);
+        });
+        EXPECT_FALSE(made);
+        const std::string call = c.png ? "CreateSurfaceByPNGFromFile" : "CreateSurfaceByJPGFromFile";
+        EXPECT_EQ(Take(),
+                  Lines{"ERROR !!! TZelSurfaceEngine." + call + "(Big," + path + ") - Error loading file!"});
+        EXPECT_TRUE(engine_->Surfaces.empty());
+        if (growth) {
+            EXPECT_LT(*growth, kFewMegabytes);
+        }
+        LogHint("next");
+        Take();
+    }
+}
+
+TEST_F(PictureTest, TransparentPngAtThePixelLimitLoadsWithinItsSurfacesMemory) {
+    constexpr int kWidth = 16384, kHeight = 4096;
+    const std::string path = Put("clear.png", WriteTransparentPng(kWidth, kHeight));
+    bool made = false;
+    const auto growth = PeakGrowth([&] { made = engine_->CreateSurfaceByPNGFromFile("Clear", path); });
+    ASSERT_TRUE(made);
+    const TZelSurface& s = *engine_->FindSurface("Clear");
+    EXPECT_EQ(s.Width, kWidth);
+    EXPECT_EQ(s.Height, kHeight);
+    ASSERT_TRUE(s.HasAlpha());
+    EXPECT_EQ((*s.Alpha)[0], 0);
+    EXPECT_EQ(s.Alpha->back(), 0);
+    EXPECT_EQ(s.Pixels.back(), 0);
+    // The surface keeps six bytes a pixel; decoding may add one more, not a four-sample copy.
+    if (!growth) GTEST_SKIP() << "the peak resident memory cannot be measured here";
+    EXPECT_LE(*growth, 7ll * kWidth * kHeight);
 }
 
 TEST_F(PictureTest, FileLoaderChoosesByTheLowerCasedExtension) {

@@ -123,10 +123,31 @@ TEST_F(SurfaceEngineTest, ANonPositiveSideMakesAnEmptySurfaceOnWhichFillsDoNothi
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(SurfaceEngineTest, ASizeBeyondAnyBlockFailsLikeAnAllocationBeforeAllocating) {
-    EXPECT_THROW(engine_->CreateSurface("Huge", INT_MAX, INT_MAX, "", 0, false, 0), std::bad_alloc);
-    EXPECT_EQ(engine_->GetSurfaceIndex("Huge"), -1);
-    EXPECT_TRUE(engine_->Surfaces.empty());
+TEST_F(SurfaceEngineTest, ASizeBeyondAPicturesIsRefusedWithTheWarningBeforeAllocating) {
+    struct Case {
+        std::int32_t W, H;
+    };
+    // Larger than a picture may be: a side beyond 16384 or more than 64 megapixels.
+    const Case refused[] = {{INT_MAX, INT_MAX}, {46341, 46341}, {32768, 32768}, {16385, 1},
+                            {1, 67108864},      {16384, 4097},  {8193, 8193}};
+    for (const Case& c : refused) {
+        const std::string size = std::to_string(c.W) + " x " + std::to_string(c.H);
+        SCOPED_TRACE(size);
+        engine_->CreateSurface("Huge", c.W, c.H, "", 0, true, 0);
+        EXPECT_EQ(Take(), Lines{"Warning! TZelSurfaceEngine.CreateSurface(Huge,...) - Surface size " + size +
+                                " is too large!"});
+        EXPECT_EQ(engine_->GetSurfaceIndex("Huge"), -1);
+        EXPECT_TRUE(engine_->Surfaces.empty());
+        LogHint("next");
+        Take();
+    }
+    // The largest sides still make surfaces; a side of zero or below an empty one.
+    for (const Case& c : {Case{16384, 1}, Case{1, 16384}, Case{0, 100000}, Case{-5, 3}}) {
+        engine_->CreateSurface("S" + std::to_string(c.W) + "x" + std::to_string(c.H), c.W, c.H, "", 0, false,
+                               0);
+        EXPECT_TRUE(Take().empty());
+    }
+    EXPECT_EQ(engine_->Surfaces.size(), 4u);
     // The nine shader planes overflow 64 bits at this size.
     EXPECT_THROW(PlaneBytes(INT_MAX, INT_MAX, 27), std::bad_alloc);
     EXPECT_EQ(PlaneBytes(4, 3, 27), 4u * 3 * 27);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 // clang-format on
 
 #include <cstdlib>
@@ -95,18 +96,47 @@ std::vector<std::uint8_t> WritePng(const TPngLayout& layout) {
     return out;
 }
 
-std::vector<std::uint8_t> WriteBlackPng(int width, int height) {
+namespace {
+
+// A PNG of the given size whose rows are all rowBytes zero bytes, written row by row.
+std::vector<std::uint8_t> WriteZeroRowsPng(int width, int height, int bitDepth, int colorType,
+                                           std::size_t rowBytes) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, Collect, NoFlush);
-    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth,
+                 colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const std::vector<png_byte> row((width + 7) / 8, 0);
+    const std::vector<png_byte> row(rowBytes, 0);
     for (int y = 0; y < height; ++y) png_write_row(png, row.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteBlackPng(int width, int height) {
+    return WriteZeroRowsPng(width, height, 1, PNG_COLOR_TYPE_GRAY, (static_cast<std::size_t>(width) + 7) / 8);
+}
+
+std::vector<std::uint8_t> WriteTransparentPng(int width, int height) {
+    return WriteZeroRowsPng(width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, static_cast<std::size_t>(width) * 4);
+}
+
+std::vector<std::uint8_t> WritePngHeader(std::uint32_t width, std::uint32_t height) {
+    // Written by hand: libpng's writer refuses sizes beyond its own limits.
+    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    const std::size_t type = out.size();
+    const auto big = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    out.insert(out.end(), {'I', 'H', 'D', 'R'});
+    big(width);
+    big(height);
+    out.insert(out.end(), {8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 0});
+    big(static_cast<std::uint32_t>(crc32(0, out.data() + type, static_cast<uInt>(out.size() - type))));
     return out;
 }
 

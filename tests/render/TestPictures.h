@@ -29,6 +29,10 @@ TPngLayout PngLayout(int width, int height, int colorType, int bitDepth, std::ve
 std::vector<std::uint8_t> WritePng(const TPngLayout& layout);
 // A black 1-bit greyscale PNG of any size, written row by row.
 std::vector<std::uint8_t> WriteBlackPng(int width, int height);
+// A fully transparent 8-bit colour PNG with alpha of any size, written row by row.
+std::vector<std::uint8_t> WriteTransparentPng(int width, int height);
+// Only the signature and the header chunk of a colour PNG with alpha of that size.
+std::vector<std::uint8_t> WritePngHeader(std::uint32_t width, std::uint32_t height);
 
 // components 1 (grey), 3 (red, green, blue) or 4 (CMYK), samples row by row.
 std::vector<std::uint8_t> WriteJpeg(int width, int height, int components,
