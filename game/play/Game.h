@@ -110,8 +110,8 @@ struct TGameCatalogue {
     TSize SiluetMSize{};
     TSize SiluetWSize{};
     std::vector<TKostum> VipKostums;
-    // Wish types of the six shops, three each.
-    std::uint8_t ShopZoneTypes[6][3]{};
+    // Wish types of each boutique's featured stations.
+    tZoneTypes ShopZoneTypes[kBoutiqueCount][kShopWishCount]{};
 };
 
 // Everyone on the shop floor.
@@ -143,7 +143,7 @@ struct TGameCarrying {
     std::int32_t DragPers1 = -1;
     std::int32_t DragPers2 = -1;
     std::int32_t DragPers3 = -1;
-    std::uint8_t DragWish = ztAny;  // the carried group's wish; ztAny when nothing is carried
+    tZoneTypes DragWish = ztAny;  // the carried group's wish; ztAny when nothing is carried
 };
 
 // The working state of the shop floor.
@@ -175,7 +175,7 @@ struct TGameChoice {
     std::vector<std::string> SelectPhotos;
     TIntegers BurgerItems;
     TVedro Vedro;
-    TTray Trays[2]{};
+    TTray Trays[kTrayCount]{};
     std::vector<TPersBurger> PersBurgers;
     TSelectKostumsList SelectKostums;
     TSelectKostumsList SelectPartnerKostums;
@@ -192,7 +192,7 @@ struct TGameProgress {
     TPlayer Player;
     TMiniGame MiniGame;
     TSkills SkillTable;
-    std::int32_t CupAwards[9]{};  // the nine cup slots of the result window
+    std::int32_t CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
     std::vector<TVipQueueItem> VipQueue;
     std::vector<TAddPicture> AddPictures;
     TTick MapStartTime = 0;
@@ -211,7 +211,7 @@ struct TGameProgress {
 // The level editor.
 struct TGameEditing {
     TEditor Editor;
-    std::uint8_t StateBeforeEditor = 0;  // TGameState
+    TGameState StateBeforeEditor = TGameState::Title;
 };
 
 // The tutorial demo's own scene and its recorder and player.
@@ -242,8 +242,8 @@ struct TGameDemo {
 
 // The screen state and the shell's lists.
 struct TGameShell {
-    std::uint8_t GameState = StateByte(TGameState::Title);  // TGameState
-    std::uint8_t PrevGameState = StateByte(TGameState::Title);
+    TGameState GameState = TGameState::Title;
+    TGameState PrevGameState = TGameState::Title;
     std::int32_t ReturnMode = 0;
     // Grids of the interface engine, not owned.
     TZelInterfaceObject* PlayersGrid = nullptr;

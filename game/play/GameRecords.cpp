@@ -76,11 +76,11 @@ std::int32_t TGame::FindPriceByZoneID(std::int32_t ZoneID) const {
 std::int32_t TGame::GetZoneByID(std::int32_t ID) const { return FirstIndex(CurrentZones(), ID, &TZones::ID); }
 
 const tZonesArr& TGame::CurrentZones() const {
-    return Shell.GameState == StateByte(TGameState::PlayDemo) ? Demo.DemoZones : Scene.Zones;
+    return Shell.GameState == TGameState::PlayDemo ? Demo.DemoZones : Scene.Zones;
 }
 
 tZonesArr& TGame::CurrentZones() {
-    return Shell.GameState == StateByte(TGameState::PlayDemo) ? Demo.DemoZones : Scene.Zones;
+    return Shell.GameState == TGameState::PlayDemo ? Demo.DemoZones : Scene.Zones;
 }
 
 }  // namespace zel

@@ -95,6 +95,19 @@ inline constexpr std::int32_t kKostumJewellery = 8;
 inline constexpr std::int32_t kFirstShop = 1;
 inline constexpr std::int32_t kLastShop = 7;
 
+// Sizes of the fixed tables.
+inline constexpr int kBoutiqueCount = 6;   // boutiques of the map
+inline constexpr int kShopWishCount = 3;   // featured station kinds of a boutique
+inline constexpr int kCupAwardSlots = 9;   // cups shown by the result window
+inline constexpr int kTrayCount = 2;       // burger trays
+inline constexpr int kVipQueuePoints = 2;  // first and second point of the VIP queue
+inline constexpr int kEmotionCount = 3;    // emotion pictures of each set
+inline constexpr int kUltimateWishes = 3;  // wish codes of a scripted ultimate customer
+
+// The walk frames of a customer type, by direction.
+enum TWalkDirection : std::uint8_t { wdLeft = 0, wdRight = 1, wdDown = 2, wdUp = 3 };
+inline constexpr int kWalkDirections = 4;
+
 // ---- Zone kinds -------------------------------------------------------------------------------
 
 // The kind of a zone and of a customer's wish; one byte.
@@ -124,6 +137,7 @@ enum tZoneTypes : std::uint8_t {
     ztBurger = 22,
     ztRell = 23,
 };
+static_assert(sizeof(tZoneTypes) == 1, "a zone kind is one byte");
 
 // The kind named by a zone's "Type" text, compared exactly; a text not in the table gives ztNone
 // (ztNone and ztAny have no text).
@@ -157,7 +171,7 @@ struct TLevel {
     TIntegers VipIndexes;
     TIntegers VipSpawned;
     TIntegers VipHappy;
-    TPoint PosVip[2]{};  // first and second point of the VIP queue
+    TPoint PosVip[kVipQueuePoints]{};  // first and second point of the VIP queue
     std::string Press;
     TIntegers PressIndexes;
     TIntegers PressSpawned;
@@ -179,8 +193,8 @@ struct TLevel {
 
 struct TZones {
     std::int32_t ID = 0;
-    std::uint8_t ZoneType = ztNone;  // tZoneTypes
-    std::int32_t UU = 0;             // ultimate-mode goal number at which the zone is added
+    tZoneTypes ZoneType = ztNone;
+    std::int32_t UU = 0;  // ultimate-mode goal number at which the zone is added
     TPoint PosPicture{};
     TPoint PosPersShift{};
     TPoint PosPersShift2{};
@@ -349,9 +363,9 @@ struct TPersonType {
     std::int32_t SpeedAnimeH = 0;
     std::int32_t SpeedAnimeV = 0;
     std::int32_t SpeedAnimeDrag = 0;
-    TEmotion Emotions[3]{};
-    TEmotion EmotionsBig[3]{};
-    TEmotion EmotionsBig_O[3]{};
+    TEmotion Emotions[kEmotionCount]{};
+    TEmotion EmotionsBig[kEmotionCount]{};
+    TEmotion EmotionsBig_O[kEmotionCount]{};
     std::int32_t NumEBig = 0;
     TPoint PosEmotionsHand{};
     std::int32_t PatientKoef = 0;
@@ -364,8 +378,7 @@ struct TPersonType {
     std::string MinusHeart;
     std::string StartDrag;
     std::string EndDrag;
-    // Walk frames: left, right, down, up.
-    std::vector<TWalkFrame> Walk[4];
+    std::vector<TWalkFrame> Walk[kWalkDirections];  // by TWalkDirection
     TPoint HeartsShift{};
     TPoint FootPictogramShift{};
     TPoint PictogramShift{};
@@ -409,7 +422,7 @@ struct TZonePrice {
 
 // One scripted customer of the ultimate mode: three wish codes.
 struct TUltimatePers {
-    std::uint8_t Wishes[3]{};
+    std::uint8_t Wishes[kUltimateWishes]{};
 };
 
 // Nothing fills the icon, role and film tables; lookups in them find nothing.

@@ -35,6 +35,8 @@ enum class TGameState : std::uint8_t {
     Vitrine = 27,
 };
 
+static_assert(sizeof(TGameState) == 1, "the state is one byte");
+
 // The number of columns of the handler table: every state value from 0 to Vitrine.
 inline constexpr int kGameStateCount = 28;
 

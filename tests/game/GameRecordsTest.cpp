@@ -36,8 +36,8 @@ TZones Zone(std::int32_t ID) {
 TEST(GameObject, FreshObjectIsOnTheTitleWithNothingLoaded) {
     CapturedLog log;
     TGame game;
-    EXPECT_EQ(game.Shell.GameState, 0);
-    EXPECT_EQ(game.Shell.PrevGameState, 0);
+    EXPECT_EQ(StateByte(game.Shell.GameState), 0);
+    EXPECT_EQ(StateByte(game.Shell.PrevGameState), 0);
     EXPECT_EQ(game.Scene.Episode, nullptr);
     EXPECT_EQ(game.Run.Level.Dialog, nullptr);
     EXPECT_TRUE(game.Scene.Zones.empty());
@@ -135,8 +135,8 @@ TEST(GameObject, ZoneLookupSearchesTheDemoZonesOnlyWhileADemoPlays) {
         {TGameState::PlayDemo, 0, -1},
     };
     for (const Case& c : cases) {
-        game.Shell.GameState = StateByte(c.State);
-        EXPECT_EQ(game.GetZoneByID(c.ID), c.Index) << "state " << int(game.Shell.GameState) << " id " << c.ID;
+        game.Shell.GameState = c.State;
+        EXPECT_EQ(game.GetZoneByID(c.ID), c.Index) << "state " << int(StateByte(c.State)) << " id " << c.ID;
     }
 }
 
