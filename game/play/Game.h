@@ -1,0 +1,294 @@
+#pragma once
+// The game object: all of the play state in one object, its fields grouped by concern. There is
+// one per run of the program, created empty by the shell and reached through one global
+// reference. A fresh object is in the state Title (0) with every list empty and no episode
+// document; indexes that mean "none" with -1 start at -1.
+//
+// The operations live in one source file per concern beside this header; the lookups and type
+// texts of the records are in GameRecords.cpp.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/play/GameRecords.h"
+
+namespace zel {
+
+// The loaded episode: its header, the shop floor's scene, doors and vitrine, the document itself.
+struct TGameEpisode {
+    // Header.
+    std::int32_t VipLevel = 0;  // the episode's VIP-level value
+    std::int32_t LevelCount = 0;
+    TIntegers StartZones;
+    TIntegers Recommendation;
+    TIntegers Prop1;
+    TIntegers Prop2;
+    TIntegers Prop3;
+    std::int32_t StartRellPos = 0;  // zone ID where the heroine goes once the lights are on
+    std::int32_t CharLadyPos = 0;   // zone ID where the cleaner goes
+    // Scene.
+    PicturesArr Pictures;
+    std::vector<TEpisodeEffect> EpisodeEffects;
+    std::vector<TEpisodeEffect> EpisodeEffects2;  // read and kept; no rule reads it
+    TPoints EditorPoints;
+    // The four walk graphs: nodes and edges.
+    TPoints RellPoints;
+    TPoints RellLines;
+    TPoints SofitPoints;
+    TPoints SofitLines;
+    TPoints OutPoints;
+    TPoints OutLines;
+    TPoints InPoints;
+    TPoints InLines;
+    TIntegers SofitRoute;  // the light walk: node indexes of the light graph
+    TPoints SofitPos;
+    TPoints CaptionsZonesPos;
+    std::string CaptionZone1;
+    std::string CaptionZone2;
+    std::string CaptionZone3;
+    tZonesArr Zones;
+    std::uint8_t BeforePicture = 0;
+    // Shop pictures and doors.
+    std::string BackPicture;
+    std::string DoorL;
+    std::string DoorR;
+    std::string DoorLClose;
+    std::string DoorRClose;
+    double DoorOpenWidth = 0.0;
+    TSize DoorSize{};
+    TPoint DoorsPos{};
+    TPoint DoorsShift{};
+    TPoint DoorsShiftL{};
+    TPoint DoorsShiftR{};
+    std::int32_t DoorRezim = 0;
+    std::uint8_t NotDrawIfOpen = 0;
+    std::string PictureIfOpen;
+    std::string PictureIfClose;
+    TPoint PosPictureIfOpen{};
+    TPoint PosPictureIfClose{};
+    TVitrine Vitrine;
+    // Item positions of the choice windows.
+    TPoint PosOutfits{};
+    TPoint PosHats{};
+    TPoint PosFoots{};
+    TPoint ShiftOutfits{};
+    TPoint ShiftHats{};
+    TPoint ShiftFoots{};
+    TIntegers UltimateGoals;
+    TFilmEffect FilmEffect1;
+    TFilmEffect FilmEffect2;
+    std::unique_ptr<TZelParser> Episode;  // the parsed episode file, owned
+};
+
+// The current level and the values of its running day.
+struct TGameLevel {
+    TLevel Level;
+    std::int32_t ExGoalEffectPending = 0;
+};
+
+// Customer types, the costume catalogue and the small tables, read once at start-up.
+struct TGameCatalogue {
+    std::vector<TPersonType> PersonTypes;
+    std::vector<TKostum> Kostums;
+    std::vector<TCup> Cups;
+    std::vector<TZonePrice> ZonePrices;
+    std::vector<TUltimatePers> UltimatePers;
+    TIcons Icons;
+    TRoles Roles;
+    TFilms Films;
+    std::string SiluetM;
+    std::string SiluetW;
+    std::string SiluetHandM;
+    std::string SiluetHandW;
+    TPoint SiluetMPos{};
+    TPoint SiluetWPos{};
+    TPoint SiluetMPosVip{};
+    TPoint SiluetWPosVip{};
+    TPoint SiluetHandMPos{};
+    TPoint SiluetHandWPos{};
+    TSize SiluetMSize{};
+    TSize SiluetWSize{};
+    std::vector<TKostum> VipKostums;
+    // Wish types of each boutique's featured stations.
+    tZoneTypes ShopZoneTypes[kBoutiqueCount][kShopWishCount]{};
+};
+
+// Everyone on the shop floor.
+struct TGamePeople {
+    tPersonArr Persons;
+    tPerson Rell;      // the heroine
+    tPerson DemoRell;  // the heroine of a demo
+    tPerson CharLady;  // the cleaner
+    tRellActionList RellActions;
+    tRellActionList DemoRellActions;
+};
+
+// The level clock, the fades and the pause.
+struct TGameTimers {
+    std::uint8_t ShopClosed = 0;
+    TTick LevelStartTime = 0;
+    std::int32_t TimeLeft = 0;  // ms
+    TTick FadeInStart = 0;
+    TTick FadeInEnd = 0;
+    TTick FadeOutStart = 0;
+    TTick FadeOutEnd = 0;
+    std::uint8_t FadeInPending = 0;
+    std::uint8_t Paused = 0;
+    TTick PauseStart = 0;
+};
+
+// The customers the player carries: indexes into the persons, the group's leader first.
+struct TGameCarrying {
+    std::int32_t DragPers1 = -1;
+    std::int32_t DragPers2 = -1;
+    std::int32_t DragPers3 = -1;
+    tZoneTypes DragWish = ztAny;  // the carried group's wish; ztAny when nothing is carried
+};
+
+// The working state of the shop floor.
+struct TGameFloor {
+    TKamera Kamera;
+    std::int32_t SelectPerson = -1;
+    std::int32_t SelectPartner = -1;
+    std::int32_t SelectZone = 0;
+    std::int32_t SelectPartnerZone = 0;
+    TTick SelectTime = 0;
+    std::vector<TMoneyEffect> MoneyEffects;
+    TIntegers CupMarks;
+    std::uint8_t PassClickToInterface = 0;  // the last click was not consumed
+};
+
+// The tutorial and its hints.
+struct TGameTutorial {
+    std::int32_t TutorialStep = 0;  // kNoTutorial when none runs
+    TTick HintTime = 0;
+    TTick HintRestoreStart = 0;
+    TTick AutoHintStart = 0;
+    std::int32_t AdvicePage = 0;
+};
+
+// The item-choice windows.
+struct TGameChoice {
+    std::vector<TShowScheduleItem> ShowSchedule;
+    std::vector<std::string> PhotoFrames;
+    std::vector<std::string> SelectPhotos;
+    TIntegers BurgerItems;
+    TVedro Vedro;
+    TTray Trays[kTrayCount]{};
+    std::vector<TPersBurger> PersBurgers;
+    TSelectKostumsList SelectKostums;
+    TSelectKostumsList SelectPartnerKostums;
+    TTick OutfitOkTime = 0;
+    TTick PhotoOkTime = 0;
+    TTick FootwearOkTime = 0;
+    TTick MovePictStart = 0;
+    TTick PhotoFlagTime = 0;
+    std::int32_t CarouselStart = 0;
+};
+
+// The player's progress and the screens between levels: map, trophies, VIP level, mini-games.
+struct TGameProgress {
+    TPlayer Player;
+    TMiniGame MiniGame;
+    TSkills SkillTable;
+    std::int32_t CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    std::vector<TVipQueueItem> VipQueue;
+    std::vector<TAddPicture> AddPictures;
+    TTick MapStartTime = 0;
+    std::int32_t MapScrollX = 0;
+    std::uint8_t MapStoryMode = 0;
+    std::uint8_t NewBoutiqueFromMap = 0;
+    std::uint8_t UltimateMode = 0;
+    std::int32_t PaketCount = 0;
+    std::int32_t PaketsShaded = 0;
+    std::int32_t VipHearts = 0;
+    std::int32_t VipPatience = 0;
+    TRect PaketPanel{};
+    std::int32_t PaketStep = 0;
+};
+
+// The level editor.
+struct TGameEditing {
+    TEditor Editor;
+    TGameState StateBeforeEditor = TGameState::Title;
+};
+
+// The tutorial demo's own scene and its recorder and player.
+struct TGameDemo {
+    tPersonArr DemoPersons;
+    tZonesArr DemoZones;
+    std::string DemoBackPicture;
+    std::string DemoDoorL;
+    std::string DemoDoorR;
+    TPoint DemoDoorsPos{};
+    TSize DemoDoorSize{};
+    TSize DemoDoorSize2{};
+    PicturesArr DemoPictures;
+    TIntegers DemoStartZones;
+    TPoints DemoRellPoints;
+    TPoints DemoRellLines;
+    TPoints DemoOutPoints;
+    TPoints DemoOutLines;
+    TPoints DemoInPoints;
+    TPoints DemoInLines;
+    std::string DemoFile;
+    std::int32_t DemoSelectPerson = -1;
+    std::int32_t DemoSelectZone = -1;
+    TTick DemoSelectTime = 0;
+    TTick DemoNextTime = 0;
+    std::int32_t DemoLine = 0;
+};
+
+// The screen state and the shell's lists.
+struct TGameShell {
+    TGameState GameState = TGameState::Title;
+    TGameState PrevGameState = TGameState::Title;
+    std::int32_t ReturnMode = 0;
+    // Grids of the interface engine, not owned.
+    TZelInterfaceObject* PlayersGrid = nullptr;
+    TZelInterfaceObject* HighScoresGrid = nullptr;
+    TZelInterfaceObject* PickerGrid = nullptr;
+    THighScores HighScores;
+    std::vector<std::string> LogoNames;
+    std::vector<std::string> LogoUrls;
+    std::vector<std::string> PlayerRows;
+};
+
+class TGame {
+public:
+    TGameEpisode Scene;
+    TGameLevel Run;
+    TGameCatalogue Catalogue;
+    TGamePeople People;
+    TGameTimers Timers;
+    TGameCarrying Carrying;
+    TGameFloor Floor;
+    TGameTutorial Tutorial;
+    TGameChoice Choice;
+    TGameProgress Progress;
+    TGameEditing Editing;
+    TGameDemo Demo;
+    TGameShell Shell;
+
+    // The index of the first customer type whose ID equals ID exactly, -1 when none.
+    std::int32_t FindPersTypeByName(std::string_view ID) const;
+    // The index of the first catalogue entry whose ID equals ID exactly, -1 when none.
+    std::int32_t FindKostumsTypeByName(std::string_view ID) const;
+    // The index of the first icon whose Name equals Name, -1 when none.
+    std::int32_t FindIconByName(std::string_view Name) const;
+    // The index of the first price entry of that zone; when there is none it logs
+    // "TGame.FindPriceByZoneID(<id>) not found price" and gives 0, the first entry, which an
+    // empty table does not have.
+    std::int32_t FindPriceByZoneID(std::int32_t ZoneID) const;
+    // The index of the first zone with that ID, -1 when none: of the demo's zones in the state
+    // PlayDemo, else of the shop's.
+    std::int32_t GetZoneByID(std::int32_t ID) const;
+
+    // The zone list that the operations not handed their lists work on: the demo's in the state
+    // PlayDemo, else the shop's.
+    const tZonesArr& CurrentZones() const;
+    tZonesArr& CurrentZones();
+};
+
+}  // namespace zel

@@ -1,0 +1,509 @@
+#pragma once
+// The records of the game object: the level, the zones with their kinds, the walk graphs, the
+// episode's decoration pictures and effects, the vitrine, the customer types, the costume
+// catalogue and the small tables, then the groups of the game object itself (TGame, Game.h).
+//
+// Every record starts zero, empty or none; the loaders of the data files give the attribute
+// defaults named below (k constants) where an attribute is absent. Every list is owned by its
+// record. Ticks are signed 32-bit milliseconds of the system tick counter, armed when above 0.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/SFunctions.h"
+#include "core/ZelParser.h"
+#include "game/play/GameState.h"
+
+namespace zel {
+
+class TZelInterfaceObject;
+
+using TTick = std::int32_t;
+using TStrings = std::vector<std::string>;
+
+// Width and height in pixels.
+struct TSize {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    friend bool operator==(const TSize&, const TSize&) = default;
+};
+
+// ---- Identifiers and defaults of the data files -------------------------------------------------
+
+// Customer types with a part of their own: the heroine and the three cleaners.
+inline constexpr std::string_view kHeroineTypeID = "Marwen";
+inline constexpr std::string_view kCleanerTypeID = "Charlady";
+inline constexpr std::string_view kCleanerTypeIDO = "CharladyO";
+inline constexpr std::string_view kCleanerTypeIDOO = "CharladyOO";
+
+// The tutorial step that means no tutorial runs.
+inline constexpr std::int32_t kNoTutorial = 100000;
+
+// Level defaults.
+inline constexpr std::int32_t kSpawnInterval = 5000;  // ms between two street walkers, every load
+inline constexpr double kDefaultPersDelay = 3.0;      // "PersDelay" when absent
+inline constexpr std::string_view kDefaultPosVip = "(645,75) (795,75)";
+inline constexpr std::int32_t kNoNewZoneInShop = -1;  // "NewZoneInShop" when absent
+inline constexpr std::int32_t kWishWeightCount = 8;   // entries of TLevel::WishWeights
+
+// Zone defaults.
+inline constexpr std::int32_t kNoNode = -1;                   // a node index that names no node
+inline constexpr std::int32_t kDefaultPersInZoneTime = 6000;  // ms of one service
+inline constexpr std::string_view kInShopBlack = "Black";
+inline constexpr std::string_view kInShopStars = "Stars";
+inline constexpr std::uint8_t kInShopOther = 0;
+inline constexpr std::uint8_t kInShopBlackValue = 1;
+inline constexpr std::uint8_t kInShopStarsValue = 2;
+// Prefixes of the derived picture names.
+inline constexpr std::string_view kFlipPrefix = "Flip";
+inline constexpr std::string_view kSmallZonePrefix = "S_";
+inline constexpr std::string_view kFrameGlowSuffix = "Frame5";
+inline constexpr std::string_view kSmallCupPrefix = "Small";
+inline constexpr std::string_view kEmotion75Prefix = "075";
+inline constexpr std::string_view kEmotion75_2Prefix = "075_2";
+
+// Customer-type defaults, given when the tag that holds them exists.
+inline constexpr std::int32_t kLengthAnimeU = 7;
+inline constexpr std::int32_t kLengthAnimeR = 8;
+inline constexpr std::int32_t kLengthAnimeD = 8;
+inline constexpr std::int32_t kDefaultSpeed = 150;  // pixels per second
+inline constexpr std::int32_t kSpeedAnimeH = 9;
+inline constexpr std::int32_t kSpeedAnimeV = 8;
+inline constexpr std::int32_t kSpeedAnimeDrag = 9;
+inline constexpr std::int32_t kDefaultPatientKoef = 100;  // per cent
+inline constexpr std::int32_t kDefaultIconCount = 3;      // hearts of a new customer
+inline constexpr std::int32_t kHeartCapWithPatience = 3;
+inline constexpr TPoint kHeartsShift{-22, -150};
+inline constexpr TPoint kPictogramShift{3, -187};       // also the footwear pictogram's offset
+inline constexpr std::int32_t kAnimeChangeTime = 2000;  // ms per pose picture
+inline constexpr double kEmotion75Scale = 1.0;
+inline constexpr double kEmotion75_2Scale = 0.7;     // Emotions
+inline constexpr double kEmotionBig75_2Scale = 0.6;  // EmotionsBig and EmotionsBig_O
+inline constexpr std::string_view kPictureExtension = ".png";
+
+// Catalogue item kinds (TKostum::Type) and the boutiques an item is offered in by default.
+inline constexpr std::int32_t kKostumOutfit = 1;
+inline constexpr std::int32_t kKostumHat = 2;
+inline constexpr std::int32_t kKostumFootwear = 3;
+inline constexpr std::int32_t kKostumGlasses = 5;
+inline constexpr std::int32_t kKostumGloves = 6;
+inline constexpr std::int32_t kKostumBag = 7;
+inline constexpr std::int32_t kKostumJewellery = 8;
+inline constexpr std::int32_t kFirstShop = 1;
+inline constexpr std::int32_t kLastShop = 7;
+
+// Sizes of the fixed tables.
+inline constexpr int kBoutiqueCount = 6;   // boutiques of the map
+inline constexpr int kShopWishCount = 3;   // featured station kinds of a boutique
+inline constexpr int kCupAwardSlots = 9;   // cups shown by the result window
+inline constexpr int kTrayCount = 2;       // burger trays
+inline constexpr int kVipQueuePoints = 2;  // first and second point of the VIP queue
+inline constexpr int kEmotionCount = 3;    // emotion pictures of each set
+inline constexpr int kUltimateWishes = 3;  // wish codes of a scripted ultimate customer
+
+// The walk frames of a customer type, by direction.
+enum TWalkDirection : std::uint8_t { wdLeft = 0, wdRight = 1, wdDown = 2, wdUp = 3 };
+inline constexpr int kWalkDirections = 4;
+
+// ---- Zone kinds -------------------------------------------------------------------------------
+
+// The kind of a zone and of a customer's wish; one byte.
+enum tZoneTypes : std::uint8_t {
+    ztNone = 0,  // no kind; as a wish: all wishes done, go and pay
+    ztBegin = 1,
+    ztKabinka = 2,
+    ztFootWears = 3,
+    ztHat = 4,
+    ztMakeUp = 5,
+    ztFoto = 6,
+    ztOutSide = 7,
+    ztOutSideIn = 8,
+    ztInSideOut = 9,
+    ztKassa = 10,
+    ztPicture = 11,
+    ztLift = 12,
+    ztGlass = 13,
+    ztGlove = 14,
+    ztBiju = 15,
+    ztBags = 16,
+    ztAny = 17,  // any station
+    ztNoPlase = 18,
+    ztPreview = 19,
+    ztKamera = 20,
+    ztVedro = 21,
+    ztBurger = 22,
+    ztRell = 23,
+};
+static_assert(sizeof(tZoneTypes) == 1, "a zone kind is one byte");
+
+// The kind named by a zone's "Type" text, compared exactly; a text not in the table gives ztNone
+// (ztNone and ztAny have no text).
+tZoneTypes ZoneTypeFromText(std::string_view Text);
+// The same for an attribute that may be missing: a missing "Type" gives ztNone.
+tZoneTypes ZoneTypeFromText(const std::optional<std::string_view>& Text);
+
+// The zone's "InShop" byte: 1 for "Black" and when the attribute is missing, 2 for "Stars", 0 for
+// any other text.
+std::uint8_t InShopFromText(const std::optional<std::string_view>& Text);
+
+// ---- The level --------------------------------------------------------------------------------
+
+struct TDialog {};  // the running cut-scene dialog; its fields come with the dialog engine
+
+struct TLevel {
+    std::int32_t PGarbage = 0;       // per cent chance that a served station gets dirty
+    std::int32_t PBurger = 0;        // read and kept; no rule reads it
+    std::int32_t SpawnInterval = 0;  // ms between two street walkers
+    std::int32_t EnterGap = 0;       // least ms between two customers entering
+    std::string Persons;             // ";"-separated person-type IDs
+    TIntegers PersonIndexes;         // their indexes in the customer types, IDs not found skipped
+    TIntegers WishWeights;           // kWishWeightCount weights, set at level start
+    std::int32_t LevelTime = 0;      // s, the working day
+    std::int32_t VipTime = 0;        // s, the VIP bonus level
+    std::string Music;
+    std::unique_ptr<TDialog> Dialog;  // owned; freed and cleared when the level is freed
+    std::int32_t Goal = 0;
+    std::int32_t ExGoal = 0;
+    std::string Vip;
+    TIntegers VipIndexes;
+    TIntegers VipSpawned;
+    TIntegers VipHappy;
+    TPoint PosVip[kVipQueuePoints]{};  // first and second point of the VIP queue
+    std::string Press;
+    TIntegers PressIndexes;
+    TIntegers PressSpawned;
+    TIntegers PressHappy;
+    std::string Para;
+    TIntegers ParaIndexes;
+    TIntegers ParaSpawned;
+    std::uint8_t NeedUpgrade = 0;
+    std::uint8_t NotShowShop = 0;
+    std::string MiniGame;
+    std::string NewPers;
+    std::int32_t NewPersIndex = 0;
+    std::int32_t NewZoneInShop = 0;
+    TIntegers AddZones;
+    double PersDelay = 0.0;
+};
+
+// ---- Zones ------------------------------------------------------------------------------------
+
+struct TZones {
+    std::int32_t ID = 0;
+    tZoneTypes ZoneType = ztNone;
+    std::int32_t UU = 0;  // ultimate-mode goal number at which the zone is added
+    TPoint PosPicture{};
+    TPoint PosPersShift{};
+    TPoint PosPersShift2{};
+    std::string Picture;
+    std::string Picture2;
+    std::string PictureZonaFill;
+    std::string PictureZonaFill2;
+    std::string PictureAfterPers;
+    std::string SmallPicture;
+    std::string ShopPicture;  // picture of the shop-upgrade screen
+    std::string PictureHlamM;
+    std::string PictureHlamW;
+    std::string PictureFrame;
+    TPoint PicturePosHlamM{};
+    TPoint PicturePosHlamW{};
+    TPoint FramePos{};
+    std::int32_t PosRell = 0;  // node of the heroine's graph
+    std::int32_t PosPers = 0;  // node of the customers' graph
+    std::int32_t PosPersIn = 0;
+    std::int32_t PosRellIn = 0;
+    std::int32_t PosPers2 = 0;
+    std::int32_t PosPersIn2 = 0;
+    std::uint8_t Busy = 0;
+    std::uint8_t Busy2 = 0;
+    std::uint8_t Flip = 0;
+    TRect ClickRect{};
+    TSize PictureSize{};
+    std::int32_t Money = 0;
+    std::uint8_t Active = 0;
+    std::uint8_t Dirty = 0;
+    TTick DirtySince = 0;
+    std::uint8_t BeingCleaned = 0;
+    std::int32_t PersInZoneTime = 0;
+    TIntegers AfterZone;
+    TIntegers UnVisibleIfZone;
+    std::uint8_t Buy = 0;
+    std::int32_t Price = 0;
+    TPoints PaketsPos;
+    TStrings PaketPictures;
+    TIntegers PaketTimes;
+    std::string PictureKassa;
+    std::string PictureKassaFrame;
+    TPoint PosKassa{};
+    TPoint CheckPos{};
+    // The shop-upgrade screen's hover flag and picture names.
+    std::uint8_t ShopHover = 0;
+    std::string ShopPicture1;
+    std::string ShopPicture2;
+    TIntegers PointsAfterGo;
+    TIntegers PointsBuzy;
+    std::string ShopCaption;
+    TPoint KameraPos{};
+    std::uint8_t TwoPers = 0;
+    std::uint8_t InShop = 0;
+    std::uint8_t DrawFrameOnMouseOver = 0;
+    std::uint8_t VIP = 0;
+    std::int32_t Level = 0;
+    TPoint ShiftStars{};
+    std::string NewCaption;
+    std::string ZoneEffect;
+    std::string EffectList;
+};
+using tZonesArr = std::vector<TZones>;
+
+// ---- Walk graphs ------------------------------------------------------------------------------
+
+// A graph is a nodes list (points of the frame) and an edges list whose entries hold two node
+// indexes; an edge joins its nodes both ways. True when an edge joins A and B in either order.
+bool NodesJoined(const TPoints& Lines, std::int32_t A, std::int32_t B);
+
+// ---- Decoration pictures and episode effects --------------------------------------------------
+
+struct TPictureItem {
+    std::string FileName;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+using PicturesArr = std::vector<TPictureItem>;
+
+struct TEpisodeEffect {
+    std::string FileName;  // the effect's name in the effect registry
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Time = 0;  // ms; the game tick starts the effect
+    std::string List;       // the effect list that receives it
+};
+
+struct TVitrineEffect {
+    std::string FileName;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+};
+
+struct TVitrineUpgrade {
+    std::int32_t ID = 0;
+    std::string Picture;
+    TPoint Pos{};
+    TSize Size{};
+    std::string InShop;  // picture of the purchase question
+    std::string Caption;
+    std::int32_t CaptionIndex = 0;  // index of Caption in the interface engine, -1 when none
+    std::int32_t Cost = 0;
+    TIntegers Up;
+    std::uint8_t OnRect = 0;
+    std::vector<TVitrineEffect> Effects;
+};
+
+struct TVitrine {
+    std::string Picture;
+    std::int32_t MouseOverItem = 0;  // the item under the mouse
+    std::vector<TVitrineEffect> Effects;
+    std::vector<TVitrineUpgrade> Upgrades;
+};
+
+// ---- Customer types ---------------------------------------------------------------------------
+
+struct AnimePictures {
+    TStrings Pictures;
+    std::vector<TSize> Sizes;
+    std::int32_t ChangeTime = 0;  // ms per picture
+    TPoints Shift;
+};
+
+struct TEmotion {
+    std::string Name;
+    std::string Name75;    // kEmotion75Prefix + Name
+    std::string Name75_2;  // kEmotion75_2Prefix + Name
+    TPoint Pos{};
+    TSize Size{};
+    TSize Size75{};
+    TSize Size75_2{};
+};
+
+struct TPersonAction {
+    std::string FileName;
+    std::int32_t TypeDabbo = 0;
+};
+
+struct TWalkFrame {
+    std::string Picture;
+    TSize Size{};
+};
+
+struct TPersonType {
+    std::string ID;
+    std::string BPic;
+    std::string PictureName;
+    std::string Face;
+    TSize Size{};
+    TSize FaceSize{};
+    AnimePictures PictureSit;
+    AnimePictures PictureAction;
+    AnimePictures PictureHat;
+    AnimePictures PictureGlove;
+    AnimePictures PictureGlass;
+    AnimePictures PictureBiju;
+    AnimePictures PictureBags;
+    AnimePictures PictureStay;
+    AnimePictures PictureGarbage;
+    std::int32_t LengthAnime_U = 0;
+    std::int32_t LengthAnime_R = 0;
+    std::int32_t LengthAnime_D = 0;
+    std::int32_t Speed = 0;
+    std::int32_t SpeedAnimeH = 0;
+    std::int32_t SpeedAnimeV = 0;
+    std::int32_t SpeedAnimeDrag = 0;
+    TEmotion Emotions[kEmotionCount]{};
+    TEmotion EmotionsBig[kEmotionCount]{};
+    TEmotion EmotionsBig_O[kEmotionCount]{};
+    std::int32_t NumEBig = 0;
+    TPoint PosEmotionsHand{};
+    std::int32_t PatientKoef = 0;
+    std::int32_t IconCount = 0;
+    std::int32_t HeartCap = 0;
+    std::string Thanks;
+    std::string Luck;
+    std::string Normal;
+    std::string Bad;
+    std::string MinusHeart;
+    std::string StartDrag;
+    std::string EndDrag;
+    std::vector<TWalkFrame> Walk[kWalkDirections];  // by TWalkDirection
+    TPoint HeartsShift{};
+    TPoint FootPictogramShift{};
+    TPoint PictogramShift{};
+    std::int32_t DeltaBetweenHeart = 0;
+    std::vector<TPersonAction> Actions;
+    std::string Caption;
+};
+
+// ---- The costume catalogue --------------------------------------------------------------------
+
+struct TKostumPart {
+    TStrings Names;
+    std::vector<TSize> Sizes;
+    TPoints Pos;
+};
+
+struct TKostum {
+    std::int32_t Type = 0;   // kKostumOutfit ... kKostumJewellery
+    std::int32_t Scale = 0;  // per cent of the "S_" copies; 0 = none
+    std::string ID;
+    std::string Pers;
+    TIntegers PersIndexes;
+    TIntegers Shops;
+    std::int32_t PartCount = 0;
+    std::string ExtraItem;
+    std::vector<TKostumPart> Parts;
+    std::vector<TKostumPart> Parts2;
+};
+
+// ---- Small tables -----------------------------------------------------------------------------
+
+struct TCup {
+    std::string Picture;
+};
+
+struct TZonePrice {
+    std::int32_t ZoneID = 0;
+    std::int32_t Value = 0;  // base price
+    std::string ShopCaption;
+};
+
+// One scripted customer of the ultimate mode: three wish codes.
+struct TUltimatePers {
+    std::uint8_t Wishes[kUltimateWishes]{};
+};
+
+// Nothing fills the icon, role and film tables; lookups in them find nothing.
+struct TIcon {
+    std::string Name;
+    std::string Picture;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::int32_t ID = 0;
+};
+using TIcons = std::vector<TIcon>;
+
+struct TRole {
+    std::string Name;
+    std::int32_t Number = 0;
+    std::string Picture;
+    TSize Size{};
+};
+using TRoles = std::vector<TRole>;
+
+struct TFilm {};
+using TFilms = std::vector<TFilm>;
+
+// ---- Records whose fields come with the operations that fill them ------------------------------
+// The game object holds them by value; each gains its fields with the screens that use it.
+
+struct tPerson {};  // a figure on a scene
+using tPersonArr = std::vector<tPerson>;
+struct TPlayer {};      // the working copy of the current profile
+struct TEditor {};      // the level editor's state
+struct TMiniGame {};    // the loaded mini-game
+struct TFilmEffect {};  // the photo and camera screens' film effect
+struct TVedro {};       // the cleaner's bucket
+struct TTray {};        // a burger tray
+struct TPersBurger {};  // a customer's burger order
+struct TRellAction {};  // a queued action of the heroine
+using tRellActionList = std::vector<TRellAction>;
+struct THighScore {};  // one entry of the local high scores
+using THighScores = std::vector<THighScore>;
+struct TSkill {};  // one trophy
+using TSkills = std::vector<TSkill>;
+struct TMoneyEffect {};  // a flying money figure
+
+// The shop-floor camera: its picture and, among its integers, the zone being dragged.
+struct TKamera {
+    std::string Picture;
+    std::int32_t DragZone = -1;  // index of the zone being dragged, -1 none
+};
+
+// A candidate of one item part of a choice window.
+struct TSelectKostumsItem {
+    std::string Picture;
+    TSize Size{};
+    TPoint Pos{};  // drawing position on the customer
+};
+using TSelectKostumsList = std::vector<std::vector<TSelectKostumsItem>>;
+
+// A label made visible when its tick has passed.
+struct TShowScheduleItem {
+    std::int32_t ObjectIndex = 0;  // index of the interface object
+    TTick Due = 0;
+};
+
+// A customer's picture in the VIP queue.
+struct TVipQueueItem {
+    TPoint Pos{};
+    TPoint PrevPos{};
+    std::string Picture;
+    TSize Size{};
+    std::uint8_t Visible = 0;
+    TTick Arrival = 0;
+    TTick Leave = 0;
+};
+
+// A picture shown from one tick to another.
+struct TAddPicture {
+    std::string Picture;
+    TSize Size{};
+    TPoint Pos{};
+    TTick From = 0;
+    TTick To = 0;
+};
+
+}  // namespace zel
