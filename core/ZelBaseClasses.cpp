@@ -1,6 +1,8 @@
 #include "core/ZelBaseClasses.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/AsciiCase.h"
 #include "core/CodePage.h"
@@ -89,6 +91,27 @@ std::size_t OrdinalFromText(const TZelPropInfo& Prop, std::string_view Text) {
     Refuse(Prop, Text);
 }
 
+namespace {
+
+template <class Entry>
+void CheckUniqueIn(const TZelClassInfo& Class, const std::vector<Entry>& Entries, const char* What) {
+    for (std::size_t i = 0; i < Entries.size(); ++i)
+        for (std::size_t j = i + 1; j < Entries.size(); ++j)
+            if (SameText(Entries[i].Name(), Entries[j].Name()))
+                RefuseDescription(Class.ClassName() + ": the " + What + " \"" + Entries[j].Name() +
+                                  "\" is published twice");
+}
+
+}  // namespace
+
+void CheckUniqueNames(const TZelClassInfo& Class) {
+    // Own tables only: a class may publish again a name of its base, which it then shadows.
+    CheckUniqueIn(Class, Class.Properties(), "property");
+    CheckUniqueIn(Class, Class.Methods(), "method");
+}
+
+void RefuseDescription(const std::string& Why) { throw EZelError(Why); }
+
 TZelVariant OrdinalToVariant(const TZelPropInfo& Prop, std::size_t Ordinal) {
     if (Ordinal >= Prop.ValueNames().size())
         throw EZelError("The property \"" + Prop.Name() + "\" holds no value of its enumeration");
@@ -137,12 +160,30 @@ const TZelMethodInfo* TZelClassInfo::FindMethod(std::string_view Name) const {
     return nullptr;
 }
 
+std::vector<const TZelPropInfo*> TZelClassInfo::PublishedProperties() const {
+    std::vector<const TZelClassInfo*> chain;
+    for (const TZelClassInfo* c = this; c; c = c->base_) chain.push_back(c);
+    std::vector<const TZelPropInfo*> out;
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+        for (const TZelPropInfo& p : (*c)->properties_) {
+            // A name published again below shadows the base's entry in the base's place.
+            auto same = std::find_if(out.begin(), out.end(),
+                                     [&](const TZelPropInfo* q) { return SameText(q->Name(), p.Name()); });
+            if (same != out.end())
+                *same = &p;
+            else
+                out.push_back(&p);
+        }
+    return out;
+}
+
 std::unique_ptr<TZelObject> TZelClassInfo::Create() const {
     if (!factory_) throw EZelError("The class " + className_ + " cannot be created by name");
     std::unique_ptr<TZelObject> object = factory_();
     // A class that forgot to override ClassInfo would publish its base's properties only.
     if (&object->ClassInfo() != this)
         throw EZelError("The class " + className_ + " does not report its own description");
+    if (afterCreate_) afterCreate_(*object);
     return object;
 }
 
@@ -206,6 +247,10 @@ void TZelObject::SetName(const std::string& NewName) {
         [&] { return "Exception error in [TZelEngine.SetName] Object name: \"" + NewName; });
 }
 
+void TZelObject::ForgetObject(const TZelObject* Dying) {
+    if (parent_ == Dying) parent_ = nullptr;
+}
+
 void TZelObject::SetParent() {
     Guarded(
         [&] {
@@ -263,8 +308,7 @@ void TZelEngine::DeleteObject(int Index) {
             // Out of the list first, so that nothing reached during the freeing finds it.
             std::unique_ptr<TZelObject> doomed = std::move(objects_[static_cast<std::size_t>(Index)]);
             objects_.erase(objects_.begin() + Index);
-            for (const auto& o : objects_)
-                if (o->parent_ == doomed.get()) o->parent_ = nullptr;
+            Forget(doomed.get(), {});
             doomed.reset();
         },
         [&] { return "Exception error in [TZelEngine.DeleteObject] Object Index: \"" + IntToStr(Index); });
@@ -276,10 +320,21 @@ void TZelEngine::Clear() {
     Guarded([&] { ClearObjects(); }, [] { return std::string("Exception error in [TZelEngine.Clear]"); });
 }
 
+void TZelEngine::ForgetObject(const TZelObject*) {}
+
+void TZelEngine::Forget(const TZelObject* Dying, const TZelObjects& AlsoLeaving) {
+    ForgetObject(Dying);
+    // Index loops: a ForgetObject may not add or remove objects, but nothing here relies on it.
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->ForgetObject(Dying);
+    for (std::size_t i = 0; i < AlsoLeaving.size(); ++i)
+        if (AlsoLeaving[i].get() != Dying) AlsoLeaving[i]->ForgetObject(Dying);
+}
+
 void TZelEngine::ClearObjects() {
     TZelObjects doomed = std::move(objects_);
     objects_.clear();
-    for (const auto& o : doomed) o->parent_ = nullptr;
+    // Every object forgets every other before any is freed, so no destructor meets a freed link.
+    for (std::size_t i = 0; i < doomed.size(); ++i) Forget(doomed[i].get(), doomed);
     doomed.clear();
 }
 
@@ -296,9 +351,13 @@ int TZelEngine::GetObjectIndexByName(std::string_view Name) const {
         -1);
 }
 
-TZelObject* TZelEngine::GetObjectByName(std::string_view Name) const {
+TZelObject* TZelEngine::GetObjectByName(std::string_view Name) {
+    return const_cast<TZelObject*>(std::as_const(*this).GetObjectByName(Name));
+}
+
+const TZelObject* TZelEngine::GetObjectByName(std::string_view Name) const {
     return Guarded(
-        [&]() -> TZelObject* {
+        [&]() -> const TZelObject* {
             const int index = GetObjectIndexByName(Name);
             return index < 0 ? nullptr : objects_[static_cast<std::size_t>(index)].get();
         },
@@ -345,11 +404,16 @@ TZelVariant TZelEngine::GetObjectValue(std::string_view ObjectName, std::string_
 // ---------------------------------------------------------------------------------------------
 // Class registry
 
+const TZelClassInfo* TZelClassReg::FindClass(std::string_view Name) const {
+    for (const TZelClassInfo* c : classes_)
+        if (c->ClassName() == Name) return c;
+    return nullptr;
+}
+
 const TZelClassInfo* TZelClassReg::GetClassByName(std::string_view Name) const {
     return Guarded(
         [&]() -> const TZelClassInfo* {
-            for (const TZelClassInfo* c : classes_)
-                if (c->ClassName() == Name) return c;
+            if (const TZelClassInfo* c = FindClass(Name)) return c;
             LogHint("ZelObjectClass \"" + std::string(Name) + "\" not found! [TZelClassReg.GetClassByName]");
             return nullptr;
         },

@@ -20,8 +20,9 @@
 //             .Property("Caption", &TProbe::Caption)                  // field both ways
 //             .Property("Align", &TProbe::Align, &TProbe::SetAlign, kAlignNames)  // enumeration
 //             .WriteOnly<std::string>("Metrics", &TProbe::SetMetrics)
-//             .Method("Refresh", &TProbe::Refresh)
+//             .Method("Refresh", &TProbe::Refresh)           // or a callable taking TProbe&
 //             .Creatable()
+//             .AfterCreate([](TProbe& o) { o.SetWidth(10); })  // defaults through virtual setters
 //             .Build();
 //         return info;
 //     }
@@ -29,7 +30,14 @@
 // The kind follows from the value type: std::int32_t, std::uint8_t (byte), std::uint32_t, bool,
 // std::string (8-bit text), std::u16string (wide text) or an enumeration with its value names.
 // Readers and writers are fields, member functions or callables taking the object. A writer is
-// where the class brings derived state up to date; one that refuses a value throws.
+// where the class brings derived state up to date; one that refuses a value throws. Build refuses
+// (EZelError) a property or method name published twice in the class's own tables (ASCII case
+// ignored; publishing a base's name again shadows it) and a null reader, writer, method or
+// post-construction step.
+//
+// A description may also be built at run time, for an object whose handlers are known only then
+// (the game window publishes its handlers so): the builder is an ordinary object, and a method
+// may be any callable taking the object.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -141,6 +149,7 @@ private:
 class TZelClassInfo {
 public:
     using Factory = std::unique_ptr<TZelObject> (*)();
+    using AfterCreateStep = std::function<void(TZelObject&)>;
 
     const std::string& ClassName() const { return className_; }
     // The base class's description; none above the first described class.
@@ -155,10 +164,14 @@ public:
     // This class's own tables, in declaration order.
     const std::vector<TZelPropInfo>& Properties() const { return properties_; }
     const std::vector<TZelMethodInfo>& Methods() const { return methods_; }
+    // Every published property of the class, in declaration order, the first base's first; a name
+    // published again below appears once, in its first place, as the lowest class's entry.
+    std::vector<const TZelPropInfo*> PublishedProperties() const;
 
     bool CanCreate() const { return factory_ != nullptr; }
-    // A new object of this class with the class's own defaults; EZelError for a class that is not
-    // creatable or whose objects do not report this description.
+    // A new object of this class with the class's own defaults, then the post-construction step
+    // when the class has one (defaults that must go through a derived class's virtual setters);
+    // EZelError for a class that is not creatable or whose objects do not report this description.
     std::unique_ptr<TZelObject> Create() const;
 
 private:
@@ -170,7 +183,13 @@ private:
     std::vector<TZelPropInfo> properties_;
     std::vector<TZelMethodInfo> methods_;
     Factory factory_ = nullptr;
+    AfterCreateStep afterCreate_;
 };
+
+// Object's class is Class itself (descriptions compared by identity); False for no object.
+inline bool IsExactly(const TZelPersistent* Object, const TZelClassInfo& Class);
+// Object's class is Class or descends from it; False for no object.
+inline bool Is(const TZelPersistent* Object, const TZelClassInfo& Class);
 
 // Root of every class with published properties or methods.
 class TZelPersistent {
@@ -196,6 +215,13 @@ protected:
     TZelPersistent& operator=(const TZelPersistent&) = default;
 };
 
+inline bool IsExactly(const TZelPersistent* Object, const TZelClassInfo& Class) {
+    return Object && &Object->ClassInfo() == &Class;
+}
+inline bool Is(const TZelPersistent* Object, const TZelClassInfo& Class) {
+    return Object && Object->ClassInfo().InheritsFrom(Class);
+}
+
 // A named object: a name, the name of its parent object and a tag, held by an engine.
 class TZelObject : public TZelPersistent {
 public:
@@ -219,6 +245,10 @@ public:
     // The object named ParentName in the engine, found by SetParent; none until then.
     TZelObject* Parent() const { return parent_; }
     void SetParent();
+    // Called by the engine on every remaining object when Dying leaves it (deleted by index or
+    // name, cleared, or the engine destroyed), before Dying is freed: drop every link to it. The
+    // base drops Parent; classes with links of their own override and call the base.
+    virtual void ForgetObject(const TZelObject* Dying);
 
     std::string ParentName;
     std::int32_t Tag = 0;
@@ -234,8 +264,12 @@ private:
 using TZelObjects = std::vector<std::unique_ptr<TZelObject>>;
 
 // Owns named objects in creation order, finds them by exact name and reads and writes their
-// published properties by name. A derived engine that overrides Clear calls it in its own
-// destructor: this destructor runs only TZelEngine::Clear.
+// published properties by name. A derived engine that overrides Clear or ForgetObject calls Clear
+// in its own destructor: this destructor runs only TZelEngine's own steps.
+//
+// Every way an object leaves the engine (DeleteObject, DeleteObjectByName, Clear, destruction)
+// takes it out of the list first, then calls ForgetObject of the engine and of every other object
+// of the engine with it, then frees it.
 class TZelEngine : public TZelPersistent {
 public:
     TZelEngine() = default;
@@ -257,10 +291,13 @@ public:
     virtual void DeleteObjectByName(const std::string& Name);
     // Frees every object.
     virtual void Clear();
+    // The engine's own links to an object that is leaving (see above); nothing here.
+    virtual void ForgetObject(const TZelObject* Dying);
 
     // The first object whose name equals Name exactly; -1 / none when absent.
     int GetObjectIndexByName(std::string_view Name) const;
-    TZelObject* GetObjectByName(std::string_view Name) const;
+    TZelObject* GetObjectByName(std::string_view Name);
+    const TZelObject* GetObjectByName(std::string_view Name) const;
     // SetParent of every object, in list order.
     void SetParents();
 
@@ -275,6 +312,8 @@ public:
 
 private:
     void ClearObjects();
+    // The engine's and the other objects' ForgetObject for Dying, which is out of the list.
+    void Forget(const TZelObject* Dying, const TZelObjects& AlsoLeaving);
 
     TZelObjects objects_;
 };
@@ -285,6 +324,8 @@ public:
     void RegisterClass(const TZelClassInfo& Class) { classes_.push_back(&Class); }
     // The first registered class of that exact name; a hint line and none when there is none.
     const TZelClassInfo* GetClassByName(std::string_view Name) const;
+    // The same without a line: for code that asks whether a class is there at all.
+    const TZelClassInfo* FindClass(std::string_view Name) const;
     const std::vector<const TZelClassInfo*>& Classes() const { return classes_; }
 
 private:
@@ -305,6 +346,16 @@ namespace published_detail {
 
 template <class>
 inline constexpr bool kAlwaysFalse = false;
+
+template <class>
+inline constexpr bool kIsFunction = false;
+template <class S>
+inline constexpr bool kIsFunction<std::function<S>> = true;
+
+// EZelError when a property or method name of Class is published twice along its chain.
+void CheckUniqueNames(const TZelClassInfo& Class);
+// EZelError with the text Why.
+[[noreturn]] void RefuseDescription(const std::string& Why);
 
 template <class V>
 constexpr TZelPropKind KindOf() {
@@ -378,6 +429,11 @@ public:
         info_.className_ = std::move(ClassName);
         if constexpr (!std::is_same_v<Base, TZelPersistent>) info_.base_ = &Base::StaticClass();
     }
+    // For a class whose base description is itself made at run time.
+    TZelClassBuilder(std::string ClassName, const TZelClassInfo& BaseClass) {
+        info_.className_ = std::move(ClassName);
+        info_.base_ = &BaseClass;
+    }
 
     // A property read and written directly through the field.
     template <class Field>
@@ -416,10 +472,22 @@ public:
         return *this;
     }
 
-    // A published parameterless method.
-    TZelClassBuilder& Method(std::string Name, void (T::*method)()) {
-        info_.methods_.emplace_back(std::move(Name),
-                                    [method](TZelPersistent& o) { (dynamic_cast<T&>(o).*method)(); });
+    // A published parameterless method: a member function of T or a callable taking T&.
+    template <class F>
+    TZelClassBuilder& Method(std::string Name, F method) {
+        static_assert(std::is_invocable_v<const F&, T&>, "a method is called with the object alone");
+        if (IsNull(method)) Refuse("The method \"" + Name + "\" has no handler");
+        info_.methods_.emplace_back(
+            std::move(Name), [method](TZelPersistent& o) { std::invoke(method, dynamic_cast<T&>(o)); });
+        return *this;
+    }
+
+    // A step run on every object that Create makes, right after its constructor.
+    template <class F>
+    TZelClassBuilder& AfterCreate(F step) {
+        static_assert(std::is_invocable_v<const F&, T&>, "the step is called with the object");
+        if (IsNull(step)) Refuse("The post-construction step is null");
+        info_.afterCreate_ = [step](TZelObject& o) { std::invoke(step, dynamic_cast<T&>(o)); };
         return *this;
     }
 
@@ -430,21 +498,41 @@ public:
         return *this;
     }
 
-    TZelClassInfo Build() { return std::move(info_); }
+    // The description; EZelError for a name published twice in this class or a null accessor.
+    TZelClassInfo Build() {
+        if (!refusal_.empty()) published_detail::RefuseDescription(refusal_);
+        published_detail::CheckUniqueNames(info_);
+        return std::move(info_);
+    }
 
 private:
+    template <class F>
+    static bool IsNull(const F& f) {
+        if constexpr (std::is_pointer_v<F> || std::is_member_pointer_v<F> || std::is_null_pointer_v<F>)
+            return f == nullptr;
+        else if constexpr (published_detail::kIsFunction<F>)
+            return !f;
+        else
+            return false;
+    }
+    void Refuse(std::string Why) {
+        if (refusal_.empty()) refusal_ = info_.className_ + ": " + std::move(Why);
+    }
+
     template <class Getter>
     using ValueOf = std::remove_cvref_t<std::invoke_result_t<const Getter&, const T&>>;
 
     template <class V, class Getter>
-    static TZelPropInfo::Reader MakeReader(Getter getter) {
+    TZelPropInfo::Reader MakeReader(Getter getter) {
+        if (IsNull(getter)) Refuse("a property has a null reader");
         return [getter](const TZelPropInfo& prop, const TZelPersistent& o) {
             return published_detail::ToVariant<V>(prop, std::invoke(getter, dynamic_cast<const T&>(o)));
         };
     }
 
     template <class V, class Setter>
-    static TZelPropInfo::Writer MakeWriter(Setter setter) {
+    TZelPropInfo::Writer MakeWriter(Setter setter) {
+        if (IsNull(setter)) Refuse("a property has a null writer");
         return [setter](const TZelPropInfo& prop, TZelPersistent& o, std::string_view text) {
             V value = published_detail::FromText<V>(prop, text);
             T& object = dynamic_cast<T&>(o);
@@ -463,6 +551,7 @@ private:
     }
 
     TZelClassInfo info_;
+    std::string refusal_;
 };
 
 }  // namespace zel

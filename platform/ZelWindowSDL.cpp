@@ -4,6 +4,7 @@
 
 #include "core/AsciiCase.h"
 #include "platform/ZelKeyMap.h"
+#include "platform/ZelUtf.h"
 
 namespace zel {
 
@@ -15,42 +16,14 @@ TWindowEvent Event(TWindowEventKind kind) {
     return e;
 }
 
-// Decodes UTF-8 text into UTF-16 code units of the Basic Multilingual Plane; anything else
-// (characters above it, broken sequences) is dropped.
+// Each typed character of the Basic Multilingual Plane becomes one key press; the rest is dropped
+// by the one UTF-8 rule of the system.
 void AppendTextChars(const char* text, std::vector<TWindowEvent>& out) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    while (*s) {
-        std::uint32_t cp = 0;
-        int extra = 0;
-        if (*s < 0x80) {
-            cp = *s;
-        } else if ((*s & 0xE0) == 0xC0) {
-            cp = *s & 0x1F;
-            extra = 1;
-        } else if ((*s & 0xF0) == 0xE0) {
-            cp = *s & 0x0F;
-            extra = 2;
-        } else if ((*s & 0xF8) == 0xF0) {
-            cp = *s & 0x07;
-            extra = 3;
-        } else {
-            ++s;
-            continue;
-        }
-        ++s;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i, ++s) {
-            if ((*s & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (*s & 0x3F);
-        }
-        if (!ok || cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+    ForEachUtf8Char16(text, [&](char16_t c) {
         TWindowEvent e = Event(TWindowEventKind::KeyPress);
-        e.Char = static_cast<char16_t>(cp);
+        e.Char = c;
         out.push_back(e);
-    }
+    });
 }
 
 bool ForThisWindow(const TSDLInputState& state, std::uint32_t windowId) {

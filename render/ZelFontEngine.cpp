@@ -28,8 +28,12 @@ const TZelClassInfo& TZelFontEngine::StaticClass() {
     return info;
 }
 
-TZelFont* TZelFontEngine::GetFontByName(std::string_view Name) const {
+TZelFont* TZelFontEngine::GetFontByName(std::string_view Name) {
     return dynamic_cast<TZelFont*>(GetObjectByName(Name));
+}
+
+const TZelFont* TZelFontEngine::GetFontByName(std::string_view Name) const {
+    return dynamic_cast<const TZelFont*>(GetObjectByName(Name));
 }
 
 TZelFont* TZelFontEngine::AddFontFromTag(const TZelXMLTag& Tag) {

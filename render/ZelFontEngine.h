@@ -47,7 +47,8 @@ public:
     TCharsRects CharsRects;
 
     // The font of that exact name; none when absent or when the object of that name is no font.
-    TZelFont* GetFontByName(std::string_view Name) const;
+    TZelFont* GetFontByName(std::string_view Name);
+    const TZelFont* GetFontByName(std::string_view Name) const;
 
     // Creates a font through the class registry, appends it, makes this engine its owner, then
     // sets each attribute of Tag, in order, as the published property of that name. Throws for an
