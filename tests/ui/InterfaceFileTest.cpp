@@ -14,7 +14,7 @@ namespace zel {
 namespace {
 
 using testing::CapturedLog;
-using testing::TProbeButton;
+using testing::TProbeSubPanel;
 using testing::TProbePanel;
 using Lines = std::vector<std::string>;
 
@@ -31,7 +31,7 @@ protected:
     InterfaceFilePass() {
         TZelClassReg& registry = CreateGlobalClassReg();
         registry.RegisterClass(TProbePanel::StaticClass());
-        registry.RegisterClass(TProbeButton::StaticClass());
+        registry.RegisterClass(TProbeSubPanel::StaticClass());
     }
     ~InterfaceFilePass() override { FreeGlobalClassReg(); }
 
@@ -145,7 +145,7 @@ TEST_F(InterfaceFilePass, DefaultLinesFillOnlyObjectsOfTheExactClassThatLackTheP
            "<o c=\"TZelDefaults\"><p n=\"DefLine\">TProbePanel;Caption;base</p><p "
            "n=\"Other\">TProbePanel;Width;7</p>"
            "<p n=\"DefLine\">TProbePanel;Color</p></o>" +
-           Object("TProbePanel", "Plain") + Object("TProbeButton", "Button") +
+           Object("TProbePanel", "Plain") + Object("TProbeSubPanel", "Button") +
            "<o c=\"TProbePanel\" /></ZelInterface>");
     EXPECT_EQ(
         log.Errors(),

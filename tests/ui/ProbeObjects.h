@@ -40,11 +40,11 @@ public:
 };
 
 // A second class, so that default lines are seen to match the class text exactly.
-class TProbeButton : public TProbePanel {
+class TProbeSubPanel : public TProbePanel {
 public:
     static const TZelClassInfo& StaticClass() {
         static const TZelClassInfo info =
-            TZelClassBuilder<TProbeButton, TProbePanel>("TProbeButton").Creatable().Build();
+            TZelClassBuilder<TProbeSubPanel, TProbePanel>("TProbeSubPanel").Creatable().Build();
         return info;
     }
     const TZelClassInfo& ClassInfo() const override { return StaticClass(); }

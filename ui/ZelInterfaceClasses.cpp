@@ -1,0 +1,14 @@
+#include "ui/ZelInterfaceClasses.h"
+
+#include "core/ZelBaseClasses.h"
+#include "ui/ZelForm.h"
+
+namespace zel {
+
+void RegisterInterfaceClasses(TZelClassReg& Registry) {
+    // The other widget classes join here, in the order of kInterfaceClassNames, as they are built.
+    Registry.RegisterClass(TZelForm::StaticClass());
+    Registry.RegisterClass(TZelTabForm::StaticClass());
+}
+
+}  // namespace zel
