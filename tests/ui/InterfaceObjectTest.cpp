@@ -62,45 +62,7 @@ protected:
 TEST_F(InterfaceObject, EveryPublishedPropertyInOrderByLowerCaseName) {
     Graphic().Pictures["pic"] = {10, 8};
     TTestWidget& w = Widget("W");
-    testing::ExpectPublishedTable(w, {
-                                         {"ParentName", "", ""},
-                                         {"Name", "W", ""},
-                                         {"Tag", "-3", ""},
-                                         {"Style", "flat", ""},
-                                         {"Left", "12", ""},
-                                         {"Top", "13", ""},
-                                         {"AutoSize", "ASCAPTION", "asCaption"},
-                                         {"Picture", "pic", ""},
-                                         {"PictureHAlign", "phaCenter", ""},
-                                         {"PictureVAlign", "pvaBottom", ""},
-                                         {"PictureShiftLeft", "3", ""},
-                                         {"PictureShiftTop", "-4", ""},
-                                         {"PictureAlpha", "200", ""},
-                                         {"Width", "30", ""},
-                                         {"Height", "40", ""},
-                                         {"HAlign", "haRight", ""},
-                                         {"VAlign", "vabottom", "vaBottom"},
-                                         {"ShiftLeft", "-5", ""},
-                                         {"ShiftTop", "6", ""},
-                                         {"Visible", "true", "True"},
-                                         {"OnDblClick", "a;", ""},
-                                         {"OnKeyDown", "b;", ""},
-                                         {"OnKeyPress", "c;", ""},
-                                         {"OnKeyUp", "d;", ""},
-                                         {"OnMouseDown", "e;", ""},
-                                         {"OnMouseMove", "f;", ""},
-                                         {"OnMouseGetOut", "g;", ""},
-                                         {"OnMouseUp", "ShowModal Form=\"X\";", ""},
-                                         {"OnMouseUpHotKey", "13;0,", ""},
-                                         {"OnMouseWheel", "h;", ""},
-                                         {"SoundKeyDown", "s1", ""},
-                                         {"SoundKeyPress", "s2", ""},
-                                         {"SoundKeyUp", "s3", ""},
-                                         {"SoundMouseDown", "s4", ""},
-                                         {"SoundMouseMove", "s5", ""},
-                                         {"SoundMouseUp", "s6", ""},
-                                         {"SoundMouseWheel", "s7", ""},
-                                     });
+    testing::ExpectPublishedTable(w, testing::InterfaceObjectRows("W"));
     // The walk of the base class itself is the same list.
     EXPECT_EQ(TZelInterfaceObject::StaticClass().PublishedProperties(),
               TTestWidget::StaticClass().PublishedProperties());

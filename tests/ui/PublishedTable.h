@@ -33,4 +33,48 @@ inline void ExpectPublishedTable(TZelPersistent& Object, const std::vector<TPubl
     }
 }
 
+// The rows of the object base, for a widget named Name without a parent in an 800 x 600 screen
+// whose picture "pic" is known: the rows of every widget class begin with these.
+inline std::vector<TPublishedRow> InterfaceObjectRows(const std::string& Name) {
+    return {
+        {"ParentName", "", ""},
+        {"Name", Name, ""},
+        {"Tag", "-3", ""},
+        {"Style", "flat", ""},
+        {"Left", "12", ""},
+        {"Top", "13", ""},
+        {"AutoSize", "ASCAPTION", "asCaption"},
+        {"Picture", "pic", ""},
+        {"PictureHAlign", "phaCenter", ""},
+        {"PictureVAlign", "pvaBottom", ""},
+        {"PictureShiftLeft", "3", ""},
+        {"PictureShiftTop", "-4", ""},
+        {"PictureAlpha", "200", ""},
+        {"Width", "30", ""},
+        {"Height", "40", ""},
+        {"HAlign", "haRight", ""},
+        {"VAlign", "vabottom", "vaBottom"},
+        {"ShiftLeft", "-5", ""},
+        {"ShiftTop", "6", ""},
+        {"Visible", "true", "True"},
+        {"OnDblClick", "a;", ""},
+        {"OnKeyDown", "b;", ""},
+        {"OnKeyPress", "c;", ""},
+        {"OnKeyUp", "d;", ""},
+        {"OnMouseDown", "e;", ""},
+        {"OnMouseMove", "f;", ""},
+        {"OnMouseGetOut", "g;", ""},
+        {"OnMouseUp", "ShowModal Form=\"X\";", ""},
+        {"OnMouseUpHotKey", "13;0,", ""},
+        {"OnMouseWheel", "h;", ""},
+        {"SoundKeyDown", "s1", ""},
+        {"SoundKeyPress", "s2", ""},
+        {"SoundKeyUp", "s3", ""},
+        {"SoundMouseDown", "s4", ""},
+        {"SoundMouseMove", "s5", ""},
+        {"SoundMouseUp", "s6", ""},
+        {"SoundMouseWheel", "s7", ""},
+    };
+}
+
 }  // namespace zel::testing
