@@ -1,6 +1,8 @@
 #include "ui/ZelInterfaceEngine.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "core/FileFolder.h"
 #include "core/MemoryStream.h"
@@ -105,6 +107,7 @@ void TZelInterfaceEngine::LoadSteps() {
     UpdateScreenSize();
     CreateInterfaceObjects(*this, Parser);
     SetParents();
+    BreakParentLoops();
     const std::vector<TZelForm*> forms = Forms();
     for (TZelForm* form : forms) form->CollectChildren();
     loadingState_ = std::string(kReadingState);
@@ -115,8 +118,61 @@ void TZelInterfaceEngine::LoadSteps() {
         throw;
     }
     loadingState_.clear();
+    // The property pass writes every ParentName again.
+    if (BreakParentLoops())
+        for (TZelForm* form : forms) form->CollectChildren();
     for (TZelForm* form : forms) form->BuildFocusList();
     EmptyParser();
+}
+
+namespace {
+
+// A form reached again through the forms' children, which are collected by ParentName: the form
+// whose ParentName closes the loop; none when the forms nest without a loop.
+TZelForm* LoopingForm(const std::map<std::string, std::vector<TZelForm*>>& FormsByParent) {
+    enum TState : std::uint8_t { kNew, kOnPath, kDone };
+    std::map<std::string, TState> state;
+    for (const auto& [start, unused] : FormsByParent) {
+        if (state[start] != kNew) continue;
+        // Depth first, without recursion: each entry is a name and the next child form to visit.
+        std::vector<std::pair<std::string, std::size_t>> path{{start, 0}};
+        state[start] = kOnPath;
+        while (!path.empty()) {
+            auto& [name, next] = path.back();
+            const auto children = FormsByParent.find(name);
+            if (children == FormsByParent.end() || next >= children->second.size()) {
+                state[name] = kDone;
+                path.pop_back();
+                continue;
+            }
+            TZelForm* child = children->second[next++];
+            TState& childState = state[child->Name()];
+            if (childState == kOnPath) return child;
+            if (childState == kNew) {
+                childState = kOnPath;
+                path.emplace_back(child->Name(), 0);
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TZelInterfaceEngine::BreakParentLoops() {
+    bool broken = false;
+    while (true) {
+        std::map<std::string, std::vector<TZelForm*>> formsByParent;
+        for (TZelForm* form : Forms())
+            if (!form->ParentName.empty()) formsByParent[form->ParentName].push_back(form);
+        TZelForm* looping = LoopingForm(formsByParent);
+        if (!looping) return broken;
+        broken = true;
+        LogError("[TZelInterfaceEngine.SetParents] The form \"" + looping->Name() +
+                 "\" is its own parent through \"" + looping->ParentName + "\": it is given none!");
+        looping->ParentName.clear();
+        looping->SetParent();
+    }
 }
 
 void TZelInterfaceEngine::EmptyParser() {

@@ -136,6 +136,10 @@ private:
     void DispatchToTop(bool MouseOnly, const std::function<void(TZelForm&)>& Dispatch);
     // The steps after the document is parsed.
     void LoadSteps();
+    // A form that is its own parent, directly or through other forms, would be its own child and
+    // realign, draw and delete itself without end: the form that closes such a loop loses its
+    // parent, with an error line. True when a loop was broken.
+    bool BreakParentLoops();
     // The parser emptied down to the document head.
     void EmptyParser();
     // Pops the top form: hidden, then out of the stack.

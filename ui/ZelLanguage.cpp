@@ -1,5 +1,6 @@
 #include "ui/ZelLanguage.h"
 
+#include "core/AsciiCase.h"
 #include "core/ZelBaseClasses.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
@@ -37,7 +38,8 @@ void SetPropByTagOverlay(TZelEngine& Engine, const TZelXMLTag& Doc, TZelXMLTag& 
             const std::string targetName = target->Name();
             for (const auto& p : o->Tags()) {
                 const std::string& prop = p->GetAttribute(0)->Value();
-                if (prop == "Name") continue;
+                // Property names ignore case: no spelling of Name renames the widget.
+                if (SameText(prop, "Name")) continue;
                 const std::string& value = p->Value();
                 const bool read = Guarded(
                     [&] {
@@ -59,7 +61,9 @@ bool AddModProp(TZelXMLTag& ModProps, const std::string& ObjectName, const std::
     for (const auto& entry : ModProps.Tags()) {
         const TZelParserAttribute* object = entry->FindAttribute("Object");
         const TZelParserAttribute* prop = entry->FindAttribute("Prop");
-        if (object && prop && object->Value() == ObjectName && prop->Value() == PropName) return false;
+        // Property names are matched without regard to case: "caption" and "Caption" are one property.
+        if (object && prop && object->Value() == ObjectName && SameText(prop->Value(), PropName))
+            return false;
     }
     TZelXMLTag* entry = ModProps.AddTag("ModProp", OldValue);
     entry->AddAttribute("Object", ObjectName);

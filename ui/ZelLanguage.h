@@ -18,7 +18,7 @@ class TZelXMLTag;
 void SetPropByTagOverlay(TZelEngine& Engine, const TZelXMLTag& Doc, TZelXMLTag& ModProps);
 
 // Remembers OldValue of ObjectName.PropName unless a value of that pair is remembered already
-// (then False).
+// (then False). Object names are compared exactly, property names without regard to ASCII case.
 bool AddModProp(TZelXMLTag& ModProps, const std::string& ObjectName, const std::string& PropName,
                 const std::string& OldValue);
 

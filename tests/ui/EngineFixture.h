@@ -127,7 +127,7 @@ protected:
     }
     // A visible-sized form with a button child covering it.
     TEngineButton& FormWithButton(const std::string& Form, const std::string& Script,
-                                 const std::string& Sound = "") {
+                                  const std::string& Sound = "") {
         TZelForm& form = Add(Form);
         form.SetWidth(100);
         form.SetHeight(100);

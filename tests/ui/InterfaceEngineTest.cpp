@@ -128,6 +128,44 @@ TEST_F(EngineFixture, SecondLoadAddsAndStreamLoadClearsInvalidation) {
     EXPECT_EQ(Names(), (Lines{"WFirst", "WSecond", "W1", "W2", "W3", "W4", "W5", "W6"}));
 }
 
+std::string FormObject(const std::string& Name, const std::string& ParentName) {
+    return "<o c=\"TZelForm\"><p n=\"Name\">" + Name + "</p><p n=\"ParentName\">" + ParentName +
+           "</p><p n=\"Width\">10</p></o>";
+}
+
+TEST_F(EngineFixture, FormsThatAreTheirOwnParentsLoseTheParentThatClosesTheLoop) {
+    MemoryStream stream;
+    stream.Write("<ZelInterface>" + FormObject("A", "B") + FormObject("B", "A") + FormObject("C", "C") +
+                 FormObject("D", "B") + "</ZelInterface>");
+    stream.SetPosition(0);
+    engine.LoadFromStream(stream);
+    // Once after the parents are resolved, once more after the property pass has written every
+    // ParentName again.
+    const Lines loops{
+        "[TZelInterfaceEngine.SetParents] The form \"A\" is its own parent through \"B\": it is given none!",
+        "[TZelInterfaceEngine.SetParents] The form \"C\" is its own parent through \"C\": it is given none!"};
+    EXPECT_EQ(log.Errors(), (Lines{loops[0], loops[1], loops[0], loops[1]}));
+    EXPECT_EQ(Get("A").ParentName, "");
+    EXPECT_EQ(Get("A").Parent(), nullptr);
+    EXPECT_EQ(Get("B").Parent(), &Get("A"));
+    ASSERT_EQ(Get("B").Children.size(), 1u);
+    EXPECT_EQ(Get("B").Children[0]->Name(), "D");
+    EXPECT_TRUE(Get("C").Children.empty());
+    engine.RealignForms();
+    engine.DeleteObjectByName("A");
+    EXPECT_EQ(Names(), Lines{"C"});
+}
+
+TEST_F(EngineFixture, NamelessFormIsNobodysParent) {
+    MemoryStream stream;
+    stream.Write("<ZelInterface>" + FormObject("", "") + FormObject("W", "") + "</ZelInterface>");
+    stream.SetPosition(0);
+    engine.LoadFromStream(stream);
+    EXPECT_TRUE(dynamic_cast<TZelForm&>(*engine.Objects()[0]).Children.empty());
+    engine.RealignForms();
+    EXPECT_EQ(Get("W").Width, 10);
+}
+
 TEST_F(EngineFixture, UnreadableFileLogsTheLoadLine) {
     engine.LoadFromFile(Fixture("no_such.li"));
     EXPECT_EQ(log.Errors(), (Lines{"Exception error in [TZelInterfaceEngine.LoadFromFile]"}));

@@ -14,8 +14,8 @@ namespace zel {
 namespace {
 
 using testing::CapturedLog;
-using testing::TProbeSubPanel;
 using testing::TProbePanel;
+using testing::TProbeSubPanel;
 using Lines = std::vector<std::string>;
 
 void Parse(TZelParser& Doc, const std::string& Text) {

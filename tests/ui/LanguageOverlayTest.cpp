@@ -79,7 +79,7 @@ TEST_F(LanguageOverlay, RestoreReturnsToTheBaseWhateverWasAppliedBetween) {
 }
 
 TEST_F(LanguageOverlay, RememberedValueIsTheOneBeforeTheFirstOverlay) {
-    Apply(Overlay(Change("X", "<p n=\"Caption\">one</p>") + Change("X", "<p n=\"Caption\">two</p>")));
+    Apply(Overlay(Change("X", "<p n=\"Caption\">one</p>") + Change("X", "<p n=\"caption\">two</p>")));
     Apply(Overlay(Change("X", "<p n=\"Caption\">three</p>")));
     EXPECT_EQ(Panel("X").Caption, "three");
     EXPECT_EQ(Remembered(), (Lines{"X.Caption=base X"}));
@@ -90,10 +90,12 @@ TEST_F(LanguageOverlay, RememberedValueIsTheOneBeforeTheFirstOverlay) {
 TEST_F(LanguageOverlay, NeverRenamesAndSkipsWhatNamesNoWidget) {
     Apply(Overlay("<o c=\"TZelDefaults\"><p n=\"DefLine\">TProbePanel;Caption;x</p></o>" +
                   Change("Nobody", "<p n=\"Caption\">lost</p>") +
-                  "<o><p n=\"Name\">Y</p><p n=\"Caption\">y</p><p n=\"Name\">Z</p><p n=\"Name\">X</p></o>"));
+                  "<o><p n=\"Name\">Y</p><p n=\"Caption\">y</p><p n=\"Name\">Z</p><p n=\"Name\">X</p>"
+                  "<p n=\"NAME\">Renamed</p></o>"));
     EXPECT_EQ(Panel("X").Caption, "y");
     EXPECT_EQ(Panel("Y").Caption, "base Y");
     EXPECT_EQ(engine.GetObjectByName("Z"), nullptr);
+    EXPECT_EQ(engine.GetObjectByName("Renamed"), nullptr);
     EXPECT_EQ(Remembered(), (Lines{"X.Caption=base X"}));
     EXPECT_TRUE(log.Errors().empty());
 }
