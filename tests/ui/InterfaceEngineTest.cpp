@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/FileFolder.h"
 #include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "tests/core/RunProgram.h"
+#include "tests/core/TempFolder.h"
 #include "tests/ui/EngineFixture.h"
 
 namespace zel::testing {
@@ -164,6 +167,27 @@ TEST_F(EngineFixture, NamelessFormIsNobodysParent) {
     EXPECT_TRUE(dynamic_cast<TZelForm&>(*engine.Objects()[0]).Children.empty());
     engine.RealignForms();
     EXPECT_EQ(Get("W").Width, 10);
+}
+
+TEST_F(EngineFixture, ArchiveEntryLoadsWithItsHintAndAMissingEntryWithItsError) {
+    TempFolder folder;
+    const std::string data = folder.Path("data");
+    ForceDirectories(data);
+    WriteWholeFile(data + "/basic.li", ReadWholeFileText(Fixture("basic.li")));
+    const std::string archivePath = folder.Path("game.zxc");
+    ASSERT_EQ(
+        RunProgram(ZEL_ZXCPACK_PATH, {"build", archivePath, data}, folder.Path("out"), folder.Path("err")),
+        0);
+    TFileFolder archive(archivePath);
+    CapturedLog archiveLog;
+    engine.LoadFromFileFolder("BASIC.LI", archive);
+    engine.LoadFromFileFolder("missing.li", archive);
+    EXPECT_EQ(Names(), (Lines{"WTitle", "WTitle_Page1", "WTitle_Page2", "WMenu"}));
+    EXPECT_EQ(archiveLog.Hints(), Lines{"TZelInterfaceEngine.LoadFromFileFolder(BASIC.LI,..) - Done"});
+    EXPECT_EQ(archiveLog.Errors().back(),
+              "TZelInterfaceEngine.LoadFromFileFolder(missing.li) - File do not exists in folder!");
+    EXPECT_FALSE(Get("WTitle").Invalidated);
+    EXPECT_EQ(engine.Parser.TagCount(), 0);
 }
 
 TEST_F(EngineFixture, UnreadableFileLogsTheLoadLine) {
