@@ -93,6 +93,47 @@ TEST_F(UiRender, BasicSceneGivesTheExpectedTraceAndFrame) {
     EXPECT_EQ(PixelAt(frame, 450, 240), PixelAt(frame, 500, 400));
 }
 
+TEST_F(UiRender, OverlaysApplyInTheirOrderAndTheObjectsAreListed) {
+    const std::string fixtures = std::string(ZEL_FIXTURES_DIR) + "/ui/";
+    const std::string png = folder.Path("wide.png");
+    const std::string out = folder.Path("list.txt");
+    ASSERT_EQ(RunProgram(ZEL_UIRENDER_PATH,
+                         {"--data",
+                          folder.Dir().string(),
+                          "--li",
+                          "basic.li",
+                          "--lng",
+                          fixtures + "overlay_a.lng",
+                          "--restore",
+                          "--lng",
+                          fixtures + "overlay_b.lng",
+                          "--show",
+                          "WMenu",
+                          "--frames",
+                          "2",
+                          "--out",
+                          png,
+                          "--list",
+                          "--dump-props",
+                          "WMenu",
+                          "--dump-props",
+                          "WTitle"},
+                         out, folder.Path("errors.txt")),
+              0);
+    const std::string text = ReadWholeFileText(out);
+    EXPECT_EQ(text.substr(0, text.find("WMenu.")),
+              "0 TZelForm WTitle \n1 TZelTabForm WTitle_Page1 WTitle\n2 TZelTabForm WTitle_Page2 WTitle\n"
+              "3 TZelForm WMenu \n");
+    // Overlay A was restored before overlay B widened the menu.
+    EXPECT_NE(text.find("\nWMenu.Width=260\n"), std::string::npos);
+    EXPECT_NE(text.find("\nWTitle.Picture=title\n"), std::string::npos);
+    TPngPicture frame;
+    ASSERT_TRUE(DecodePng(ReadWholeFile(png), frame));
+    // Only the menu is shown.
+    EXPECT_GT(PixelAt(frame, 150, 100).B, 0);
+    EXPECT_EQ(PixelAt(frame, 400, 300), TColour{});
+}
+
 TEST_F(UiRender, ArchiveGivesTheSameTraceAndFrameAsLooseFiles) {
     const std::string loose = folder.Path("loose.png");
     const std::string looseTrace = Render(folder.Dir().string(), loose);

@@ -233,7 +233,8 @@ void PublishHandlers(THandlers& Owner, const TZelEngine& Engine, const TTrace& T
 // Loads the interface, then its fonts, then the pictures of both, then realigns: the game's order.
 class TData {
 public:
-    TData(const std::string& Dir, const TTrace& Trace) : dir_(Dir), trace_(Trace) {
+    TData(const std::string& Dir, const TTrace& Trace, TLogFollower& Log)
+        : dir_(Dir), trace_(Trace), log_(Log) {
         const std::string archivePath = Dir + "/game.zxc";
         if (FileExists(archivePath)) archive_ = std::make_unique<TFileFolder>(archivePath);
     }
@@ -271,11 +272,14 @@ private:
                 return;
             }
         }
+        // After what the log holds so far, so that the trace keeps the order of events.
+        log_.Follow();
         trace_.Line("missing picture " + Name);
     }
 
     std::string dir_;
     const TTrace& trace_;
+    TLogFollower& log_;
     std::unique_ptr<TFileFolder> archive_;
 };
 
@@ -473,7 +477,7 @@ int Run(const TOptions& Options) {
         engine.SetFontEngine(&fonts);
         if (!Options.Window) engine.SetTickSource(&fakeClock);
 
-        TData data(Options.DataDir, trace);
+        TData data(Options.DataDir, trace, log);
         data.Load(engine, fonts, surfaces, Options.InterfaceFile);
         THandlers handlers;
         PublishHandlers(handlers, engine, trace);
