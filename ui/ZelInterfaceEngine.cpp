@@ -11,6 +11,7 @@
 #include "platform/ZelClock.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceFile.h"
+#include "ui/ZelLabel.h"
 #include "ui/ZelLanguage.h"
 
 namespace zel {
@@ -471,6 +472,9 @@ void TZelInterfaceEngine::DeleteObjectByName(const std::string& Name) {
     if (!object) return;
     TZelForm* parentForm = AsForm(object->Parent());
     TZelForm* form = AsForm(object);
+    // The labels that show this label's caption in theirs.
+    std::vector<TZelLabel*> destinations;
+    if (Is(object, TZelLabel::StaticClass())) destinations = static_cast<TZelLabel*>(object)->Destinations;
     if (parentForm) {
         parentForm->DeleteChild(Name);
     } else {
@@ -478,11 +482,15 @@ void TZelInterfaceEngine::DeleteObjectByName(const std::string& Name) {
         if (form) form->DeleteChildren();
         DeleteObject(IndexOf(object));
     }
-    // The forget step has dropped every link to the object; the parent's lists are built again.
-    if (!form && parentForm && IndexOf(parentForm) >= 0) {
+    if (form) return;
+    // The forget step has dropped every link to the object; the parent's lists are built again and
+    // each destination reads its sources again, which names the missing one in its error line.
+    if (parentForm && IndexOf(parentForm) >= 0) {
         parentForm->CollectChildren();
         parentForm->BuildFocusList();
     }
+    for (TZelLabel* destination : destinations)
+        if (IndexOf(destination) >= 0) destination->SetSourceName(destination->SourcesList);
 }
 
 void TZelInterfaceEngine::Clear() {

@@ -9,6 +9,7 @@
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
 #include "tests/ui/EngineFixture.h"
+#include "ui/ZelLabel.h"
 
 namespace zel::testing {
 namespace {
@@ -64,7 +65,7 @@ TEST(InterfaceClasses, RegisteredInTheirFixedOrder) {
 
 TEST_F(EngineFixture, BasicFileGivesEveryObjectItsPropertiesAndDefaults) {
     engine.LoadFromFile(Fixture("basic.li"));
-    EXPECT_EQ(Names(), (Lines{"WTitle", "WTitle_Page1", "WTitle_Page2", "WMenu"}));
+    EXPECT_EQ(Names(), (Lines{"WTitle", "WTitle_Page1", "WTitle_Page2", "WTitle_BPlay", "WMenu"}));
     TZelForm& title = Get("WTitle");
     // Centred on the 800 x 600 screen.
     EXPECT_EQ(title.Left, 200);
@@ -80,8 +81,10 @@ TEST_F(EngineFixture, BasicFileGivesEveryObjectItsPropertiesAndDefaults) {
     EXPECT_EQ(Get("WTitle_Page1").ScreenX, 220);
     EXPECT_EQ(Get("WTitle_Page1").ScreenY, 190);
     EXPECT_EQ(Get("WTitle_Page2").Width, 0);
-    ASSERT_EQ(title.Children.size(), 2u);
+    ASSERT_EQ(title.Children.size(), 3u);
     EXPECT_EQ(title.Children[1]->Name(), "WTitle_Page2");
+    EXPECT_EQ(Get<TZelLabel>("WTitle_BPlay").OnMouseUp,
+              "ShowModal Form=\"WMenu\";ExecMethod Method=\"WTitle_BPlay_MouseUp\";");
     EXPECT_EQ(
         Distinct(log.Errors()),
         (Lines{kNoNames,
@@ -182,7 +185,7 @@ TEST_F(EngineFixture, ArchiveEntryLoadsWithItsHintAndAMissingEntryWithItsError) 
     CapturedLog archiveLog;
     engine.LoadFromFileFolder("BASIC.LI", archive);
     engine.LoadFromFileFolder("missing.li", archive);
-    EXPECT_EQ(Names(), (Lines{"WTitle", "WTitle_Page1", "WTitle_Page2", "WMenu"}));
+    EXPECT_EQ(Names(), (Lines{"WTitle", "WTitle_Page1", "WTitle_Page2", "WTitle_BPlay", "WMenu"}));
     EXPECT_EQ(archiveLog.Hints(), Lines{"TZelInterfaceEngine.LoadFromFileFolder(BASIC.LI,..) - Done"});
     EXPECT_EQ(archiveLog.Errors().back(),
               "TZelInterfaceEngine.LoadFromFileFolder(missing.li) - File do not exists in folder!");
@@ -468,7 +471,7 @@ TEST_F(EngineFixture, ScreenSizeChangeMakesEffectSurfacesOfFormsWithAnOpeningEff
 
 TEST_F(EngineFixture, PictureAndFontListsJoinTheFormsWithoutRepeats) {
     engine.LoadFromFile(Fixture("basic.li"));
-    EXPECT_EQ(engine.GetPicturesList(), "title\r\npage\r\nmenu");
+    EXPECT_EQ(engine.GetPicturesList(), "title\r\npage\r\nbutton\r\nbutton_over\r\nmenu");
     EXPECT_EQ(engine.GetFontsList(), "");
 }
 
@@ -491,6 +494,26 @@ TEST_F(EngineFixture, DeletedLinkedWidgetIsForgottenByItsSource) {
     Add<TEngineLink>("Copy2", "TEngineLink", "F").SetSource("After");
     engine.DeleteObjectByName("After");
     EXPECT_EQ(Get<TEngineLink>("Copy2").Source, nullptr);
+}
+
+TEST_F(EngineFixture, DeletedLabelLeavesItsSourcesAndDeletedSourceLeavesItsDestination) {
+    Add("F");
+    for (const char* name : {"S1", "S2", "D", "E"}) Add<TZelLabel>(name, "TZelLabel", "F");
+    Link();
+    Get<TZelLabel>("D").SetSourceName("S1;S2");
+    Get<TZelLabel>("E").SetSourceName("S1;S2");
+    engine.DeleteObjectByName("D");
+    // The source no longer reaches the deleted label when its caption changes.
+    Get<TZelLabel>("S1").SetCaption("changed");
+    EXPECT_EQ(Get<TZelLabel>("S1").Destinations, (std::vector<TZelLabel*>{&Get<TZelLabel>("E")}));
+    EXPECT_TRUE(log.Errors().empty());
+    engine.DeleteObjectByName("S1");
+    EXPECT_EQ(Get<TZelLabel>("E").SourcesList, "S2");
+    EXPECT_EQ(Get<TZelLabel>("E").Sources, (std::vector<TZelLabel*>{&Get<TZelLabel>("S2")}));
+    EXPECT_EQ(log.Errors(),
+              Lines{"Exception error in [TZelLabel.SetSourceName (ObjectName:\"E\")] S1 not found!"});
+    EXPECT_EQ(Names(), (Lines{"F", "S2", "E"}));
+    EXPECT_EQ(Get("F").Children.size(), 2u);
 }
 
 TEST_F(EngineFixture, DeletedFormInTheMiddleLeavesOnlyItsOwnPlaceInTheStack) {

@@ -38,6 +38,7 @@ TColour PixelAt(const TPngPicture& Picture, int X, int Y) {
 }
 
 const TColour kPage{0, 200, 0};
+const TColour kButtonOver{200, 100, 0};
 
 // The basic interface file with its three pictures in a data folder.
 class UiRender : public ::testing::Test {
@@ -48,15 +49,17 @@ protected:
         WritePicture(folder.Path("title.png"), 400, 300, {200, 0, 0});
         WritePicture(folder.Path("page.png"), 160, 100, kPage);
         WritePicture(folder.Path("menu.png"), 200, 120, {0, 0, 200});
+        WritePicture(folder.Path("button.png"), 120, 40, {200, 200, 0});
+        WritePicture(folder.Path("button_over.png"), 120, 40, kButtonOver);
     }
 
     // Runs the renderer on Dir with the basic scene; its standard output.
     std::string Render(const std::string& Dir, const std::string& Png) {
         const std::string out = folder.Path("trace.txt");
         const int status = RunProgram(ZEL_UIRENDER_PATH,
-                                      {"--data", Dir, "--li", "basic.li", "--show", "WTitle", "WMenu",
-                                       "--events", std::string(ZEL_FIXTURES_DIR) + "/ui/basic.events",
-                                       "--frames", "4", "--frame-ms", "16", "--out", Png, "--trace"},
+                                      {"--data", Dir, "--li", "basic.li", "--show", "WTitle", "--events",
+                                       std::string(ZEL_FIXTURES_DIR) + "/ui/basic.events", "--frames", "4",
+                                       "--frame-ms", "16", "--out", Png, "--trace"},
                                       out, folder.Path("errors.txt"));
         EXPECT_EQ(status, 0) << ReadWholeFileText(folder.Path("errors.txt"));
         return FileExists(out) ? ReadWholeFileText(out) : "";
@@ -74,8 +77,9 @@ TEST_F(UiRender, BasicSceneGivesTheExpectedTraceAndFrame) {
     ASSERT_TRUE(DecodePng(bytes, frame));
     ASSERT_EQ(frame.Width, 800);
     ASSERT_EQ(frame.Height, 600);
-    // Nothing outside the forms; the first page opaque on the centred title form, whose own picture
-    // and the menu's are drawn with their alphas over black; the second page is hidden.
+    // Nothing outside the forms; the first page and the play button (hovered) opaque on the
+    // centred title form, whose own picture and that of the menu the button showed are drawn with their
+    // alphas over black; the second page is hidden.
     EXPECT_EQ(PixelAt(frame, 10, 10), TColour{});
     // The page spans 220..379 x 190..289; the menu (100..299 x 80..199) covers its top left.
     EXPECT_EQ(PixelAt(frame, 220, 200), kPage);
@@ -91,6 +95,10 @@ TEST_F(UiRender, BasicSceneGivesTheExpectedTraceAndFrame) {
     EXPECT_GT(menu.B, 0);
     EXPECT_LT(menu.B, 200);
     EXPECT_EQ(PixelAt(frame, 450, 240), PixelAt(frame, 500, 400));
+    // The button spans 220..339 x 350..389; the pointer is still on it.
+    EXPECT_EQ(PixelAt(frame, 220, 350), kButtonOver);
+    EXPECT_EQ(PixelAt(frame, 339, 389), kButtonOver);
+    EXPECT_EQ(PixelAt(frame, 340, 389), PixelAt(frame, 500, 400));
 }
 
 TEST_F(UiRender, OverlaysApplyInTheirOrderAndTheObjectsAreListed) {
@@ -123,7 +131,7 @@ TEST_F(UiRender, OverlaysApplyInTheirOrderAndTheObjectsAreListed) {
     const std::string text = ReadWholeFileText(out);
     EXPECT_EQ(text.substr(0, text.find("WMenu.")),
               "0 TZelForm WTitle \n1 TZelTabForm WTitle_Page1 WTitle\n2 TZelTabForm WTitle_Page2 WTitle\n"
-              "3 TZelForm WMenu \n");
+              "3 TZelLabel WTitle_BPlay WTitle\n4 TZelForm WMenu \n");
     // Overlay A was restored before overlay B widened the menu.
     EXPECT_NE(text.find("\nWMenu.Width=260\n"), std::string::npos);
     EXPECT_NE(text.find("\nWTitle.Picture=title\n"), std::string::npos);
