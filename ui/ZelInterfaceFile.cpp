@@ -34,7 +34,11 @@ void CheckPropertyTag(const TZelXMLTag& P, std::string_view ClassName) {
 }
 
 void CreateDefaults(TZelXMLTag& Root, const TZelXMLTag& O) {
-    for (const auto& p : O.Tags()) {
+    // The lines there were when the block's turn came: a line for the class TZelDefaults adds to
+    // this very block.
+    const int lines = O.TagCount();
+    for (int i = 0; i < lines; ++i) {
+        const TZelXMLTag* p = O.GetTag(i);
         CheckPropertyTag(*p, "TZelInterfaceEngine");
         if (FirstValue(*p) != "DefLine")
             ObjectPassError("[ClassName:" + std::string(kDefaultsClass) + "] " +

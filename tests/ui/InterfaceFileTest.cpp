@@ -166,6 +166,19 @@ TEST_F(InterfaceFilePass, DefaultLinesFillOnlyObjectsOfTheExactClassThatLackTheP
     EXPECT_EQ(own->GetTag(3)->FindAttribute("n")->Value(), "Width");
 }
 
+TEST_F(InterfaceFilePass, DefaultLineForTheDefaultsClassAddsToTheBlockBeingRead) {
+    Create(
+        "<ZelInterface><o c=\"TZelDefaults\"><p n=\"DefLine\">TZelDefaults;Extra;x</p>"
+        "<p n=\"DefLine\">TProbePanel;Width;3</p></o>" +
+        Object("TProbePanel", "A") + "</ZelInterface>");
+    const TZelXMLTag* block = doc.FindTag("ZelInterface")->GetTag(0);
+    ASSERT_EQ(block->TagCount(), 3);
+    EXPECT_EQ(block->GetTag(2)->FindAttribute("n")->Value(), "Extra");
+    SetPropByTag(engine, doc);
+    EXPECT_EQ(Panel("A").Width, 3);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 TEST_F(InterfaceFilePass, PropertyPassSetsInDocumentOrderAndLogsRefusedValues) {
     Create(
         "<ZelInterface>" +
