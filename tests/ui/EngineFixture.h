@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "core/ZelBaseClasses.h"
-#include "render/ZelFont.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/ui/FakeHost.h"
 #include "tests/ui/RecordingGraphic.h"
 #include "ui/ZelForm.h"
-#include "ui/ZelInterfaceClasses.h"
 #include "ui/ZelInterfaceEngine.h"
+#include "ui/ZelUIRuntime.h"
 
 namespace zel::testing {
 
@@ -91,18 +90,14 @@ public:
 class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture() {
-        TZelClassReg& registry = CreateGlobalClassReg();
-        RegisterFontClasses(registry);
-        RegisterInterfaceClasses(registry);
+        // The program's start-up order, then the probe widgets.
+        TZelClassReg& registry = log.Runtime().Classes();
         registry.RegisterClass(TEngineButton::StaticClass());
         registry.RegisterClass(TEngineLink::StaticClass());
         engine.SetGraphic(graphic);
         engine.SetMusic(music);
     }
-    ~EngineFixture() override {
-        engine.Clear();
-        FreeGlobalClassReg();
-    }
+    ~EngineFixture() override { engine.Clear(); }
 
     template <class T = TZelForm>
     T& Add(const std::string& Name, const std::string& ClassName = "TZelForm",
@@ -159,7 +154,12 @@ protected:
         return Lines;
     }
 
-    CapturedLog log;
+    // The lines logged since Mark was taken from Lines.
+    static std::vector<std::string> Since(const std::vector<std::string>& Lines, std::size_t Mark) {
+        return {Lines.begin() + static_cast<std::ptrdiff_t>(std::min(Mark, Lines.size())), Lines.end()};
+    }
+
+    TCapturedLogIn<TZelUIRuntime> log;
     std::shared_ptr<TWidgetGraphic> graphic = std::make_shared<TWidgetGraphic>();
     std::shared_ptr<TFakeMusic> music = std::make_shared<TFakeMusic>();
     TZelInterfaceEngine engine;

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
 #include "tests/ui/EngineFixture.h"
+#include "ui/ZelInterfaceClasses.h"
 #include "ui/ZelLabel.h"
 
 namespace zel::testing {
@@ -182,12 +183,12 @@ TEST_F(EngineFixture, ArchiveEntryLoadsWithItsHintAndAMissingEntryWithItsError) 
         RunProgram(ZEL_ZXCPACK_PATH, {"build", archivePath, data}, folder.Path("out"), folder.Path("err")),
         0);
     TFileFolder archive(archivePath);
-    CapturedLog archiveLog;
+    const std::size_t hints = log.Hints().size();
     engine.LoadFromFileFolder("BASIC.LI", archive);
     engine.LoadFromFileFolder("missing.li", archive);
     EXPECT_EQ(Names(), (Lines{"WTitle", "WTitle_Page1", "WTitle_Page2", "WTitle_BPlay", "WMenu"}));
-    EXPECT_EQ(archiveLog.Hints(), Lines{"TZelInterfaceEngine.LoadFromFileFolder(BASIC.LI,..) - Done"});
-    EXPECT_EQ(archiveLog.Errors().back(),
+    EXPECT_EQ(Since(log.Hints(), hints), Lines{"TZelInterfaceEngine.LoadFromFileFolder(BASIC.LI,..) - Done"});
+    EXPECT_EQ(log.Errors().back(),
               "TZelInterfaceEngine.LoadFromFileFolder(missing.li) - File do not exists in folder!");
     EXPECT_FALSE(Get("WTitle").Invalidated);
     EXPECT_EQ(engine.Parser.TagCount(), 0);
@@ -570,13 +571,14 @@ TEST_F(EngineFixture, OverlayARestoreOverlayBRestoreReturnsToTheFile) {
 
 TEST_F(EngineFixture, OverlayWithAnUnknownPropertyEndsAtIt) {
     engine.LoadFromFile(Fixture("basic.li"));
-    CapturedLog overlayLog;
+    const std::size_t errors = log.Errors().size();
     engine.LoadModificator(Fixture("overlay_unknown.lng"));
     EXPECT_EQ(Get("WMenu").Left, 120);
     EXPECT_EQ(Get("WMenu").Top, 80);
     EXPECT_EQ(Get("WTitle").Picture, "title");
-    EXPECT_EQ(overlayLog.Errors(), Lines{"Exception error in [TZelInterfaceEngine.SetPropByTag] [Name:WMenu] "
-                                         "[Property:Colour] [Value:255]"});
+    EXPECT_EQ(Since(log.Errors(), errors),
+              Lines{"Exception error in [TZelInterfaceEngine.SetPropByTag] [Name:WMenu] "
+                    "[Property:Colour] [Value:255]"});
     engine.RestoreModProps();
     EXPECT_EQ(Get("WMenu").Left, 100);
 }

@@ -5,6 +5,7 @@
 
 #include "core/MemoryStream.h"
 #include "core/ZelBaseClasses.h"
+#include "core/ZelLogEngine.h"
 #include "core/ZelParser.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/ui/ProbeObjects.h"
@@ -29,11 +30,10 @@ void Parse(TZelParser& Doc, const std::string& Text) {
 class InterfaceFilePass : public ::testing::Test {
 protected:
     InterfaceFilePass() {
-        TZelClassReg& registry = CreateGlobalClassReg();
+        TZelClassReg& registry = log.Runtime().Classes();
         registry.RegisterClass(TProbePanel::StaticClass());
         registry.RegisterClass(TProbeSubPanel::StaticClass());
     }
-    ~InterfaceFilePass() override { FreeGlobalClassReg(); }
 
     // Runs the object pass on Text; the names of the objects made.
     Lines Create(const std::string& Text) {
@@ -106,10 +106,14 @@ TEST_F(InterfaceFilePass, ObjectPassLogsEachMalformedElementAndGoesOn) {
          {}},
     };
     for (const auto& c : cases) {
-        CapturedLog caseLog;
+        const std::size_t mark = log.Errors().size();
         engine.Clear();
         EXPECT_EQ(Create(c.Text), c.Names) << c.Text;
-        EXPECT_EQ(caseLog.Errors(), c.Errors) << c.Text;
+        // A different message writes out a repeat the log still holds back.
+        LogMessage("end of case");
+        const Lines errors = log.Errors();
+        EXPECT_EQ(Lines(errors.begin() + static_cast<std::ptrdiff_t>(mark), errors.end()), c.Errors)
+            << c.Text;
     }
 }
 

@@ -121,12 +121,13 @@ TEST_F(LanguageOverlay, RefusedValueIsLoggedAndItsOldValueRemembered) {
 
 TEST_F(LanguageOverlay, UnknownOrUnreadablePropertyEndsThePass) {
     for (const char* prop : {"NoSuch", "Secret"}) {
-        CapturedLog caseLog;
+        const std::size_t mark = log.Errors().size();
         modProps.ClearTags();
         Apply(Overlay(Change("X", "<p n=\"Caption\">kept</p><p n=\"" + std::string(prop) +
                                       "\">v</p><p n=\"Width\">1</p>") +
                       Change("Y", "<p n=\"Caption\">never</p>")));
-        EXPECT_EQ(caseLog.Errors(),
+        const Lines errors = log.Errors();
+        EXPECT_EQ(Lines(errors.begin() + static_cast<std::ptrdiff_t>(mark), errors.end()),
                   (Lines{"Exception error in [TZelInterfaceEngine.SetPropByTag] [Name:X] [Property:" +
                          std::string(prop) + "] [Value:v]"}));
         EXPECT_EQ(Panel("X").Caption, "kept");

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/ZelBaseClasses.h"
+#include "platform/AsciiCase.h"
 
 namespace zel::testing {
 

@@ -1,14 +1,9 @@
 #include "tools/uirender/UiRender.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/SFunctions.h"
 #include "core/ZelBaseClasses.h"
@@ -16,21 +11,23 @@
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
+#include "core/ZelRuntime.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelDisplaySDL.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
 #include "platform/ZelWindowHeadless.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
-#include "render/ZelFont.h"
 #include "render/ZelFontEngine.h"
 #include "render/ZelSurfaceEngine.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInputScript.h"
-#include "ui/ZelInterfaceClasses.h"
 #include "ui/ZelInterfaceEngine.h"
+#include "ui/ZelUIRuntime.h"
 
 namespace zel::uirender {
 
@@ -125,47 +122,35 @@ private:
     bool on_;
 };
 
-// The main log lives in a folder of its own; its error and warning lines join the trace as they
-// are written.
+// The runtime scope of the toolkit, with its main log in memory: the log's error and warning
+// lines join the trace as they are written.
 class TLogFollower {
 public:
-    TLogFollower(IClock& Clock, const TTrace& Trace) : trace_(Trace) {
-        folder_ = std::filesystem::temp_directory_path() / ("uirender_" + IntToStr(::getpid()));
-        std::filesystem::create_directories(folder_);
-        TZelLogEngine& log = CreateGlobalLogEngine(SystemFacts{}, Clock, folder_.string() + "/");
-        log.MainLog->Header.clear();
-        log.MainLog->Footer.clear();
-        log.MainLog->LinePrefix = "%MessageType; ";
+    TLogFollower(const TZelRuntimeSetup& Setup, const TTrace& Trace) : runtime_(Setup), trace_(Trace) {
+        TLogFile& main = *runtime_.Log().MainLog;
+        main.Header.clear();
+        main.Footer.clear();
+        main.LinePrefix = "%MessageType; ";
     }
-    ~TLogFollower() {
-        DestroyGlobalLogEngine();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    TLogFollower(const TLogFollower&) = delete;
-    TLogFollower& operator=(const TLogFollower&) = delete;
 
     // Prints the lines written since the last call.
     void Follow() {
-        const std::string path = (folder_ / "Log.txt").string();
-        if (!FileExists(path)) return;
-        const std::vector<std::string> lines = SplitLoadedText(ReadWholeFileText(path));
-        for (std::size_t i = printed_; i < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            if (line.rfind("ERROR !!! ", 0) == 0) trace_.Line("error: " + line.substr(10));
-            if (line.rfind("Warning! ", 0) == 0) trace_.Line("warning: " + line.substr(9));
-        }
-        printed_ = lines.size();
+        const std::vector<std::string>& written = runtime_.LogLines();
+        for (; printed_ < written.size(); ++printed_)
+            for (const std::string& line : SplitLoadedText(written[printed_])) {
+                if (line.rfind("ERROR !!! ", 0) == 0) trace_.Line("error: " + line.substr(10));
+                if (line.rfind("Warning! ", 0) == 0) trace_.Line("warning: " + line.substr(9));
+            }
     }
     // Writes a repeat still held back, then prints it.
     void Flush() {
-        if (TZelLogEngine* log = GlobalLogEngine()) log->MainLog->Close();
+        runtime_.Log().MainLog->Close();
         Follow();
     }
 
 private:
+    TZelUIRuntime runtime_;
     const TTrace& trace_;
-    std::filesystem::path folder_;
     std::size_t printed_ = 0;
 };
 
@@ -456,15 +441,17 @@ int Run(const TOptions& Options) {
     }
 
     FakeClock fakeClock(1000000);
-    if (!Options.Window) SetClock(&fakeClock);
     const TTrace trace(Options.Trace);
     int status = 0;
     {
-        TLogFollower log(Clock(), trace);
-        // The program's start-up order: the registry, the font class, the widget classes.
-        TZelClassReg& registry = CreateGlobalClassReg();
-        RegisterFontClasses(registry);
-        RegisterInterfaceClasses(registry);
+        // The program's start-up scope: the log, the class registry, the font and widget classes.
+        TZelRuntimeSetup setup;
+        setup.Log = TRuntimeLog::Memory;
+        if (!Options.Window) {
+            setup.Clock = &fakeClock;
+            setup.InstallClock = true;
+        }
+        TLogFollower log(setup, trace);
 
         TZelSurfaceEngine surfaces;
         surfaces.CreateSurface("MemorySurface", 800, 600, "", 0, false, 0);
@@ -531,9 +518,7 @@ int Run(const TOptions& Options) {
         for (const std::string& name : Options.DumpProps) DumpProps(engine, name);
         engine.Clear();
         log.Flush();
-        FreeGlobalClassReg();
     }
-    SetClock(nullptr);
     return status;
 }
 
