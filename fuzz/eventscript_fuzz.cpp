@@ -1,11 +1,12 @@
 // Queues arbitrary bytes as an event script and runs the queue against a target that checks each
 // call. Nothing may crash; every piece of the text becomes exactly one command, named by the text
-// before its first blank; and the queue is always empty after the run.
+// before its first blank (as a tag name); and the queue is always empty after the run.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
 #include "ui/ZelEventScript.h"
 
@@ -36,9 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.empty() != (script == nullptr)) std::abort();
     if (script) {
         if (script->TagCount() != static_cast<int>(pieces.size())) std::abort();
-        for (std::size_t i = 0; i < pieces.size(); ++i)
-            if (script->GetTag(static_cast<int>(i))->Name() != pieces[i].substr(0, pieces[i].find(' ')))
-                std::abort();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            // The command is the text before the first blank, as a tag name: without control
+            // characters at its ends when a blank follows it.
+            const std::size_t blank = pieces[i].find(' ');
+            const std::string name =
+                blank == std::string::npos
+                    ? pieces[i]
+                    : std::string(zel::TrimBlanks(std::string_view(pieces[i]).substr(0, blank)));
+            if (script->GetTag(static_cast<int>(i))->Name() != name) std::abort();
+        }
     }
     TCountingTarget target;
     zel::RunScriptQueue(queue, target);
