@@ -136,6 +136,9 @@ public:
     void QueueScript(const std::string& Script, const std::string& Sound) const;
     // Measures Picture into PictureWidth and PictureHeight.
     void MeasurePicture();
+    // The offset of a picture of PW x PH by the picture alignment and shifts; X and Y are left as
+    // they are when either measure is below 1.
+    void PictureOffsetFor(std::int32_t PW, std::int32_t PH, std::int32_t& X, std::int32_t& Y) const;
 
     std::int32_t DragStartX = 0, DragStartY = 0;
     // Inclusive screen rectangle: right = ScreenX + Width - 1.
