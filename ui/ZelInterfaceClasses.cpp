@@ -1,7 +1,10 @@
 #include "ui/ZelInterfaceClasses.h"
 
 #include "core/ZelBaseClasses.h"
+#include "ui/ZelCheckBox.h"
 #include "ui/ZelForm.h"
+#include "ui/ZelLabel.h"
+#include "ui/ZelProgressBar.h"
 
 namespace zel {
 
@@ -9,6 +12,10 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     // The other widget classes join here, in the order of kInterfaceClassNames, as they are built.
     Registry.RegisterClass(TZelForm::StaticClass());
     Registry.RegisterClass(TZelTabForm::StaticClass());
+    RegisterLabelClass(Registry);
+    RegisterCheckBoxClasses(Registry);
+    RegisterProgressBarClass(Registry);
+    RegisterLiteProgressClass(Registry);
 }
 
 }  // namespace zel
