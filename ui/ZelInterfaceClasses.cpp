@@ -2,9 +2,12 @@
 
 #include "core/ZelBaseClasses.h"
 #include "ui/ZelCheckBox.h"
+#include "ui/ZelEffectLabel.h"
 #include "ui/ZelForm.h"
+#include "ui/ZelHint.h"
 #include "ui/ZelLabel.h"
 #include "ui/ZelProgressBar.h"
+#include "ui/ZelRichLabel.h"
 
 namespace zel {
 
@@ -15,6 +18,9 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     RegisterLabelClass(Registry);
     RegisterCheckBoxClasses(Registry);
     RegisterProgressBarClass(Registry);
+    RegisterRichLabelClass(Registry);
+    RegisterHintClass(Registry);
+    RegisterEffectLabelClass(Registry);
     RegisterLiteProgressClass(Registry);
 }
 

@@ -80,7 +80,8 @@ inline const std::vector<TPictureSpec>& WidgetPictures() {
         {"bar_back", 204, 20, {20, 20, 20}, {180, 180, 180}},
         {"bar_fill", 200, 16, {0, 150, 220}, {0, 100, 160}, TMark::Stripes, {0, 180, 250}},
         {"bar_step", 10, 16, {230, 160, 0}, {120, 80, 0}},
-        {"dialog_box", 60, 40, {240, 230, 200}, {120, 80, 40}},
+        // Larger than any box: the box is put together from its corners.
+        {"dialog_box", 400, 240, {240, 230, 200}, {120, 80, 40}},
     };
     return specs;
 }

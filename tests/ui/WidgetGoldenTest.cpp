@@ -90,5 +90,37 @@ TEST_F(WidgetGolden, AClickOnTheSecondRadioButtonChecksItAloneAndRunsItsScript) 
     ExpectGolden(png, kFixtures + "labels/toggles.png");
 }
 
+// The lines of Trace that equal Line.
+std::size_t CountLines(const std::string& Trace, const std::string& Line) {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = Trace.find(Line + "\n", at)) != std::string::npos; at += Line.size())
+        if (at == 0 || Trace[at - 1] == '\n') ++n;
+    return n;
+}
+
+TEST_F(WidgetGolden, RichTextWithColoursATableALinkAndAJustifiedParagraph) {
+    Prepare("rich", "rich.li", "Sans14", 14);
+    const std::string png = folder.Path("rich.png");
+    const std::string trace =
+        Render("rich.li", {"--show", "WRich", "--events", kFixtures + "rich/link.events", "--frames", "4",
+                           "--frame-ms", "16", "--out", png});
+    EXPECT_EQ(trace.find("missing picture"), std::string::npos) << trace;
+    // The link widget has no name: its script is queued without a sender.
+    EXPECT_EQ(CountLines(trace, "script : ExecMethod Method=\"WRich_OpenShop\";"), 1u) << trace;
+    ExpectGolden(png, kFixtures + "rich/rich.png");
+}
+
+TEST_F(WidgetGolden, TheDialogTypesPartWayWithItsTypingSounds) {
+    Prepare("dialog", "dialog.li", "Sans14", 14);
+    const std::string png = folder.Path("dialog.png");
+    // Frames at 0, 50 .. 500 ms: the box grows until 200, a character is due every 50 ms from
+    // then (seven by 500), and the sound, certain at each chance, comes at 300, 400 and 500.
+    const std::string trace =
+        Render("dialog.li", {"--show", "WDialog", "--frames", "11", "--frame-ms", "50", "--out", png});
+    EXPECT_EQ(trace.find("missing picture"), std::string::npos) << trace;
+    EXPECT_EQ(CountLines(trace, "sound type"), 3u) << trace;
+    ExpectGolden(png, kFixtures + "dialog/dialog.png");
+}
+
 }  // namespace
 }  // namespace zel::testing
