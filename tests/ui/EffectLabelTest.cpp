@@ -187,6 +187,21 @@ TEST_F(EffectLabel, TheComputedBoxFitsOneLineOfTextWithItsMargins) {
     EXPECT_EQ(l.AutoWidth, 70);
 }
 
+TEST_F(EffectLabel, ShowingAgainOrRealigningStartsTheTypingOver) {
+    TZelEffectLabel& l = Typewriter();
+    EXPECT_EQ(ColoursAt(l, 2000).size(), 10u);
+    l.Realign();
+    EXPECT_TRUE(l.RestartPending);
+    EXPECT_EQ(ColoursAt(l, 3000).size(), 1u);
+    EXPECT_EQ(l.StartTime, kStart + 3000);
+    l.SetVisible(true);
+    EXPECT_TRUE(l.SkipArmed);
+    EXPECT_EQ(ColoursAt(l, 4000).size(), 1u);
+    // Hidden: nothing more is typed.
+    l.SetVisible(false);
+    EXPECT_TRUE(ColoursAt(l, 5000).empty());
+}
+
 class Hint : public testing::UiFixture {};
 
 TEST_F(Hint, EveryPublishedPropertyInOrderByLowerCaseName) {

@@ -221,5 +221,29 @@ TEST_F(RichLabel, CaptionLineBreaksAndTabsBecomeBlanksAndNothingIsLaidOutWithout
     EXPECT_TRUE(l.RichBlocks.empty());
 }
 
+// A host that remembers every object it was told is leaving.
+class TForgettingHost : public testing::TFakeHost {
+public:
+    void ForgetObject(const TZelObject* Dying) override {
+        Forgotten.push_back(Dying);
+        TFakeHost::ForgetObject(Dying);
+    }
+    std::vector<const TZelObject*> Forgotten;
+};
+
+TEST_F(RichLabel, TheEngineIsToldWhenALinkWidgetIsFreed) {
+    TForgettingHost host;
+    testing::AddTestFont(host.Fonts);
+    TZelRichLabel& l = *host.Add<TZelRichLabel>("R", "TZelRichLabel");
+    l.SetCaption("{Link Action x}a{/Link} {Link Action y}b{/Link}");
+    ASSERT_EQ(l.Links.size(), 2u);
+    const std::vector<const TZelObject*> links{l.Links[0].get(), l.Links[1].get()};
+    host.Forgotten.clear();
+    l.SetCaption("plain");
+    EXPECT_EQ(host.Forgotten, links);
+    host.Clear();
+    host.Fonts.Clear();
+}
+
 }  // namespace
 }  // namespace zel
