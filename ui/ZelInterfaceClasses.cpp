@@ -2,9 +2,12 @@
 
 #include "core/ZelBaseClasses.h"
 #include "ui/ZelCheckBox.h"
+#include "ui/ZelEffectLabel.h"
 #include "ui/ZelForm.h"
+#include "ui/ZelHint.h"
 #include "ui/ZelLabel.h"
 #include "ui/ZelProgressBar.h"
+#include "ui/ZelRichLabel.h"
 
 namespace zel {
 
@@ -12,15 +15,13 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     // The classes not built yet join in their places as they are built.
     Registry.RegisterClass(TZelForm::StaticClass());
     Registry.RegisterClass(TZelTabForm::StaticClass());
-    Registry.RegisterClass(TZelLabel::StaticClass());
-    Registry.RegisterClass(TZelCheckBox::StaticClass());
-    Registry.RegisterClass(TZelRadioButton::StaticClass());
-    // TZelMemo, TZelEdit, TZelSlider, TZelGrid, TZelSliderPlus, TZelGridPlus
-    Registry.RegisterClass(TZelProgressBar::StaticClass());
-    // TZelRichLabel, TZelHint, TZelMoving, TZelFigure, TZelInterfaceEffect,
-    // TZelInterfaceEffectScript, TZelTree, TZelEffectLabel
-    Registry.RegisterClass(TZelLiteProgress::StaticClass());
-    // TZelResourceStrings
+    RegisterLabelClass(Registry);
+    RegisterCheckBoxClasses(Registry);
+    RegisterProgressBarClass(Registry);
+    RegisterRichLabelClass(Registry);
+    RegisterHintClass(Registry);
+    RegisterEffectLabelClass(Registry);
+    RegisterLiteProgressClass(Registry);
 }
 
 }  // namespace zel

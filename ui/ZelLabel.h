@@ -153,10 +153,10 @@ public:
 protected:
     // The font the text is drawn with; none while it is unknown.
     TZelFont* FontForDrawing() const { return font_; }
-
-private:
     // The font engine's font named FontName; none when it has none.
     void LookUpFont();
+
+private:
     // One block of the text's characters From to To (1-based, inclusive).
     void CutBlock(const std::u16string& Text, std::int64_t From, std::int64_t To, bool Indented);
     // Draws Text at (X, Y) with the shadow first when Shadow is set.

@@ -14,9 +14,12 @@
 #include "tests/ui/FakeHost.h"
 #include "tests/ui/TestFonts.h"
 #include "ui/ZelCheckBox.h"
+#include "ui/ZelEffectLabel.h"
 #include "ui/ZelForm.h"
+#include "ui/ZelHint.h"
 #include "ui/ZelLabel.h"
 #include "ui/ZelProgressBar.h"
+#include "ui/ZelRichLabel.h"
 
 namespace zel::testing {
 
@@ -34,6 +37,9 @@ protected:
         RegisterLabelClass(registry);
         RegisterCheckBoxClasses(registry);
         RegisterProgressBarClass(registry);
+        RegisterRichLabelClass(registry);
+        RegisterHintClass(registry);
+        RegisterEffectLabelClass(registry);
         RegisterLiteProgressClass(registry);
         AddTestFont(host_.Fonts);
     }

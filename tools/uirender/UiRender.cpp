@@ -215,6 +215,11 @@ void PublishHandlers(THandlers& Owner, const TZelEngine& Engine, const TTrace& T
     Owner.Info = std::make_unique<TZelClassInfo>(builder.Build());
 }
 
+bool EndsWithPictureExtension(const std::string& Name) {
+    const std::string lower = AsciiLowerCase(Name);
+    return lower.ends_with(".png") || lower.ends_with(".jpg");
+}
+
 // Loads the interface, then its fonts, then the pictures of both, then realigns: the game's order.
 class TData {
 public:
@@ -245,8 +250,11 @@ public:
     }
 
 private:
+    // Name with ".png" or ".jpg" added; a name that ends in its extension already (a font's sheet)
+    // is also tried as it is.
     void LoadPicture(TZelSurfaceEngine& Surfaces, const std::string& Name) {
-        for (const char* extension : {".png", ".jpg"}) {
+        for (const char* extension : {"", ".png", ".jpg"}) {
+            if (!*extension && !EndsWithPictureExtension(Name)) continue;
             const std::string file = Name + extension;
             if (archive_ && archive_->IndexOf(file) >= 0) {
                 Surfaces.CreateSurfaceFromFileFolder(Name, file, *archive_);
