@@ -2,6 +2,8 @@
 
 #include "core/ZelBaseClasses.h"
 #include "ui/ZelForm.h"
+#include "ui/ZelGrid.h"
+#include "ui/ZelSlider.h"
 
 namespace zel {
 
@@ -9,6 +11,8 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     // The other widget classes join here, in the order of kInterfaceClassNames, as they are built.
     Registry.RegisterClass(TZelForm::StaticClass());
     Registry.RegisterClass(TZelTabForm::StaticClass());
+    RegisterSliderClass(Registry);
+    RegisterGridClass(Registry);
 }
 
 }  // namespace zel

@@ -15,8 +15,10 @@
 #include "tests/ui/TestFonts.h"
 #include "ui/ZelCheckBox.h"
 #include "ui/ZelForm.h"
+#include "ui/ZelGrid.h"
 #include "ui/ZelLabel.h"
 #include "ui/ZelProgressBar.h"
+#include "ui/ZelSlider.h"
 
 namespace zel::testing {
 
@@ -33,6 +35,8 @@ protected:
         RegisterFormClasses(registry);
         RegisterLabelClass(registry);
         RegisterCheckBoxClasses(registry);
+        RegisterSliderClass(registry);
+        RegisterGridClass(registry);
         RegisterProgressBarClass(registry);
         RegisterLiteProgressClass(registry);
         AddTestFont(host_.Fonts);
