@@ -275,14 +275,27 @@ std::string TZelGridBase::CellText(std::int64_t Index) const {
     return Utf16ToUtf8(CellList[static_cast<std::size_t>(Index)].Text);
 }
 
-std::int32_t TZelGridBase::CursorOffset(std::int32_t Offset) const {
+bool TZelGridBase::DrawCursor(std::int32_t Offset, const std::string& Target) {
+    IZelGraphic* graphic = Graphic();
+    if (!graphic || ColumnCount <= 0 || RowCount <= 0 || RowsHeight <= 0 || CellList.empty()) return false;
     std::int32_t w = 0, h = 0;
-    if (IZelGraphic* graphic = Graphic()) graphic->GetPictureSize(CursorPicture, w, h);
+    graphic->GetPictureSize(CursorPicture, w, h);
     const std::int64_t centre = (std::int64_t{RowsHeight} - h) / 2;
-    if (FixedRow)
-        return C(std::int64_t{DivisorHeight} + std::int64_t{RowsHeight} * (std::int64_t{Offset} + 1) +
-                 centre);
-    return C(std::int64_t{Offset} * RowsHeight + centre);
+    const std::int64_t d =
+        FixedRow ? DivisorHeight + std::int64_t{RowsHeight} * (std::int64_t{Offset} + 1) + centre
+                 : std::int64_t{Offset} * RowsHeight + centre;
+    if (!CursorPicture.empty())
+        graphic->Draw(CursorPicture, C(std::int64_t{ScreenX} + BorderWidth),
+                      C(std::int64_t{ScreenY} + BorderWidth + d), Target,
+                      Focused ? PictureAlpha : NotActiveCursorAlpha, nullptr, 0, 0);
+    return true;
+}
+
+void TZelGridBase::DrawCellPicture(const TCell& Cell, const TCellPlace& Place, const std::string& Target) {
+    IZelGraphic* graphic = Graphic();
+    if (!graphic || Cell.Picture.empty()) return;
+    graphic->Draw(Cell.Picture, C(std::int64_t{Place.X} + Place.PictureX),
+                  C(std::int64_t{Place.Y} + Place.PictureY), Target, PictureAlpha, nullptr, 0, 0);
 }
 
 TZelGridBase::TCellPlace TZelGridBase::PlaceCell(std::int32_t Index, std::int32_t FirstRow,
@@ -366,28 +379,37 @@ TZelGridBase::TCellPlace TZelGridBase::PlaceCell(std::int32_t Index, std::int32_
 // ---------------------------------------------------------------------------------------------
 // TZelGrid
 
+// The published properties both list widgets open with, in their order.
+template <class T>
+TZelClassBuilder<T, TZelFocusedObject>& GridHead(TZelClassBuilder<T, TZelFocusedObject>&& Builder) {
+    return Builder.Property("Position", &T::Position, &T::SetPosition)
+        .Property("LinkedObjectName", &T::LinkedObjectName, &T::SetLinkedObjectName)
+        .Property("CursorPicture", &T::CursorPicture)
+        .Property("NotActiveCursorAlpha", &T::NotActiveCursorAlpha);
+}
+
+// The published properties both list widgets close with, in their order; then the description.
+template <class T>
+TZelClassInfo GridTail(TZelClassBuilder<T, TZelFocusedObject>& Builder) {
+    return Builder.Property("RowsHeight", &T::RowsHeight, &T::SetRowsHeight)
+        .Property("BorderWidth", &T::BorderWidth)
+        .Property("FixedRow", &T::FixedRow, &T::SetFixedRow)
+        .Property("FixedFontName", &T::FixedFontName, &T::SetFixedFontName)
+        .Property("FixedColor", &T::FixedColor)
+        .Property("DivisorHeight", &T::DivisorHeight)
+        .Property("RowMouseOverColor", &T::RowMouseOverColor)
+        .Property("AddColumns", &T::AddColumns, &T::SetAddColumns)
+        .Property("Columns", &T::ColumnsText, &T::SetColumns)
+        .Property("AddCells", &T::AddCells, &T::SetAddCells)
+        .Property("Cells", &T::GetCells, &T::SetCells)
+        .Property("Delimiter", &T::Delimiter, &T::SetDelimiter)
+        .Creatable()
+        .Build();
+}
+
 const TZelClassInfo& TZelGrid::StaticClass() {
-    using T = TZelGrid;
     static const TZelClassInfo info =
-        TZelClassBuilder<T, TZelFocusedObject>("TZelGrid")
-            .Property("Position", &T::Position, &T::SetPosition)
-            .Property("LinkedObjectName", &T::LinkedObjectName, &T::SetLinkedObjectName)
-            .Property("CursorPicture", &T::CursorPicture)
-            .Property("NotActiveCursorAlpha", &T::NotActiveCursorAlpha)
-            .Property("RowsHeight", &T::RowsHeight, &T::SetRowsHeight)
-            .Property("BorderWidth", &T::BorderWidth)
-            .Property("FixedRow", &T::FixedRow, &T::SetFixedRow)
-            .Property("FixedFontName", &T::FixedFontName, &T::SetFixedFontName)
-            .Property("FixedColor", &T::FixedColor)
-            .Property("DivisorHeight", &T::DivisorHeight)
-            .Property("RowMouseOverColor", &T::RowMouseOverColor)
-            .Property("AddColumns", &T::AddColumns, &T::SetAddColumns)
-            .Property("Columns", &T::ColumnsText, &T::SetColumns)
-            .Property("AddCells", &T::AddCells, &T::SetAddCells)
-            .Property("Cells", &T::GetCells, &T::SetCells)
-            .Property("Delimiter", &T::Delimiter, &T::SetDelimiter)
-            .Creatable()
-            .Build();
+        GridTail(GridHead(TZelClassBuilder<TZelGrid, TZelFocusedObject>("TZelGrid")));
     return info;
 }
 
@@ -588,33 +610,239 @@ void TZelGrid::KeyDown(TZelObject*, std::uint16_t& Key, TShiftState) {
 
 void TZelGrid::Draw(const std::string& Target) {
     TZelGridBase::Draw(Target);
-    IZelGraphic* graphic = Graphic();
-    if (!graphic || ColumnCount <= 0 || RowCount <= 0 || RowsHeight <= 0 || CellList.empty()) return;
-    const std::int32_t d = CursorOffset(Position - TopRow);
-    graphic->Draw(CursorPicture, C(std::int64_t{ScreenX} + BorderWidth),
-                  C(std::int64_t{ScreenY} + BorderWidth + d), Target,
-                  Focused ? PictureAlpha : NotActiveCursorAlpha, nullptr, 0, 0);
-    const std::int32_t n = VisibleCount(FixedRow);
-    auto drawRow = [&](std::int64_t Row) {
-        for (std::int64_t i = Row * ColumnCount; i < (Row + 1) * ColumnCount; ++i) {
-            if (i < 0 || i >= static_cast<std::int64_t>(CellList.size())) continue;
-            const TCellPlace place = PlaceCell(static_cast<std::int32_t>(i), TopRow, HoverRow);
-            if (!place.Font) continue;
-            const TCell& cell = CellList[static_cast<std::size_t>(i)];
-            if (!cell.Picture.empty())
-                graphic->Draw(cell.Picture, C(std::int64_t{place.X} + place.PictureX),
-                              C(std::int64_t{place.Y} + place.PictureY), Target, PictureAlpha, nullptr, 0, 0);
-            place.Font->DrawText(C(std::int64_t{place.X} + place.TextX),
-                                 C(std::int64_t{place.Y} + place.TextY), place.Color, 255, cell.Text, Target,
-                                 0, 255, 0);
+    if (!DrawCursor(Position - TopRow, Target)) return;
+    ForShownCells(TopRow, [&](std::int32_t, std::int32_t I) {
+        const TCellPlace place = PlaceCell(I, TopRow, HoverRow);
+        if (!place.Font) return;
+        const TCell& cell = CellList[static_cast<std::size_t>(I)];
+        DrawCellPicture(cell, place, Target);
+        place.Font->DrawText(C(std::int64_t{place.X} + place.TextX), C(std::int64_t{place.Y} + place.TextY),
+                             place.Color, 255, cell.Text, Target, 0, 255, 0);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// TZelGridPlus
+
+const TZelClassInfo& TZelGridPlus::StaticClass() {
+    using T = TZelGridPlus;
+    static const TZelClassInfo info =
+        GridTail(GridHead(TZelClassBuilder<T, TZelFocusedObject>("TZelGridPlus"))
+                     .Property("Cursor", &T::Cursor)
+                     .Property("CursorHeight", &T::CursorHeight, &T::SetCursorHeight)
+                     .Property("CursorColor", &T::CursorColor)
+                     .Property("CursorAlpha", &T::CursorAlpha)
+                     .Property("CursorTextColor", &T::CursorTextColor));
+    return info;
+}
+
+void RegisterGridPlusClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelGridPlus::StaticClass()); }
+
+void TZelGridPlus::Assign(const TZelObject* Source) { TZelGridBase::Assign(Source); }
+
+void TZelGridPlus::ForgetObject(const TZelObject* Dying) {
+    TZelGridBase::ForgetObject(Dying);
+    if (LinkedSlider == Dying) LinkedSlider = nullptr;
+}
+
+void TZelGridPlus::Follow() {
+    if (LinkedSlider) LinkedSlider->FollowScroll(Position);
+}
+
+void TZelGridPlus::ScrollTo(std::int32_t Value) {
+    const std::int64_t m =
+        RowsHeight > 0 ? (std::int64_t{Height} - 2 * std::int64_t{BorderWidth}) / RowsHeight : 0;
+    std::int64_t p = Value;
+    if (p > RowCount - m) p = RowCount - m;
+    Position = C(std::max<std::int64_t>(p, 0));
+}
+
+void TZelGridPlus::SetPosition(std::int32_t Value) {
+    ScrollTo(Value);
+    Follow();
+}
+
+void TZelGridPlus::SetCursorHeight(std::int32_t Value) {
+    CursorHeight = Value;
+    if (RowsHeight != 0 && RowsHeight < CursorHeight) CursorHeight = RowsHeight;
+    if (CursorHeight < 0) CursorHeight = 0;
+}
+
+void TZelGridPlus::SetFixedRow(bool Value) {
+    FixedRow = Value;
+    // One row fewer than AddCells and the bar's own link give the bar: the header is counted out
+    // here but not there.
+    if (LinkedSlider) LinkedSlider->Max = FixedRow ? RowCount - 2 : RowCount - 1;
+}
+
+void TZelGridPlus::SetAddCells(const std::string& Value) {
+    if (Value.empty()) return;
+    struct TAfter {
+        TZelGridPlus& Grid;
+        bool Added;
+        ~TAfter() {
+            if (Added) {
+                if (Grid.LinkedSlider) Grid.LinkedSlider->SetMax(Grid.SliderRows());
+                Grid.Position = 0;
+            }
+            Grid.Invalidate();
         }
     };
-    if (FixedRow) {
-        drawRow(0);
-        for (std::int64_t r = std::int64_t{TopRow} + 1; r <= std::int64_t{TopRow} + n; ++r) drawRow(r);
-    } else {
-        for (std::int64_t r = TopRow; r < std::int64_t{TopRow} + n; ++r) drawRow(r);
+    TAfter after{*this, !ColumnList.empty()};
+    AppendCells(Value);
+}
+
+void TZelGridPlus::SetLinkedObjectName(const std::string& Value) {
+    LinkedObjectName = Value;
+    TZelEngine* engine = GetEngine();
+    // An object of another class keeps the name but is no scroll bar of this grid.
+    if (auto* slider = engine ? dynamic_cast<TZelSliderPlus*>(engine->GetObjectByName(Value)) : nullptr) {
+        slider->Max = SliderRows();
+        LinkedSlider = slider;
+        slider->Linked = this;
+        if (VisibleRows > 0) slider->SetPageSize(VisibleRows);
     }
+    Invalidate();
+}
+
+void TZelGridPlus::Realign() {
+    TZelGridBase::Realign();
+    if (RowsHeight <= 0) return;
+    VisibleRows = C(std::min<std::int64_t>(
+        (std::int64_t{Height} - 2 * std::int64_t{BorderWidth}) / RowsHeight, RowCount));
+    if (!LinkedObjectName.empty() && LinkedSlider) LinkedSlider->SetPageSize(VisibleRows);
+}
+
+void TZelGridPlus::MouseDown(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                             std::int32_t Y) {
+    TZelFocusedObject::MouseDown(Sender, Button, Shift, X, Y);
+    if (Button != mbLeft || !HitTest(X, Y) || RowsHeight <= 0) return;
+    const std::int64_t n = VisibleCount(FixedRow);
+    const std::int64_t top = std::int64_t{ScreenY} + BorderWidth;
+    if (!FixedRow && top < Y && Y < top + n * RowsHeight) SelectedRow = C((Y - top) / RowsHeight + Position);
+    const std::int64_t band = top + DivisorHeight;
+    if ((Shift & ssDouble) && band < Y && Y < band + n * RowsHeight) QueueWithSound(OnDblClick);
+}
+
+void TZelGridPlus::MouseWheel(TZelObject*, TShiftState, std::int32_t WheelDelta, TPoint, bool&) {
+    if (Focused) {
+        if (WheelDelta >= 0)
+            Position = std::max(Position - 1, 0);
+        else if (!FixedRow)
+            Position = std::min(Position + 1, RowCount - VisibleCount(false));
+        if (LinkedSlider && LinkedSlider->Visible) Follow();
+        QueueWithSound(OnMouseDown);
+    }
+    Invalidate();
+}
+
+void TZelGridPlus::KeyDown(TZelObject*, std::uint16_t& Key, TShiftState) {
+    if (!Focused) return;
+    const std::int32_t n = VisibleCount(FixedRow);
+    const std::int32_t R = RowCount;
+    std::int32_t& S = SelectedRow;
+    std::int32_t& P = Position;
+    switch (Key) {
+        case kPageUp:
+            if (!Cursor) {
+                P = std::max(P - n + 1, 0);
+                break;
+            }
+            {
+                const std::int32_t s2 = std::max(S - n + 1, 0);
+                if (S < P) {
+                    S = s2;
+                    P = S;
+                } else {
+                    const std::int32_t base = S >= P + n ? s2 : P;
+                    S = s2;
+                    P = std::max(base - n + 1, 0);
+                }
+            }
+            break;
+        case kPageDown:
+            if (Cursor) {
+                const std::int32_t s2 = std::min(S + n - 1, R - 1);
+                if (S < P) {
+                    S = s2;
+                    P = S;
+                } else if (S >= P + n) {
+                    S = s2;
+                    P = S - n + 1;
+                } else {
+                    S = s2;
+                    P += n - 1;
+                }
+            } else {
+                P += n - 1;
+            }
+            P = std::min(P, R - n);
+            break;
+        case kEnd:
+            P = R > n ? R - n : 0;
+            if (Cursor) S = R - 1;
+            break;
+        case kHome:
+            P = 0;
+            if (Cursor) S = 0;
+            break;
+        case kUp:
+            if (!Cursor) {
+                P = std::max(P - 1, 0);
+                break;
+            }
+            S = std::max(S - 1, 0);
+            if (S < P) P = S;
+            if (S >= P + n - 1) P = S - n + 1;
+            break;
+        case kDown:
+            if (!Cursor) {
+                P = std::min(P + 1, R - n);
+                break;
+            }
+            S = std::min(S + 1, R - 1);
+            if (S > P + n - 1) P = std::min(S - n + 1, R - n);
+            if (S < P) P = std::min(S, R - n);
+            break;
+        default:
+            return;
+    }
+    QueueWithSound(OnMouseDown);
+    Follow();
+    Invalidate();
+}
+
+void TZelGridPlus::Draw(const std::string& Target) {
+    TZelGridBase::Draw(Target);
+    // The cursor picture stands for the selected row even while it is scrolled out of view.
+    if (!DrawCursor(SelectedRow - Position, Target)) return;
+    VisibleRows = VisibleCount(FixedRow);
+    IZelGraphic* graphic = Graphic();
+    ForShownCells(Position, [&](std::int32_t Row, std::int32_t I) {
+        DrawnRow = Row;
+        const TCellPlace place = PlaceCell(I, Position, -1);
+        if (!place.Font) return;
+        const TCell& cell = CellList[static_cast<std::size_t>(I)];
+        const std::int32_t x = place.X, y = place.Y, W = place.W, H = place.H;
+        std::uint32_t colour = place.Color;
+        std::int32_t limit = 0;
+        if (Cursor) {
+            const std::int32_t t = C(y + (std::int64_t{H} - CursorHeight) / 2);
+            if (DrawnRow == SelectedRow) {
+                graphic->DrawRect({x, t, C(std::int64_t{x} + W), C(std::int64_t{t} + CursorHeight)}, true,
+                                  Target, static_cast<std::uint32_t>(CursorColor), CursorAlpha);
+                colour = static_cast<std::uint32_t>(CursorTextColor);
+            }
+        } else {
+            graphic->DrawRect({x, y, C(std::int64_t{x} + W), C(std::int64_t{y} + H)}, true, Target,
+                              static_cast<std::uint32_t>(cell.CellColor),
+                              static_cast<std::uint8_t>(cell.CellAlpha));
+            limit = W;
+        }
+        DrawCellPicture(cell, place, Target);
+        place.Font->DrawText(C(std::int64_t{x} + place.TextX), C(std::int64_t{y} + place.TextY), colour, 255,
+                             cell.Text, Target, limit, 255, 0);
+    });
 }
 
 }  // namespace zel

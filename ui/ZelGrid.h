@@ -131,8 +131,25 @@ protected:
     std::int32_t AppendCells(const std::string& Value);
     // Places cell Index with FirstRow as the first data row shown and HoverScreenRow hovered.
     TCellPlace PlaceCell(std::int32_t Index, std::int32_t FirstRow, std::int32_t HoverScreenRow);
-    // The screen offset of the cursor picture for a selected row Offset rows below the first shown.
-    std::int32_t CursorOffset(std::int32_t Offset) const;
+    // Calls Visit(Row, Index) for every existing cell of the rows shown with FirstRow as the first
+    // data row: the header row first with FixedRow, then the data rows in view.
+    template <class F>
+    void ForShownCells(std::int32_t FirstRow, F Visit) const {
+        const std::int64_t n = VisibleCount(FixedRow);
+        auto row = [&](std::int64_t Row) {
+            for (std::int64_t i = Row * ColumnCount; i < (Row + 1) * ColumnCount; ++i)
+                if (i >= 0 && i < static_cast<std::int64_t>(CellList.size()))
+                    Visit(static_cast<std::int32_t>(Row), static_cast<std::int32_t>(i));
+        };
+        const std::int64_t first = std::int64_t{FirstRow} + (FixedRow ? 1 : 0);
+        if (FixedRow) row(0);
+        for (std::int64_t r = first; r < first + n; ++r) row(r);
+    }
+    // Draws the cursor picture for the selected row Offset rows below the first shown; False when
+    // the grid has no rows to draw.
+    bool DrawCursor(std::int32_t Offset, const std::string& Target);
+    // The cell's picture at its place, with the widget's opacity; nothing without a picture.
+    void DrawCellPicture(const TCell& Cell, const TCellPlace& Place, const std::string& Target);
     // The sound of SoundMouseDown before the script Script.
     void QueueWithSound(const std::string& Script) const { QueueScript(Script, SoundMouseDown); }
 
@@ -183,7 +200,51 @@ private:
     void AfterMove();
 };
 
-// Registers TZelGrid.
+class TZelGridPlus : public TZelGridBase {
+public:
+    TZelGridPlus() : TZelGridBase(true) {}
+
+    static const TZelClassInfo& StaticClass();
+    const TZelClassInfo& ClassInfo() const override { return StaticClass(); }
+
+    void Assign(const TZelObject* Source) override;
+    void ForgetObject(const TZelObject* Dying) override;
+    void Realign() override;
+    void KeyDown(TZelObject* Sender, std::uint16_t& Key, TShiftState Shift) override;
+    void MouseDown(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                   std::int32_t Y) override;
+    void MouseWheel(TZelObject* Sender, TShiftState Shift, std::int32_t WheelDelta, TPoint MousePos,
+                    bool& Handled) override;
+    void Draw(const std::string& Target) override;
+
+    void SetAddCells(const std::string& Value) override;
+    void SetFixedRow(bool Value) override;
+    void SetLinkedObjectName(const std::string& Value) override;
+    // Scrolls to Value (clamped) and has the slider plus follow; no script, no invalidation.
+    void SetPosition(std::int32_t Value) override;
+    // The same clamping without telling the slider plus.
+    void ScrollTo(std::int32_t Value);
+    void SetCursorHeight(std::int32_t Value);
+    void SetLinkedSlider(TZelSliderPlus* Slider) { LinkedSlider = Slider; }
+
+    TZelSliderPlus* LinkedSlider = nullptr;
+    std::int32_t SelectedRow = 0;
+    std::int32_t VisibleRows = 0;
+    bool Cursor = false;
+    std::int32_t CursorHeight = 0;
+    std::int32_t CursorColor = 0;
+    std::uint8_t CursorAlpha = 0;
+    std::int32_t CursorTextColor = 0;
+    std::int32_t DrawnRow = 0;
+
+private:
+    void Follow();
+    // The row count the slider plus takes as its maximum.
+    std::int32_t SliderRows() const { return FixedRow ? RowCount - 1 : RowCount; }
+};
+
+// Registers TZelGrid and TZelGridPlus (each in its place of the start-up order).
 void RegisterGridClass(TZelClassReg& Registry);
+void RegisterGridPlusClass(TZelClassReg& Registry);
 
 }  // namespace zel

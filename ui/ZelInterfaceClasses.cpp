@@ -13,6 +13,8 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     Registry.RegisterClass(TZelTabForm::StaticClass());
     RegisterSliderClass(Registry);
     RegisterGridClass(Registry);
+    RegisterSliderPlusClass(Registry);
+    RegisterGridPlusClass(Registry);
 }
 
 }  // namespace zel

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,7 +104,67 @@ private:
     TAxis Axis() const;
 };
 
-// Registers TZelSlider.
+class TZelSliderPlus : public TZelSliderBase {
+public:
+    static const TZelClassInfo& StaticClass();
+    const TZelClassInfo& ClassInfo() const override { return StaticClass(); }
+
+    void Assign(const TZelObject* Source) override;
+    void SetWidth(std::int32_t Value) override;
+    void Realign() override;
+    void MouseDown(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                   std::int32_t Y) override;
+    void MouseMove(TZelObject* Sender, TShiftState Shift, std::int32_t X, std::int32_t Y) override;
+    void MouseUp(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                 std::int32_t Y) override;
+    void Draw(const std::string& Target) override;
+
+    void SetLinkedObjectName(const std::string& Value) override;
+    // Stores the rows (the linked grid plus's count wins) and lays the track out again.
+    void SetMax(std::int32_t Value) override;
+    // Moves the thumb to place Value (clamped to the places) and scrolls the grid to its row.
+    void SetPosition(std::int32_t Value) override;
+    void SetOrientation(TTrackBarOrientation Value) override;
+    void SetUpPicture(const std::string& Value) override;
+    void SetDownPicture(const std::string& Value) override;
+    void SetBarPicture(const std::string& Value);
+    // Stores Value and lays the bar out again (the setter of every layout property).
+    void SetLayoutValue(std::int32_t TZelSliderPlus::*Field, std::int32_t Value);
+
+    // A new number of rows on view lays the track out; the same number again does nothing.
+    void SetPageSize(std::int32_t Rows);
+    // Limits Row to the rows that can come first and scrolls the grid plus there without a call back.
+    void SetScrollPos(std::int32_t Row);
+    // Puts the thumb on the place of the grid's first row on view Row.
+    void FollowScroll(std::int32_t Row);
+    // Places the buttons, measures the thumb and lays the track out.
+    void UpdateLayout();
+    // The places and the thumb from Max, PageSize and the buttons (hidden when all rows fit).
+    void LayOutTrack();
+
+    std::int32_t ScrollPos = 0;
+    std::int32_t ThumbHeight = 0;
+    std::int32_t PageSize = 0;
+    std::int32_t BarWidth = 0, BarHeight = 0;
+    std::int32_t UpShiftLeft = 0, UpShiftTop = 0, DownShiftLeft = 0, DownShiftTop = 0;
+    std::string ShownBarPicture;
+    std::int32_t PixelsPerRow = 0;
+    std::int32_t GrabX = 0, GrabY = 0;
+    // Screen y of the thumb's top for each place, top to bottom.
+    std::vector<std::int32_t> TrackPositions;
+    std::int32_t ThumbY = 0;
+    std::int32_t SettledThumbY = 0;
+    std::int32_t BarMinHeight = 0;
+
+private:
+    bool OverThumb(std::int32_t X, std::int32_t Y) const;
+    // The place nearest to ThumbY; none when ThumbY lies on a boundary. Whole halves and an
+    // inclusive upper bound for the snap of a release, exact halves for a drag.
+    std::optional<std::size_t> NearestPlace(bool Snap) const;
+};
+
+// Registers TZelSlider and TZelSliderPlus (each in its place of the start-up order).
 void RegisterSliderClass(TZelClassReg& Registry);
+void RegisterSliderPlusClass(TZelClassReg& Registry);
 
 }  // namespace zel

@@ -37,6 +37,8 @@ protected:
         RegisterCheckBoxClasses(registry);
         RegisterSliderClass(registry);
         RegisterGridClass(registry);
+        RegisterSliderPlusClass(registry);
+        RegisterGridPlusClass(registry);
         RegisterProgressBarClass(registry);
         RegisterLiteProgressClass(registry);
         AddTestFont(host_.Fonts);
