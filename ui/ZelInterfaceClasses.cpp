@@ -4,6 +4,7 @@
 #include "ui/ZelForm.h"
 #include "ui/ZelGrid.h"
 #include "ui/ZelSlider.h"
+#include "ui/ZelTree.h"
 
 namespace zel {
 
@@ -15,6 +16,7 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     RegisterGridClass(Registry);
     RegisterSliderPlusClass(Registry);
     RegisterGridPlusClass(Registry);
+    RegisterTreeClass(Registry);
 }
 
 }  // namespace zel

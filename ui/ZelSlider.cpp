@@ -5,6 +5,7 @@
 
 #include "core/ZelNumbers.h"
 #include "ui/ZelGrid.h"
+#include "ui/ZelTree.h"
 
 namespace zel {
 
@@ -122,15 +123,16 @@ TZelClassBuilder<T, TZelInterfaceObject>& ButtonPictures(TZelClassBuilder<T, TZe
 // Stores the name; when it names a grid of class G, links both ways and takes its last row as the
 // maximum. Another object (or none) keeps the name unlinked.
 template <class G, class S>
-void LinkGrid(S& Bar, const std::string& Value) {
+bool LinkGrid(S& Bar, const std::string& Value) {
     Bar.LinkedObjectName = Value;
     TZelEngine* engine = Bar.GetEngine();
     auto* grid = engine ? dynamic_cast<G*>(engine->GetObjectByName(Value)) : nullptr;
-    if (!grid) return;
+    if (!grid) return false;
     Bar.Linked = grid;
     grid->LinkedObjectName = Bar.Name();
     grid->SetLinkedSlider(&Bar);
     Bar.Max = grid->RowCount - 1;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +170,16 @@ void TZelSlider::Assign(const TZelObject* Source) {
     if (const auto* s = dynamic_cast<const TZelSlider*>(Source)) AssignBar(*s);
 }
 
-void TZelSlider::SetLinkedObjectName(const std::string& Value) { LinkGrid<TZelGrid>(*this, Value); }
+void TZelSlider::SetLinkedObjectName(const std::string& Value) {
+    if (LinkGrid<TZelGrid>(*this, Value)) return;
+    TZelEngine* engine = GetEngine();
+    auto* tree = engine ? dynamic_cast<TZelTree*>(engine->GetObjectByName(Value)) : nullptr;
+    if (!tree) return;
+    Linked = tree;
+    tree->LinkedObjectName = Name();
+    tree->SetLinkedSlider(this);
+    Max = tree->CountRows() - tree->RowsShown;
+}
 
 void TZelSlider::SetMax(std::int32_t Value) {
     Max = Value;
@@ -183,6 +194,7 @@ void TZelSlider::SetPosition(std::int32_t Value) {
     if (Value > Max) Position = Max;
     if (Position != old) QueueScript(OnChange, "");
     if (auto* grid = dynamic_cast<TZelGrid*>(Linked)) grid->SetPosition(Position);
+    if (auto* tree = dynamic_cast<TZelTree*>(Linked)) tree->ScrollTo(Position);
     Invalidate();
 }
 

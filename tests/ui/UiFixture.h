@@ -19,6 +19,7 @@
 #include "ui/ZelLabel.h"
 #include "ui/ZelProgressBar.h"
 #include "ui/ZelSlider.h"
+#include "ui/ZelTree.h"
 
 namespace zel::testing {
 
@@ -40,6 +41,7 @@ protected:
         RegisterSliderPlusClass(registry);
         RegisterGridPlusClass(registry);
         RegisterProgressBarClass(registry);
+        RegisterTreeClass(registry);
         RegisterLiteProgressClass(registry);
         AddTestFont(host_.Fonts);
     }
