@@ -393,8 +393,7 @@ void TZelLabel::ArrangeTextBlocks() {
     }
 }
 
-void TZelLabel::ApplyDelimiter() {
-    if (Delimiter.empty() || RawCaption.empty()) return;
+std::u16string GroupDigits(std::u16string_view Text, const std::string& Delimiter) {
     const std::u16string separator = Delimiter.size() >= 2 ? Utf8ToUtf16(Delimiter.substr(1, 1)) : u"";
     std::u16string shown;
     std::u16string digits;
@@ -406,7 +405,7 @@ void TZelLabel::ApplyDelimiter() {
         }
         digits.clear();
     };
-    for (const char16_t c : RawCaption) {
+    for (const char16_t c : Text) {
         if (c >= u'0' && c <= u'9') {
             digits += c;
             continue;
@@ -415,6 +414,12 @@ void TZelLabel::ApplyDelimiter() {
         shown += c;
     }
     flush();
+    return shown;
+}
+
+void TZelLabel::ApplyDelimiter() {
+    if (Delimiter.empty() || RawCaption.empty()) return;
+    const std::u16string shown = GroupDigits(RawCaption, Delimiter);
     ShownCaption = shown;
     BuildTextBlocks();
     ArrangeTextBlocks();

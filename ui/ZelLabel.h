@@ -171,6 +171,10 @@ private:
     bool updatingDestinations_ = false;
 };
 
+// Text with the second character of Delimiter (one byte taken as UTF-8) before every group of
+// three digits, counted from the right, of each run of four or more decimal digits.
+std::u16string GroupDigits(std::u16string_view Text, const std::string& Delimiter);
+
 // Registers TZelLabel.
 void RegisterLabelClass(TZelClassReg& Registry);
 

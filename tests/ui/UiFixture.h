@@ -1,7 +1,8 @@
 #pragma once
-// The one global set-up of the widget tests: the captured log, the class registry with the font
-// and widget classes in their start-up order, and a host engine with the test font. Classes of a
-// test itself are registered after them with Register.
+// The one set-up of the widget tests: the renderer's runtime scope with its log in memory (so the
+// font class is registered), stand-in classes of a test, then every widget class in its start-up
+// order, and a host engine with the test font. Classes of a test itself are registered after them
+// with Register.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,17 +10,11 @@
 #include <vector>
 
 #include "core/ZelBaseClasses.h"
-#include "render/ZelFont.h"
+#include "render/ZelRenderRuntime.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/ui/FakeHost.h"
 #include "tests/ui/TestFonts.h"
-#include "ui/ZelCheckBox.h"
-#include "ui/ZelEffectLabel.h"
-#include "ui/ZelForm.h"
-#include "ui/ZelHint.h"
-#include "ui/ZelLabel.h"
-#include "ui/ZelProgressBar.h"
-#include "ui/ZelRichLabel.h"
+#include "ui/ZelInterfaceClasses.h"
 
 namespace zel::testing {
 
@@ -29,24 +24,14 @@ protected:
     // StandIns go in right after the font class, before the widget classes: a stand-in named like
     // a widget class is then the one that lookups by that name find.
     explicit UiFixture(std::initializer_list<const TZelClassInfo*> StandIns) {
-        TZelClassReg& registry = CreateGlobalClassReg();
-        RegisterFontClasses(registry);
+        TZelClassReg& registry = log_.Runtime().Classes();
         for (const TZelClassInfo* standIn : StandIns) registry.RegisterClass(*standIn);
-        // The widget classes built so far, in their start-up order.
-        RegisterFormClasses(registry);
-        RegisterLabelClass(registry);
-        RegisterCheckBoxClasses(registry);
-        RegisterProgressBarClass(registry);
-        RegisterRichLabelClass(registry);
-        RegisterHintClass(registry);
-        RegisterEffectLabelClass(registry);
-        RegisterLiteProgressClass(registry);
+        RegisterInterfaceClasses(registry);
         AddTestFont(host_.Fonts);
     }
     ~UiFixture() override {
         host_.Clear();
         host_.Fonts.Clear();
-        FreeGlobalClassReg();
     }
 
     // A class of a test, registered after the widget classes.
@@ -54,7 +39,7 @@ protected:
 
     TWidgetGraphic& Graphic() { return *host_.GraphicFake; }
 
-    CapturedLog log_;
+    TCapturedLogIn<TZelRenderRuntime> log_;
     TFakeHost host_;
 };
 

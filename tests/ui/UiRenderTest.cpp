@@ -155,5 +155,58 @@ TEST_F(UiRender, ArchiveGivesTheSameTraceAndFrameAsLooseFiles) {
     EXPECT_EQ(ReadWholeFile(fromArchive), ReadWholeFile(loose));
 }
 
+const TColour kCursor{250, 220, 0};
+
+// The lists scene: its interface file and every picture it names, generated here.
+class UiRenderLists : public ::testing::Test {
+protected:
+    UiRenderLists() {
+        const std::string fixtures = std::string(ZEL_FIXTURES_DIR) + "/ui/lists/";
+        WriteWholeFile(folder.Path("lists.li"), ReadWholeFileText(fixtures + "lists.li"));
+        WritePicture(folder.Path("page.png"), 800, 600, {0, 0, 90});
+        WritePicture(folder.Path("cursor.png"), 200, 20, kCursor);
+        WritePicture(folder.Path("track.png"), 16, 80, {90, 90, 90});
+        WritePicture(folder.Path("thumb.png"), 12, 12, {240, 240, 240});
+        WritePicture(folder.Path("arrow.png"), 16, 16, {160, 0, 160});
+        WritePicture(folder.Path("open.png"), 10, 10, {0, 160, 0});
+        WritePicture(folder.Path("closed.png"), 10, 10, {160, 0, 0});
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(UiRenderLists, KeysMoveTheGridItsSliderFollowsAndTheCursorIsDrawnThere) {
+    const std::string png = folder.Path("lists.png");
+    const std::string out = folder.Path("props.txt");
+    const int status = RunProgram(ZEL_UIRENDER_PATH,
+                                  {"--data",       folder.Dir().string(),
+                                   "--li",         "lists.li",
+                                   "--show",       "WLists",
+                                   "--events",     std::string(ZEL_FIXTURES_DIR) + "/ui/lists/lists.events",
+                                   "--frames",     "6",
+                                   "--frame-ms",   "16",
+                                   "--out",        png,
+                                   "--dump-props", "Players",
+                                   "--dump-props", "PlayersBar",
+                                   "--dump-props", "Scores"},
+                                  out, folder.Path("errors.txt"));
+    ASSERT_EQ(status, 0) << ReadWholeFileText(folder.Path("errors.txt"));
+    const std::string props = ReadWholeFileText(out);
+    // The click selects the second row; three Downs reach the fifth, the list showing four.
+    EXPECT_NE(props.find("Players.Position=4\n"), std::string::npos) << props;
+    EXPECT_NE(props.find("PlayersBar.Max=9\n"), std::string::npos) << props;
+    EXPECT_NE(props.find("PlayersBar.Position=4\n"), std::string::npos) << props;
+    EXPECT_NE(props.find("Scores.LinkedObjectName=ScoresBar\n"), std::string::npos) << props;
+
+    TPngPicture frame;
+    ASSERT_TRUE(DecodePng(ReadWholeFile(png), frame));
+    ASSERT_EQ(frame.Width, 800);
+    // Row 4 is the fourth shown (the first shown is row 1): the cursor spans 20..219 x 80..99.
+    EXPECT_EQ(PixelAt(frame, 20, 80), kCursor);
+    EXPECT_EQ(PixelAt(frame, 219, 99), kCursor);
+    EXPECT_NE(PixelAt(frame, 100, 79), kCursor);
+    EXPECT_NE(PixelAt(frame, 100, 45), kCursor) << "the row clicked first is no longer selected";
+}
+
 }  // namespace
 }  // namespace zel::testing

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelPngCodec.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
