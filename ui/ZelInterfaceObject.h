@@ -17,6 +17,7 @@
 
 #include "core/SFunctions.h"
 #include "core/ZelBaseClasses.h"
+#include "platform/ZelWindow.h"
 #include "ui/ZelInterfaceHost.h"
 
 namespace zel {
@@ -37,19 +38,9 @@ inline constexpr std::array<std::string_view, 3> kPictureHAlignNames{"phaLeft", 
 inline constexpr std::array<std::string_view, 3> kPictureVAlignNames{"pvaTop", "pvaCenter", "pvaBottom"};
 inline constexpr std::array<std::string_view, 3> kAutoSizeNames{"asNone", "asPicture", "asCaption"};
 
-// Shift states of the main window's events, as a set of bits.
-enum TShiftFlag : std::uint8_t {
-    ssShift = 1 << 0,
-    ssAlt = 1 << 1,
-    ssCtrl = 1 << 2,
-    ssLeft = 1 << 3,
-    ssRight = 1 << 4,
-    ssMiddle = 1 << 5,
-    ssDouble = 1 << 6,
-};
-using TShiftState = std::uint8_t;
-
-enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+// The main window's shift states and mouse buttons are the platform's own (one type for the
+// window's events and the widgets' operations); the buttons are named without their scope here.
+using enum TMouseButton;
 
 // A mouse-up hot key: a virtual-key code (0 answers any key) and whether the key is consumed.
 struct THotKey {
