@@ -1,10 +1,10 @@
 #include "ui/ZelLanguage.h"
 
-#include "core/AsciiCase.h"
 #include "core/ZelBaseClasses.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelParser.h"
+#include "platform/AsciiCase.h"
 #include "ui/ZelInterfaceFile.h"
 
 namespace zel {

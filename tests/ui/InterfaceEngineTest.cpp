@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
 #include "tests/ui/EngineFixture.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelPngCodec.h"
 #include "render/ZelRgbPicture.h"
 #include "tests/core/RunProgram.h"

@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/SFunctions.h"
 #include "core/ZelBaseClasses.h"
@@ -16,9 +14,11 @@
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelDisplaySDL.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
 #include "platform/ZelWindowHeadless.h"
 #include "platform/ZelWindowSDL.h"
