@@ -2,9 +2,13 @@
 
 #include "core/ZelBaseClasses.h"
 #include "ui/ZelCheckBox.h"
+#include "ui/ZelFigure.h"
 #include "ui/ZelForm.h"
+#include "ui/ZelInterfaceEffect.h"
 #include "ui/ZelLabel.h"
+#include "ui/ZelMoving.h"
 #include "ui/ZelProgressBar.h"
+#include "ui/ZelResourceStrings.h"
 
 namespace zel {
 
@@ -17,10 +21,13 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     Registry.RegisterClass(TZelRadioButton::StaticClass());
     // TZelMemo, TZelEdit, TZelSlider, TZelGrid, TZelSliderPlus, TZelGridPlus
     Registry.RegisterClass(TZelProgressBar::StaticClass());
-    // TZelRichLabel, TZelHint, TZelMoving, TZelFigure, TZelInterfaceEffect,
-    // TZelInterfaceEffectScript, TZelTree, TZelEffectLabel
+    // TZelRichLabel, TZelHint
+    RegisterMovingClass(Registry);
+    RegisterFigureClass(Registry);
+    RegisterInterfaceEffectClasses(Registry);
+    // TZelTree, TZelEffectLabel
     Registry.RegisterClass(TZelLiteProgress::StaticClass());
-    // TZelResourceStrings
+    RegisterResourceStringsClass(Registry);
 }
 
 }  // namespace zel
