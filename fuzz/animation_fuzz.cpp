@@ -8,12 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/ZelBaseClasses.h"
+#include "fuzz/FuzzInterfaceClasses.h"
 #include "platform/ZelClock.h"
-#include "render/ZelFont.h"
 #include "tests/render/FakeGraphic.h"
 #include "ui/ZelForm.h"
-#include "ui/ZelInterfaceClasses.h"
 #include "ui/ZelInterfaceEffect.h"
 #include "ui/ZelInterfaceEngine.h"
 #include "ui/ZelMoving.h"
@@ -48,11 +46,7 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!zel::GlobalClassReg()) {
-        zel::TZelClassReg& registry = zel::CreateGlobalClassReg();
-        zel::RegisterFontClasses(registry);
-        zel::RegisterInterfaceClasses(registry);
-    }
+    EnsureInterfaceClasses();
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::size_t split = std::min(input.find('\0'), input.size());
     const std::string sprite = input.substr(0, split);
