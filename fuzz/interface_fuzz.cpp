@@ -9,12 +9,10 @@
 #include <vector>
 
 #include "core/MemoryStream.h"
-#include "core/ZelBaseClasses.h"
-#include "render/ZelFont.h"
+#include "fuzz/FuzzInterfaceClasses.h"
 #include "render/ZelInterfaces.h"
 #include "tests/render/FakeGraphic.h"
 #include "ui/ZelForm.h"
-#include "ui/ZelInterfaceClasses.h"
 #include "ui/ZelInterfaceEngine.h"
 
 namespace {
@@ -65,11 +63,7 @@ void Frames(zel::TZelInterfaceEngine& Engine, std::uint32_t& Time, int Count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!zel::GlobalClassReg()) {
-        zel::TZelClassReg& registry = zel::CreateGlobalClassReg();
-        zel::RegisterFontClasses(registry);
-        zel::RegisterInterfaceClasses(registry);
-    }
+    EnsureInterfaceClasses();
     zel::TZelInterfaceEngine engine;
     engine.SetGraphic(std::make_shared<TFuzzGraphic>());
     zel::MemoryStream stream;

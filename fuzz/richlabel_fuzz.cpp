@@ -10,6 +10,7 @@
 
 #include "core/ZelBaseClasses.h"
 #include "core/ZelGuard.h"
+#include "fuzz/FuzzInterfaceClasses.h"
 #include "fuzz/FuzzReader.h"
 #include "render/ZelFontEngine.h"
 #include "tests/render/FakeGraphic.h"
@@ -38,11 +39,7 @@ void CheckPlain(const zel::TZelRichLabel& Label, const std::u16string& Caption, 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!zel::GlobalClassReg()) {
-        zel::TZelClassReg& registry = zel::CreateGlobalClassReg();
-        zel::RegisterFontClasses(registry);
-        zel::RegisterInterfaceClasses(registry);
-    }
+    EnsureInterfaceClasses();
     TFuzzReader reader(data, size);
     const std::int32_t width = static_cast<std::int32_t>(reader.Byte()) * 2 - 40;
     const auto alignment = static_cast<zel::TTextAlignment>(reader.Byte() % 4);

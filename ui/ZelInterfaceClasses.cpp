@@ -3,11 +3,15 @@
 #include "core/ZelBaseClasses.h"
 #include "ui/ZelCheckBox.h"
 #include "ui/ZelEffectLabel.h"
+#include "ui/ZelFigure.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelGrid.h"
 #include "ui/ZelHint.h"
+#include "ui/ZelInterfaceEffect.h"
 #include "ui/ZelLabel.h"
+#include "ui/ZelMoving.h"
 #include "ui/ZelProgressBar.h"
+#include "ui/ZelResourceStrings.h"
 #include "ui/ZelRichLabel.h"
 #include "ui/ZelSlider.h"
 #include "ui/ZelTree.h"
@@ -15,6 +19,7 @@
 namespace zel {
 
 void RegisterInterfaceClasses(TZelClassReg& Registry) {
+    // TZelMemo and TZelEdit take their places after the radio button when they are built.
     RegisterFormClasses(Registry);
     RegisterLabelClass(Registry);
     RegisterCheckBoxClasses(Registry);
@@ -25,9 +30,13 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     RegisterProgressBarClass(Registry);
     RegisterRichLabelClass(Registry);
     RegisterHintClass(Registry);
+    RegisterMovingClass(Registry);
+    RegisterFigureClass(Registry);
+    RegisterInterfaceEffectClasses(Registry);
     RegisterTreeClass(Registry);
     RegisterEffectLabelClass(Registry);
     RegisterLiteProgressClass(Registry);
+    RegisterResourceStringsClass(Registry);
 }
 
 }  // namespace zel
