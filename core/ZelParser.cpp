@@ -69,8 +69,10 @@ Selector ParseSelector(std::string_view text, bool withAttribute) {
 }
 
 // The first item that matches; only the item at the selector's index when that index is valid.
-template <class Item, class Matches>
-Item* SelectItem(const std::vector<std::unique_ptr<Item>>& items, const std::string& index, Matches matches) {
+template <class List, class Matches>
+typename List::value_type::element_type* SelectItem(const List& items, const std::string& index,
+                                                    Matches matches) {
+    using Item = typename List::value_type::element_type;
     if (items.empty()) return nullptr;
     long long at = -1;
     const char* end = index.data() + index.size();
