@@ -338,10 +338,11 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
     std::size_t count = 0;
     const auto flush = [&] {
         if (tag->attributes_.empty()) tag->attributes_.reserve(count);
+        // Each attribute made empty and filled in place: its texts are copied once.
         for (std::size_t i = 0; i < count; ++i) {
-            std::string value;
-            AppendUnescapedXML(value, std::string_view(found[i].Value, found[i].ValueSize));
-            tag->AddAttribute(std::string(found[i].Name, found[i].NameSize), std::move(value));
+            TZelParserAttribute& made = *tag->AddAttribute({}, {});
+            made.name_.assign(found[i].Name, found[i].NameSize);
+            AppendUnescapedXML(made.value_, std::string_view(found[i].Value, found[i].ValueSize));
         }
         count = 0;
     };

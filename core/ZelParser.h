@@ -29,6 +29,9 @@ public:
     void SetValue(std::string Value) { value_ = std::move(Value); }
 
 private:
+    // A tag reading its text fills its new attributes in place.
+    friend class TZelXMLTag;
+
     std::string name_;
     std::string value_;
 };
