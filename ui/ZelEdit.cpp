@@ -120,6 +120,8 @@ const TZelClassInfo& TZelEdit::StaticClass() {
     return info;
 }
 
+void RegisterEditClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelEdit::StaticClass()); }
+
 void TZelEdit::Assign(const TZelObject* Source) {
     TZelFocusedObject::Assign(Source);
     const auto* s = dynamic_cast<const TZelEdit*>(Source);

@@ -112,6 +112,9 @@ private:
     void ClampCaret();
 };
 
+// Registers TZelEdit, which start-up registers right after TZelMemo.
+void RegisterEditClass(TZelClassReg& Registry);
+
 namespace text_input {
 
 inline constexpr std::uint16_t kBackKey = 8, kEnterKey = 13, kEndKey = 35, kHomeKey = 36, kLeftKey = 37,

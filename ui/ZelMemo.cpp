@@ -57,6 +57,8 @@ const TZelClassInfo& TZelMemo::StaticClass() {
     return info;
 }
 
+void RegisterMemoClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelMemo::StaticClass()); }
+
 void TZelMemo::Assign(const TZelObject* Source) {
     TZelFocusedObject::Assign(Source);
     const auto* s = dynamic_cast<const TZelMemo*>(Source);

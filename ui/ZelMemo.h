@@ -128,4 +128,7 @@ private:
     std::int32_t WidthOf(const TMemoString& Line, std::int32_t Count) const;
 };
 
+// Registers TZelMemo, which start-up registers right after TZelRadioButton and before TZelEdit.
+void RegisterMemoClass(TZelClassReg& Registry);
+
 }  // namespace zel

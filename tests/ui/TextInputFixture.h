@@ -25,8 +25,8 @@ protected:
     static constexpr char16_t kCtrlA = 1, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
 
     TextInputFixture() {
-        Register(TZelMemo::StaticClass());
-        Register(TZelEdit::StaticClass());
+        RegisterMemoClass(*GlobalClassReg());
+        RegisterEditClass(*GlobalClassReg());
         host_.SetClipboard(&clipboard_);
         host_.Fonts.Graphic = host_.GraphicFake;
         TZelFont& font = *host_.Fonts.GetFontByName(kTestFontName);
