@@ -10,6 +10,7 @@
 #include "platform/ZelSystem.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
+#include "render/ZelRenderRuntime.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace {
@@ -52,7 +53,9 @@ private:
 
 int main() {
     const std::string programDir = zel::ProgramDir();
-    auto& log = zel::CreateGlobalLogEngine(zel::ReadSystemFacts(programDir), zel::Clock(), programDir);
+    const zel::TZelRenderRuntime runtime(
+        zel::TZelRuntimeSetup{.Facts = zel::ReadSystemFacts(programDir), .LogDir = programDir});
+    zel::TZelLogEngine& log = runtime.Log();
     std::printf("Quenlow (Zelmora): the engine starts; the game itself is not built yet.\n");
     int status = 0;
     {
@@ -80,6 +83,5 @@ int main() {
             }
         }
     }
-    zel::DestroyGlobalLogEngine();
     return status;
 }

@@ -29,11 +29,13 @@ function(zel_tests name dir lib)
   target_compile_definitions(${name} PRIVATE
     ZEL_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures"
     ZEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Labelled by their binary, so that `ctest -L core_tests` runs one library's tests.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR} PROPERTIES LABELS ${name})
 endfunction()
 
-# bench/<group>/*.cpp becomes the program <group>_bench.
+# bench/<group>/*.cpp becomes the program <group>_bench; benchmark's own main() runs it unless a
+# source of the group defines main() itself.
 function(zel_benchmarks)
   file(GLOB groups LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*)
   foreach(group ${groups})
@@ -42,7 +44,8 @@ function(zel_benchmarks)
       file(GLOB sources CONFIGURE_DEPENDS ${group}/*.cpp)
       if(sources)
         add_executable(${stem}_bench ${sources})
-        target_link_libraries(${stem}_bench PRIVATE quenlow_game benchmark::benchmark Threads::Threads)
+        target_link_libraries(${stem}_bench PRIVATE quenlow_game benchmark::benchmark benchmark::benchmark_main
+          Threads::Threads)
         if(COMMAND zel_bench_peers)
           zel_bench_peers(${stem}_bench)
         endif()

@@ -1,6 +1,6 @@
 #include "core/Base.h"
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 
 namespace zel {
 
@@ -80,10 +80,10 @@ TZelBaseObject* TZelStaticCollection::GetItem(std::int32_t Index) const {
     return Items[static_cast<std::size_t>(Index)].get();
 }
 
-std::int32_t TZelStaticCollection::IndexOfName(std::string_view Name) const {
+std::int32_t TZelStaticCollection::IndexOfName(std::string_view ItemName) const {
     for (std::int32_t i = 0; i < Count(); ++i) {
         const auto& item = Items[static_cast<std::size_t>(i)];
-        if (item && SameText(item->Name, Name)) return i;
+        if (item && SameText(item->Name, ItemName)) return i;
     }
     return -1;
 }

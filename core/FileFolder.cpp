@@ -1,45 +1,19 @@
 #include "core/FileFolder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <bitset>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <unordered_set>
 
-#include "core/AsciiCase.h"
-#include "core/FileUtils.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
-#include "platform/ZelPaths.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-FilePtr OpenForReading(const std::string& path) { return FilePtr(std::fopen(path.c_str(), "rb")); }
-
-// Reads up to count bytes; fewer only at the end of the file. A read error raises.
-std::size_t ReadUpTo(std::FILE* f, void* buffer, std::size_t count) {
-    const std::size_t got = count == 0 ? 0 : std::fread(buffer, 1, count, f);
-    if (got < count && std::ferror(f)) throw EFileError("Cannot read file");
-    return got;
-}
-
-std::int64_t FileSizeOf(std::FILE* f) {
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0) return -1;
-    return static_cast<std::int64_t>(st.st_size);
-}
 
 std::uint16_t ReadU16LE(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -189,24 +163,15 @@ private:
     std::string text_;
 };
 
-// Names of the entries of a native folder that are not folders, in name order. A folder that does
-// not exist has none; one that cannot be read raises.
-std::vector<std::string> DiskFileNames(const std::string& nativeFolder) {
-    namespace fs = std::filesystem;
+// The entries of a native folder that are not folders, in folder order. A folder that does not
+// exist has none; one that cannot be read raises.
+std::vector<TFolderEntry> DiskFiles(const std::string& nativeFolder) {
     const std::string folder = ResolveCaseInsensitive(nativeFolder.empty() ? std::string(".") : nativeFolder);
-    std::vector<std::string> names;
-    if (folder.empty() || !DirectoryExists(folder)) return names;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) throw EFileError("Cannot list folder");
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) throw EFileError("Cannot list folder");
-        std::error_code typeError;
-        if (!it->is_directory(typeError)) names.push_back(it->path().filename().string());
-    }
-    if (ec) throw EFileError("Cannot list folder");
-    std::sort(names.begin(), names.end());
-    return names;
+    std::vector<TFolderEntry> files;
+    if (folder.empty() || !DirectoryExists(folder)) return files;
+    for (TFolderEntry& e : ListFolder(folder))
+        if (e.Kind != TEntryKind::Folder) files.push_back(std::move(e));
+    return files;
 }
 
 }  // namespace
@@ -224,11 +189,10 @@ void TFileFolder::Open(const std::string& path) {
     }
     Guarded(
         [&] {
-            const FilePtr f = OpenForReading(nativePath_);
-            if (!f) throw EFileError("Cannot open file");
+            file_ = TFileHandle(nativePath_);
 
             std::uint8_t head[HeaderSize] = {};
-            if (ReadUpTo(f.get(), head, sizeof head) < sizeof head)
+            if (file_.ReadAt(0, head, sizeof head) < sizeof head)
                 LogError("Cannot open FileFolder (wrong file size)");
             Header.FolderLabel = ReadU16LE(head + 0);
             Header.Version = ReadU16LE(head + 2);
@@ -251,10 +215,9 @@ void TFileFolder::Open(const std::string& path) {
             // Only what the file holds is read; entries beyond it keep an empty name, offset and size 0,
             // and a partly held entry reads as zero where the file ends.
             const std::size_t dirBytes = count * DirItemSize;
-            const std::int64_t held =
-                std::max<std::int64_t>(FileSizeOf(f.get()) - std::int64_t{HeaderSize}, 0);
+            const std::int64_t held = std::max<std::int64_t>(file_.Size() - std::int64_t{HeaderSize}, 0);
             std::vector<std::uint8_t> raw(std::min<std::size_t>(dirBytes, static_cast<std::size_t>(held)));
-            const std::size_t got = ReadUpTo(f.get(), raw.data(), raw.size());
+            const std::size_t got = file_.ReadAt(HeaderSize, raw.data(), raw.size());
             if (got < dirBytes) LogError("Cannot open Dir (wrong size)");
             for (std::size_t i = 0; i * DirItemSize < got; ++i) {
                 std::uint8_t item[DirItemSize] = {};
@@ -267,11 +230,35 @@ void TFileFolder::Open(const std::string& path) {
             DataStart = static_cast<std::int64_t>(count * DirItemSize + HeaderSize);
         },
         [&] { return "TFileFolder.Create (" + path + ")"; });
+    BuildIndex();
+}
+
+// Whatever was read is indexed; the first of two entries of one name is the one found.
+void TFileFolder::BuildIndex() {
+    std::size_t size = 1;
+    while (size < Dir.size() * 2) size <<= 1;
+    index_.assign(size, TIndexSlot{});
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < Dir.size(); ++i) {
+        const std::size_t hash = CaseInsensitiveHash{}(Dir[i].Name);
+        std::size_t at = hash & mask;
+        while (index_[at].Entry >= 0 &&
+               !(index_[at].Hash == hash &&
+                 SameText(Dir[static_cast<std::size_t>(index_[at].Entry)].Name, Dir[i].Name)))
+            at = (at + 1) & mask;
+        if (index_[at].Entry < 0) index_[at] = TIndexSlot{hash, static_cast<int>(i)};
+    }
 }
 
 int TFileFolder::IndexOf(std::string_view name) const {
-    for (std::size_t i = 0; i < Dir.size(); ++i)
-        if (SameText(Dir[i].Name, name)) return static_cast<int>(i);
+    if (Dir.empty()) return -1;
+    const std::size_t hash = CaseInsensitiveHash{}(name);
+    const std::size_t mask = index_.size() - 1;
+    for (std::size_t at = hash & mask; index_[at].Entry >= 0; at = (at + 1) & mask) {
+        const TIndexSlot& slot = index_[at];
+        if (slot.Hash == hash && SameText(Dir[static_cast<std::size_t>(slot.Entry)].Name, name))
+            return slot.Entry;
+    }
     return -1;
 }
 
@@ -294,21 +281,21 @@ void TFileFolder::LoadEntry(std::size_t index, std::string_view name) {
     const TDirItem& item = Dir[index];
     MemoryStream& stream = MemFiles[index].Stream;
 
-    const FilePtr f = OpenForReading(nativePath_);
-    if (!f) FailWrongSize(name, stream);
+    if (!file_.IsOpen()) FailWrongSize(name, stream);
     // Checked before anything is allocated: a damaged directory never asks for more than the file has.
-    const std::int64_t fileSize = FileSizeOf(f.get());
     const std::int64_t start = DataStart + item.Offset;
-    if (item.Offset < 0 || item.Size < 0 || fileSize < 0 || start + item.Size > fileSize)
-        FailWrongSize(name, stream);
+    if (item.Offset < 0 || item.Size < 0 || start + item.Size > file_.Size()) FailWrongSize(name, stream);
 
     stream.Clear();
     stream.SetSize(item.Size);
     if (item.Size == 0) return;
     const auto size = static_cast<std::size_t>(item.Size);
-    if (::fseeko(f.get(), static_cast<off_t>(start), SEEK_SET) != 0 ||
-        std::fread(stream.Memory(), 1, size, f.get()) < size)
-        FailWrongSize(name, stream);
+    bool whole = false;
+    try {
+        whole = file_.ReadAt(start, stream.Memory(), size) == size;
+    } catch (const EFileError&) {
+    }
+    if (!whole) FailWrongSize(name, stream);
 }
 
 MemoryStream* TFileFolder::GetFile(std::string_view name) {
@@ -326,12 +313,19 @@ std::string GetFileListByMask(std::string Dir, const std::string& Masks) {
     if (!Dir.empty() && Dir.back() != '\\') Dir += '\\';
     return Guarded(
         [&] {
-            const std::vector<std::string> names = DiskFileNames(WinPathToNative(Dir));
+            const std::vector<TFolderEntry> files = DiskFiles(WinPathToNative(Dir));
             TNameList list;
+            std::unordered_set<std::string> skipped;
             for (const std::string& mask : SplitMasks(Masks)) {
                 const TFileMask compiled(mask);
-                for (const std::string& name : names)
-                    if (compiled.Matches(name)) list.Add(name);
+                for (const TFolderEntry& file : files) {
+                    if (!compiled.Matches(file.Name)) continue;
+                    if (file.Kind == TEntryKind::File)
+                        list.Add(file.Name);
+                    else if (skipped.insert(file.Name).second)
+                        LogWarning("GetFileListByMask(" + Dir + "," + Masks + ") - " + file.Name +
+                                   " is not a regular file, skipped");
+                }
             }
             return list.Text();
         },

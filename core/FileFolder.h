@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/MemoryStream.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -43,7 +45,9 @@ using TMemFiles = std::vector<TMemFile>;
 class TFileFolder {
 public:
     // Opens the archive and reads header and directory. Damage is logged, never raised: the archive
-    // is then used as read. A missing file leaves FileName empty and no entries.
+    // is then used as read. A missing file leaves FileName empty and no entries. The file stays open
+    // for the reads of entries, and the names are indexed, so that reading every entry costs time
+    // in proportion to their number.
     explicit TFileFolder(const std::string& path);
     TFileFolder(const TFileFolder&) = delete;
     TFileFolder& operator=(const TFileFolder&) = delete;
@@ -70,6 +74,16 @@ private:
     [[noreturn]] void FailWrongSize(std::string_view name, MemoryStream& stream) const;
 
     std::string nativePath_;
+    TFileHandle file_;
+    // The name index: an open-addressed table (a power of two long, at most half full) of entries
+    // by the case-ignoring hash of their names; of two entries of one name the first is held. Flat,
+    // so that building and searching it costs no allocation per entry.
+    struct TIndexSlot {
+        std::size_t Hash = 0;
+        int Entry = -1;  // -1: free
+    };
+    void BuildIndex();
+    std::vector<TIndexSlot> index_;
 };
 
 // True when name matches the wildcard mask without regard to ASCII case: "*" any run of

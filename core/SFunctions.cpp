@@ -303,4 +303,141 @@ std::u16string EscapedTextToWide(std::string_view Text) {
     return result;
 }
 
+std::ptrdiff_t PosEx(std::string_view SubStr, std::string_view S, std::ptrdiff_t Offset) {
+    if (SubStr.empty() || S.empty()) return 0;
+    if (Offset < 1) Offset = 1;
+    if (Offset > static_cast<std::ptrdiff_t>(S.size())) return 0;
+    const std::size_t at = S.find(SubStr, static_cast<std::size_t>(Offset - 1));
+    return at == std::string_view::npos ? 0 : static_cast<std::ptrdiff_t>(at) + 1;
+}
+
+std::string TextBetween(std::string_view S, std::string_view Open, std::string_view Close,
+                        std::ptrdiff_t Offset) {
+    const std::ptrdiff_t open = PosEx(Open, S, Offset);
+    if (open <= 0) return {};
+    const std::ptrdiff_t close = PosEx(Close, S, open + 1);
+    if (close <= 0) return {};
+    const std::ptrdiff_t first = open + static_cast<std::ptrdiff_t>(Open.size());
+    if (close - first < 1) return {};
+    return std::string(
+        S.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(close - first)));
+}
+
+namespace {
+
+template <class Char>
+std::basic_string<Char> FlattenWhitespaceOf(std::basic_string_view<Char> S) {
+    std::basic_string<Char> out;
+    out.reserve(S.size());
+    for (std::size_t i = 0; i < S.size(); ++i) {
+        if (S[i] == Char('\r') && i + 1 < S.size() && S[i + 1] == Char('\n')) {
+            out += Char(' ');
+            ++i;
+        } else if (S[i] == Char('\t')) {
+            out += Char(' ');
+        } else {
+            out += S[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FlattenWhitespace(std::string_view S) { return FlattenWhitespaceOf(S); }
+
+std::u16string FlattenWhitespace(std::u16string_view S) { return FlattenWhitespaceOf(S); }
+
+void AppendEscapedXML(std::string& Out, std::string_view S) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < S.size(); ++i) {
+        std::string_view entity;
+        switch (S[i]) {
+            case '&':
+                entity = "&amp;";
+                break;
+            case '<':
+                entity = "&lt;";
+                break;
+            case '>':
+                entity = "&gt;";
+                break;
+            case '\'':
+                entity = "&apos;";
+                break;
+            case '"':
+                entity = "&quot;";
+                break;
+            default:
+                continue;
+        }
+        Out.append(S.substr(from, i - from));
+        Out.append(entity);
+        from = i + 1;
+    }
+    Out.append(S.substr(from));
+}
+
+std::string EscapeXML(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    AppendEscapedXML(out, S);
+    return out;
+}
+
+void AppendUnescapedXML(std::string& Out, std::string_view S) {
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    std::size_t from = 0;
+    for (std::size_t amp = S.find('&'); amp != std::string_view::npos; amp = S.find('&', amp)) {
+        const std::string_view rest = S.substr(amp);
+        std::size_t length = 0;
+        char c = 0;
+        for (const auto& [entity, decoded] : kEntities) {
+            if (rest.starts_with(entity)) {
+                length = entity.size();
+                c = decoded;
+                break;
+            }
+        }
+        if (length == 0) {
+            ++amp;
+            continue;
+        }
+        Out.append(S.substr(from, amp - from));
+        Out += c;
+        amp += length;
+        from = amp;
+    }
+    Out.append(S.substr(from));
+}
+
+std::string UnescapeXML(std::string_view S) {
+    std::string out;
+    out.reserve(S.size());
+    AppendUnescapedXML(out, S);
+    return out;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view Text) {
+    std::vector<std::string> lines;
+    std::size_t i = 0;
+    while (i < Text.size()) {
+        std::size_t j = i;
+        while (j < Text.size() && Text[j] != '\r' && Text[j] != '\n') ++j;
+        lines.emplace_back(Text.substr(i, j - i));
+        // A break at the very end opens no further line.
+        if (j < Text.size() && Text[j] == '\r') ++j;
+        if (j < Text.size() && Text[j] == '\n') ++j;
+        i = j;
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitLoadedText(std::string_view Text) {
+    return SplitTextLines(Text.substr(0, Text.find('\0')));
+}
+
+double StrToFloatZero(std::string_view S) { return ParseFloat(TrimBlanks(S)).value_or(0.0); }
+
 }  // namespace zel

@@ -1,7 +1,9 @@
 #pragma once
 // Free routines without state that every layer uses: integer and point arrays, the texts of points
 // and rectangles in data files, blank-separated words, a weighted random choice, rectangle tests in
-// screen coordinates, decimal character references and a list splitter. None of them logs.
+// screen coordinates, decimal character references, a list splitter and the text routines of the
+// XML dialect. None of them logs.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -92,5 +94,30 @@ std::string WideToEscapedText(std::u16string_view W, int MaxLen);
 // Decodes "&#" + one to five decimal digits + ";" of a value up to 65535 into that code unit;
 // anything else, characters of a malformed escape included, is widened by the 8-bit code page.
 std::u16string EscapedTextToWide(std::string_view Text);
+
+// The text routines of the XML reader and writer, also used by the effect scripts.
+// 1-based position of the first SubStr in S at or after Offset (below 1 counts as 1); 0 when none
+// or when either text is empty.
+std::ptrdiff_t PosEx(std::string_view SubStr, std::string_view S, std::ptrdiff_t Offset = 1);
+// The text between the first Open at or after Offset and the next Close after it; empty when either
+// is missing.
+std::string TextBetween(std::string_view S, std::string_view Open, std::string_view Close,
+                        std::ptrdiff_t Offset = 1);
+// CR LF pairs, then TABs, each become one blank; lone CR and LF stay.
+std::string FlattenWhitespace(std::string_view S);
+std::u16string FlattenWhitespace(std::u16string_view S);
+// "&", "<", ">", "'" and "\"" as their named entities.
+std::string EscapeXML(std::string_view S);
+void AppendEscapedXML(std::string& Out, std::string_view S);
+// Decodes the five named entities in one left-to-right pass; any other "&" sequence stays.
+std::string UnescapeXML(std::string_view S);
+void AppendUnescapedXML(std::string& Out, std::string_view S);
+// Split at CR LF, lone CR and lone LF; a final line break adds no empty line.
+std::vector<std::string> SplitTextLines(std::string_view Text);
+// Lines of a loaded text: split at CR LF, lone CR and lone LF; a NUL byte ends the text; a final
+// line break adds no empty line.
+std::vector<std::string> SplitLoadedText(std::string_view Text);
+// A trimmed decimal number with "." as separator whatever the locale; 0 when S is not a number.
+double StrToFloatZero(std::string_view S);
 
 }  // namespace zel

@@ -4,11 +4,11 @@
 #include <limits>
 #include <utility>
 
-#include "core/AsciiCase.h"
 #include "core/CodePage.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
+#include "platform/AsciiCase.h"
 
 namespace zel {
 

@@ -1,15 +1,19 @@
 #include "core/ZelLogEngine.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <chrono>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <utility>
 
-#include "core/AsciiCase.h"
-#include "core/FileUtils.h"
+#include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
-#include "platform/ZelPaths.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -51,39 +55,39 @@ std::string FooterTemplate() {
 }
 
 // Splits a native path at its last "/" into the folder (ending in "/") and the file name.
-std::pair<std::string, std::string> SplitLogPath(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {std::string(), path};
-    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+std::pair<std::string, std::string> SplitLogPath(const std::string& Path) {
+    const auto slash = Path.rfind('/');
+    if (slash == std::string::npos) return {std::string(), Path};
+    return {Path.substr(0, slash + 1), Path.substr(slash + 1)};
 }
 
-std::string LeftAligned(std::string text, std::optional<std::size_t> width) {
-    if (!width) return text;
-    text.append(*width, ' ');
-    text.resize(*width);
-    return text;
+std::string LeftAligned(std::string Text, std::optional<std::size_t> Width) {
+    if (!Width) return Text;
+    Text.append(*Width, ' ');
+    Text.resize(*Width);
+    return Text;
 }
 
-std::string RightAligned(const std::string& text, std::optional<std::size_t> width) {
-    if (!width) return text;
-    const std::string padded = std::string(*width, ' ') + text;
-    return padded.substr(padded.size() - *width);
+std::string RightAligned(const std::string& Text, std::optional<std::size_t> Width) {
+    if (!Width) return Text;
+    const std::string padded = std::string(*Width, ' ') + Text;
+    return padded.substr(padded.size() - *Width);
 }
 
-std::string Digits(int value, std::size_t count) {
-    std::string text = IntToStr(value);
-    if (value >= 0 && text.size() < count) text.insert(0, count - text.size(), '0');
+std::string Digits(int Value, std::size_t Count) {
+    std::string text = IntToStr(Value);
+    if (Value >= 0 && text.size() < Count) text.insert(0, Count - text.size(), '0');
     return text;
 }
 
 // A run of one or two letters gives the number, three the short name, more the long name.
-std::string NumberOrName(int value, std::size_t count, const char* shortName, const char* longName) {
-    if (count <= 2) return Digits(value, count);
-    return count == 3 ? shortName : longName;
+std::string NumberOrName(int Value, std::size_t Count, const char* ShortName, const char* LongName) {
+    if (Count <= 2) return Digits(Value, Count);
+    return Count == 3 ? ShortName : LongName;
 }
 
-std::string LevelText(int level) {
-    switch (level) {
+std::string LevelText(int Level) {
+    switch (Level) {
         case 1:
             return "Errors";
         case 2:
@@ -97,46 +101,46 @@ std::string LevelText(int level) {
 
 // Date and time text after a pattern of letter runs: y, m, d, h, n (minutes), s, z (milliseconds);
 // "m" right after an hour stands for the minutes; quoted parts are copied; names are English.
-std::string FormatDateTime(std::string_view format, const DateTime& t) {
-    const int month = std::clamp(t.Month, 1, 12) - 1;
-    const int weekday = ((t.DayOfWeek % 7) + 7) % 7;
+std::string FormatDateTime(std::string_view Format, const DateTime& T) {
+    const int month = std::clamp(T.Month, 1, 12) - 1;
+    const int weekday = ((T.DayOfWeek % 7) + 7) % 7;
     std::string out;
     char last = 0;
     std::size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
+    while (i < Format.size()) {
+        const char c = Format[i];
         if (c == '"' || c == '\'') {
-            const auto close = format.find(c, i + 1);
-            const auto stop = close == std::string_view::npos ? format.size() : close;
-            out.append(format.substr(i + 1, stop - i - 1));
-            i = close == std::string_view::npos ? format.size() : close + 1;
+            const auto close = Format.find(c, i + 1);
+            const auto stop = close == std::string_view::npos ? Format.size() : close;
+            out.append(Format.substr(i + 1, stop - i - 1));
+            i = close == std::string_view::npos ? Format.size() : close + 1;
             continue;
         }
         std::size_t count = 1;
-        while (i + count < format.size() && format[i + count] == c) ++count;
+        while (i + count < Format.size() && Format[i + count] == c) ++count;
         char token = AsciiUpper(c);
         if (token == 'M' && last == 'H') token = 'N';
         switch (token) {
             case 'Y':
-                out += count <= 2 ? Digits(t.Year % 100, 2) : Digits(t.Year, 4);
+                out += count <= 2 ? Digits(T.Year % 100, 2) : Digits(T.Year, 4);
                 break;
             case 'M':
-                out += NumberOrName(t.Month, count, kShortMonthNames[month], kLongMonthNames[month]);
+                out += NumberOrName(T.Month, count, kShortMonthNames[month], kLongMonthNames[month]);
                 break;
             case 'D':
-                out += NumberOrName(t.Day, count, kShortDayNames[weekday], kLongDayNames[weekday]);
+                out += NumberOrName(T.Day, count, kShortDayNames[weekday], kLongDayNames[weekday]);
                 break;
             case 'H':
-                out += Digits(t.Hour, std::min<std::size_t>(count, 2));
+                out += Digits(T.Hour, std::min<std::size_t>(count, 2));
                 break;
             case 'N':
-                out += Digits(t.Minute, std::min<std::size_t>(count, 2));
+                out += Digits(T.Minute, std::min<std::size_t>(count, 2));
                 break;
             case 'S':
-                out += Digits(t.Second, std::min<std::size_t>(count, 2));
+                out += Digits(T.Second, std::min<std::size_t>(count, 2));
                 break;
             case 'Z':
-                out += Digits(t.Millisecond, std::min<std::size_t>(count, 3));
+                out += Digits(T.Millisecond, std::min<std::size_t>(count, 3));
                 break;
             default:
                 out.append(count, c);
@@ -150,16 +154,16 @@ std::string FormatDateTime(std::string_view format, const DateTime& t) {
 
 // An elapsed time as a time of day (the hours count modulo 24) on the day count after the
 // zero date, 30 December 1899.
-DateTime ElapsedAsTime(std::uint32_t ms) {
+DateTime ElapsedAsTime(std::uint32_t Ms) {
     using namespace std::chrono;
-    const sys_days day = sys_days{year{1899} / December / 30} + days{ms / 86400000u};
+    const sys_days day = sys_days{year{1899} / December / 30} + days{Ms / 86400000u};
     const year_month_day ymd{day};
     DateTime t;
     t.Year = static_cast<int>(ymd.year());
     t.Month = static_cast<int>(static_cast<unsigned>(ymd.month()));
     t.Day = static_cast<int>(static_cast<unsigned>(ymd.day()));
     t.DayOfWeek = static_cast<int>(weekday{day}.c_encoding());
-    const std::uint32_t rest = ms % 86400000u;
+    const std::uint32_t rest = Ms % 86400000u;
     t.Hour = static_cast<int>(rest / 3600000u);
     t.Minute = static_cast<int>(rest / 60000u % 60u);
     t.Second = static_cast<int>(rest / 1000u % 60u);
@@ -167,66 +171,39 @@ DateTime ElapsedAsTime(std::uint32_t ms) {
     return t;
 }
 
-bool CreateEmptyFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wbe");
-    if (!f) return false;
-    return std::fclose(f) == 0;
+// The open file lost its name: deleted, or its folder removed.
+bool Vanished(std::FILE* File) {
+    struct stat info {};
+    return fstat(fileno(File), &info) != 0 || info.st_nlink == 0;
 }
 
-std::string MegabytesText(std::uint64_t bytes) { return UIntToStr(bytes / 1048576u) + " Mb"; }
+std::string MegabytesText(std::uint64_t Bytes) { return UIntToStr(Bytes / 1048576u) + " Mb"; }
 
-std::string ProcessorText(const std::string& brand, const TCPUInfo& info) {
-    std::string text(TrimBlanks(std::string_view(brand).substr(0, 48)));
-    if (info.Features == 0) return text;
+std::string ProcessorText(const std::string& Brand, const TCPUInfo& Info) {
+    std::string text(TrimBlanks(std::string_view(Brand).substr(0, 48)));
+    if (Info.Features == 0) return text;
     static constexpr std::pair<TCPUFeature, const char*> kNames[] = {
         {TCPUFeature::MMX, "MMX "},   {TCPUFeature::SSE, "SSE "},      {TCPUFeature::SSE2, "SSE2 "},
         {TCPUFeature::MMX2, "MMX2 "}, {TCPUFeature::_3DNow, "3DNow "}, {TCPUFeature::_3DNow2, "3DNow2 "}};
     text += " (";
     for (const auto& [feature, name] : kNames)
-        if (info.Has(feature)) text += name;
+        if (Info.Has(feature)) text += name;
     return std::string(TrimBlanks(text)) + ")";
 }
 
-// Owned by CreateGlobalLogEngine/DestroyGlobalLogEngine; a plain pointer so that no static
-// destructor ends the log while other objects may still write to it at exit.
-TZelLogEngine* g_logEngine = nullptr;
+// Made by CreateGlobalLogEngine and freed by DestroyGlobalLogEngine (the runtime scope calls both).
+std::unique_ptr<TZelLogEngine> g_logEngine;
 
 }  // namespace
-
-TCPUInfo GetCPUInfo(const CpuIdFacts& cpu, int processorCount) {
-    TCPUInfo info;
-    if (cpu.Available) {
-        info.Vendor = cpu.Vendor.substr(0, 12);
-        if (cpu.MaxLeaf >= 1) {
-            info.Family = static_cast<std::uint8_t>((cpu.Signature >> 8) & 0xFu);
-            info.Model = static_cast<std::uint8_t>((cpu.Signature >> 4) & 0xFu);
-            const std::pair<unsigned, TCPUFeature> standard[] = {{8, TCPUFeature::CX8},
-                                                                 {15, TCPUFeature::CMOV},
-                                                                 {23, TCPUFeature::MMX},
-                                                                 {25, TCPUFeature::SSE},
-                                                                 {26, TCPUFeature::SSE2}};
-            for (const auto& [bit, feature] : standard)
-                if ((cpu.Features >> bit) & 1u) info.Add(feature);
-        }
-        if (cpu.MaxExtendedLeaf > 0x80000000u) {
-            const std::pair<unsigned, TCPUFeature> extended[] = {
-                {22, TCPUFeature::MMX2}, {31, TCPUFeature::_3DNow}, {30, TCPUFeature::_3DNow2}};
-            for (const auto& [bit, feature] : extended)
-                if ((cpu.ExtendedFeatures >> bit) & 1u) info.Add(feature);
-        }
-    }
-    info.ProcessorCount = processorCount;
-    return info;
-}
 
 // ---------------------------------------------------------------------------------------------
 // TLogFile
 
-TLogFile::TLogFile(TZelLogEngine* engine, const std::string& path)
-    : Header(HeaderTemplate()), Footer(FooterTemplate()), LinePrefix(LineTemplate()), engine_(engine) {
-    std::tie(FilePath, FileName) = SplitLogPath(path);
-    auto systemText = [engine](std::string TZelLogEngine::*text) {
-        return engine ? engine->*text : std::string();
+TLogFile::TLogFile(TZelLogEngine* Engine, const std::string& Path)
+    : Header(HeaderTemplate()), Footer(FooterTemplate()), LinePrefix(LineTemplate()), engine_(Engine) {
+    std::tie(FilePath, FileName) = SplitLogPath(Path);
+    auto systemText = [Engine](std::string TZelLogEngine::*Text) {
+        return Engine ? Engine->*Text : std::string();
     };
     Constants = {{"LogVersion", "1.50"},
                  {"Processor", systemText(&TZelLogEngine::Processor)},
@@ -243,64 +220,89 @@ TLogFile::TLogFile(TZelLogEngine* engine, const std::string& path)
                  {"HintsCount", ""}};
 }
 
-void TLogFile::AddMessage(const std::string& message, int kind) {
-    try {
-        if (kind == 1) ++ErrorsCount;
-        if (kind == 2) ++WarningsCount;
-        if (kind == 3) ++HintsCount;
-        std::string text = message.size() > MaxMessageLength
-                               ? message.substr(0, MaxMessageLength) + " - Message was cut!"
-                               : message;
-        if (kind > DetalizationMode) return;
-        if (text == LastMessage.Text && kind == LastMessage.Kind) {
-            ++LastMessage.RepeatCount;
-            return;
-        }
-        if (!Prepare()) return;
-        if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
-        LastMessage = {std::move(text), kind, 0};
-        WriteLine(Expand(LinePrefix + LastMessage.Text));
-    } catch (...) {
-        // The log is called from error handlers: it never passes a failure on.
-    }
+// The log is called from error handlers: it never passes a failure on, and writes no line about
+// its own failures.
+void TLogFile::AddMessage(const std::string& Message, int Kind) {
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            if (Kind == 1) ++ErrorsCount;
+            if (Kind == 2) ++WarningsCount;
+            if (Kind == 3) ++HintsCount;
+            std::string text = Message.size() > MaxMessageLength
+                                   ? Message.substr(0, MaxMessageLength) + " - Message was cut!"
+                                   : Message;
+            if (Kind > DetalizationMode || (Memory && !Memory->Keep)) return;
+            if (text == LastMessage.Text && Kind == LastMessage.Kind) {
+                ++LastMessage.RepeatCount;
+                return;
+            }
+            if (!Prepare()) return;
+            if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
+            LastMessage = {std::move(text), Kind, 0};
+            WriteLine(Expand(LinePrefix + LastMessage.Text));
+        },
+        kNoLine);
 }
 
 void TLogFile::Close() {
-    try {
-        if (!opened_ || !Prepare()) return;
-        if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
-        WriteLine(Expand(Footer));
-    } catch (...) {
-    }
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            if (!opened_ || !Prepare()) return;
+            if (LastMessage.RepeatCount > 0) WriteLine(Expand(LinePrefix + LastMessage.Text));
+            WriteLine(Expand(Footer));
+            file_.reset();
+        },
+        kNoLine);
 }
 
+void TLogFile::TFileCloser::operator()(std::FILE* File) const { std::fclose(File); }
+
+// Opened once per run (emptied when Rewrite is set or the file is new) with the header as its first
+// line; opened again, with a new header, when the file has vanished; appended to without a header
+// after a failed write.
 bool TLogFile::Prepare() {
+    if (Memory) {
+        if (!std::exchange(opened_, true)) WriteLine(Expand(Header));
+        return true;
+    }
+    if (file_ && !Vanished(file_.get())) return true;
+    file_.reset();
     const std::string path = FullPath();
-    if (opened_ && FileExists(path)) return true;
+    const bool exists = FileExists(path);
+    const bool again = opened_ && exists;
     opened_ = true;
-    if ((Rewrite || !FileExists(path)) && !CreateEmptyFile(path)) return false;
-    WriteLine(Expand(Header));
+    file_.reset(std::fopen(path.c_str(), again || !(Rewrite || !exists) ? "abe" : "wbe"));
+    if (!file_) {
+        if (!std::exchange(reported_, true))
+            std::fprintf(stderr, "The log file \"%s\" cannot be opened: %s\n", path.c_str(),
+                         std::strerror(errno));
+        return false;
+    }
+    if (!again) WriteLine(Expand(Header));
     return true;
 }
 
-// A failed step loses the line; the guard is cleared all the same, so the next line tries again.
-void TLogFile::WriteLine(const std::string& line) {
+// A failed write loses the line and drops the file; the guard is cleared all the same.
+void TLogFile::WriteLine(const std::string& Line) {
     if (writing_) return;
     writing_ = true;
-    if (std::FILE* f = std::fopen(FullPath().c_str(), "abe")) {
-        if (std::fwrite(line.data(), 1, line.size(), f) == line.size()) {
-            std::fwrite("\r\n", 1, 2, f);
-            std::fflush(f);
-        }
-        std::fclose(f);
+    if (Memory) {
+        if (Memory->Keep) Memory->Lines.push_back(Line);
+    } else if (file_) {
+        std::FILE* f = file_.get();
+        const bool written = std::fwrite(Line.data(), 1, Line.size(), f) == Line.size() &&
+                             std::fwrite("\r\n", 1, 2, f) == 2 && std::fflush(f) == 0;
+        if (!written) file_.reset();
     }
     writing_ = false;
 }
 
-std::string TLogFile::Expand(const std::string& text) const {
+std::string TLogFile::Expand(const std::string& Text) const {
     std::string out;
-    out.reserve(text.size());
-    const std::string_view view(text);
+    out.reserve(Text.size());
+    const std::string_view view(Text);
     std::size_t i = 0;
     while (i < view.size()) {
         const auto percent = view.find('%', i);
@@ -321,12 +323,12 @@ std::string TLogFile::Expand(const std::string& text) const {
     return out;
 }
 
-std::string TLogFile::ExpandPlaceholder(std::string_view body) const {
+std::string TLogFile::ExpandPlaceholder(std::string_view Body) const {
     std::string_view field[4];
     std::size_t pos = 0;
     for (auto& f : field) {
-        const auto bar = body.find('|', pos);
-        f = body.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos);
+        const auto bar = Body.find('|', pos);
+        f = Body.substr(pos, bar == std::string_view::npos ? std::string_view::npos : bar - pos);
         if (bar == std::string_view::npos) break;
         pos = bar + 1;
     }
@@ -336,7 +338,7 @@ std::string TLogFile::ExpandPlaceholder(std::string_view body) const {
     if (name.empty()) return {};
 
     const auto constant =
-        std::find_if(Constants.begin(), Constants.end(), [&](const TConstant& c) { return c.Name == name; });
+        std::find_if(Constants.begin(), Constants.end(), [&](const TConstant& C) { return C.Name == name; });
     if (constant == Constants.end()) {
         std::string back = "%" + std::string(name);
         for (int k = 1; k < 4; ++k)
@@ -350,7 +352,7 @@ std::string TLogFile::ExpandPlaceholder(std::string_view body) const {
             width = static_cast<std::size_t>(
                 std::clamp<std::int32_t>(*w, 0, static_cast<std::int32_t>(kMaxWidth)));
 
-    IClock& clock = engine_ ? engine_->clock() : Clock();
+    IClock& clock = engine_ ? engine_->LogClock() : Clock();
     const int lastKind = LastMessage.Kind;
     const std::int32_t repeats = LastMessage.RepeatCount;
 
@@ -381,97 +383,99 @@ std::string TLogFile::ExpandPlaceholder(std::string_view body) const {
 // ---------------------------------------------------------------------------------------------
 // TZelLogEngine
 
-TZelLogEngine::TZelLogEngine(const SystemFacts& facts, IClock& clock) : clock_(clock) {
+TZelLogEngine::TZelLogEngine(const SystemFacts& Facts, IClock& Clock) : clock_(Clock) {
     StartTick = clock_.TickCount();
-    GetSysInfo(facts);
+    GetSysInfo(Facts);
 }
 
 TZelLogEngine::~TZelLogEngine() = default;
 
-TLogFile* TZelLogEngine::AddLogFile(const std::string& path) {
-    const std::string name = SplitLogPath(path).second;
+TLogFile* TZelLogEngine::AddLogFile(const std::string& Path) {
+    const std::string name = SplitLogPath(Path).second;
     if (TLogFile* existing = FindLogFile(name)) {
         AddWarning("TZelLogEngine.AddLogFile(" + name + ")" + " - Log file already exists!");
         return existing;
     }
-    Files.push_back(std::make_unique<TLogFile>(this, path));
+    Files.push_back(std::make_unique<TLogFile>(this, Path));
     return Files.back().get();
 }
 
-TLogFile* TZelLogEngine::FindLogFile(const std::string& name) const {
+TLogFile* TZelLogEngine::FindLogFile(const std::string& Name) const {
     for (const auto& file : Files)
-        if (file->FileName == name) return file.get();
+        if (file->FileName == Name) return file.get();
     return nullptr;
 }
 
-void TZelLogEngine::AddToLog(const std::string& message, int kind, const std::string& fileName) {
-    if (TLogFile* file = FindLogFile(fileName)) file->AddMessage(message, kind);
+void TZelLogEngine::AddToLog(const std::string& Message, int Kind, const std::string& FileName) {
+    if (TLogFile* file = FindLogFile(FileName)) file->AddMessage(Message, Kind);
 }
 
-void TZelLogEngine::AddMessage(const std::string& message) {
-    if (MainLog) MainLog->AddMessage(message, 0);
+void TZelLogEngine::AddMessage(const std::string& Message) {
+    if (MainLog) MainLog->AddMessage(Message, 0);
 }
 
-void TZelLogEngine::AddError(const std::string& message) {
-    if (MainLog) MainLog->AddMessage(message, 1);
+void TZelLogEngine::AddError(const std::string& Message) {
+    if (MainLog) MainLog->AddMessage(Message, 1);
 }
 
-void TZelLogEngine::AddWarning(const std::string& message) {
-    if (MainLog) MainLog->AddMessage(message, 2);
+void TZelLogEngine::AddWarning(const std::string& Message) {
+    if (MainLog) MainLog->AddMessage(Message, 2);
 }
 
-void TZelLogEngine::AddHint(const std::string& message) {
-    if (MainLog) MainLog->AddMessage(message, 3);
+void TZelLogEngine::AddHint(const std::string& Message) {
+    if (MainLog) MainLog->AddMessage(Message, 3);
 }
 
 void TZelLogEngine::CloseAll() {
     for (const auto& file : Files) file->Close();
 }
 
-void TZelLogEngine::GetSysInfo(const SystemFacts& facts) {
-    try {
-        CPUInfo = GetCPUInfo(facts.Cpu, facts.ProcessorCount);
-        Processor = ProcessorText(facts.Cpu.Brand, CPUInfo);
-        TotalMemory = MegabytesText(facts.TotalMemoryBytes);
-        OS = facts.OSText;
-        FreeHDSpace = MegabytesText(facts.FreeDiskBytes);
-    } catch (...) {
-        // What was gathered stays; nothing is reported.
-    }
+// What was gathered before a failure stays; nothing is reported.
+void TZelLogEngine::GetSysInfo(const SystemFacts& Facts) {
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            CPUInfo = GetCPUInfo(Facts.Cpu, Facts.ProcessorCount);
+            Processor = ProcessorText(Facts.Cpu.Brand, CPUInfo);
+            TotalMemory = MegabytesText(Facts.TotalMemoryBytes);
+            OS = Facts.OSText;
+            FreeHDSpace = MegabytesText(Facts.FreeDiskBytes);
+        },
+        kNoLine);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The global engine
 
-TZelLogEngine* GlobalLogEngine() { return g_logEngine; }
+TZelLogEngine* GlobalLogEngine() { return g_logEngine.get(); }
 
-TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, const std::string& programDir) {
+TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& Facts, IClock& Clock, const std::string& ProgramDir) {
     DestroyGlobalLogEngine();
-    g_logEngine = new TZelLogEngine(facts, clock);
-    g_logEngine->MainLog = g_logEngine->AddLogFile(JoinPath(programDir, "Log.txt"));
+    g_logEngine = std::make_unique<TZelLogEngine>(Facts, Clock);
+    g_logEngine->MainLog = g_logEngine->AddLogFile(JoinPath(ProgramDir, "Log.txt"));
     return *g_logEngine;
 }
 
 void DestroyGlobalLogEngine() {
     if (!g_logEngine) return;
     g_logEngine->CloseAll();
-    delete std::exchange(g_logEngine, nullptr);
+    g_logEngine.reset();
 }
 
-void LogMessage(const std::string& message) {
-    if (g_logEngine) g_logEngine->AddMessage(message);
+void LogMessage(const std::string& Message) {
+    if (g_logEngine) g_logEngine->AddMessage(Message);
 }
 
-void LogError(const std::string& message) {
-    if (g_logEngine) g_logEngine->AddError(message);
+void LogError(const std::string& Message) {
+    if (g_logEngine) g_logEngine->AddError(Message);
 }
 
-void LogWarning(const std::string& message) {
-    if (g_logEngine) g_logEngine->AddWarning(message);
+void LogWarning(const std::string& Message) {
+    if (g_logEngine) g_logEngine->AddWarning(Message);
 }
 
-void LogHint(const std::string& message) {
-    if (g_logEngine) g_logEngine->AddHint(message);
+void LogHint(const std::string& Message) {
+    if (g_logEngine) g_logEngine->AddHint(Message);
 }
 
 }  // namespace zel

@@ -4,34 +4,19 @@
 // does not exceed the file's detail level; repeats are folded; each file has a header and a footer.
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/ZelProcessor.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelSystem.h"
 
 namespace zel {
 
 class TZelLogEngine;
-
-enum class TCPUFeature : std::uint8_t { CX8, CMOV, MMX, MMX2, SSE, SSE2, _3DNow, _3DNow2 };
-
-// The processor record, also read by the surface engine to choose its fast paths.
-struct TCPUInfo {
-    std::string Vendor = "N/A";
-    std::uint32_t Features = 0;  // bit set of TCPUFeature
-    int ProcessorCount = 0;
-    std::uint8_t Family = 0;
-    std::uint8_t Model = 0;
-
-    bool Has(TCPUFeature f) const { return (Features >> static_cast<unsigned>(f)) & 1u; }
-    void Add(TCPUFeature f) { Features |= 1u << static_cast<unsigned>(f); }
-};
-
-// Fills the record from what the processor reports.
-TCPUInfo GetCPUInfo(const CpuIdFacts& cpu, int processorCount);
 
 struct TLastMessage {
     std::string Text;
@@ -44,11 +29,18 @@ struct TConstant {
     std::string Value;
 };
 
+// Lines kept in memory in place of a log file: tests read them back; with Keep false they are
+// dropped (fuzz targets, tools).
+struct TLogLines {
+    bool Keep = true;
+    std::vector<std::string> Lines;
+};
+
 class TLogFile {
 public:
-    TLogFile(TZelLogEngine* engine, const std::string& path);
+    TLogFile(TZelLogEngine* Engine, const std::string& Path);
 
-    void AddMessage(const std::string& message, int kind);
+    void AddMessage(const std::string& Message, int Kind);
     void Close();
 
     std::string FileName;
@@ -68,38 +60,48 @@ public:
     // Labels by kind: 1 error, 2 warning; kinds 0 and 3 have none.
     std::array<std::string, 4> Labels{"", "ERROR !!!", "Warning!", ""};
     static constexpr std::size_t MaxMessageLength = 1000;
+    // When set, the lines go here and no file is touched.
+    std::shared_ptr<TLogLines> Memory;
 
     // The template with its placeholders replaced.
-    std::string Expand(const std::string& text) const;
+    std::string Expand(const std::string& Text) const;
 
 private:
     bool Prepare();
-    void WriteLine(const std::string& line);
-    std::string ExpandPlaceholder(std::string_view body) const;
+    void WriteLine(const std::string& Line);
+    std::string ExpandPlaceholder(std::string_view Body) const;
     std::string FullPath() const { return FilePath + FileName; }
 
+    struct TFileCloser {
+        void operator()(std::FILE* File) const;
+    };
+
     TZelLogEngine* engine_;
+    // The open file: kept open from the first written line, each line flushed at once; dropped
+    // after a failed write, so that the next line opens the file again.
+    std::unique_ptr<std::FILE, TFileCloser> file_;
     bool opened_ = false;
     bool writing_ = false;
+    bool reported_ = false;  // a file that could not be opened was reported on standard error
 };
 
 class TZelLogEngine {
 public:
     // Gathers the system texts from the facts; the clock gives StartTick and the date.
-    TZelLogEngine(const SystemFacts& facts, IClock& clock);
+    TZelLogEngine(const SystemFacts& Facts, IClock& Clock);
     ~TZelLogEngine();
     TZelLogEngine(const TZelLogEngine&) = delete;
     TZelLogEngine& operator=(const TZelLogEngine&) = delete;
 
-    TLogFile* AddLogFile(const std::string& path);
-    TLogFile* FindLogFile(const std::string& name) const;
-    void AddToLog(const std::string& message, int kind, const std::string& fileName);
-    void AddMessage(const std::string& message);
-    void AddError(const std::string& message);
-    void AddWarning(const std::string& message);
-    void AddHint(const std::string& message);
+    TLogFile* AddLogFile(const std::string& Path);
+    TLogFile* FindLogFile(const std::string& Name) const;
+    void AddToLog(const std::string& Message, int Kind, const std::string& FileName);
+    void AddMessage(const std::string& Message);
+    void AddError(const std::string& Message);
+    void AddWarning(const std::string& Message);
+    void AddHint(const std::string& Message);
     void CloseAll();
-    void GetSysInfo(const SystemFacts& facts);
+    void GetSysInfo(const SystemFacts& Facts);
 
     TLogFile* MainLog = nullptr;
     std::vector<std::unique_ptr<TLogFile>> Files;
@@ -110,7 +112,7 @@ public:
     std::string FreeHDSpace;
     TCPUInfo CPUInfo;
 
-    IClock& clock() const { return clock_; }
+    IClock& LogClock() const { return clock_; }
 
 private:
     IClock& clock_;
@@ -119,14 +121,14 @@ private:
 // The one global log engine, created first and closed last by the program.
 TZelLogEngine* GlobalLogEngine();
 // Creates the global engine with "Log.txt" in programDir as its first file and main log.
-TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& facts, IClock& clock, const std::string& programDir);
+TZelLogEngine& CreateGlobalLogEngine(const SystemFacts& Facts, IClock& Clock, const std::string& ProgramDir);
 // Runs CloseAll and destroys the global engine.
 void DestroyGlobalLogEngine();
 
 // Shorthands for the main log of the global engine; nothing happens while there is none.
-void LogMessage(const std::string& message);
-void LogError(const std::string& message);
-void LogWarning(const std::string& message);
-void LogHint(const std::string& message);
+void LogMessage(const std::string& Message);
+void LogError(const std::string& Message);
+void LogWarning(const std::string& Message);
+void LogHint(const std::string& Message);
 
 }  // namespace zel

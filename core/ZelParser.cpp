@@ -1,12 +1,17 @@
 #include "core/ZelParser.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <charconv>
+#include <optional>
 #include <system_error>
 #include <utility>
 
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "core/ZelBlockPool.h"
 #include "core/ZelNumbers.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -15,6 +20,8 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 // Values shorter than this are written on the tag's own line.
 constexpr std::size_t kInlineValueLimit = 80;
+// Attributes of a tag text are collected this many at a time.
+constexpr std::size_t kAttributeBatch = 16;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -23,54 +30,14 @@ int HexDigit(char c) {
     return -1;
 }
 
-void AppendEscaped(std::string& out, std::string_view s) {
-    for (const char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
-}
-
 void AppendAttributes(std::string& out, const TZelXMLTag::AttributeList& attributes) {
     for (const auto& attribute : attributes) {
         out += ' ';
         out += attribute->Name();
         out += "=\"";
-        AppendEscaped(out, attribute->Value());
+        AppendEscapedXML(out, attribute->Value());
         out += '"';
     }
-}
-
-// Splits at CR LF, lone CR and lone LF; a break at the very end opens no further line.
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t j = i;
-        while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
-        lines.emplace_back(text.substr(i, j - i));
-        if (j < text.size() && text[j] == '\r') ++j;
-        if (j < text.size() && text[j] == '\n') ++j;
-        i = j;
-    }
-    return lines;
 }
 
 std::string RemoveFirst(std::string s, std::string_view what) {
@@ -118,88 +85,164 @@ Item* SelectItem(const std::vector<std::unique_ptr<Item>>& items, const std::str
     return nullptr;
 }
 
-}  // namespace
+// The pieces that pass 1 finds, named by the type characters of their typed lines.
+enum class TPiece : char { Text = '0', Close = '1', Empty = '2', Open = '3', Head = '4' };
 
-std::ptrdiff_t PosEx(std::string_view SubStr, std::string_view S, std::ptrdiff_t Offset) {
-    if (SubStr.empty() || S.empty()) return 0;
-    if (Offset < 1) Offset = 1;
-    if (Offset > static_cast<std::ptrdiff_t>(S.size())) return 0;
-    const std::size_t at = S.find(SubStr, static_cast<std::size_t>(Offset - 1));
-    return at == std::string_view::npos ? 0 : static_cast<std::ptrdiff_t>(at) + 1;
-}
-
-std::string TextBetween(std::string_view S, std::string_view Open, std::string_view Close,
-                        std::ptrdiff_t Offset) {
-    const std::ptrdiff_t open = PosEx(Open, S, Offset);
-    if (open <= 0) return {};
-    const std::ptrdiff_t close = PosEx(Close, S, open + 1);
-    if (close <= 0) return {};
-    const std::ptrdiff_t first = open + static_cast<std::ptrdiff_t>(Open.size());
-    if (close - first < 1) return {};
-    return std::string(
-        S.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(close - first)));
-}
-
-namespace {
-
-template <class Char>
-std::basic_string<Char> FlattenWhitespaceOf(std::basic_string_view<Char> S) {
-    std::basic_string<Char> out;
-    out.reserve(S.size());
-    for (std::size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == Char('\r') && i + 1 < S.size() && S[i + 1] == Char('\n')) {
-            out += Char(' ');
-            ++i;
-        } else if (S[i] == Char('\t')) {
-            out += Char(' ');
+// Pass 1 over Text: Sink(kind, piece) for each piece in order. A text piece comes trimmed and only
+// when something is left; an opening or empty tag trimmed, without the "/" of an empty tag; a
+// closing tag without its "/", and a head between "<?" and "?>", untrimmed. False when the text is
+// malformed (an unterminated comment or head, or "<>"); the pieces before it have been passed on.
+template <class Sink>
+bool ScanPieces(std::string_view t, Sink&& sink) {
+    constexpr auto npos = std::string_view::npos;
+    const auto text = [&sink](std::string_view piece) {
+        piece = TrimBlanks(piece);
+        if (!piece.empty()) sink(TPiece::Text, piece);
+    };
+    // Once a search for ">" has failed, no later "<" can find one either: remembering where keeps
+    // text full of stray "<" linear.
+    std::size_t noCloseFrom = npos;
+    std::size_t p = 0;
+    while (p < t.size()) {
+        const std::size_t lt = t.find('<', p);
+        if (lt == npos) {
+            text(t.substr(p));
+            break;
+        }
+        text(t.substr(p, lt - p));
+        const std::string_view at = t.substr(lt);
+        if (at.starts_with("<!--")) {
+            const std::size_t end = t.find("-->", lt + 4);
+            if (end == npos) return false;
+            p = end + 3;
+        } else if (at.starts_with("<?")) {
+            const std::size_t end = t.find("?>", lt + 2);
+            if (end == npos) return false;
+            sink(TPiece::Head, t.substr(lt + 2, end - lt - 2));
+            p = end + 2;
         } else {
-            out += S[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
-std::string FlattenWhitespace(std::string_view S) { return FlattenWhitespaceOf(S); }
-
-std::u16string FlattenWhitespace(std::u16string_view S) { return FlattenWhitespaceOf(S); }
-
-std::string EscapeXML(std::string_view S) {
-    std::string out;
-    out.reserve(S.size());
-    AppendEscaped(out, S);
-    return out;
-}
-
-std::string UnescapeXML(std::string_view S) {
-    static constexpr std::pair<std::string_view, char> kEntities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
-    std::string out;
-    out.reserve(S.size());
-    std::size_t i = 0;
-    while (i < S.size()) {
-        bool decoded = false;
-        if (S[i] == '&') {
-            for (const auto& [entity, c] : kEntities) {
-                if (S.substr(i).starts_with(entity)) {
-                    out += c;
-                    i += entity.size();
-                    decoded = true;
-                    break;
-                }
+            const std::size_t gt = lt >= noCloseFrom ? npos : t.find('>', lt);
+            if (gt == npos) {
+                // A "<" without a ">" is passed over and what follows is read on as text.
+                noCloseFrom = lt;
+                p = lt + 1;
+                continue;
             }
+            const std::string_view inner = t.substr(lt + 1, gt - lt - 1);
+            p = gt + 1;
+            if (inner.empty()) return false;
+            if (inner.front() == '/')
+                sink(TPiece::Close, inner.substr(1));
+            else if (inner.back() == '/')
+                sink(TPiece::Empty, TrimBlanks(inner.substr(0, inner.size() - 1)));
+            else
+                sink(TPiece::Open, TrimBlanks(inner));
         }
-        if (!decoded) out += S[i++];
     }
-    return out;
+    return true;
 }
 
-std::vector<std::string> SplitLoadedText(std::string_view text) {
-    return SplitLines(text.substr(0, text.find('\0')));
+// Pass 1 as typed lines of Text; none when it is malformed.
+std::optional<std::vector<std::string>> TypedLines(std::string_view Text) {
+    std::vector<std::string> typed;
+    const bool read = ScanPieces(Text, [&typed](TPiece Kind, std::string_view Piece) {
+        std::string line(1, static_cast<char>(Kind));
+        line += Kind == TPiece::Text ? UnescapeXML(FlattenWhitespace(Piece)) : FlattenWhitespace(Piece);
+        typed.push_back(std::move(line));
+    });
+    if (!read) return std::nullopt;
+    return typed;
 }
 
-double StrToFloatZero(std::string_view S) { return ParseFloat(TrimBlanks(S)).value_or(0.0); }
+// Position of the first TAB, CR or LF in S; its size when there is none. Sixteen bytes at a time.
+std::size_t FirstBreakOrTab(std::string_view S) {
+    std::size_t i = 0;
+    const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= S.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.data() + i));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+    }
+    while (i < S.size() && S[i] != '\t' && S[i] != '\r' && S[i] != '\n') ++i;
+    return i;
+}
+
+// S with every line break of a loaded text (CR LF, lone CR, lone LF) and every TAB as one blank:
+// what FlattenWhitespace makes of the text once its lines are joined with CR LF. S itself when it
+// holds none, otherwise a view of Scratch.
+std::string_view FlattenLoadedBreaks(std::string_view S, std::string& Scratch) {
+    std::size_t i = FirstBreakOrTab(S);
+    if (i == S.size()) return S;
+    Scratch.assign(S.substr(0, i));
+    for (; i < S.size(); ++i) {
+        const char c = S[i];
+        if (c == '\r' && i + 1 < S.size() && S[i + 1] == '\n') ++i;
+        Scratch += c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return Scratch;
+}
+
+// UnescapeXML(S): S itself when it holds no "&", otherwise a view of Scratch.
+std::string_view Unescaped(std::string_view S, std::string& Scratch) {
+    if (S.find('&') == std::string_view::npos) return S;
+    Scratch.clear();
+    AppendUnescapedXML(Scratch, S);
+    return Scratch;
+}
+
+// Text.find(C, From) for the short distances within a tag text, without a library call.
+inline std::size_t FindShort(std::string_view Text, char C, std::size_t From) {
+    for (std::size_t i = From; i < Text.size(); ++i)
+        if (Text[i] == C) return i;
+    return std::string_view::npos;
+}
+
+// Pass 2: builds a document's tree from the contents of typed lines, one at a time.
+class TTreeBuilder {
+public:
+    explicit TTreeBuilder(TZelParser& Doc) : doc_(Doc), current_(&Doc) {}
+
+    // Takes one typed line (its type character and content); false once the build has ended.
+    bool Take(char Kind, std::string_view Content) {
+        switch (Kind) {
+            case '4': {
+                TZelXMLTag scratch;
+                doc_.Assign(scratch.AddTagByString(Content));
+                current_ = &doc_;
+                depth_ = 0;
+                return true;
+            }
+            case '3':
+                if (depth_ >= TZelParser::kMaxTagDepth) return false;
+                current_ = current_->AddTagByString(Content);
+                ++depth_;
+                return true;
+            case '2':
+                if (depth_ >= TZelParser::kMaxTagDepth) return false;
+                current_->AddTagByString(Content);
+                return true;
+            case '1':
+                // The closing tag's name is not compared; one too many ends the build.
+                if (current_ == &doc_) return false;
+                current_ = current_->Parent();
+                --depth_;
+                return true;
+            case '0':
+                current_->SetValue(std::string(Content));
+                return true;
+            default:
+                return true;
+        }
+    }
+
+private:
+    TZelParser& doc_;
+    TZelXMLTag* current_;
+    int depth_ = 0;
+};
+}  // namespace
 
 // ---- attribute and tag ----
 
@@ -210,15 +253,53 @@ TZelXMLTag::TZelXMLTag(std::string Name, std::string Value, TZelXMLTag* Parent)
     : name_(std::move(Name)), value_(std::move(Value)), parent_(Parent) {}
 
 TZelXMLTag::~TZelXMLTag() {
-    // Frees the subtree without recursion: every tag is emptied of its children before it dies, so
-    // no destructor runs deeper than one level, whatever the nesting.
-    TagList pending = std::move(tags_);
-    while (!pending.empty()) {
-        std::unique_ptr<TZelXMLTag> tag = std::move(pending.back());
-        pending.pop_back();
-        for (auto& child : tag->tags_) pending.push_back(std::move(child));
-        tag->tags_.clear();
+    // Frees the subtree without recursion and with a stack as deep as the tree: each tag is taken
+    // from its parent's list with its own list moved onto the stack, so no destructor runs deeper
+    // than one level, whatever the nesting.
+    if (tags_.empty()) return;
+    std::vector<TagList> stack;
+    stack.push_back(std::move(tags_));
+    while (!stack.empty()) {
+        if (stack.back().empty()) {
+            stack.pop_back();
+            continue;
+        }
+        std::unique_ptr<TZelXMLTag> tag = std::move(stack.back().back());
+        stack.back().pop_back();
+        // The tags to go next are fetched while this one is freed, a large tree being mostly out
+        // of the cache: the one after next, and the lists of the next one (fetched a step ago).
+        const TagList& next = stack.back();
+        if (next.size() >= 2) __builtin_prefetch(next[next.size() - 2].get());
+        if (!next.empty()) {
+            const TZelXMLTag& soon = *next.back();
+            __builtin_prefetch(soon.attributes_.data());
+            __builtin_prefetch(soon.tags_.data());
+        }
+        if (!tag->tags_.empty()) stack.push_back(std::move(tag->tags_));
     }
+}
+
+void* TZelXMLTag::operator new(std::size_t Size) {
+    return Size == sizeof(TZelXMLTag) ? TBlockPool<sizeof(TZelXMLTag)>::Allocate() : ::operator new(Size);
+}
+
+void TZelXMLTag::operator delete(void* Block, std::size_t Size) {
+    if (Size == sizeof(TZelXMLTag))
+        TBlockPool<sizeof(TZelXMLTag)>::Release(Block);
+    else
+        ::operator delete(Block);
+}
+
+void* TZelParserAttribute::operator new(std::size_t Size) {
+    return Size == sizeof(TZelParserAttribute) ? TBlockPool<sizeof(TZelParserAttribute)>::Allocate()
+                                               : ::operator new(Size);
+}
+
+void TZelParserAttribute::operator delete(void* Block, std::size_t Size) {
+    if (Size == sizeof(TZelParserAttribute))
+        TBlockPool<sizeof(TZelParserAttribute)>::Release(Block);
+    else
+        ::operator delete(Block);
 }
 
 TZelParserAttribute* TZelXMLTag::AddAttribute(std::string Name, std::string Value) {
@@ -227,6 +308,8 @@ TZelParserAttribute* TZelXMLTag::AddAttribute(std::string Name, std::string Valu
 }
 
 TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
+    // Room for a few children at once: most tags with children have several.
+    if (tags_.capacity() == 0) tags_.reserve(4);
     tags_.push_back(std::make_unique<TZelXMLTag>(std::move(Name), std::move(Value), this));
     return tags_.back().get();
 }
@@ -235,23 +318,45 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
     TZelXMLTag* tag = AddTag({}, {});
     const std::size_t blank = Text.find(' ');
     if (blank == std::string_view::npos) {
-        tag->name_ = std::string(Text);
+        tag->name_.assign(Text);
         return tag;
     }
-    tag->name_ = std::string(Text.substr(0, blank));
-    // Attributes name="value": only double quotes delimit; a malformed one ends the list.
+    // A name never ends in a control character: the writer could not write it back.
+    tag->name_.assign(TrimBlanks(Text.substr(0, blank)));
+    // Attributes name="value": only double quotes delimit; a malformed one ends the list. They are
+    // found in batches so that the list is made the right size for the first batch at once.
+    // Plain pointers and sizes: the batch is left uninitialised until it is filled.
+    struct TFound {
+        const char* Name;
+        std::size_t NameSize;
+        const char* Value;
+        std::size_t ValueSize;
+    };
+    TFound found[kAttributeBatch];
+    std::size_t count = 0;
+    const auto flush = [&] {
+        if (tag->attributes_.empty()) tag->attributes_.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string value;
+            AppendUnescapedXML(value, std::string_view(found[i].Value, found[i].ValueSize));
+            tag->AddAttribute(std::string(found[i].Name, found[i].NameSize), std::move(value));
+        }
+        count = 0;
+    };
     std::size_t p = blank;
     while (p < Text.size()) {
-        const std::size_t equals = Text.find('=', p);
+        const std::size_t equals = FindShort(Text, '=', p);
         if (equals == std::string_view::npos) break;
-        const std::size_t open = Text.find('"', equals);
+        const std::size_t open = FindShort(Text, '"', equals);
         if (open == std::string_view::npos) break;
-        const std::size_t close = Text.find('"', open + 1);
+        const std::size_t close = FindShort(Text, '"', open + 1);
         if (close == std::string_view::npos) break;
-        tag->AddAttribute(std::string(TrimBlanks(Text.substr(p, equals - p))),
-                          UnescapeXML(Text.substr(open + 1, close - open - 1)));
+        const std::string_view name = TrimBlanks(Text.substr(p, equals - p));
+        found[count++] = {name.data(), name.size(), Text.data() + open + 1, close - open - 1};
+        if (count == kAttributeBatch) flush();
         p = close + 1;
     }
+    flush();
     return tag;
 }
 
@@ -387,7 +492,11 @@ void TZelXMLTag::AppendText(std::string& Out, int Depth) const {
         Out.append(static_cast<std::size_t>(depth > 0 ? depth : 0), '\t');
         const std::size_t indent = Out.size() - indentAt;
         Out += '<';
-        Out += tag.name_;
+        // A name that would turn the tag into a head, a closing tag or a comment is set off by a
+        // blank, which the reader trims away.
+        const std::string_view name = tag.name_;
+        if (name.starts_with('?') || name.starts_with('/') || name.starts_with("!--")) Out += ' ';
+        Out += name;
         AppendAttributes(Out, tag.attributes_);
         if (tag.tags_.empty() && tag.value_.empty()) {
             Out += " />";
@@ -395,14 +504,17 @@ void TZelXMLTag::AppendText(std::string& Out, int Depth) const {
             return;
         }
         const bool inlineValue = !tag.value_.empty() && tag.value_.size() < kInlineValueLimit;
+        // Without attributes, an empty name would give "<>" and one ending in "/" an empty tag: a
+        // blank before ">" keeps the tag an opening one.
+        if (tag.attributes_.empty() && (name.empty() || name.ends_with('/'))) Out += ' ';
         Out += '>';
         if (inlineValue) {
-            AppendEscaped(Out, tag.value_);
+            AppendEscapedXML(Out, tag.value_);
         } else {
             Out += kLineEnd;
             if (!tag.value_.empty()) {
                 Out.append(indent, '\t');
-                AppendEscaped(Out, tag.value_);
+                AppendEscapedXML(Out, tag.value_);
                 Out += kLineEnd;
             }
         }
@@ -464,117 +576,91 @@ std::string TZelParser::LinesText() const {
     return text;
 }
 
-void TZelParser::LoadFromFile(const std::string& Path) {
-    const std::string text = ReadWholeFileText(Path);
-    lines_ = SplitLoadedText(text);
+const std::vector<std::string>& TZelParser::Lines() const {
+    MakePendingLines();
+    return lines_;
+}
+
+void TZelParser::MakePendingLines() const {
+    if (pending_ == TPendingLines::None) return;
+    lines_ = SplitLoadedText(loadedText_);
     typed_ = false;
-    MakeTypifiedLines();
-    BuildTree();
+    if (pending_ == TPendingLines::Typed) {
+        // The load read this text without fault, so typing its lines succeeds too.
+        std::optional<std::vector<std::string>> typed = TypedLines(LinesText());
+        if (typed) {
+            lines_ = std::move(*typed);
+            typed_ = true;
+        }
+    }
+    pending_ = TPendingLines::None;
+    loadedText_ = std::string();
+}
+
+void TZelParser::LoadText(std::string Text) {
+    // A NUL byte ends the text.
+    const std::size_t nul = Text.find('\0');
+    if (nul != std::string::npos) Text.resize(nul);
+    std::string name = Name(), value = Value();
+    ClearTags();
+    ClearAttributes();
+    // Each piece goes to the builder as its typed line's content would: flattened, a text also
+    // unescaped. A line break of the loaded text counts as one CR LF, so each becomes one blank.
+    TTreeBuilder builder(*this);
+    bool building = true;
+    std::string flat, plain;
+    const bool read = ScanPieces(Text, [&](TPiece Kind, std::string_view Piece) {
+        if (!building) return;
+        std::string_view content;
+        if (Kind != TPiece::Close) content = FlattenLoadedBreaks(Piece, flat);
+        if (Kind == TPiece::Text) content = Unescaped(content, plain);
+        building = builder.Take(static_cast<char>(Kind), content);
+    });
+    if (!read) {
+        // Malformed text builds nothing, as the typed lines of a failed pass 1 would.
+        ClearTags();
+        ClearAttributes();
+        SetName(std::move(name));
+        SetValue(std::move(value));
+    }
+    lines_.clear();
+    typed_ = false;
+    pending_ = read ? TPendingLines::Typed : TPendingLines::Raw;
+    loadedText_ = std::move(Text);
+}
+
+void TZelParser::LoadFromFile(const std::string& Path) {
+    LoadText(ReadWholeFileText(ResolveGamePath(Path), kMaxTextFileBytes));
 }
 
 void TZelParser::LoadFromStream(MemoryStream& Stream) {
-    const std::string_view text(reinterpret_cast<const char*>(Stream.Memory()) + Stream.Position(),
-                                static_cast<std::size_t>(Stream.Size() - Stream.Position()));
-    lines_ = SplitLoadedText(text);
-    typed_ = false;
+    std::string text(reinterpret_cast<const char*>(Stream.Memory()) + Stream.Position(),
+                     static_cast<std::size_t>(Stream.Size() - Stream.Position()));
     Stream.SetPosition(Stream.Size());
-    MakeTypifiedLines();
-    BuildTree();
+    LoadText(std::move(text));
 }
 
 void TZelParser::MakeTypifiedLines() {
-    const std::string text = LinesText();
-    const std::string_view t(text);
-    constexpr auto npos = std::string_view::npos;
-    std::vector<std::string> typed;
-    auto addText = [&typed](std::string_view piece) {
-        piece = TrimBlanks(piece);
-        if (!piece.empty()) typed.push_back('0' + UnescapeXML(FlattenWhitespace(piece)));
-    };
-    auto fail = [this] { typed_ = false; };
-    // Once a search for ">" has failed, no later "<" can find one either: remembering where keeps
-    // text full of stray "<" linear.
-    std::size_t noCloseFrom = npos;
-    std::size_t p = 0;
-    while (p < t.size()) {
-        const std::size_t lt = t.find('<', p);
-        if (lt == npos) {
-            addText(t.substr(p));
-            break;
-        }
-        addText(t.substr(p, lt - p));
-        const std::string_view at = t.substr(lt);
-        if (at.starts_with("<!--")) {
-            const std::size_t end = t.find("-->", lt + 4);
-            if (end == npos) return fail();
-            p = end + 3;
-        } else if (at.starts_with("<?")) {
-            const std::size_t end = t.find("?>", lt + 2);
-            if (end == npos) return fail();
-            typed.push_back('4' + FlattenWhitespace(t.substr(lt + 2, end - lt - 2)));
-            p = end + 2;
-        } else {
-            const std::size_t gt = lt >= noCloseFrom ? npos : t.find('>', lt);
-            if (gt == npos) {
-                // A "<" without a ">" is passed over and what follows is read on as text.
-                noCloseFrom = lt;
-                p = lt + 1;
-                continue;
-            }
-            const std::string_view inner = t.substr(lt + 1, gt - lt - 1);
-            p = gt + 1;
-            if (inner.empty()) return fail();
-            if (inner.front() == '/')
-                typed.push_back('1' + FlattenWhitespace(inner.substr(1)));
-            else if (inner.back() == '/')
-                typed.push_back('2' + FlattenWhitespace(TrimBlanks(inner.substr(0, inner.size() - 1))));
-            else
-                typed.push_back('3' + FlattenWhitespace(TrimBlanks(inner)));
-        }
+    MakePendingLines();
+    std::optional<std::vector<std::string>> typed = TypedLines(LinesText());
+    if (!typed) {
+        typed_ = false;
+        return;
     }
-    lines_ = std::move(typed);
+    lines_ = std::move(*typed);
     typed_ = true;
 }
 
 void TZelParser::BuildTree() {
+    MakePendingLines();
     ClearTags();
     ClearAttributes();
     // Lines that did not come out of pass 1 hold raw text, never taken for typed lines.
     if (!typed_) return;
-    TZelXMLTag* current = this;
-    int depth = 0;
+    TTreeBuilder builder(*this);
     for (const auto& line : lines_) {
         if (line.empty()) continue;
-        const std::string_view content = std::string_view(line).substr(1);
-        switch (line[0]) {
-            case '4': {
-                TZelXMLTag scratch;
-                Assign(scratch.AddTagByString(content));
-                current = this;
-                depth = 0;
-                break;
-            }
-            case '3':
-                if (depth >= kMaxTagDepth) return;
-                current = current->AddTagByString(content);
-                ++depth;
-                break;
-            case '2':
-                if (depth >= kMaxTagDepth) return;
-                current->AddTagByString(content);
-                break;
-            case '1':
-                // The closing tag's name is not compared; one too many ends the build.
-                if (current == this) return;
-                current = current->Parent();
-                --depth;
-                break;
-            case '0':
-                current->SetValue(std::string(content));
-                break;
-            default:
-                break;
-        }
+        if (!builder.Take(line[0], std::string_view(line).substr(1))) return;
     }
 }
 
@@ -587,13 +673,15 @@ void TZelParser::MakeLines() {
         text += kLineEnd;
     }
     for (const auto& tag : Tags()) text += tag->GetText(0);
-    lines_ = SplitLines(text);
+    lines_ = SplitTextLines(text);
     typed_ = false;
+    pending_ = TPendingLines::None;
+    loadedText_ = std::string();
 }
 
 void TZelParser::SaveToFile(const std::string& Path) {
     MakeLines();
-    AtomicWriteFile(Path, LinesText());
+    AtomicWriteFile(ResolveGamePath(Path), LinesText());
 }
 
 void TZelParser::SaveToStream(MemoryStream& Stream) {

@@ -2,37 +2,26 @@
 // The XML document model: tags with ordered attributes and one text each, a forgiving two-pass
 // reader that never reports malformed text, and a tab-indented CR LF writer.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The text routines the reader and writer are built on (PosEx, EscapeXML, UnescapeXML, ...).
+#include "core/SFunctions.h"
+
 namespace zel {
 
 class MemoryStream;
 
-// 1-based position of the first SubStr in S at or after Offset (below 1 counts as 1); 0 when none
-// or when either text is empty.
-std::ptrdiff_t PosEx(std::string_view SubStr, std::string_view S, std::ptrdiff_t Offset = 1);
-// The text between the first Open at or after Offset and the next Close after it; empty when either
-// is missing.
-std::string TextBetween(std::string_view S, std::string_view Open, std::string_view Close,
-                        std::ptrdiff_t Offset = 1);
-// CR LF pairs, then TABs, each become one blank; lone CR and LF stay.
-std::string FlattenWhitespace(std::string_view S);
-std::u16string FlattenWhitespace(std::u16string_view S);
-std::string EscapeXML(std::string_view S);
-// Decodes the five named entities in one left-to-right pass; any other "&" sequence stays.
-std::string UnescapeXML(std::string_view S);
-// A trimmed decimal number with "." as separator whatever the locale; 0 when S is not a number.
-double StrToFloatZero(std::string_view S);
-// Lines of a loaded text: split at CR LF, lone CR and lone LF; a NUL byte ends the text; a final
-// line break adds no empty line.
-std::vector<std::string> SplitLoadedText(std::string_view text);
-
 class TZelParserAttribute {
 public:
     TZelParserAttribute(std::string Name, std::string Value);
+
+    // Attributes come from a pool of blocks of their size.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block, std::size_t Size);
 
     const std::string& Name() const { return name_; }
     const std::string& Value() const { return value_; }
@@ -53,6 +42,10 @@ public:
     virtual ~TZelXMLTag();
     TZelXMLTag(const TZelXMLTag&) = delete;
     TZelXMLTag& operator=(const TZelXMLTag&) = delete;
+
+    // Tags (not documents) come from a pool of blocks of their size.
+    static void* operator new(std::size_t Size);
+    static void operator delete(void* Block, std::size_t Size);
 
     const std::string& Name() const { return name_; }
     const std::string& Value() const { return value_; }
@@ -122,9 +115,13 @@ public:
 
     TZelParser();
 
-    const std::vector<std::string>& Lines() const { return lines_; }
+    // The typed lines of the last load (the loaded text's lines when it was malformed), or the
+    // lines of the last save. A load reads the text in one pass and makes these lines only when
+    // they are asked for.
+    const std::vector<std::string>& Lines() const;
 
-    // Throws EFileError when the file cannot be read; malformed text never throws.
+    // Path is a game path (Windows separators, found without regard to case). Throws EFileError
+    // when the file cannot be read; malformed text never throws.
     void LoadFromFile(const std::string& Path);
     // Reads from the stream's position to its end and leaves the position there.
     void LoadFromStream(MemoryStream& Stream);
@@ -138,10 +135,18 @@ public:
     void SaveToStream(MemoryStream& Stream);
 
 private:
+    // What Lines will hold once made from the text of the last load.
+    enum class TPendingLines : std::uint8_t { None, Typed, Raw };
+
+    // Builds the tree from the loaded text in one pass; Lines follow when asked for.
+    void LoadText(std::string Text);
+    void MakePendingLines() const;
     std::string LinesText() const;
 
-    std::vector<std::string> lines_;
-    bool typed_ = false;
+    mutable std::vector<std::string> lines_;
+    mutable bool typed_ = false;
+    mutable TPendingLines pending_ = TPendingLines::None;
+    mutable std::string loadedText_;
 };
 
 }  // namespace zel

@@ -17,12 +17,12 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
 // "Class.Operation", followed by " (" + the arguments separated by ", " + ")" when there are any.
-std::string Call(std::string_view head, std::initializer_list<std::string> args = {}) {
-    std::string line(head);
-    if (args.size() == 0) return line;
+std::string Call(std::string_view Head, std::initializer_list<std::string> Args = {}) {
+    std::string line(Head);
+    if (Args.size() == 0) return line;
     line += " (";
     bool first = true;
-    for (const auto& arg : args) {
+    for (const auto& arg : Args) {
         if (!first) line += ", ";
         line += arg;
         first = false;
@@ -31,16 +31,16 @@ std::string Call(std::string_view head, std::initializer_list<std::string> args 
     return line;
 }
 
-std::string Int(std::int64_t v) { return IntToStr(v); }
+std::string Int(std::int64_t V) { return IntToStr(V); }
 
-std::string Fixed6(double v) { return FloatToStrFixed(v, 6); }
+std::string Fixed6(double V) { return FloatToStrFixed(V, 6); }
 
 // General floating-point form with up to 15 significant digits: fixed notation when the value
 // has at most 15 integer digits and is at least 0.00001 in size, otherwise "d.ddE20" / "d.ddE-7".
-std::string General15(double v) {
-    if (!std::isfinite(v) || v == 0) return "0";
+std::string General15(double V) {
+    if (!std::isfinite(V) || V == 0) return "0";
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
+    const auto r = std::to_chars(buf, buf + sizeof buf, V, std::chars_format::scientific, 14);
     const std::string_view scientific(buf, static_cast<std::size_t>(r.ptr - buf));
     const std::size_t e = scientific.find('e');
     const int exponent = ParseInt32(scientific.substr(e + 1)).value_or(0);
@@ -48,7 +48,7 @@ std::string General15(double v) {
     for (const char c : scientific.substr(0, e))
         if (c >= '0' && c <= '9') digits += c;
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string out = v < 0 ? "-" : "";
+    std::string out = V < 0 ? "-" : "";
     if (exponent >= -5 && exponent < 15) {
         const auto integerDigits = static_cast<std::size_t>(exponent + 1);
         if (exponent < 0)
@@ -64,16 +64,16 @@ std::string General15(double v) {
     return out + "E" + Int(exponent);
 }
 
-bool InRange(std::size_t size, std::int32_t Index) {
-    return Index >= 0 && static_cast<std::size_t>(Index) < size;
+bool InRange(std::size_t Size, std::int32_t Index) {
+    return Index >= 0 && static_cast<std::size_t>(Index) < Size;
 }
 
 // Every element in its text form, each followed by Separator.
-template <class T, class Form>
-std::string JoinElements(const std::vector<T>& elements, std::string_view Separator, Form form) {
+template <class T, class TForm>
+std::string JoinElements(const std::vector<T>& Elements, std::string_view Separator, TForm Form) {
     std::string text;
-    for (const auto& element : elements) {
-        text += form(element);
+    for (const auto& element : Elements) {
+        text += Form(element);
         text += Separator;
     }
     return text;
@@ -82,19 +82,19 @@ std::string JoinElements(const std::vector<T>& elements, std::string_view Separa
 // The array grows by one neutral element at the end; with 0 <= Index < old length, the elements
 // from Index on move up one place, so the element at Index then stands at Index and Index + 1.
 template <class T>
-void AddElement(std::vector<T>& elements, std::int32_t Index) {
-    const std::size_t oldSize = elements.size();
-    elements.emplace_back();
+void AddElement(std::vector<T>& Elements, std::int32_t Index) {
+    const std::size_t oldSize = Elements.size();
+    Elements.emplace_back();
     if (InRange(oldSize, Index))
-        std::copy_backward(elements.begin() + Index, elements.begin() + static_cast<std::ptrdiff_t>(oldSize),
-                           elements.end());
+        std::copy_backward(Elements.begin() + Index, Elements.begin() + static_cast<std::ptrdiff_t>(oldSize),
+                           Elements.end());
 }
 
 // False, with the array unchanged, when Index is outside it.
 template <class T>
-bool DeleteElement(std::vector<T>& elements, std::int32_t Index) {
-    if (!InRange(elements.size(), Index)) return false;
-    elements.erase(elements.begin() + Index);
+bool DeleteElement(std::vector<T>& Elements, std::int32_t Index) {
+    if (!InRange(Elements.size(), Index)) return false;
+    Elements.erase(Elements.begin() + Index);
     return true;
 }
 
@@ -125,7 +125,7 @@ std::size_t IntegerErrorPosition(std::string_view Token) {
 
 // Integer-array text into Target; every token that does not read is dropped with the error line
 // head + " (" + Text + ")" + " Code=" + position.
-void ReadIntegerTokens(const std::string& Text, TIntegers& Target, const char* Head) {
+void ReadIntegerTokens(const std::string& Text, TIntegers& Target, const std::string& Head) {
     Guarded(
         [&] {
             // The empty text has no tokens: the array becomes empty.
@@ -144,11 +144,11 @@ void ReadIntegerTokens(const std::string& Text, TIntegers& Target, const char* H
 
 // Float-array text into Target; an empty text is refused with a warning; a token that does not
 // read is dropped with the error line head + " (" + Text + ")".
-void ReadFloatTokens(const std::string& Text, TFloats& Target, const char* Head) {
+void ReadFloatTokens(const std::string& Text, TFloats& Target, const std::string& Head) {
     Guarded(
         [&] {
             if (Text.empty()) {
-                LogWarning(std::string(Head) + " StringValue=''");
+                LogWarning(Head + " StringValue=''");
                 return;
             }
             Target.clear();
@@ -162,30 +162,56 @@ void ReadFloatTokens(const std::string& Text, TFloats& Target, const char* Head)
         [&] { return Call(Head, {Text}); });
 }
 
-std::string IntegersText(const TIntegers& elements, const char* Head) {
-    return Guarded([&] { return JoinElements(elements, " ", [](std::int32_t v) { return Int(v); }); },
-                   [&] { return std::string(Head); }, std::string());
+std::string IntegersText(const TIntegers& Elements, const std::string& Head) {
+    return Guarded([&] { return JoinElements(Elements, " ", [](std::int32_t V) { return Int(V); }); },
+                   [&] { return Head; }, std::string());
 }
 
-std::string FloatsText(const TFloats& elements, const char* Head) {
-    return Guarded([&] { return JoinElements(elements, " ", Fixed6); }, [&] { return std::string(Head); },
-                   std::string());
+std::string FloatsText(const TFloats& Elements, const std::string& Head) {
+    return Guarded([&] { return JoinElements(Elements, " ", Fixed6); }, [&] { return Head; }, std::string());
 }
 
-std::string LinesText(const TStrings& elements, const char* Head) {
-    return Guarded([&] { return JoinElements(elements, kLineEnd, [](const std::string& s) { return s; }); },
-                   [&] { return std::string(Head); }, std::string());
+std::string LinesText(const TStrings& Elements, const std::string& Head) {
+    return Guarded([&] { return JoinElements(Elements, kLineEnd, [](const std::string& S) { return S; }); },
+                   [&] { return Head; }, std::string());
 }
 
-// Copies Source into Target under the guard of the operation named Head.
+// "Kind.Operation"; Operation begins with the dot.
+std::string Head(std::string_view Kind, std::string_view Operation) {
+    return std::string(Kind) + std::string(Operation);
+}
+
+std::string ReadHead(std::string_view Kind, bool IsDefault) {
+    return Head(Kind, IsDefault ? ".SetDefaultValueByString" : ".SetValueByString");
+}
+
+std::string WriteHead(std::string_view Kind, bool IsDefault) {
+    return Head(Kind, IsDefault ? ".GetDefaultValueAsString" : ".GetValueAsString");
+}
+
 template <class T>
-void CopyElements(const std::vector<T>& Source, std::vector<T>& Target, const char* Head) {
-    Guarded([&] { Target = Source; }, [&] { return std::string(Head); });
+void AddElementGuarded(std::vector<T>& Target, std::string_view Kind, std::int32_t Index) {
+    Guarded([&] { AddElement(Target, Index); },
+            [&] { return Call(Head(Kind, ".AddElementToArray"), {Int(Index)}); });
 }
 
 template <class T>
-std::vector<T> ElementsCopy(const std::vector<T>& Source, const char* Head) {
-    return Guarded([&] { return Source; }, [&] { return std::string(Head); }, std::vector<T>());
+void DeleteElementWarned(std::vector<T>& Target, std::string_view Kind, std::string_view Suffix,
+                         std::int32_t Index) {
+    if (!DeleteElement(Target, Index))
+        LogWarning(Call(Head(Kind, ".DeleteElementFromArray"), {Int(Index)}) + std::string(Suffix));
+}
+
+// Copies Source into Target under the guard of the operation.
+template <class T>
+void CopyElements(const std::vector<T>& Source, std::vector<T>& Target, std::string_view Kind,
+                  std::string_view Operation) {
+    Guarded([&] { Target = Source; }, [&] { return Head(Kind, Operation); });
+}
+
+template <class T>
+std::vector<T> ElementsCopy(const std::vector<T>& Source, std::string_view Kind, std::string_view Operation) {
+    return Guarded([&] { return Source; }, [&] { return Head(Kind, Operation); }, std::vector<T>());
 }
 
 }  // namespace
@@ -207,170 +233,133 @@ TStrings TZelProperty::GetStringArray() { return {}; }
 void TZelProperty::AddElementToArray(std::int32_t) {}
 void TZelProperty::DeleteElementFromArray(std::int32_t) {}
 
+namespace property_kinds {
+
+// ---- the array kinds' shared parts ----
+
+void AddArrayElement(TIntegers& Target, std::string_view Kind, std::int32_t Index) {
+    AddElementGuarded(Target, Kind, Index);
+}
+void AddArrayElement(TFloats& Target, std::string_view Kind, std::int32_t Index) {
+    AddElementGuarded(Target, Kind, Index);
+}
+void AddArrayElement(TStrings& Target, std::string_view Kind, std::int32_t Index) {
+    AddElementGuarded(Target, Kind, Index);
+}
+void DeleteArrayElement(TIntegers& Target, std::string_view Kind, std::string_view Suffix,
+                        std::int32_t Index) {
+    DeleteElementWarned(Target, Kind, Suffix, Index);
+}
+void DeleteArrayElement(TFloats& Target, std::string_view Kind, std::string_view Suffix, std::int32_t Index) {
+    DeleteElementWarned(Target, Kind, Suffix, Index);
+}
+void DeleteArrayElement(TStrings& Target, std::string_view Kind, std::string_view Suffix,
+                        std::int32_t Index) {
+    DeleteElementWarned(Target, Kind, Suffix, Index);
+}
+void CopyArray(const TIntegers& Source, TIntegers& Target, std::string_view Kind,
+               std::string_view Operation) {
+    CopyElements(Source, Target, Kind, Operation);
+}
+void CopyArray(const TFloats& Source, TFloats& Target, std::string_view Kind, std::string_view Operation) {
+    CopyElements(Source, Target, Kind, Operation);
+}
+void CopyArray(const TStrings& Source, TStrings& Target, std::string_view Kind, std::string_view Operation) {
+    CopyElements(Source, Target, Kind, Operation);
+}
+TIntegers ArrayCopy(const TIntegers& Source, std::string_view Kind, std::string_view Operation) {
+    return ElementsCopy(Source, Kind, Operation);
+}
+TFloats ArrayCopy(const TFloats& Source, std::string_view Kind, std::string_view Operation) {
+    return ElementsCopy(Source, Kind, Operation);
+}
+TStrings ArrayCopy(const TStrings& Source, std::string_view Kind, std::string_view Operation) {
+    return ElementsCopy(Source, Kind, Operation);
+}
+
 // ---- integer ----
 
-void TZelIntProperty::SetValueByString(const std::string& Text) {
+void TInt::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    // The value's line has the text after a blank, the default's in brackets.
+    const auto line = [&] {
+        return IsDefault ? Call(ReadHead(kName, true), {Text}) : ReadHead(kName, false) + " " + Text;
+    };
     Guarded(
         [&] {
             if (const auto v = ParseInt32(Text))
-                Value = *v;
+                Target = *v;
             else
-                LogError("TZelIntProperty.SetValueByString " + Text);
+                LogError(line());
         },
-        [&] { return "TZelIntProperty.SetValueByString " + Text; });
+        line);
 }
 
-void TZelIntProperty::SetDefaultValueByString(const std::string& Text) {
-    Guarded(
-        [&] {
-            if (const auto v = ParseInt32(Text))
-                Default = *v;
-            else
-                LogError(Call("TZelIntProperty.SetDefaultValueByString", {Text}));
-        },
-        [&] { return Call("TZelIntProperty.SetDefaultValueByString", {Text}); });
+std::string TInt::Write(const TValue& Source, bool IsDefault) {
+    return Guarded([&] { return Int(Source); }, [&] { return WriteHead(kName, IsDefault); }, std::string());
 }
-
-std::string TZelIntProperty::GetValueAsString() {
-    return Guarded([&] { return Int(Value); }, [] { return std::string("TZelIntProperty.GetValueAsString"); },
-                   std::string());
-}
-
-std::string TZelIntProperty::GetDefaultValueAsString() {
-    return Guarded([&] { return Int(Default); },
-                   [] { return std::string("TZelIntProperty.GetDefaultValueAsString"); }, std::string());
-}
-
-void TZelIntProperty::SetDefault() { Value = Default; }
-void TZelIntProperty::SetInteger(std::int32_t NewValue, std::int32_t) { Value = NewValue; }
-std::int32_t TZelIntProperty::GetInteger(std::int32_t) { return Value; }
 
 // ---- float ----
 
-void TZelFloatProperty::SetValueByString(const std::string& Text) {
+void TFloat::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    const auto line = [&] { return Call(ReadHead(kName, IsDefault), {Text}); };
     Guarded(
         [&] {
             if (const auto v = ParseFloat(Text))
-                Value = *v;
+                Target = *v;
             else
-                LogError(Call("TZelFloatProperty.SetValueByString", {Text}));
+                LogError(line());
         },
-        [&] { return Call("TZelFloatProperty.SetValueByString", {Text}); });
+        line);
 }
 
-void TZelFloatProperty::SetDefaultValueByString(const std::string& Text) {
-    Guarded(
-        [&] {
-            if (const auto v = ParseFloat(Text))
-                Default = *v;
-            else
-                LogError(Call("TZelFloatProperty.SetDefaultValueByString", {Text}));
-        },
-        [&] { return Call("TZelFloatProperty.SetDefaultValueByString", {Text}); });
+std::string TFloat::Write(const TValue& Source, bool IsDefault) {
+    return Guarded([&] { return Fixed6(Source); }, [&] { return WriteHead(kName, IsDefault); },
+                   std::string());
 }
 
-std::string TZelFloatProperty::GetValueAsString() {
-    return Guarded([&] { return Fixed6(Value); },
-                   [] { return std::string("TZelFloatProperty.GetValueAsString"); }, std::string());
-}
+// ---- text ----
 
-std::string TZelFloatProperty::GetDefaultValueAsString() {
-    return Guarded([&] { return Fixed6(Default); },
-                   [] { return std::string("TZelFloatProperty.GetDefaultValueAsString"); }, std::string());
-}
-
-void TZelFloatProperty::SetDefault() { Value = Default; }
-void TZelFloatProperty::SetFloat(double NewValue, std::int32_t) { Value = NewValue; }
-double TZelFloatProperty::GetFloat(std::int32_t) { return Value; }
-
-// ---- text: plain copies, no lines ----
-
-void TZelStringProperty::SetValueByString(const std::string& Text) { Value = Text; }
-void TZelStringProperty::SetDefaultValueByString(const std::string& Text) { Default = Text; }
-std::string TZelStringProperty::GetValueAsString() { return Value; }
-std::string TZelStringProperty::GetDefaultValueAsString() { return Default; }
-void TZelStringProperty::SetDefault() { Value = Default; }
-void TZelStringProperty::SetString(const std::string& NewValue, std::int32_t) { Value = NewValue; }
-std::string TZelStringProperty::GetString(std::int32_t) { return Value; }
+void TString::Read(const std::string& Text, TValue& Target, bool) { Target = Text; }
+std::string TString::Write(const TValue& Source, bool) { return Source; }
 
 // ---- integer array ----
 
-void TZelIntArrayProperty::SetValueByString(const std::string& Text) {
-    ReadIntegerTokens(Text, Value, "TZelIntArrayProperty.SetValueByString");
+void TIntArray::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    ReadIntegerTokens(Text, Target, ReadHead(kName, IsDefault));
 }
 
-void TZelIntArrayProperty::SetDefaultValueByString(const std::string& Text) {
-    ReadIntegerTokens(Text, Default, "TZelIntArrayProperty.SetDefaultValueByString");
+std::string TIntArray::Write(const TValue& Source, bool IsDefault) {
+    return IntegersText(Source, WriteHead(kName, IsDefault));
 }
 
-std::string TZelIntArrayProperty::GetValueAsString() {
-    return IntegersText(Value, "TZelIntArrayProperty.GetValueAsString");
-}
-
-std::string TZelIntArrayProperty::GetDefaultValueAsString() {
-    return IntegersText(Default, "TZelIntArrayProperty.GetDefaultValueAsString");
-}
-
-void TZelIntArrayProperty::SetDefault() { CopyElements(Default, Value, "TZelIntArrayProperty.SetDefault"); }
-
-void TZelIntArrayProperty::SetInteger(std::int32_t NewValue, std::int32_t Index) {
-    if (InRange(Value.size(), Index))
-        Value[static_cast<std::size_t>(Index)] = NewValue;
+void TIntArray::Set(TValue& Target, std::int32_t NewValue, std::int32_t Index) {
+    if (InRange(Target.size(), Index))
+        Target[static_cast<std::size_t>(Index)] = NewValue;
     else
         LogWarning(Call("TZelIntArrayProperty.SetInteger", {Int(NewValue), Int(Index)}) + " Incorrect Index");
 }
 
-void TZelIntArrayProperty::SetIntegerArray(const TIntegers& Values) {
-    CopyElements(Values, Value, "TZelIntArrayProperty.SetIntegerArray");
-}
-
-std::int32_t TZelIntArrayProperty::GetInteger(std::int32_t Index) {
-    if (InRange(Value.size(), Index)) return Value[static_cast<std::size_t>(Index)];
+std::int32_t TIntArray::Get(const TValue& Source, std::int32_t Index) {
+    if (InRange(Source.size(), Index)) return Source[static_cast<std::size_t>(Index)];
     LogWarning(Call("TZelIntArrayProperty.GetInteger", {Int(Index)}));
     return 0;
 }
 
-TIntegers TZelIntArrayProperty::GetIntegerArray() {
-    return ElementsCopy(Value, "TZelIntArrayProperty.GetIntegerArray");
-}
-
-void TZelIntArrayProperty::AddElementToArray(std::int32_t Index) {
-    Guarded([&] { AddElement(Value, Index); },
-            [&] { return Call("TZelIntArrayProperty.AddElementToArray", {Int(Index)}); });
-}
-
-void TZelIntArrayProperty::DeleteElementFromArray(std::int32_t Index) {
-    if (!DeleteElement(Value, Index))
-        LogWarning(Call("TZelIntArrayProperty.DeleteElementFromArray", {Int(Index)}) + " Incorrect index");
-}
-
 // ---- float array ----
 
-void TZelFloatArrayProperty::SetValueByString(const std::string& Text) {
-    ReadFloatTokens(Text, Value, "TZelFloatArrayProperty.SetValueByString");
+void TFloatArray::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    ReadFloatTokens(Text, Target, ReadHead(kName, IsDefault));
 }
 
-void TZelFloatArrayProperty::SetDefaultValueByString(const std::string& Text) {
-    ReadFloatTokens(Text, Default, "TZelFloatArrayProperty.SetDefaultValueByString");
+std::string TFloatArray::Write(const TValue& Source, bool IsDefault) {
+    return FloatsText(Source, WriteHead(kName, IsDefault));
 }
 
-std::string TZelFloatArrayProperty::GetValueAsString() {
-    return FloatsText(Value, "TZelFloatArrayProperty.GetValueAsString");
-}
-
-std::string TZelFloatArrayProperty::GetDefaultValueAsString() {
-    return FloatsText(Default, "TZelFloatArrayProperty.GetDefaultValueAsString");
-}
-
-void TZelFloatArrayProperty::SetDefault() {
-    CopyElements(Default, Value, "TZelFloatArrayProperty.SetDefault");
-}
-
-void TZelFloatArrayProperty::SetFloat(double NewValue, std::int32_t Index) {
+void TFloatArray::Set(TValue& Target, double NewValue, std::int32_t Index) {
     Guarded(
         [&] {
-            if (InRange(Value.size(), Index))
-                Value[static_cast<std::size_t>(Index)] = NewValue;
+            if (InRange(Target.size(), Index))
+                Target[static_cast<std::size_t>(Index)] = NewValue;
             else
                 LogWarning("TZelFloatArrayProperty.SetFloat Index Error " + General15(NewValue) + ", " +
                            Int(Index));
@@ -378,63 +367,30 @@ void TZelFloatArrayProperty::SetFloat(double NewValue, std::int32_t Index) {
         [&] { return "TZelFloatArrayProperty.SetFloat " + General15(NewValue) + ", " + Int(Index); });
 }
 
-void TZelFloatArrayProperty::SetFloatArray(const TFloats& Values) {
-    CopyElements(Values, Value, "TZelFloatArrayProperty.SetFloatArray");
-}
-
-double TZelFloatArrayProperty::GetFloat(std::int32_t Index) {
-    if (InRange(Value.size(), Index)) return Value[static_cast<std::size_t>(Index)];
+double TFloatArray::Get(const TValue& Source, std::int32_t Index) {
+    if (InRange(Source.size(), Index)) return Source[static_cast<std::size_t>(Index)];
     LogWarning("TZelFloatArrayProperty.GetFloat Index Error )" + Int(Index) + ")");
     return 0.0;
 }
 
-TFloats TZelFloatArrayProperty::GetFloatArray() {
-    return ElementsCopy(Value, "TZelFloatArrayProperty.GetFloatArray");
-}
-
-void TZelFloatArrayProperty::AddElementToArray(std::int32_t Index) {
-    Guarded([&] { AddElement(Value, Index); },
-            [&] { return Call("TZelFloatArrayProperty.AddElementToArray", {Int(Index)}); });
-}
-
-void TZelFloatArrayProperty::DeleteElementFromArray(std::int32_t Index) {
-    if (!DeleteElement(Value, Index))
-        LogWarning(Call("TZelFloatArrayProperty.DeleteElementFromArray", {Int(Index)}));
-}
-
 // ---- text array ----
 
-void TZelStringArrayProperty::SetValueByString(const std::string& Text) {
-    try {
-        Value = SplitLoadedText(Text);
-    } catch (const std::exception&) {
-        // The one catch-all of the family that is a warning.
-        LogWarning(Call("TZelStringArrayProperty.SetValueByString", {Text}));
-    }
+void TStringArray::Read(const std::string& Text, TValue& Target, bool IsDefault) {
+    // The value's catch-all is the one of the family that is a warning.
+    Guarded(
+        IsDefault ? TGuardLevel::Error : TGuardLevel::Warning, [&] { Target = SplitLoadedText(Text); },
+        [&] { return Call(ReadHead(kName, IsDefault), {Text}); });
 }
 
-void TZelStringArrayProperty::SetDefaultValueByString(const std::string& Text) {
-    Guarded([&] { Default = SplitLoadedText(Text); },
-            [&] { return Call("TZelStringArrayProperty.SetDefaultValueByString", {Text}); });
+std::string TStringArray::Write(const TValue& Source, bool IsDefault) {
+    return LinesText(Source, WriteHead(kName, IsDefault));
 }
 
-std::string TZelStringArrayProperty::GetValueAsString() {
-    return LinesText(Value, "TZelStringArrayProperty.GetValueAsString");
-}
-
-std::string TZelStringArrayProperty::GetDefaultValueAsString() {
-    return LinesText(Default, "TZelStringArrayProperty.GetDefaultValueAsString");
-}
-
-void TZelStringArrayProperty::SetDefault() {
-    CopyElements(Default, Value, "TZelStringArrayProperty.SetDefault");
-}
-
-void TZelStringArrayProperty::SetString(const std::string& NewValue, std::int32_t Index) {
+void TStringArray::Set(TValue& Target, const std::string& NewValue, std::int32_t Index) {
     Guarded(
         [&] {
-            if (InRange(Value.size(), Index))
-                Value[static_cast<std::size_t>(Index)] = NewValue;
+            if (InRange(Target.size(), Index))
+                Target[static_cast<std::size_t>(Index)] = NewValue;
             else
                 LogWarning(Call("TZelStringArrayProperty.SetString", {NewValue, Int(Index)}));
         },
@@ -443,33 +399,17 @@ void TZelStringArrayProperty::SetString(const std::string& NewValue, std::int32_
         });
 }
 
-void TZelStringArrayProperty::SetStringArray(const TStrings& Values) {
-    CopyElements(Values, Value, "TZelStringArrayProperty.SetStringArray");
-}
-
-std::string TZelStringArrayProperty::GetString(std::int32_t Index) {
+std::string TStringArray::Get(const TValue& Source, std::int32_t Index) {
     return Guarded(
         [&] {
-            if (InRange(Value.size(), Index)) return Value[static_cast<std::size_t>(Index)];
+            if (InRange(Source.size(), Index)) return Source[static_cast<std::size_t>(Index)];
             LogWarning(Call("TZelStringArrayProperty.GetString", {Int(Index)}));
             return std::string();
         },
         [&] { return Call("TZelStringArrayProperty.GetString", {Int(Index)}); }, std::string());
 }
 
-TStrings TZelStringArrayProperty::GetStringArray() {
-    return ElementsCopy(Value, "TZelStringArrayProperty.GetStringArray");
-}
-
-void TZelStringArrayProperty::AddElementToArray(std::int32_t Index) {
-    Guarded([&] { AddElement(Value, Index); },
-            [&] { return Call("TZelStringArrayProperty.AddElementToArray", {Int(Index)}); });
-}
-
-void TZelStringArrayProperty::DeleteElementFromArray(std::int32_t Index) {
-    if (!DeleteElement(Value, Index))
-        LogWarning(Call("TZelStringArrayProperty.DeleteElementFromArray", {Int(Index)}));
-}
+}  // namespace property_kinds
 
 // ---- kinds by type ----
 

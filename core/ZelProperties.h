@@ -1,11 +1,13 @@
 #pragma once
 // Typed properties: one named setting with a current value and a default, both readable and
-// writable as text. Six kinds (integer, float, text and an array of each) share one base whose
-// typed accessors do nothing for the kinds they do not suit, so a mismatched call is silent.
+// writable as text. Six kinds (integer, float, text and an array of each) are one template over
+// the kinds' conversions; the base's typed accessors do nothing for the kinds they do not suit, so
+// a mismatched call is silent.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/SFunctions.h"
@@ -57,108 +59,191 @@ public:
     std::string Name;
 };
 
-class TZelIntProperty : public TZelProperty {
-public:
-    void SetValueByString(const std::string& Text) override;
-    void SetDefaultValueByString(const std::string& Text) override;
-    std::string GetValueAsString() override;
-    std::string GetDefaultValueAsString() override;
-    void SetDefault() override;
-    // Index is ignored.
-    void SetInteger(std::int32_t Value, std::int32_t Index) override;
-    std::int32_t GetInteger(std::int32_t Index) override;
+// What makes one kind: its value type, the element type its typed accessors take, its name in
+// log lines, and its text conversions (Read and Write, each told whether it serves the value or
+// the default, since their lines differ). Set and Get are the element accessors; an array kind
+// also names the suffix of its "Incorrect index" warning on delete.
+namespace property_kinds {
 
-    std::int32_t Value = 0;
-    std::int32_t Default = 0;
+struct TInt {
+    using TValue = std::int32_t;
+    using TElement = std::int32_t;
+    static constexpr std::string_view kName = "TZelIntProperty";
+    static void Read(const std::string& Text, TValue& Target, bool IsDefault);
+    static std::string Write(const TValue& Source, bool IsDefault);
 };
 
 // Text form "0.000000": six decimals, "." as separator.
-class TZelFloatProperty : public TZelProperty {
-public:
-    void SetValueByString(const std::string& Text) override;
-    void SetDefaultValueByString(const std::string& Text) override;
-    std::string GetValueAsString() override;
-    std::string GetDefaultValueAsString() override;
-    void SetDefault() override;
-    // Index is ignored.
-    void SetFloat(double Value, std::int32_t Index) override;
-    double GetFloat(std::int32_t Index) override;
-
-    double Value = 0.0;
-    double Default = 0.0;
+struct TFloat {
+    using TValue = double;
+    using TElement = double;
+    static constexpr std::string_view kName = "TZelFloatProperty";
+    static void Read(const std::string& Text, TValue& Target, bool IsDefault);
+    static std::string Write(const TValue& Source, bool IsDefault);
 };
 
-class TZelStringProperty : public TZelProperty {
-public:
-    void SetValueByString(const std::string& Text) override;
-    void SetDefaultValueByString(const std::string& Text) override;
-    std::string GetValueAsString() override;
-    std::string GetDefaultValueAsString() override;
-    void SetDefault() override;
-    // Index is ignored.
-    void SetString(const std::string& Value, std::int32_t Index) override;
-    std::string GetString(std::int32_t Index) override;
-
-    std::string Value;
-    std::string Default;
+// Plain copies, no lines.
+struct TString {
+    using TValue = std::string;
+    using TElement = std::string;
+    static constexpr std::string_view kName = "TZelStringProperty";
+    static void Read(const std::string& Text, TValue& Target, bool IsDefault);
+    static std::string Write(const TValue& Source, bool IsDefault);
 };
 
 // Text form: every element in decimal followed by one blank.
-class TZelIntArrayProperty : public TZelProperty {
-public:
-    void SetValueByString(const std::string& Text) override;
-    void SetDefaultValueByString(const std::string& Text) override;
-    std::string GetValueAsString() override;
-    std::string GetDefaultValueAsString() override;
-    void SetDefault() override;
-    void SetInteger(std::int32_t Value, std::int32_t Index) override;
-    void SetIntegerArray(const TIntegers& Values) override;
-    std::int32_t GetInteger(std::int32_t Index) override;
-    TIntegers GetIntegerArray() override;
-    void AddElementToArray(std::int32_t Index) override;
-    void DeleteElementFromArray(std::int32_t Index) override;
-
-    TIntegers Value;
-    TIntegers Default;
+struct TIntArray {
+    using TValue = TIntegers;
+    using TElement = std::int32_t;
+    static constexpr std::string_view kName = "TZelIntArrayProperty";
+    static constexpr std::string_view kDeleteSuffix = " Incorrect index";
+    static void Read(const std::string& Text, TValue& Target, bool IsDefault);
+    static std::string Write(const TValue& Source, bool IsDefault);
+    static void Set(TValue& Target, std::int32_t NewValue, std::int32_t Index);
+    static std::int32_t Get(const TValue& Source, std::int32_t Index);
 };
 
 // Text form: every element as "0.000000" followed by one blank. An empty text is refused.
-class TZelFloatArrayProperty : public TZelProperty {
-public:
-    void SetValueByString(const std::string& Text) override;
-    void SetDefaultValueByString(const std::string& Text) override;
-    std::string GetValueAsString() override;
-    std::string GetDefaultValueAsString() override;
-    void SetDefault() override;
-    void SetFloat(double Value, std::int32_t Index) override;
-    void SetFloatArray(const TFloats& Values) override;
-    double GetFloat(std::int32_t Index) override;
-    TFloats GetFloatArray() override;
-    void AddElementToArray(std::int32_t Index) override;
-    void DeleteElementFromArray(std::int32_t Index) override;
-
-    TFloats Value;
-    TFloats Default;
+struct TFloatArray {
+    using TValue = TFloats;
+    using TElement = double;
+    static constexpr std::string_view kName = "TZelFloatArrayProperty";
+    static constexpr std::string_view kDeleteSuffix = "";
+    static void Read(const std::string& Text, TValue& Target, bool IsDefault);
+    static std::string Write(const TValue& Source, bool IsDefault);
+    static void Set(TValue& Target, double NewValue, std::int32_t Index);
+    static double Get(const TValue& Source, std::int32_t Index);
 };
 
 // Text form: every element followed by CR LF; reading splits at CR LF, CR or LF.
-class TZelStringArrayProperty : public TZelProperty {
-public:
-    void SetValueByString(const std::string& Text) override;
-    void SetDefaultValueByString(const std::string& Text) override;
-    std::string GetValueAsString() override;
-    std::string GetDefaultValueAsString() override;
-    void SetDefault() override;
-    void SetString(const std::string& Value, std::int32_t Index) override;
-    void SetStringArray(const TStrings& Values) override;
-    std::string GetString(std::int32_t Index) override;
-    TStrings GetStringArray() override;
-    void AddElementToArray(std::int32_t Index) override;
-    void DeleteElementFromArray(std::int32_t Index) override;
-
-    TStrings Value;
-    TStrings Default;
+struct TStringArray {
+    using TValue = TStrings;
+    using TElement = std::string;
+    static constexpr std::string_view kName = "TZelStringArrayProperty";
+    static constexpr std::string_view kDeleteSuffix = "";
+    static void Read(const std::string& Text, TValue& Target, bool IsDefault);
+    static std::string Write(const TValue& Source, bool IsDefault);
+    static void Set(TValue& Target, const std::string& NewValue, std::int32_t Index);
+    static std::string Get(const TValue& Source, std::int32_t Index);
 };
+
+// The shared parts of the array kinds, each line headed by the kind's name.
+void AddArrayElement(TIntegers& Target, std::string_view Kind, std::int32_t Index);
+void AddArrayElement(TFloats& Target, std::string_view Kind, std::int32_t Index);
+void AddArrayElement(TStrings& Target, std::string_view Kind, std::int32_t Index);
+void DeleteArrayElement(TIntegers& Target, std::string_view Kind, std::string_view Suffix,
+                        std::int32_t Index);
+void DeleteArrayElement(TFloats& Target, std::string_view Kind, std::string_view Suffix, std::int32_t Index);
+void DeleteArrayElement(TStrings& Target, std::string_view Kind, std::string_view Suffix, std::int32_t Index);
+void CopyArray(const TIntegers& Source, TIntegers& Target, std::string_view Kind, std::string_view Operation);
+void CopyArray(const TFloats& Source, TFloats& Target, std::string_view Kind, std::string_view Operation);
+void CopyArray(const TStrings& Source, TStrings& Target, std::string_view Kind, std::string_view Operation);
+TIntegers ArrayCopy(const TIntegers& Source, std::string_view Kind, std::string_view Operation);
+TFloats ArrayCopy(const TFloats& Source, std::string_view Kind, std::string_view Operation);
+TStrings ArrayCopy(const TStrings& Source, std::string_view Kind, std::string_view Operation);
+
+template <class TKind>
+concept ArrayKind = requires {
+    TKind::kDeleteSuffix;
+};
+
+}  // namespace property_kinds
+
+// One kind of property: the typed accessors of its element type and, for an array kind, of its
+// array type; every other accessor is the base's silent one.
+template <class TKind>
+class TZelTypedProperty final : public TZelProperty {
+public:
+    using TValue = typename TKind::TValue;
+    using TElement = typename TKind::TElement;
+
+    void SetValueByString(const std::string& Text) override { TKind::Read(Text, Value, false); }
+    void SetDefaultValueByString(const std::string& Text) override { TKind::Read(Text, Default, true); }
+    std::string GetValueAsString() override { return TKind::Write(Value, false); }
+    std::string GetDefaultValueAsString() override { return TKind::Write(Default, true); }
+    void SetDefault() override {
+        if constexpr (kArray)
+            property_kinds::CopyArray(Default, Value, TKind::kName, ".SetDefault");
+        else
+            Value = Default;
+    }
+
+    // A scalar kind ignores Index.
+    void SetInteger(std::int32_t NewValue, std::int32_t Index) override { SetElement(NewValue, Index); }
+    void SetFloat(double NewValue, std::int32_t Index) override { SetElement(NewValue, Index); }
+    void SetString(const std::string& NewValue, std::int32_t Index) override { SetElement(NewValue, Index); }
+    std::int32_t GetInteger(std::int32_t Index) override {
+        return GetElement<std::int32_t>(Index, [&] { return TZelProperty::GetInteger(Index); });
+    }
+    double GetFloat(std::int32_t Index) override {
+        return GetElement<double>(Index, [&] { return TZelProperty::GetFloat(Index); });
+    }
+    std::string GetString(std::int32_t Index) override {
+        return GetElement<std::string>(Index, [&] { return TZelProperty::GetString(Index); });
+    }
+
+    void SetIntegerArray(const TIntegers& Values) override { SetArray(Values, ".SetIntegerArray"); }
+    void SetFloatArray(const TFloats& Values) override { SetArray(Values, ".SetFloatArray"); }
+    void SetStringArray(const TStrings& Values) override { SetArray(Values, ".SetStringArray"); }
+    TIntegers GetIntegerArray() override { return GetArray<TIntegers>(".GetIntegerArray"); }
+    TFloats GetFloatArray() override { return GetArray<TFloats>(".GetFloatArray"); }
+    TStrings GetStringArray() override { return GetArray<TStrings>(".GetStringArray"); }
+
+    void AddElementToArray(std::int32_t Index) override {
+        if constexpr (kArray) property_kinds::AddArrayElement(Value, TKind::kName, Index);
+    }
+    void DeleteElementFromArray(std::int32_t Index) override {
+        if constexpr (kArray)
+            property_kinds::DeleteArrayElement(Value, TKind::kName, TKind::kDeleteSuffix, Index);
+    }
+
+    TValue Value{};
+    TValue Default{};
+
+private:
+    static constexpr bool kArray = property_kinds::ArrayKind<TKind>;
+
+    template <class TGiven>
+    void SetElement(const TGiven& NewValue, std::int32_t Index) {
+        if constexpr (std::is_same_v<TGiven, TElement>) {
+            if constexpr (kArray)
+                TKind::Set(Value, NewValue, Index);
+            else
+                Value = NewValue;
+        }
+    }
+
+    template <class TWanted, class Fallback>
+    TWanted GetElement(std::int32_t Index, Fallback&& Base) const {
+        if constexpr (!std::is_same_v<TWanted, TElement>)
+            return Base();
+        else if constexpr (kArray)
+            return TKind::Get(Value, Index);
+        else
+            return Value;
+    }
+
+    template <class TArray>
+    void SetArray(const TArray& Values, std::string_view Operation) {
+        if constexpr (std::is_same_v<TArray, TValue>)
+            property_kinds::CopyArray(Values, Value, TKind::kName, Operation);
+    }
+
+    template <class TArray>
+    TArray GetArray(std::string_view Operation) {
+        if constexpr (std::is_same_v<TArray, TValue>)
+            return property_kinds::ArrayCopy(Value, TKind::kName, Operation);
+        else
+            return {};
+    }
+};
+
+using TZelIntProperty = TZelTypedProperty<property_kinds::TInt>;
+using TZelFloatProperty = TZelTypedProperty<property_kinds::TFloat>;
+using TZelStringProperty = TZelTypedProperty<property_kinds::TString>;
+using TZelIntArrayProperty = TZelTypedProperty<property_kinds::TIntArray>;
+using TZelFloatArrayProperty = TZelTypedProperty<property_kinds::TFloatArray>;
+using TZelStringArrayProperty = TZelTypedProperty<property_kinds::TStringArray>;
 
 // The kind of a type number 0-5, zero or empty in value and default; null for any other number.
 std::unique_ptr<TZelProperty> CreateZelProperty(int Type);

@@ -5,11 +5,11 @@
 #include "core/CodePage.h"
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -123,16 +123,15 @@ bool TZelPropertyHolder::SetByTemplateFromFile(const std::string& FileName) {
     const std::string head = Head("SetByTemplateFromFile", FileName);
     return Guarded(
         [&] {
-            if (!FileExists(FileName)) {
+            const std::string path = ResolveGamePath(FileName);
+            if (!FileExists(path)) {
                 LogWarning(head + " File not Exist");
                 return false;
             }
             std::vector<std::uint8_t> bytes;
-            try {
-                bytes = ReadWholeFile(FileName);
-            } catch (const EFileError&) {
-                LogWarning(head + "File not correct");
-            }
+            Guarded(
+                TGuardLevel::Warning, [&] { bytes = ReadWholeFile(path, kMaxTextFileBytes); },
+                [&] { return head + "File not correct"; });
             TZelParser templateDoc;
             ParsePlainOrEnciphered(templateDoc, std::move(bytes));
             if (!DefineByTemplate(templateDoc, [&] { LogWarning(head + " Not default value!"); }))
@@ -270,39 +269,44 @@ void TZelPropertyHolder::ParsePlainOrEnciphered(TZelParser& Target, std::vector<
 
 void TZelPropertyHolder::LoadFromFile(const std::string& FileName) {
     const std::string head = Head("LoadFromFile", FileName);
-    try {
-        if (!FileExists(FileName)) {
-            LogWarning(head + " File not found");
-            return;
-        }
-        try {
-            // Doc is replaced only once the file has been read.
-            auto loaded = std::make_unique<TZelParser>();
-            ParsePlainOrEnciphered(*loaded, ReadWholeFile(FileName));
-            Doc = std::move(loaded);
-        } catch (const std::exception&) {
-            LogWarning(head + " File not correct");
-        }
-        LoadCurrentState();
-    } catch (const std::exception&) {
-        // Nothing is written for a failure outside the reading step.
-    }
+    // Nothing is written for a failure outside the reading step.
+    Guarded(
+        TGuardLevel::None,
+        [&] {
+            const std::string path = ResolveGamePath(FileName);
+            if (!FileExists(path)) {
+                LogWarning(head + " File not found");
+                return;
+            }
+            Guarded(
+                TGuardLevel::Warning,
+                [&] {
+                    // Doc is replaced only once the file has been read.
+                    auto loaded = std::make_unique<TZelParser>();
+                    ParsePlainOrEnciphered(*loaded, ReadWholeFile(path, kMaxTextFileBytes));
+                    Doc = std::move(loaded);
+                },
+                [&] { return head + " File not correct"; });
+            LoadCurrentState();
+        },
+        kNoLine);
 }
 
 void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& beforeRename) {
     Guarded(
         [&] {
             SaveCurrentState();
+            const std::string path = ResolveGamePath(FileName);
             MemoryStream text;
             Doc->SaveToStream(text);
             text.SetPosition(0);
             if (Key.empty()) {
-                AtomicWriteFile(FileName, text.RemainingText(), beforeRename);
+                AtomicWriteFile(path, text.RemainingText(), beforeRename);
                 return;
             }
             MemoryStream enciphered;
             CryptStream(text, enciphered, Key);
-            AtomicWriteFile(FileName, enciphered.RemainingText(), beforeRename);
+            AtomicWriteFile(path, enciphered.RemainingText(), beforeRename);
         },
         [&] { return Head("SaveToFile", FileName); });
 }
@@ -469,12 +473,13 @@ void TZelPropertyHolder::SetInteger(const std::string& Name, std::int32_t Value,
 std::int32_t TZelPropertyHolder::GetInteger(const std::string& Name, std::int32_t Index) {
     const auto head = [&] { return Head("GetInteger", Args(Name, Int(Index))); };
     // The one accessor whose catch-all line is a warning.
-    try {
-        if (TZelProperty* property = FoundProperty(Name, head)) return property->GetInteger(Index);
-    } catch (const std::exception&) {
-        LogWarning(head());
-    }
-    return -1;
+    return Guarded(
+        TGuardLevel::Warning,
+        [&]() -> std::int32_t {
+            if (TZelProperty* property = FoundProperty(Name, head)) return property->GetInteger(Index);
+            return -1;
+        },
+        head, -1);
 }
 
 void TZelPropertyHolder::SetString(const std::string& Name, const std::string& Value, std::int32_t Index) {

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelClock.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
@@ -18,37 +17,38 @@ std::string CurrentMusicName;
 std::int32_t GlobalMusicVolume = 100;
 std::int32_t GlobalSoundVolume = 100;
 
-std::string NextMusicName;
-std::uint32_t ChangeStart = 0xFFFFFFFFu;
-std::int32_t ChangeDuration = 0;
-bool NewMusicStarted = false;
-std::uint32_t DuckStart = 0;
-std::int32_t DuckDuration = 0;
-std::int32_t DuckAmount = 0;
+TSoundTransitions g_soundTransitions;
+
+void ResetSoundState() {
+    CurrentMusicName.clear();
+    GlobalMusicVolume = 100;
+    GlobalSoundVolume = 100;
+    g_soundTransitions.Reset();
+}
 
 namespace {
 
-std::string BoolText(bool b) { return b ? "-1" : "0"; }
+std::string BoolText(bool B) { return B ? "-1" : "0"; }
 
 // A sound file is one whose name ends in "ogg" or "wav", in any letter case.
-bool IsSoundFile(const std::string& name) {
-    if (name.size() < 3) return false;
-    const std::string_view tail = std::string_view(name).substr(name.size() - 3);
+bool IsSoundFile(const std::string& Name) {
+    if (Name.size() < 3) return false;
+    const std::string_view tail = std::string_view(Name).substr(Name.size() - 3);
     return SameText(tail, "ogg") || SameText(tail, "wav");
 }
 
 // A loose file of the data tree, found without regard to case.
-std::string LoosePath(const std::string& dir, const std::string& name) { return ResolveGamePath(dir + name); }
+std::string LoosePath(const std::string& Dir, const std::string& Name) { return ResolveGamePath(Dir + Name); }
 
-std::unique_ptr<MemoryStream> ReadIntoStream(const std::string& path) {
+std::unique_ptr<MemoryStream> ReadIntoStream(const std::string& Path) {
     auto stream = std::make_unique<MemoryStream>();
-    stream->Assign(ReadWholeFile(path));
+    stream->Assign(ReadWholeFile(Path, kMaxSoundFileBytes));
     return stream;
 }
 
 // A copy of an archive entry, so that later reads of the entry leave it alone.
-std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& folder, const std::string& name) {
-    const MemoryStream* entry = folder.GetFile(name);
+std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& Folder, const std::string& Name) {
+    const MemoryStream* entry = Folder.GetFile(Name);
     if (entry == nullptr) throw EZelError("no such entry");
     auto copy = std::make_unique<MemoryStream>();
     copy->Assign(entry->Memory(), static_cast<std::size_t>(entry->Size()));
@@ -56,28 +56,18 @@ std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& folder, const std::string
 }
 
 // The variant file names of an event: the text without its last four characters, then the number.
-std::string VariantName(const std::string& text, std::int32_t number) {
-    const std::size_t keep = text.size() > 4 ? text.size() - 4 : 0;
-    return text.substr(0, keep) + IntToStr(number) + ".ogg";
+std::string VariantName(const std::string& Text, std::int32_t Number) {
+    const std::size_t keep = Text.size() > 4 ? Text.size() - 4 : 0;
+    return Text.substr(0, keep) + IntToStr(Number) + ".ogg";
 }
 
 // An integer attribute; absent gives fallback, a value that is not a number raises.
-std::int32_t IntAttribute(const TZelXMLTag& tag, std::string_view name, std::int32_t fallback) {
-    const TZelParserAttribute* a = tag.FindAttribute(name);
-    if (a == nullptr) return fallback;
+std::int32_t IntAttribute(const TZelXMLTag& Tag, std::string_view Name, std::int32_t Fallback) {
+    const TZelParserAttribute* a = Tag.FindAttribute(Name);
+    if (a == nullptr) return Fallback;
     const auto v = ParseInt32(TrimBlanks(a->Value()));
     if (!v) throw EZelError("not a number");
     return *v;
-}
-
-// Runs body; a failure logs warningLine() as a warning.
-template <class Body, class Line>
-void WarnOnFailure(Body&& body, Line&& warningLine) {
-    try {
-        body();
-    } catch (const std::exception&) {
-        LogWarning(warningLine());
-    }
 }
 
 }  // namespace
@@ -106,7 +96,7 @@ TZelSound::~TZelSound() {
 void TZelSound::Init(std::intptr_t WindowHandle, const std::string& Text) {
     Guarded(
         [&] {
-            ChangeStart = 0xFFFFFFFFu;
+            g_soundTransitions.ChangeStart = 0xFFFFFFFFu;
             if (!audio_.Init()) LogHint("BASS_Init");
         },
         [&] { return "TZelSound.Init (" + IntToStr(WindowHandle) + ", " + Text + ")"; });
@@ -128,7 +118,8 @@ void TZelSound::Free() {
 
 void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std::string& Dir, bool LoadAll) {
     const std::string args = "TZelSound.LoadSoundsEventsFromFile (" + FileName + ", " + Dir + ")";
-    WarnOnFailure(
+    Guarded(
+        TGuardLevel::Warning,
         [&] {
             const std::string path = LoosePath(Dir, FileName);
             if (!FileExists(path)) {
@@ -143,13 +134,14 @@ void TZelSound::LoadSoundsEventsFromFile(const std::string& FileName, const std:
         [&] { return args; });
 }
 
-void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Folder,
+void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Archive,
                                                bool LoadAll) {
     const std::string args = "TZelSound.LoadSoundsEventsFromFileFolder (" + FileName + ", ...)";
-    WarnOnFailure(
+    Guarded(
+        TGuardLevel::Warning,
         [&] {
-            if (Folder == nullptr) throw EZelError("no archive");
-            MemoryStream* entry = Folder->GetFile(FileName);
+            if (Archive == nullptr) throw EZelError("no archive");
+            MemoryStream* entry = Archive->GetFile(FileName);
             if (entry == nullptr) {
                 LogWarning(args + " File not found");
                 return;
@@ -157,12 +149,12 @@ void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFil
             auto doc = std::make_unique<TZelParser>();
             doc->LoadFromStream(*entry);
             Events = std::move(doc);
-            if (LoadAll) LoadSoundsFormSoundsEvents(true, Folder, "", true, "");
+            if (LoadAll) LoadSoundsFormSoundsEvents(true, Archive, "", true, "");
         },
         [&] { return args; });
 }
 
-void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder, const std::string& Dir,
+void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Archive, const std::string& Dir,
                                            bool HonourLoadMark, const std::string& EventName) {
     Guarded(
         [&] {
@@ -179,7 +171,7 @@ void TZelSound::LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder,
                     files.push_back(event->Value());
                 for (const std::string& file : files) {
                     if (FromFolder)
-                        LoadSoundsOrMusicFromFolder(file, Folder);
+                        LoadSoundsOrMusicFromFolder(file, Archive);
                     else
                         LoadSoundsOrMusicFromDir(file, Dir);
                 }
@@ -235,16 +227,16 @@ void TZelSound::LoadSoundsOrMusicFromDir(const std::string& Name, const std::str
         [&] { return "TZelSound.LoadSoundsOrMusicFromDir " + args; });
 }
 
-void TZelSound::LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Folder) {
+void TZelSound::LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Archive) {
     Guarded(
         [&] {
             if (FindMusicByName(Name) >= 0) return;
-            if (Folder == nullptr) throw EZelError("no archive");
-            if (Folder->IndexOf(Name) < 0) {
+            if (Archive == nullptr) throw EZelError("no archive");
+            if (Archive->IndexOf(Name) < 0) {
                 LogWarning("TZelSound.LoadSoundsOrMusicFromFolder (" + Name + ", ...) File not found");
                 return;
             }
-            if (IsSoundFile(Name)) LoadMusicFromStream(CopyOfEntry(*Folder, Name), Name, false);
+            if (IsSoundFile(Name)) LoadMusicFromStream(CopyOfEntry(*Archive, Name), Name, false);
         },
         [&] { return "TZelSound.LoadSoundsOrMusicFromFolder (" + Name + ", ...)"; });
 }
@@ -266,16 +258,16 @@ void TZelSound::LoadAllSoundsAndMusicFromDir(const std::string& Dir, bool Enable
         });
 }
 
-void TZelSound::LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Folder, bool Enabled, bool Extra) {
+void TZelSound::LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Archive, bool Enabled, bool Extra) {
     Guarded(
         [&] {
             if (!Enabled) return;
-            if (Folder == nullptr) throw EZelError("no archive");
-            for (std::size_t i = 0; i < Folder->Dir.size(); ++i) {
-                const std::string name = Folder->Dir[i].Name;
+            if (Archive == nullptr) throw EZelError("no archive");
+            for (std::size_t i = 0; i < Archive->Dir.size(); ++i) {
+                const std::string name = Archive->Dir[i].Name;
                 if (!IsSoundFile(name)) continue;
-                MemoryStream& stream = Folder->MemFiles[i].Stream;
-                if (stream.Size() == 0) Folder->LoadFileToMemory(name);
+                MemoryStream& stream = Archive->MemFiles[i].Stream;
+                if (stream.Size() == 0) Archive->LoadFileToMemory(name);
                 if (FindMusicByName(name) < 0) LoadMusicFromStream(&stream, name, false);
             }
         },
@@ -339,7 +331,7 @@ TAudioHandle TZelSound::GetMusicByName(const std::string& Name) const {
         [&] { return "TZelSound.GetMusicByName (" + Name + ")"; }, TAudioHandle{0});
 }
 
-bool TZelSound::MakeSecondInstance(int& idx, const std::string& Name) {
+bool TZelSound::MakeSecondInstance(int& Idx, const std::string& Name) {
     const std::string path = LoosePath(SoundDir, Name);
     std::unique_ptr<MemoryStream> copy;
     if (FileExists(path)) {
@@ -351,7 +343,7 @@ bool TZelSound::MakeSecondInstance(int& idx, const std::string& Name) {
     } else {
         copy = ReadIntoStream(path);  // raises: the file cannot be read
     }
-    const TOneMusic& old = MusicList[static_cast<std::size_t>(idx)];
+    const TOneMusic& old = MusicList[static_cast<std::size_t>(Idx)];
     const std::uint8_t kind = old.Kind;
     const std::int32_t size = old.Size;
     LoadMusicFromStream(std::move(copy), Name, false);
@@ -360,7 +352,7 @@ bool TZelSound::MakeSecondInstance(int& idx, const std::string& Name) {
     m.Kind = kind;
     m.Size = size;
     m.ReleaseTime = GetTickCount() + 5000;
-    idx = static_cast<int>(MusicList.size()) - 1;
+    Idx = static_cast<int>(MusicList.size()) - 1;
     return true;
 }
 
@@ -370,8 +362,8 @@ void TZelSound::PlayMusic(const std::string& Name, std::int32_t MusicVolume, std
         "TZelSound.PlayMusic (" + Name + ", " + IntToStr(MusicVolume) + ", " + IntToStr(SoundVolume);
     Guarded(
         [&] {
-            const auto hint = [&](const char* what) {
-                LogHint(args + ") Time: " + UIntToStr(GetTickCount()) + what);
+            const auto hint = [&](const char* What) {
+                LogHint(args + ") Time: " + UIntToStr(GetTickCount()) + What);
             };
             hint(" - Start");
             int idx = FindMusicByName(Name);
@@ -421,7 +413,7 @@ void TZelSound::StopMusic(bool All, const std::string& Name) {
                 audio_.ChannelStop(m.Handle);
                 audio_.ChannelRewind(m.Handle);
             }
-            std::erase_if(Effects, [&](const TSoundEffect& e) { return e.FileName == Name; });
+            std::erase_if(Effects, [&](const TSoundEffect& E) { return E.FileName == Name; });
         },
         [&] { return "TZelSound.StopMusic (" + BoolText(All) + ")"; });
 }

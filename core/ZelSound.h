@@ -41,7 +41,7 @@ public:
 // the back-reference when it is freed, and a later call only logs its error.
 class TZelSoundInterfaceMethods final : public IZelMusic {
 public:
-    explicit TZelSoundInterfaceMethods(TZelSound* Owner) : Owner(Owner) {}
+    explicit TZelSoundInterfaceMethods(TZelSound* Sound) : Owner(Sound) {}
     void PlayMusic(const std::string& Name) override;
 
     TZelSound* Owner;
@@ -78,15 +78,22 @@ extern std::string CurrentMusicName;
 extern std::int32_t GlobalMusicVolume;
 extern std::int32_t GlobalSoundVolume;
 
-// The music change that the per-frame housekeeping runs; ChangeStart is -1 when none is pending.
-extern std::string NextMusicName;
-extern std::uint32_t ChangeStart;
-extern std::int32_t ChangeDuration;
-extern bool NewMusicStarted;
-// The running duck of the music; DuckStart is 0 when none runs.
-extern std::uint32_t DuckStart;
-extern std::int32_t DuckDuration;
-extern std::int32_t DuckAmount;
+// The music change and the duck that the per-frame housekeeping runs.
+struct TSoundTransitions {
+    std::string NextMusicName;                // the music that a pending change switches to
+    std::uint32_t ChangeStart = 0xFFFFFFFFu;  // the tick of the switch; -1 when none is pending
+    std::int32_t ChangeDuration = 0;          // the fade-in of the new music, in ms
+    bool NewMusicStarted = false;             // the new music of the pending change has started
+    std::uint32_t DuckStart = 0;              // the tick the running duck began; 0 when none runs
+    std::int32_t DuckDuration = 0;
+    std::int32_t DuckAmount = 0;
+
+    void Reset() { *this = TSoundTransitions{}; }
+};
+extern TSoundTransitions g_soundTransitions;
+// Back to the start-up state: no current music, both volumes 100, no transition pending.
+void ResetSoundState();
+
 // While a duck runs GlobalMusicVolume holds the lowered value; this is the player's music volume
 // without the duck (0 to 100), the one to save with the options.
 std::int32_t MusicVolumeToSave();
@@ -106,8 +113,8 @@ public:
 
     // The sound-events document.
     void LoadSoundsEventsFromFile(const std::string& FileName, const std::string& Dir, bool LoadAll);
-    void LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Folder, bool LoadAll);
-    void LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Folder, const std::string& Dir,
+    void LoadSoundsEventsFromFileFolder(const std::string& FileName, TFileFolder* Archive, bool LoadAll);
+    void LoadSoundsFormSoundsEvents(bool FromFolder, TFileFolder* Archive, const std::string& Dir,
                                     bool HonourLoadMark, const std::string& EventName);
     std::string GetEventSoundName(const std::string& EventName, bool Flag = false, std::int32_t Number = 0);
     std::int32_t GetEventSoundVolume(const std::string& EventName, const std::string& AttributeName);
@@ -115,11 +122,11 @@ public:
     // Loading sounds (files whose names end in "ogg" or "wav", in any letter case).
     void LoadSoundsOrMusicFromDir(const std::string& Name, const std::string& Dir);
     // Adds one archive entry, unless an entry of that name exists.
-    void LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Folder);
+    void LoadSoundsOrMusicFromFolder(const std::string& Name, TFileFolder* Archive);
     // Lists the folder where it is: the working directory is never changed.
     void LoadAllSoundsAndMusicFromDir(const std::string& Dir, bool Enabled, bool Extra);
     // Adds every sound entry of the archive not loaded yet, playing from the archive's own streams.
-    void LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Folder, bool Enabled, bool Extra);
+    void LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Archive, bool Enabled, bool Extra);
     // Adds an entry playing from Stream, which the caller keeps alive while the entry exists.
     void LoadMusicFromStream(MemoryStream* Stream, const std::string& Name, bool EntryOnly);
     // The same, the entry owning the stream.
@@ -167,7 +174,7 @@ public:
 private:
     // Makes a second instance of entry idx from a fresh copy of its file; false when none could be
     // made and the entry itself is to be played.
-    bool MakeSecondInstance(int& idx, const std::string& Name);
+    bool MakeSecondInstance(int& Idx, const std::string& Name);
     // Step 1 and 2 of the housekeeping: the developer caption, and finished sounds rewound.
     void RewindFinished();
     // Step 3: second instances whose time is up are freed.

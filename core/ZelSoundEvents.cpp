@@ -15,31 +15,32 @@ namespace {
 constexpr std::uint32_t kNoChange = 0xFFFFFFFFu;
 
 // Ticks wrap: a is later than b when the difference is positive.
-bool Later(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) > 0; }
+bool Later(std::uint32_t A, std::uint32_t B) { return static_cast<std::int32_t>(A - B) > 0; }
 
-std::int32_t Volume100(std::int32_t v) { return std::clamp(v, 0, 100); }
+std::int32_t Volume100(std::int32_t V) { return std::clamp(V, 0, 100); }
 
 // The player's music volume back, at the end of a duck or before a new one.
 void EndDuck() {
     GlobalMusicVolume = MusicVolumeToSave();
-    DuckStart = 0;
+    g_soundTransitions.DuckStart = 0;
 }
 
 }  // namespace
 
 std::int32_t MusicVolumeToSave() {
-    return Volume100(DuckStart != 0 ? GlobalMusicVolume + DuckAmount : GlobalMusicVolume);
+    return Volume100(g_soundTransitions.DuckStart != 0 ? GlobalMusicVolume + g_soundTransitions.DuckAmount
+                                                       : GlobalMusicVolume);
 }
 
 void TZelSound::ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn, std::int32_t,
                             std::int32_t Delay) {
     Guarded(
         [&] {
-            NextMusicName = Name;
-            ChangeStart =
+            g_soundTransitions.NextMusicName = Name;
+            g_soundTransitions.ChangeStart =
                 GetTickCount() + static_cast<std::uint32_t>(FadeOut) + static_cast<std::uint32_t>(Delay);
-            ChangeDuration = FadeIn;
-            NewMusicStarted = false;
+            g_soundTransitions.ChangeDuration = FadeIn;
+            g_soundTransitions.NewMusicStarted = false;
         },
         [&] { return "TZelSound.ChangeMusic (" + Name + "..."; });
 }
@@ -89,18 +90,21 @@ void TZelSound::SetMusicVolume(const std::string& Name, std::int32_t Volume) {
 }
 
 void TZelSound::RunDuck(std::uint32_t Now) {
-    if (DuckStart == 0 || !Later(Now, DuckStart)) return;
-    const std::uint32_t elapsed = Now - DuckStart;
-    const std::uint32_t end = DuckStart + static_cast<std::uint32_t>(DuckDuration);
+    if (g_soundTransitions.DuckStart == 0 || !Later(Now, g_soundTransitions.DuckStart)) return;
+    const std::uint32_t elapsed = Now - g_soundTransitions.DuckStart;
+    const std::uint32_t end =
+        g_soundTransitions.DuckStart + static_cast<std::uint32_t>(g_soundTransitions.DuckDuration);
     const std::uint32_t riseStart = end - 1000u;
     // The fall from the volume before the duck to the lowered one, over the first second.
     if (elapsed < 1000)
-        SetMusicVolume(CurrentMusicName,
-                       RoundToInt32((1.0 - elapsed / 1000.0) * DuckAmount + GlobalMusicVolume));
+        SetMusicVolume(
+            CurrentMusicName,
+            RoundToInt32((1.0 - elapsed / 1000.0) * g_soundTransitions.DuckAmount + GlobalMusicVolume));
     // The rise back over the last second, never above the volume it returns to.
     if (Later(Now, riseStart)) {
         const double sinceRise = static_cast<std::int32_t>(Now - riseStart);
-        const std::int32_t rise = RoundToInt32(GlobalMusicVolume + sinceRise * DuckAmount / 1000.0);
+        const std::int32_t rise =
+            RoundToInt32(GlobalMusicVolume + sinceRise * g_soundTransitions.DuckAmount / 1000.0);
         SetMusicVolume(CurrentMusicName, std::min(rise, MusicVolumeToSave()));
     }
     if (Later(Now, end)) {
@@ -110,24 +114,26 @@ void TZelSound::RunDuck(std::uint32_t Now) {
 }
 
 void TZelSound::RunMusicChange(std::uint32_t Now) {
-    if (ChangeStart == kNoChange) return;
+    if (g_soundTransitions.ChangeStart == kNoChange) return;
     // The fade-out over the last second before the switch.
-    const std::uint32_t toSwitch = ChangeStart - Now;
+    const std::uint32_t toSwitch = g_soundTransitions.ChangeStart - Now;
     if (toSwitch > 0 && toSwitch < 1000)
         SetMusicVolume(CurrentMusicName,
                        RoundToInt32(static_cast<double>(toSwitch) * GlobalMusicVolume / 1000.0));
-    if (!Later(Now, ChangeStart)) return;
-    if (!NewMusicStarted) {
+    if (!Later(Now, g_soundTransitions.ChangeStart)) return;
+    if (!g_soundTransitions.NewMusicStarted) {
         StopMusic(false, "");
-        PlayMusic(NextMusicName, Volume100(GlobalMusicVolume), Volume100(GlobalSoundVolume), 1, true);
+        PlayMusic(g_soundTransitions.NextMusicName, Volume100(GlobalMusicVolume),
+                  Volume100(GlobalSoundVolume), 1, true);
     }
     // The fade-in, from 0 up to the music volume and never beyond it.
-    const std::uint32_t end = ChangeStart + static_cast<std::uint32_t>(ChangeDuration);
+    const std::uint32_t end =
+        g_soundTransitions.ChangeStart + static_cast<std::uint32_t>(g_soundTransitions.ChangeDuration);
     const double toEnd = static_cast<std::int32_t>(end - Now);
     const std::int32_t fade = RoundToInt32((1.0 - toEnd / 1000.0) * GlobalMusicVolume);
-    SetMusicVolume(NextMusicName, std::clamp(fade, 0, Volume100(GlobalMusicVolume)));
-    NewMusicStarted = true;
-    if (Later(Now, end)) ChangeStart = kNoChange;
+    SetMusicVolume(g_soundTransitions.NextMusicName, std::clamp(fade, 0, Volume100(GlobalMusicVolume)));
+    g_soundTransitions.NewMusicStarted = true;
+    if (Later(Now, end)) g_soundTransitions.ChangeStart = kNoChange;
 }
 
 void TZelSound::PlayDueEffects(std::uint32_t Now) {
@@ -147,14 +153,15 @@ void TZelSound::PlayDueEffects(std::uint32_t Now) {
 }
 
 void TZelSound::StartDuck(std::uint32_t Now, std::int32_t Percent, std::int32_t Duration) {
-    if (DuckStart != 0) EndDuck();
-    DuckAmount =
+    if (g_soundTransitions.DuckStart != 0) EndDuck();
+    g_soundTransitions.DuckAmount =
         RoundToInt32(static_cast<double>(Percent) * std::min(GlobalMusicVolume, GlobalSoundVolume) / 100.0);
-    SetMusicVolume(CurrentMusicName, GlobalMusicVolume - DuckAmount);
-    GlobalMusicVolume -= DuckAmount;
-    // DuckStart 0 means no duck: a duck starting at tick 0 starts at tick 1, else it never ends.
-    DuckStart = Now != 0 ? Now : 1;
-    DuckDuration = Duration;
+    SetMusicVolume(CurrentMusicName, GlobalMusicVolume - g_soundTransitions.DuckAmount);
+    GlobalMusicVolume -= g_soundTransitions.DuckAmount;
+    // g_soundTransitions.DuckStart 0 means no duck: a duck starting at tick 0 starts at tick 1, else it never
+    // ends.
+    g_soundTransitions.DuckStart = Now != 0 ? Now : 1;
+    g_soundTransitions.DuckDuration = Duration;
 }
 
 }  // namespace zel

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "core/AsciiCase.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
+#include "platform/AsciiCase.h"
 
 namespace zel {
 

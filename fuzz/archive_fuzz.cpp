@@ -13,11 +13,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
 #include "core/MemoryStream.h"
 #include "core/ZelSettings.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 

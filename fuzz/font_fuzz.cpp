@@ -16,6 +16,7 @@
 #include "core/ZelBaseClasses.h"
 #include "render/ZelFont.h"
 #include "render/ZelFontEngine.h"
+#include "render/ZelRenderRuntime.h"
 #include "tests/render/FakeGraphic.h"
 
 namespace {
@@ -42,11 +43,8 @@ void CheckWrapped(const std::u16string& Text, const std::u16string& Wrapped) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool registered = [] {
-        zel::RegisterFontClasses(zel::CreateGlobalClassReg());
-        return true;
-    }();
-    (void)registered;
+    // The renderer's globals (the font class among them) for the whole run, the log dropped.
+    static const zel::TZelRenderRuntime runtime(zel::TZelRuntimeSetup{.Log = zel::TRuntimeLog::Discard});
 
     auto graphic = std::make_shared<CheckingGraphic>();
     zel::TZelFontEngine engine;

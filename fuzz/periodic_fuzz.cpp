@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/AsciiCase.h"
 #include "core/ZelGuard.h"
+#include "platform/AsciiCase.h"
 #include "render/ZelPeriodicParser.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "core/CryptStream.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSettings.h"
+#include "platform/ZelFiles.h"
 
 namespace {
 

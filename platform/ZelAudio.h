@@ -28,23 +28,23 @@ public:
     virtual bool Pause() = 0;
 
     // A native file path, or a file image in memory (read at once, not kept). 0 on failure.
-    virtual TAudioHandle StreamCreateFile(const std::string& path) = 0;
-    virtual TAudioHandle StreamCreateMemory(const void* data, std::size_t size) = 0;
-    virtual bool StreamFree(TAudioHandle handle) = 0;
+    virtual TAudioHandle StreamCreateFile(const std::string& Path) = 0;
+    virtual TAudioHandle StreamCreateMemory(const void* Data, std::size_t Size) = 0;
+    virtual bool StreamFree(TAudioHandle Handle) = 0;
 
     // With restart from position 0; without, from where the stream is (at its end it stays silent).
-    virtual bool ChannelPlay(TAudioHandle handle, bool restart) = 0;
+    virtual bool ChannelPlay(TAudioHandle Handle, bool Restart) = 0;
     // Stops; the position is kept.
-    virtual bool ChannelStop(TAudioHandle handle) = 0;
+    virtual bool ChannelStop(TAudioHandle Handle) = 0;
     // Position 0; a playing stream goes on playing from there.
-    virtual bool ChannelRewind(TAudioHandle handle) = 0;
+    virtual bool ChannelRewind(TAudioHandle Handle) = 0;
     // A looping stream wraps to position 0 at its end.
-    virtual bool ChannelSetLoop(TAudioHandle handle, bool loop) = 0;
+    virtual bool ChannelSetLoop(TAudioHandle Handle, bool Loop) = 0;
     // 0 (silent) to 100 (as decoded), linear; values outside are clamped.
-    virtual bool ChannelSetVolume(TAudioHandle handle, int volume) = 0;
+    virtual bool ChannelSetVolume(TAudioHandle Handle, int Volume) = 0;
     // Bytes of decoded PCM; -1 on failure.
-    virtual std::int64_t ChannelGetLength(TAudioHandle handle) = 0;
-    virtual std::int64_t ChannelGetPosition(TAudioHandle handle) = 0;
+    virtual std::int64_t ChannelGetLength(TAudioHandle Handle) = 0;
+    virtual std::int64_t ChannelGetPosition(TAudioHandle Handle) = 0;
 };
 
 // One decoded stream and its play state.
@@ -66,8 +66,8 @@ struct TAudioStream {
 
 // Decodes a whole sound (Ogg Vorbis, WAV, MP3 and whatever else the decoder knows) to 16-bit PCM,
 // reading until the decoder gives no more frames. False when the data is not a sound it can read.
-bool DecodeAudioFile(const std::string& path, TAudioStream& out);
-bool DecodeAudioMemory(const void* data, std::size_t size, TAudioStream& out);
+bool DecodeAudioFile(const std::string& Path, TAudioStream& Out);
+bool DecodeAudioMemory(const void* Data, std::size_t Size, TAudioStream& Out);
 
 // The stream table and the play state that every backend shares. All calls lock the table; a
 // backend's mixer thread takes the same lock and touches nothing but the streams.
@@ -81,25 +81,25 @@ public:
     bool Init() override;
     bool Start() override;
     bool Pause() override;
-    TAudioHandle StreamCreateFile(const std::string& path) override;
-    TAudioHandle StreamCreateMemory(const void* data, std::size_t size) override;
-    bool StreamFree(TAudioHandle handle) override;
-    bool ChannelPlay(TAudioHandle handle, bool restart) override;
-    bool ChannelStop(TAudioHandle handle) override;
-    bool ChannelRewind(TAudioHandle handle) override;
-    bool ChannelSetLoop(TAudioHandle handle, bool loop) override;
-    bool ChannelSetVolume(TAudioHandle handle, int volume) override;
-    std::int64_t ChannelGetLength(TAudioHandle handle) override;
-    std::int64_t ChannelGetPosition(TAudioHandle handle) override;
+    TAudioHandle StreamCreateFile(const std::string& Path) override;
+    TAudioHandle StreamCreateMemory(const void* Data, std::size_t Size) override;
+    bool StreamFree(TAudioHandle Handle) override;
+    bool ChannelPlay(TAudioHandle Handle, bool Restart) override;
+    bool ChannelStop(TAudioHandle Handle) override;
+    bool ChannelRewind(TAudioHandle Handle) override;
+    bool ChannelSetLoop(TAudioHandle Handle, bool Loop) override;
+    bool ChannelSetVolume(TAudioHandle Handle, int Volume) override;
+    std::int64_t ChannelGetLength(TAudioHandle Handle) override;
+    std::int64_t ChannelGetPosition(TAudioHandle Handle) override;
 
 protected:
     // The device: opened once by Init (unpaused), paused and resumed by Pause and Start. Called
     // without the lock.
     virtual bool OpenDevice() = 0;
-    virtual void PauseDevice(bool paused) = 0;
+    virtual void PauseDevice(bool Paused) = 0;
     // Brings a stream's position up to date before it is read or changed; the mixer backend
     // advances positions itself and does nothing here. Called with the lock held.
-    virtual void Advance(TAudioStream& stream) { (void)stream; }
+    virtual void Advance(TAudioStream& Stream) { (void)Stream; }
 
     std::mutex lock_;
     std::map<TAudioHandle, std::unique_ptr<TAudioStream>> streams_;
@@ -109,11 +109,11 @@ protected:
 private:
     // Whether Init has opened the device; takes the lock.
     bool Initialised();
-    bool SetOutputPaused(bool paused);
-    TAudioHandle Add(std::unique_ptr<TAudioStream> stream);
+    bool SetOutputPaused(bool Paused);
+    TAudioHandle Add(std::unique_ptr<TAudioStream> Stream);
     // The stream of a handle, brought up to date; nullptr when the layer is silent or the handle
     // unknown. Called with the lock held.
-    TAudioStream* Find(TAudioHandle handle);
+    TAudioStream* Find(TAudioHandle Handle);
 
     TAudioHandle nextHandle_ = 1;
 };

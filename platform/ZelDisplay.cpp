@@ -7,12 +7,12 @@
 
 namespace zel {
 
-int DisplayBytesPerPixel(const TDisplayFormat& format) { return std::max(1, (format.BitsPerPixel + 7) / 8); }
+int DisplayBytesPerPixel(const TDisplayFormat& Format) { return std::max(1, (Format.BitsPerPixel + 7) / 8); }
 
-TDisplayMemory::TDisplayMemory(const TDisplayFormat& format, int width, int height)
-    : width_(std::max(0, width)),
-      height_(std::max(0, height)),
-      pitch_(width_ * DisplayBytesPerPixel(format)),
+TDisplayMemory::TDisplayMemory(const TDisplayFormat& Format, int Width, int Height)
+    : width_(std::max(0, Width)),
+      height_(std::max(0, Height)),
+      pitch_(width_ * DisplayBytesPerPixel(Format)),
       bytes_(static_cast<std::size_t>(pitch_) * static_cast<std::size_t>(height_), 0) {}
 
 bool TDisplayMemory::Lock(TDisplayLock& Lock) {
@@ -25,28 +25,28 @@ bool TDisplayMemory::Lock(TDisplayLock& Lock) {
     return true;
 }
 
-std::uint8_t ExpandChannel(std::uint32_t value, int bits) {
-    if (bits <= 0) return 0;
-    if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
+std::uint8_t ExpandChannel(std::uint32_t Value, int Bits) {
+    if (Bits <= 0) return 0;
+    if (Bits >= 8) return static_cast<std::uint8_t>(Value >> (Bits - 8));
     std::uint32_t out = 0;
     int filled = 0;
     while (filled < 8) {
-        out = (out << bits) | value;
-        filled += bits;
+        out = (out << Bits) | Value;
+        filled += Bits;
     }
     return static_cast<std::uint8_t>(out >> (filled - 8));
 }
 
-void PixelToRGB(std::uint32_t pixel, const TDisplayFormat& format, std::uint8_t rgb[3]) {
-    const std::uint32_t masks[3] = {format.RedMask, format.GreenMask, format.BlueMask};
+void PixelToRGB(std::uint32_t Pixel, const TDisplayFormat& Format, std::uint8_t Rgb[3]) {
+    const std::uint32_t masks[3] = {Format.RedMask, Format.GreenMask, Format.BlueMask};
     for (int c = 0; c < 3; ++c) {
         const std::uint32_t m = masks[c];
         if (m == 0) {
-            rgb[c] = 0;
+            Rgb[c] = 0;
             continue;
         }
         const int shift = std::countr_zero(m);
-        rgb[c] = ExpandChannel((pixel & m) >> shift, std::popcount(m));
+        Rgb[c] = ExpandChannel((Pixel & m) >> shift, std::popcount(m));
     }
 }
 
@@ -57,15 +57,15 @@ namespace {
 // channel per pixel. Gives the same bytes as PixelToRGB.
 class TChannelReader {
 public:
-    explicit TChannelReader(std::uint32_t mask)
-        : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), bits_(std::popcount(mask)) {
+    explicit TChannelReader(std::uint32_t Mask)
+        : mask_(Mask), shift_(Mask ? std::countr_zero(Mask) : 0), bits_(std::popcount(Mask)) {
         table_ = mask_ != 0 && bits_ <= 8 && (mask_ >> shift_) == (1u << bits_) - 1;
         if (table_)
             for (std::uint32_t v = 0; v < (1u << bits_); ++v) bytes_[v] = ExpandChannel(v, bits_);
     }
-    std::uint8_t operator()(std::uint32_t pixel) const {
+    std::uint8_t operator()(std::uint32_t Pixel) const {
         if (mask_ == 0) return 0;
-        const std::uint32_t value = (pixel & mask_) >> shift_;
+        const std::uint32_t value = (Pixel & mask_) >> shift_;
         return table_ ? bytes_[value] : ExpandChannel(value, bits_);
     }
 
@@ -79,19 +79,19 @@ private:
 
 }  // namespace
 
-TDisplayFrame FrameFromLock(const TDisplayLock& lock, const TDisplayFormat& format) {
+TDisplayFrame FrameFromLock(const TDisplayLock& Lock, const TDisplayFormat& Format) {
     TDisplayFrame frame;
-    if (!lock.Bits || lock.Width <= 0 || lock.Height <= 0) return frame;
-    if (format.BitsPerPixel != 16 && format.BitsPerPixel != 32) return frame;
-    const std::size_t bytes = static_cast<std::size_t>(format.BitsPerPixel / 8);
-    frame.Width = lock.Width;
-    frame.Height = lock.Height;
-    frame.Pixels.resize(static_cast<std::size_t>(lock.Width) * static_cast<std::size_t>(lock.Height) * 3);
-    const TChannelReader red(format.RedMask), green(format.GreenMask), blue(format.BlueMask);
+    if (!Lock.Bits || Lock.Width <= 0 || Lock.Height <= 0) return frame;
+    if (Format.BitsPerPixel != 16 && Format.BitsPerPixel != 32) return frame;
+    const std::size_t bytes = static_cast<std::size_t>(Format.BitsPerPixel / 8);
+    frame.Width = Lock.Width;
+    frame.Height = Lock.Height;
+    frame.Pixels.resize(static_cast<std::size_t>(Lock.Width) * static_cast<std::size_t>(Lock.Height) * 3);
+    const TChannelReader red(Format.RedMask), green(Format.GreenMask), blue(Format.BlueMask);
     std::uint8_t* out = frame.Pixels.data();
-    for (int y = 0; y < lock.Height; ++y) {
-        const std::uint8_t* row = lock.Bits + static_cast<std::ptrdiff_t>(y) * lock.Pitch;
-        for (int x = 0; x < lock.Width; ++x, out += 3) {
+    for (int y = 0; y < Lock.Height; ++y) {
+        const std::uint8_t* row = Lock.Bits + static_cast<std::ptrdiff_t>(y) * Lock.Pitch;
+        for (int x = 0; x < Lock.Width; ++x, out += 3) {
             std::uint32_t v = 0;
             if (bytes == 2) {
                 std::uint16_t v16;

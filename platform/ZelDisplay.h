@@ -4,7 +4,9 @@
 // the back buffer) so that its user can tell which step failed; each failing step gives an error
 // text. The back buffer keeps its content between frames until it is drawn over.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ZelWindow.h"
@@ -75,15 +77,27 @@ public:
     virtual void PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) = 0;
     // Restores the desktop's mode and frees the surfaces and the device; Open starts again.
     virtual void Release() = 0;
+
+    // Called after the display had to make its device or its surfaces again (a renderer lost on a
+    // switch away from full screen and back), so that the owner draws its frame anew.
+    void SetRestoredHandler(std::function<void()> Handler) { restored_ = std::move(Handler); }
+
+protected:
+    void TellRestored() const {
+        if (restored_) restored_();
+    }
+
+private:
+    std::function<void()> restored_;
 };
 
 // Bytes a pixel of the format takes in memory (at least 1).
-int DisplayBytesPerPixel(const TDisplayFormat& format);
+int DisplayBytesPerPixel(const TDisplayFormat& Format);
 
 // Pixel memory of a surface kept in main memory, zero at first, locked by one user at a time.
 class TDisplayMemory {
 public:
-    TDisplayMemory(const TDisplayFormat& format, int width, int height);
+    TDisplayMemory(const TDisplayFormat& Format, int Width, int Height);
     bool Lock(TDisplayLock& Lock);
     void Unlock() { locked_ = false; }
     bool Locked() const { return locked_; }
@@ -107,12 +121,12 @@ struct TDisplayFrame {
 };
 
 // Spreads a channel of Bits bits to 8 bits by repeating its bits (31 of 5 bits gives 255).
-std::uint8_t ExpandChannel(std::uint32_t value, int bits);
+std::uint8_t ExpandChannel(std::uint32_t Value, int Bits);
 
 // One pixel of the given format as red, green and blue bytes, through its masks.
-void PixelToRGB(std::uint32_t pixel, const TDisplayFormat& format, std::uint8_t rgb[3]);
+void PixelToRGB(std::uint32_t Pixel, const TDisplayFormat& Format, std::uint8_t Rgb[3]);
 
 // A locked surface's pixels turned into a 24-bit RGB frame; nothing for a depth other than 16 or 32.
-TDisplayFrame FrameFromLock(const TDisplayLock& lock, const TDisplayFormat& format);
+TDisplayFrame FrameFromLock(const TDisplayLock& Lock, const TDisplayFormat& Format);
 
 }  // namespace zel

@@ -2,23 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zel {
 
-THeadlessSurface::THeadlessSurface(const TDisplayFormat& format, int width, int height)
-    : format_(format),
-      width_(std::max(0, width)),
-      height_(std::max(0, height)),
-      memory_(format, width_, height_) {}
+THeadlessSurface::THeadlessSurface(const TDisplayFormat& Format, int Width, int Height)
+    : format_(Format),
+      width_(std::max(0, Width)),
+      height_(std::max(0, Height)),
+      memory_(Format, width_, height_) {}
 
 bool THeadlessSurface::Restore() {
     ++restores_;
     return true;
 }
 
-TDisplayFrame THeadlessSurface::Read(const TDisplayRect& r) const {
-    const int left = std::clamp(r.Left, 0, width_), right = std::clamp(r.Right, 0, width_);
-    const int top = std::clamp(r.Top, 0, height_), bottom = std::clamp(r.Bottom, 0, height_);
+TDisplayFrame THeadlessSurface::Read(const TDisplayRect& R) const {
+    const int left = std::clamp(R.Left, 0, width_), right = std::clamp(R.Right, 0, width_);
+    const int top = std::clamp(R.Top, 0, height_), bottom = std::clamp(R.Bottom, 0, height_);
     if (right <= left || bottom <= top) return {};
     TDisplayLock view;
     view.Bits = const_cast<std::uint8_t*>(memory_.Bytes().data()) +
@@ -87,38 +88,61 @@ bool THeadlessDisplay::CreateBack(int Width, int Height, std::string& ErrorText)
     return true;
 }
 
-void THeadlessDisplay::CopyBack(const TDisplayRect& source, int x, int y) {
+void THeadlessDisplay::CopyBack(const TDisplayRect& Source, int X, int Y) {
     if (!primary_ || !back_ || primary_->Format() != back_->Format()) return;
+    lastSource_ = Source;
+    lastX_ = X;
+    lastY_ = Y;
     const int bpp = DisplayBytesPerPixel(back_->Format());
-    TDisplayRect s{std::max(source.Left, 0), std::max(source.Top, 0), std::min(source.Right, back_->Width()),
-                   std::min(source.Bottom, back_->Height())};
-    x += s.Left - source.Left;
-    y += s.Top - source.Top;
-    if (x < 0) s.Left -= x, x = 0;
-    if (y < 0) s.Top -= y, y = 0;
-    s.Right = std::min(s.Right, s.Left + primary_->Width() - x);
-    s.Bottom = std::min(s.Bottom, s.Top + primary_->Height() - y);
+    TDisplayRect s{std::max(Source.Left, 0), std::max(Source.Top, 0), std::min(Source.Right, back_->Width()),
+                   std::min(Source.Bottom, back_->Height())};
+    X += s.Left - Source.Left;
+    Y += s.Top - Source.Top;
+    if (X < 0) s.Left -= X, X = 0;
+    if (Y < 0) s.Top -= Y, Y = 0;
+    s.Right = std::min(s.Right, s.Left + primary_->Width() - X);
+    s.Bottom = std::min(s.Bottom, s.Top + primary_->Height() - Y);
     ++presents_;
-    lastTarget_ = {x, y, x + std::max(0, s.Right - s.Left), y + std::max(0, s.Bottom - s.Top)};
+    lastTarget_ = {X, Y, X + std::max(0, s.Right - s.Left), Y + std::max(0, s.Bottom - s.Top)};
     if (s.Right > s.Left && s.Bottom > s.Top) {
         const std::size_t rowBytes = static_cast<std::size_t>(s.Right - s.Left) * bpp;
         for (int j = 0; j < s.Bottom - s.Top; ++j) {
             const std::uint8_t* from = back_->Memory().data() +
                                        static_cast<std::ptrdiff_t>(s.Top + j) * back_->Pitch() + s.Left * bpp;
             std::uint8_t* to =
-                primary_->Memory().data() + static_cast<std::ptrdiff_t>(y + j) * primary_->Pitch() + x * bpp;
+                primary_->Memory().data() + static_cast<std::ptrdiff_t>(Y + j) * primary_->Pitch() + X * bpp;
             std::memcpy(to, from, rowBytes);
         }
     }
     lastFrame_ = primary_->Read(lastTarget_);
 }
 
+void THeadlessDisplay::LoseDevice() {
+    if (!primary_) return;
+    lost_ = true;
+    std::fill(primary_->Memory().begin(), primary_->Memory().end(), std::uint8_t{0});
+    lastFrame_ = primary_->Read(lastTarget_);
+}
+
+bool THeadlessDisplay::Restore() {
+    if (!open_ || !primary_) return false;
+    if (!std::exchange(lost_, false)) return true;
+    if (presents_ > 0) {
+        --presents_;  // the same frame again, not a new present
+        CopyBack(lastSource_, lastX_, lastY_);
+    }
+    TellRestored();
+    return true;
+}
+
 void THeadlessDisplay::PresentBack(int X, int Y) {
+    Restore();
     if (back_) CopyBack({0, 0, back_->Width(), back_->Height()}, X, Y);
 }
 
 void THeadlessDisplay::PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) {
     // The window shows the frame at its own size; a target of another size is cut or not filled.
+    Restore();
     TDisplayRect s = Source;
     s.Right = std::min(s.Right, s.Left + (Target.Right - Target.Left));
     s.Bottom = std::min(s.Bottom, s.Top + (Target.Bottom - Target.Top));
@@ -126,6 +150,7 @@ void THeadlessDisplay::PresentBackTo(const TDisplayRect& Source, const TDisplayR
 }
 
 void THeadlessDisplay::Release() {
+    lost_ = false;
     back_.reset();
     primary_.reset();
     open_ = false;

@@ -28,7 +28,7 @@ struct THeadlessDisplayOptions {
 
 class THeadlessSurface final : public IDisplaySurface {
 public:
-    THeadlessSurface(const TDisplayFormat& format, int width, int height);
+    THeadlessSurface(const TDisplayFormat& Format, int Width, int Height);
     TDisplayFormat Format() const override { return format_; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -41,7 +41,7 @@ public:
     int Pitch() const { return memory_.Pitch(); }
     std::vector<std::uint8_t>& Memory() { return memory_.Bytes(); }
     // The pixels of a rectangle as 24-bit RGB.
-    TDisplayFrame Read(const TDisplayRect& r) const;
+    TDisplayFrame Read(const TDisplayRect& R) const;
 
 private:
     TDisplayFormat format_;
@@ -53,7 +53,7 @@ private:
 
 class THeadlessDisplay final : public IDisplay {
 public:
-    explicit THeadlessDisplay(THeadlessDisplayOptions options = {}) : options_(std::move(options)) {}
+    explicit THeadlessDisplay(THeadlessDisplayOptions Options = {}) : options_(std::move(Options)) {}
 
     bool Open(std::string& ErrorText) override;
     bool SetMode(IWindow* Window, bool FullScreen, int Width, int Height, int BitsPerPixel,
@@ -67,6 +67,13 @@ public:
     void PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) override;
     void Release() override;
 
+    // The device is lost, as a renderer is on a switch away from full screen: the screen goes
+    // black until the next present or Restore, which draws the last frame again and tells the
+    // restored handler.
+    void LoseDevice();
+    // Draws the last frame again after a loss; true when the display is usable.
+    bool Restore();
+
     THeadlessDisplayOptions& Options() { return options_; }
     bool FullScreen() const { return fullScreen_; }
     int Presents() const { return presents_; }
@@ -77,7 +84,7 @@ public:
     const TDisplayFrame& LastFrame() const { return lastFrame_; }
 
 private:
-    void CopyBack(const TDisplayRect& source, int x, int y);
+    void CopyBack(const TDisplayRect& Source, int X, int Y);
 
     THeadlessDisplayOptions options_;
     bool open_ = false;
@@ -90,6 +97,11 @@ private:
     std::unique_ptr<THeadlessSurface> back_;
     int presents_ = 0;
     int releases_ = 0;
+    bool lost_ = false;
+    // What the last present asked for, to draw it again after a loss.
+    TDisplayRect lastSource_;
+    int lastX_ = 0;
+    int lastY_ = 0;
     TDisplayRect lastTarget_;
     TDisplayFrame lastFrame_;
 };

@@ -3,16 +3,16 @@
 // takes the back buffer at every present (XRGB8888 for 32 bits, RGB565 for 16 bits). Full screen
 // tries a real mode of the asked size and falls back to the desktop's full screen with the frame
 // scaled from the asked logical size.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ZelDisplay.h"
+#include "platform/ZelSDLHandles.h"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+union SDL_Event;
 
 namespace zel {
 
@@ -20,7 +20,7 @@ class TSDLDisplay;
 
 class TSDLSurface final : public IDisplaySurface {
 public:
-    TSDLSurface(TSDLDisplay& display, bool back, const TDisplayFormat& format, int width, int height);
+    TSDLSurface(TSDLDisplay& Display, bool Back, const TDisplayFormat& Format, int Width, int Height);
     TDisplayFormat Format() const override { return format_; }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -65,19 +65,25 @@ public:
     // Draws the last presented frame again and reads the picture back from the renderer, as
     // 24-bit RGB at the renderer's output size.
     TDisplayFrame ReadBack();
-    // Makes the texture again (after a reset of the renderer).
-    bool RecreateTexture();
+    // Makes again what SDL reported lost (the renderer and the texture after a device reset, the
+    // texture after a reset of the render targets), shows the last frame again and, when something
+    // was lost, tells the restored handler. The next present does it by itself. True when the
+    // display is usable.
+    bool Restore();
 
 private:
     // A streaming texture of Width x Height in textureFormat_, in place of the one there was.
     bool MakeTexture(int Width, int Height);
+    bool MakeRenderer();
     void Upload();
     void Draw();
+    // SDL's event watch: marks the renderer or the texture lost.
+    static int Watch(void* User, SDL_Event* Event);
 
     bool open_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    TSDLRendererHandle renderer_;
+    TSDLTextureHandle texture_;
     std::uint32_t textureFormat_ = 0;
     bool fullScreen_ = false;
     bool realMode_ = false;
@@ -87,6 +93,10 @@ private:
     std::unique_ptr<TSDLSurface> primary_;
     std::unique_ptr<TSDLSurface> back_;
     bool hasFrame_ = false;
+    bool watching_ = false;
+    // Set by the event watch, which may run on the thread that pushed the event.
+    std::atomic<bool> deviceLost_ = false;
+    std::atomic<bool> targetsLost_ = false;
     TDisplayRect lastSource_;
     TDisplayRect lastDest_;
 };

@@ -28,7 +28,14 @@ CpuIdFacts ReadCpuId() {
     if (f.MaxLeaf >= 1 && __get_cpuid(1, &a, &b, &c, &d)) {
         f.Signature = a;
         f.Features = d;
+        f.Features2 = c;
+        if ((c >> 27) & 1u) {  // the system enabled XGETBV
+            unsigned lo = 0, hi = 0;
+            __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+            f.AvxStateEnabled = (lo & 6u) == 6u;
+        }
     }
+    if (f.MaxLeaf >= 7 && __get_cpuid_count(7, 0, &a, &b, &c, &d)) f.Leaf7Features = b;
     f.MaxExtendedLeaf = __get_cpuid_max(0x80000000u, nullptr);
     if (f.MaxExtendedLeaf > 0x80000000u && __get_cpuid(0x80000001u, &a, &b, &c, &d)) f.ExtendedFeatures = d;
     if (f.MaxExtendedLeaf >= 0x80000004u) {
@@ -44,7 +51,7 @@ CpuIdFacts ReadCpuId() {
     return f;
 }
 
-SystemFacts ReadSystemFacts(const std::string& programDir) {
+SystemFacts ReadSystemFacts(const std::string& ProgramDir) {
     SystemFacts s;
     s.Cpu = ReadCpuId();
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
@@ -52,7 +59,7 @@ SystemFacts ReadSystemFacts(const std::string& programDir) {
     struct sysinfo si {};
     if (sysinfo(&si) == 0) s.TotalMemoryBytes = static_cast<std::uint64_t>(si.totalram) * si.mem_unit;
     struct statvfs vfs {};
-    if (statvfs(programDir.empty() ? "." : programDir.c_str(), &vfs) == 0)
+    if (statvfs(ProgramDir.empty() ? "." : ProgramDir.c_str(), &vfs) == 0)
         s.FreeDiskBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     struct utsname u {};
     if (uname(&u) == 0) s.OSText = std::string(u.sysname) + " " + u.release + " (" + u.machine + ")";

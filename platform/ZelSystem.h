@@ -12,6 +12,9 @@ struct CpuIdFacts {
     std::uint32_t MaxLeaf = 0;           // highest standard leaf
     std::uint32_t Signature = 0;         // leaf 1 EAX
     std::uint32_t Features = 0;          // leaf 1 EDX
+    std::uint32_t Features2 = 0;         // leaf 1 ECX
+    std::uint32_t Leaf7Features = 0;     // leaf 7 sub-leaf 0 EBX
+    bool AvxStateEnabled = false;        // the system saves the vector registers (XCR0 bits 1, 2)
     std::uint32_t MaxExtendedLeaf = 0;   // highest extended leaf (0x8000000x)
     std::uint32_t ExtendedFeatures = 0;  // leaf 0x80000001 EDX
     std::string Brand;                   // 48 characters of leaves 0x80000002..4, empty when absent
@@ -27,7 +30,7 @@ struct SystemFacts {
 
 CpuIdFacts ReadCpuId();
 // Gathers the facts; what cannot be read stays at its default.
-SystemFacts ReadSystemFacts(const std::string& programDir);
+SystemFacts ReadSystemFacts(const std::string& ProgramDir);
 
 // The folder that holds the executable, as a native path ending in "/".
 std::string ProgramDir();

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelKeyMap.h"
 #include "platform/ZelUtf.h"
 
@@ -10,130 +10,130 @@ namespace zel {
 
 namespace {
 
-TWindowEvent Event(TWindowEventKind kind) {
+TWindowEvent Event(TWindowEventKind Kind) {
     TWindowEvent e;
-    e.Kind = kind;
+    e.Kind = Kind;
     return e;
 }
 
 // Each typed character of the Basic Multilingual Plane becomes one key press; the rest is dropped
 // by the one UTF-8 rule of the system.
-void AppendTextChars(const char* text, std::vector<TWindowEvent>& out) {
-    ForEachUtf8Char16(text, [&](char16_t c) {
+void AppendTextChars(const char* Text, std::vector<TWindowEvent>& Out) {
+    ForEachUtf8Char16(Text, [&](char16_t c) {
         TWindowEvent e = Event(TWindowEventKind::KeyPress);
         e.Char = c;
-        out.push_back(e);
+        Out.push_back(e);
     });
 }
 
-bool ForThisWindow(const TSDLInputState& state, std::uint32_t windowId) {
-    return state.WindowId == 0 || windowId == 0 || windowId == state.WindowId;
+bool ForThisWindow(const TSDLInputState& State, std::uint32_t WindowId) {
+    return State.WindowId == 0 || WindowId == 0 || WindowId == State.WindowId;
 }
 
 }  // namespace
 
-void TranslateSDLEvent(const SDL_Event& e, std::uint32_t keyMod, TSDLInputState& state,
-                       std::vector<TWindowEvent>& out) {
-    switch (e.type) {
+void TranslateSDLEvent(const SDL_Event& E, std::uint32_t KeyMod, TSDLInputState& State,
+                       std::vector<TWindowEvent>& Out) {
+    switch (E.type) {
         case SDL_QUIT:
-            out.push_back(Event(TWindowEventKind::Close));
+            Out.push_back(Event(TWindowEventKind::Close));
             break;
         case SDL_WINDOWEVENT:
-            if (!ForThisWindow(state, e.window.windowID)) break;
-            switch (e.window.event) {
+            if (!ForThisWindow(State, E.window.windowID)) break;
+            switch (E.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    out.push_back(Event(TWindowEventKind::Activate));
+                    Out.push_back(Event(TWindowEventKind::Activate));
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    out.push_back(Event(TWindowEventKind::Deactivate));
+                    Out.push_back(Event(TWindowEventKind::Deactivate));
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
-                    out.push_back(Event(TWindowEventKind::Close));
+                    Out.push_back(Event(TWindowEventKind::Close));
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    out.push_back(Event(TWindowEventKind::Paint));
+                    Out.push_back(Event(TWindowEventKind::Paint));
                     break;
                 case SDL_WINDOWEVENT_MOVED:
-                    out.push_back(Event(TWindowEventKind::Moved));
+                    Out.push_back(Event(TWindowEventKind::Moved));
                     break;
                 default:
                     break;
             }
             break;
         case SDL_MOUSEMOTION: {
-            if (!ForThisWindow(state, e.motion.windowID)) break;
-            state.Buttons = e.motion.state;
-            state.MouseX = e.motion.x;
-            state.MouseY = e.motion.y;
+            if (!ForThisWindow(State, E.motion.windowID)) break;
+            State.Buttons = E.motion.state;
+            State.MouseX = E.motion.x;
+            State.MouseY = E.motion.y;
             TWindowEvent m = Event(TWindowEventKind::MouseMove);
-            m.Shift = ShiftStateFromSDL(keyMod, state.Buttons);
-            m.X = e.motion.x;
-            m.Y = e.motion.y;
-            out.push_back(m);
+            m.Shift = ShiftStateFromSDL(KeyMod, State.Buttons);
+            m.X = E.motion.x;
+            m.Y = E.motion.y;
+            Out.push_back(m);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (!ForThisWindow(state, e.button.windowID)) break;
-            const auto button = MouseButtonFromSDL(e.button.button);
+            if (!ForThisWindow(State, E.button.windowID)) break;
+            const auto button = MouseButtonFromSDL(E.button.button);
             if (!button) break;
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const bool down = E.type == SDL_MOUSEBUTTONDOWN;
             if (down) {
-                state.Buttons |= SDLButtonMask(*button);
+                State.Buttons |= SDLButtonMask(*button);
             } else {
-                state.Buttons &= ~SDLButtonMask(*button);
+                State.Buttons &= ~SDLButtonMask(*button);
             }
             TWindowEvent m = Event(down ? TWindowEventKind::MouseDown : TWindowEventKind::MouseUp);
             m.Button = *button;
-            m.Shift = ShiftStateFromSDL(keyMod, state.Buttons);
-            m.X = e.button.x;
-            m.Y = e.button.y;
+            m.Shift = ShiftStateFromSDL(KeyMod, State.Buttons);
+            m.X = E.button.x;
+            m.Y = E.button.y;
             // The second click of a pair is a double click: first the click event, then the
             // press with ssDouble.
-            if (down && e.button.clicks >= 2 && e.button.clicks % 2 == 0) {
-                out.push_back(Event(TWindowEventKind::DblClick));
+            if (down && E.button.clicks >= 2 && E.button.clicks % 2 == 0) {
+                Out.push_back(Event(TWindowEventKind::DblClick));
                 m.Shift |= ssDouble;
             }
-            out.push_back(m);
+            Out.push_back(m);
             break;
         }
         case SDL_MOUSEWHEEL: {
-            if (!ForThisWindow(state, e.wheel.windowID)) break;
-            const int steps = e.wheel.y;
+            if (!ForThisWindow(State, E.wheel.windowID)) break;
+            const int steps = E.wheel.y;
             const int delta = steps > 0 ? 120 : -120;
             for (int i = 0; i < (steps > 0 ? steps : -steps); ++i) {
                 TWindowEvent w = Event(TWindowEventKind::MouseWheel);
-                w.Shift = ShiftStateFromSDL(keyMod, state.Buttons);
+                w.Shift = ShiftStateFromSDL(KeyMod, State.Buttons);
                 w.WheelDelta = delta;
-                w.X = state.MouseX;
-                w.Y = state.MouseY;
-                out.push_back(w);
+                w.X = State.MouseX;
+                w.Y = State.MouseY;
+                Out.push_back(w);
             }
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (!ForThisWindow(state, e.key.windowID)) break;
-            const std::uint16_t vk = VirtualKeyFromSDL(e.key.keysym.sym);
+            if (!ForThisWindow(State, E.key.windowID)) break;
+            const std::uint16_t vk = VirtualKeyFromSDL(E.key.keysym.sym);
             if (vk == 0) break;
-            const TShiftState shift = ShiftStateFromSDL(e.key.keysym.mod, state.Buttons);
+            const TShiftState shift = ShiftStateFromSDL(E.key.keysym.mod, State.Buttons);
             TWindowEvent k =
-                Event(e.type == SDL_KEYDOWN ? TWindowEventKind::KeyDown : TWindowEventKind::KeyUp);
+                Event(E.type == SDL_KEYDOWN ? TWindowEventKind::KeyDown : TWindowEventKind::KeyUp);
             k.Key = vk;
             k.Shift = shift;
-            out.push_back(k);
-            if (e.type == SDL_KEYDOWN) {
+            Out.push_back(k);
+            if (E.type == SDL_KEYDOWN) {
                 if (const char16_t c = ControlCharFromKey(vk, shift)) {
                     TWindowEvent p = Event(TWindowEventKind::KeyPress);
                     p.Char = c;
-                    out.push_back(p);
+                    Out.push_back(p);
                 }
             }
             break;
         }
         case SDL_TEXTINPUT:
-            if (!ForThisWindow(state, e.text.windowID)) break;
-            AppendTextChars(e.text.text, out);
+            if (!ForThisWindow(State, E.text.windowID)) break;
+            AppendTextChars(E.text.text, Out);
             break;
         default:
             break;
@@ -141,7 +141,7 @@ void TranslateSDLEvent(const SDL_Event& e, std::uint32_t keyMod, TSDLInputState&
 }
 
 TSDLWindow::~TSDLWindow() {
-    if (window_) SDL_DestroyWindow(window_);
+    window_.reset();
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -170,56 +170,60 @@ bool TSDLWindow::Create(const std::string& Caption, int Width, int Height, std::
             return false;
         }
     }
-    window_ = SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
-                               SDL_WINDOW_HIDDEN);
+    window_.reset(SDL_CreateWindow(Caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width,
+                                   Height, SDL_WINDOW_HIDDEN));
     if (!window_) {
         ErrorText = std::string("Cannot open a display: ") + SDL_GetError();
         return false;
     }
     width_ = Width;
     height_ = Height;
-    input_.WindowId = SDL_GetWindowID(window_);
+    input_.WindowId = SDL_GetWindowID(window_.get());
     SDL_StartTextInput();
     return true;
 }
 
 void TSDLWindow::SetCaption(const std::string& Caption) {
-    if (window_) SDL_SetWindowTitle(window_, Caption.c_str());
+    if (window_) SDL_SetWindowTitle(window_.get(), Caption.c_str());
 }
 
-std::string TSDLWindow::Caption() const { return window_ ? SDL_GetWindowTitle(window_) : std::string(); }
+std::string TSDLWindow::Caption() const {
+    return window_ ? SDL_GetWindowTitle(window_.get()) : std::string();
+}
 
 void TSDLWindow::SetStyle(TWindowStyle Style, int Left, int Top) {
     style_ = Style;
     if (!window_) return;
-    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowResizable(window_.get(), SDL_FALSE);
     if (Style == TWindowStyle::FullScreen) {
-        SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(window_, SDL_TRUE);
+        SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+        SDL_SetWindowAlwaysOnTop(window_.get(), SDL_TRUE);
     } else {
-        SDL_SetWindowBordered(window_, SDL_TRUE);
-        SDL_SetWindowAlwaysOnTop(window_, SDL_FALSE);
-        SDL_SetWindowSize(window_, width_, height_);
-        SDL_SetWindowPosition(window_, Left, Top);
+        SDL_SetWindowBordered(window_.get(), SDL_TRUE);
+        SDL_SetWindowAlwaysOnTop(window_.get(), SDL_FALSE);
+        SDL_SetWindowSize(window_.get(), width_, height_);
+        SDL_SetWindowPosition(window_.get(), Left, Top);
     }
 }
 
 void TSDLWindow::Show() {
     if (!window_) return;
-    SDL_ShowWindow(window_);
-    SDL_RestoreWindow(window_);
-    SDL_RaiseWindow(window_);
+    SDL_ShowWindow(window_.get());
+    SDL_RestoreWindow(window_.get());
+    SDL_RaiseWindow(window_.get());
 }
 
 void TSDLWindow::Hide() {
-    if (window_) SDL_HideWindow(window_);
+    if (window_) SDL_HideWindow(window_.get());
 }
 
 void TSDLWindow::Minimise() {
-    if (window_) SDL_MinimizeWindow(window_);
+    if (window_) SDL_MinimizeWindow(window_.get());
 }
 
-bool TSDLWindow::Visible() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+bool TSDLWindow::Visible() const {
+    return window_ && (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_SHOWN) != 0;
+}
 
 void TSDLWindow::ShowSystemCursor(bool Show) { SDL_ShowCursor(Show ? SDL_ENABLE : SDL_DISABLE); }
 
@@ -227,16 +231,16 @@ TWindowRect TSDLWindow::ClientRect() const {
     TWindowRect r;
     if (!window_) return r;
     int w = 0, h = 0;
-    SDL_GetWindowPosition(window_, &r.Left, &r.Top);
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_.get(), &r.Left, &r.Top);
+    SDL_GetWindowSize(window_.get(), &w, &h);
     r.Right = r.Left + w;
     r.Bottom = r.Top + h;
     return r;
 }
 
-void TSDLWindow::Dispatch(IWindowEvents& Events, const SDL_Event& e) {
+void TSDLWindow::Dispatch(IWindowEvents& Events, const SDL_Event& E) {
     translated_.clear();
-    TranslateSDLEvent(e, SDL_GetModState(), input_, translated_);
+    TranslateSDLEvent(E, SDL_GetModState(), input_, translated_);
     for (const TWindowEvent& w : translated_) DeliverWindowEvent(Events, w);
 }
 

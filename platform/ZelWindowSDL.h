@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ZelSDLHandles.h"
 #include "platform/ZelWindow.h"
 
 struct SDL_Window;
@@ -22,8 +23,8 @@ struct TSDLInputState {
 
 // Turns one SDL event into the window events it makes (none, one or several). keyMod is SDL's
 // modifier state at the time of the event.
-void TranslateSDLEvent(const SDL_Event& e, std::uint32_t keyMod, TSDLInputState& state,
-                       std::vector<TWindowEvent>& out);
+void TranslateSDLEvent(const SDL_Event& E, std::uint32_t KeyMod, TSDLInputState& State,
+                       std::vector<TWindowEvent>& Out);
 
 class TSDLWindow final : public IWindow {
 public:
@@ -54,12 +55,12 @@ public:
     // handler is on; without it, waits up to WaitMs for an event first.
     void Pass(IWindowEvents& Events, int WaitMs);
 
-    SDL_Window* Native() const { return window_; }
+    SDL_Window* Native() const { return window_.get(); }
 
 private:
-    void Dispatch(IWindowEvents& Events, const SDL_Event& e);
+    void Dispatch(IWindowEvents& Events, const SDL_Event& E);
 
-    SDL_Window* window_ = nullptr;
+    TSDLWindowHandle window_;
     bool subsystem_ = false;
     int width_ = 0;
     int height_ = 0;

@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstring>
 
-#include "core/FileUtils.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelBlits.h"
 #include "render/ZelFastConvert.h"
 #include "render/ZelOverlayFont.h"
@@ -180,12 +180,14 @@ bool WriteFrameAsPNG(const TDisplayFrame& Frame, const std::string& FileName) {
     picture.Rgb = Frame.Pixels;
     std::vector<std::uint8_t> png;
     if (!EncodePng(picture, nullptr, png)) return false;
-    try {
-        AtomicWriteFile(FileName, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-    } catch (const EFileError&) {
-        return false;
-    }
-    return true;
+    return Guarded(
+        TGuardLevel::None,
+        [&] {
+            AtomicWriteFile(FileName,
+                            std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+            return true;
+        },
+        kNoLine, false);
 }
 
 TZelDirectDraw::~TZelDirectDraw() {

@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/SFunctions.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelPictures.h"
 #include "render/ZelSurfaceEngine.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/AsciiCase.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 
 namespace zel {
 

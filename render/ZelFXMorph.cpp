@@ -3,12 +3,12 @@
 #include <array>
 #include <cmath>
 
-#include "core/AsciiCase.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
 #include "core/ZelRandom.h"
+#include "platform/AsciiCase.h"
 
 namespace zel {
 
@@ -256,9 +256,9 @@ TZelMorphFunc* TZelMorph::GetFunction(std::int32_t I) const {
     return Funcs[static_cast<std::size_t>(I)];
 }
 
-std::int32_t TZelMorph::IndexOfFunction(std::string_view Name) const {
+std::int32_t TZelMorph::IndexOfFunction(std::string_view FuncName) const {
     for (std::int32_t i = 0; i < FunctionCount(); ++i)
-        if (SameText(Funcs[static_cast<std::size_t>(i)]->Name, Name)) return i;
+        if (SameText(Funcs[static_cast<std::size_t>(i)]->Name, FuncName)) return i;
     return -1;
 }
 
@@ -284,12 +284,12 @@ std::int32_t TZelMorph::AddFunctionClone(const TZelMorphFunc* F) {
     return AddFunction(std::move(clone));
 }
 
-std::int32_t TZelMorph::AddFunctionByName(std::string_view Name) {
-    return FuncLib ? AddFunction(GetFuncFromLib(FuncLib, FuncLib->IndexOfName(Name))) : -1;
+std::int32_t TZelMorph::AddFunctionByName(std::string_view FuncName) {
+    return FuncLib ? AddFunction(GetFuncFromLib(FuncLib, FuncLib->IndexOfName(FuncName))) : -1;
 }
 
-std::int32_t TZelMorph::AddFunctionCloneByName(std::string_view Name) {
-    return FuncLib ? AddFunctionClone(GetFuncFromLib(FuncLib, FuncLib->IndexOfName(Name))) : -1;
+std::int32_t TZelMorph::AddFunctionCloneByName(std::string_view FuncName) {
+    return FuncLib ? AddFunctionClone(GetFuncFromLib(FuncLib, FuncLib->IndexOfName(FuncName))) : -1;
 }
 
 void TZelMorph::ClearFunctions() {
@@ -297,11 +297,11 @@ void TZelMorph::ClearFunctions() {
     OwnFuncs_.clear();
 }
 
-std::int32_t TZelMorph::AddChild(std::string_view Name) {
-    if (Name.empty()) return -1;
+std::int32_t TZelMorph::AddChild(std::string_view ChildName) {
+    if (ChildName.empty()) return -1;
     for (std::size_t i = 0; i < Children.size(); ++i)
-        if (SameText(Children[i].Morph->Name, Name)) return static_cast<std::int32_t>(i);
-    TZelMorph* morph = MorphLib ? GetMorphFromLib(MorphLib, MorphLib->IndexOfName(Name)) : nullptr;
+        if (SameText(Children[i].Morph->Name, ChildName)) return static_cast<std::int32_t>(i);
+    TZelMorph* morph = MorphLib ? GetMorphFromLib(MorphLib, MorphLib->IndexOfName(ChildName)) : nullptr;
     if (morph == nullptr) return -1;
     Children.push_back(TChildMorph{morph, TVector{}});
     return static_cast<std::int32_t>(Children.size()) - 1;

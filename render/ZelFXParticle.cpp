@@ -146,9 +146,9 @@ const TZelParticleParam* TZelParticle::GetParamRecord(std::int32_t Index) const 
     return &Params[static_cast<std::size_t>(Index)];
 }
 
-std::int32_t TZelParticle::IndexOfParam(std::string_view Name) const {
+std::int32_t TZelParticle::IndexOfParam(std::string_view ParamName) const {
     if (System == nullptr || System->Template == nullptr) return -1;
-    return System->Template->IndexOfParamType(Name);
+    return System->Template->IndexOfParamType(ParamName);
 }
 
 }  // namespace zel

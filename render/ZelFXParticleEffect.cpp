@@ -115,12 +115,12 @@ TZelMorph* TZelParticleEffect::GetMorph(std::int32_t Index) const {
     return GetMorphFromLib(Morphs.get(), Index);
 }
 
-std::int32_t TZelParticleEffect::IndexOfFunction(std::string_view Name) const {
-    return Functions->IndexOfName(Name);
+std::int32_t TZelParticleEffect::IndexOfFunction(std::string_view FuncName) const {
+    return Functions->IndexOfName(FuncName);
 }
 
-std::int32_t TZelParticleEffect::IndexOfMorph(std::string_view Name) const {
-    return Morphs->IndexOfName(Name);
+std::int32_t TZelParticleEffect::IndexOfMorph(std::string_view MorphName) const {
+    return Morphs->IndexOfName(MorphName);
 }
 
 std::int32_t TZelParticleEffect::AddFunction(std::unique_ptr<TZelMorphFunc>& F) {
@@ -131,20 +131,20 @@ std::int32_t TZelParticleEffect::AddMorph(std::unique_ptr<TZelMorph>& M) {
     return AddMorphToLib(Morphs.get(), M);
 }
 
-std::int32_t TZelParticleEffect::AddTemplate(std::string_view Name) {
-    const std::int32_t existing = Templates->IndexOfName(Name);
+std::int32_t TZelParticleEffect::AddTemplate(std::string_view NewName) {
+    const std::int32_t existing = Templates->IndexOfName(NewName);
     if (existing >= 0) return existing;
     auto created = std::make_unique<TZelParticleTemplate>();
-    created->SetName(Name);
+    created->SetName(NewName);
     created->Effect = this;
     return Templates->Add(std::move(created));
 }
 
-std::int32_t TZelParticleEffect::AddSystem(std::string_view Name, std::string_view TemplateName) {
-    const std::int32_t existing = Systems->IndexOfName(Name);
+std::int32_t TZelParticleEffect::AddSystem(std::string_view SystemName, std::string_view TemplateName) {
+    const std::int32_t existing = Systems->IndexOfName(SystemName);
     if (existing >= 0) return existing;
     auto created = std::make_unique<TZelParticleSystem>();
-    created->SetName(Name);
+    created->SetName(SystemName);
     created->Effect = this;
     created->SetTemplate(GetTemplate(Templates->IndexOfName(TemplateName)));
     return Systems->Add(std::move(created));

@@ -1,5 +1,7 @@
 #include "render/ZelFXParticleSystem.h"
 
+#include <utility>
+
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
 #include "render/ZelFXParticleEffect.h"
@@ -194,16 +196,24 @@ bool TZelParticleSystem::ThrowFits() const {
 }
 
 void TZelParticleSystem::Update(std::uint32_t Time) {
-    for (std::size_t i = 0; i < Particles.size();) {
+    // One pass that keeps the survivors in order: an expired particle is freed at once, while the
+    // count (the survivors so far plus the particles not yet walked) exceeds MinParticles; the
+    // survivors move down over the gaps.
+    const std::size_t total = Particles.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < total; ++i) {
         TZelParticle& p = *Particles[i];
         if (!p.Dead) p.Update(Time);
         const bool expired = p.Dead || (MaxLifetime > 0 && p.GetAge() > MaxLifetime);
-        if (expired &&
-            static_cast<std::uint32_t>(Particles.size()) > static_cast<std::uint32_t>(MinParticles))
-            Particles.erase(Particles.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-            ++i;
+        const std::size_t count = kept + (total - i);
+        if (expired && static_cast<std::uint32_t>(count) > static_cast<std::uint32_t>(MinParticles)) {
+            Particles[i].reset();
+            continue;
+        }
+        if (kept != i) Particles[kept] = std::move(Particles[i]);
+        ++kept;
     }
+    Particles.resize(kept);
     if (EmissionInterval > 0) {
         if (!Emitting && Time - LastEmissionEnd >= EmissionInterval) {
             Emitting = true;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/AsciiCase.h"
+#include "platform/AsciiCase.h"
 #include "render/ZelFXParticleEffect.h"
 
 namespace zel {
@@ -89,9 +89,9 @@ bool TZelParticleTemplate::Init() {
     return true;
 }
 
-std::int32_t TZelParticleTemplate::IndexOfParamType(std::string_view Name) const {
+std::int32_t TZelParticleTemplate::IndexOfParamType(std::string_view ParamName) const {
     for (std::size_t i = 0; i < ParamTypes.size(); ++i)
-        if (SameText(ParamTypes[i].Name, Name)) return static_cast<std::int32_t>(i);
+        if (SameText(ParamTypes[i].Name, ParamName)) return static_cast<std::int32_t>(i);
     return -1;
 }
 
@@ -105,11 +105,11 @@ const TZelParticleParamType* TZelParticleTemplate::GetParamType(std::int32_t Ind
     return &ParamTypes[static_cast<std::size_t>(Index)];
 }
 
-std::int32_t TZelParticleTemplate::AddParamType(std::string_view Name, std::int32_t Dim) {
-    std::int32_t index = IndexOfParamType(Name);
+std::int32_t TZelParticleTemplate::AddParamType(std::string_view ParamName, std::int32_t Dim) {
+    std::int32_t index = IndexOfParamType(ParamName);
     if (index < 0) {
         TZelParticleParamType type;
-        type.Name = std::string(Name.substr(0, kMaxNameLength));
+        type.Name = std::string(ParamName.substr(0, kMaxNameLength));
         ParamTypes.push_back(std::move(type));
         index = ParamTypeCount() - 1;
     }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/ZelProcessor.h"
 #include "render/ZelFastBlendRules.h"
 
 namespace zel {
@@ -75,14 +76,7 @@ const TFastKernels& PlainKernels() {
     return kernels;
 }
 
-bool ProcessorHasAVX2() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
+bool ProcessorHasAVX2() { return MachineCPUInfo().Has(TCPUFeature::AVX2); }
 
 // The alpha plane of each row of a blit: the source's, or for a source without alpha plane a row
 // of at least `bytes` bytes of 255, kept from call to call so that a blit allocates nothing.

@@ -58,6 +58,7 @@ struct V128 {
     ZEL_VECTOR_FN static T AddSat8(T a, T b) { return _mm_adds_epu8(a, b); }
     ZEL_VECTOR_FN static T AddSat16(T a, T b) { return _mm_adds_epu16(a, b); }
     ZEL_VECTOR_FN static T Or(T a, T b) { return _mm_or_si128(a, b); }
+    ZEL_VECTOR_FN static T And(T a, T b) { return _mm_and_si128(a, b); }
     ZEL_VECTOR_FN static T Eq(T a, T b) { return _mm_cmpeq_epi8(a, b); }
     ZEL_VECTOR_FN static unsigned Mask(T v) { return static_cast<unsigned>(_mm_movemask_epi8(v)); }
     // All ones in each 8-byte group whose bytes of eq are all ones, else 0.
@@ -94,6 +95,7 @@ struct V256 {
     ZEL_VECTOR_FN static T AddSat8(T a, T b) { return _mm256_adds_epu8(a, b); }
     ZEL_VECTOR_FN static T AddSat16(T a, T b) { return _mm256_adds_epu16(a, b); }
     ZEL_VECTOR_FN static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+    ZEL_VECTOR_FN static T And(T a, T b) { return _mm256_and_si256(a, b); }
     ZEL_VECTOR_FN static T Eq(T a, T b) { return _mm256_cmpeq_epi8(a, b); }
     ZEL_VECTOR_FN static unsigned Mask(T v) { return static_cast<unsigned>(_mm256_movemask_epi8(v)); }
     ZEL_VECTOR_FN static T WholeGroups(T eq) { return _mm256_cmpeq_epi64(eq, Ones()); }
@@ -252,6 +254,9 @@ template <class V, class Steps>
 ZEL_VECTOR_FN inline void Walk(std::size_t whole, const TFastParams& p, Steps& steps) {
     std::size_t o = 0;
     const Consts<V> k(p);
+    if constexpr (Steps::kPairs) {
+        for (; o + 2 * V::kBytes <= whole; o += 2 * V::kBytes) steps.template Pair<V>(o, k);
+    }
     for (; o + V::kBytes <= whole; o += V::kBytes) steps.template Step<V, false>(o, k);
     if constexpr (V::kBytes > V128::kBytes) {
         if (o + V128::kBytes <= whole) {
@@ -266,16 +271,32 @@ ZEL_VECTOR_FN inline void Walk(std::size_t whole, const TFastParams& p, Steps& s
 // every step would load the row's pointers again.
 template <TBlendMode M, bool Add>
 struct RowSteps {
+    // Source-alpha blends look at two vectors at once: sprites are mostly wide runs of transparent
+    // or opaque pixels, and one test for both halves the branches taken over such runs.
+    static constexpr bool kPairs = M == TBlendMode::SourceAlpha && !Add;
     const TFastRow R;
     const TFastParams& P;
     template <class V, bool Half>
     ZEL_VECTOR_STEP void Step(std::size_t o, const Consts<V>& k) {
         RowStep<V, Half, M, Add>(R, o, P.TintPattern + o % 3, k);
     }
+    template <class V>
+    ZEL_VECTOR_STEP void Pair(std::size_t o, const Consts<V>& k) {
+        const typename V::T a0 = V::Load(R.Alpha + o), a1 = V::Load(R.Alpha + o + V::kBytes);
+        if (V::Mask(V::Eq(V::Or(a0, a1), k.Zero)) == V::kAll) return;
+        if (V::Mask(V::Eq(V::And(a0, a1), k.Ones)) == V::kAll) {
+            V::Store(R.Dest + o, V::Load(R.Src + o));
+            V::Store(R.Dest + o + V::kBytes, V::Load(R.Src + o + V::kBytes));
+            return;
+        }
+        RowStep<V, false, M, Add>(R, o, P.TintPattern + o % 3, k);
+        RowStep<V, false, M, Add>(R, o + V::kBytes, P.TintPattern + (o + V::kBytes) % 3, k);
+    }
 };
 
 template <TBlendMode M, bool Add>
 struct RealSteps {
+    static constexpr bool kPairs = false;
     const TFastRealRow R;
     const TFastParams& P;
     template <class V, bool Half>
@@ -285,6 +306,7 @@ struct RealSteps {
 };
 
 struct ShaderSteps {
+    static constexpr bool kPairs = false;
     const TFastShaderRow R;
     template <class V, bool Half>
     ZEL_VECTOR_STEP void Step(std::size_t o, const Consts<V>& k) {

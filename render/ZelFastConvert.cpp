@@ -4,6 +4,7 @@
 #include <immintrin.h>
 #endif
 
+#include "core/ZelProcessor.h"
 #include "render/ZelDirectDraw.h"
 
 namespace zel {
@@ -58,10 +59,7 @@ ZEL_SSSE3 std::size_t ShuffleTo16(const std::uint8_t* rgb, std::uint8_t* out, st
     return i;
 }
 
-bool ProcessorHasSSSE3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
+bool ProcessorHasSSSE3() { return MachineCPUInfo().Has(TCPUFeature::SSSE3); }
 
 #endif
 

@@ -9,7 +9,6 @@
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
-#include "platform/ZelPaths.h"
 
 namespace zel {
 
@@ -52,7 +51,7 @@ TZelFont* TZelFontEngine::AddFontFromTag(const TZelXMLTag& Tag) {
 
 void TZelFontEngine::LoadFromFile(const std::string& FileName) {
     TZelParser doc;
-    doc.LoadFromFile(ResolveGamePath(FileName));
+    doc.LoadFromFile(FileName);
     const TZelXMLTag* first = doc.GetTag(0);
     if (first && first->Name() == "ZelFont") AddFontFromTag(*first);
 }

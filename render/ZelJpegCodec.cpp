@@ -9,6 +9,8 @@
 #include <csetjmp>
 #include <memory>
 
+#include "core/ZelGuard.h"
+
 namespace zel {
 
 namespace {
@@ -94,13 +96,15 @@ struct TJpegOutput {
 
 void Append(j_compress_ptr cinfo, std::size_t count) {
     auto* dest = reinterpret_cast<TJpegOutput*>(cinfo->dest);
-    bool failed = false;
-    try {
-        dest->Out->insert(dest->Out->end(), dest->Chunk, dest->Chunk + count);
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    // No jump leaves the guard: the error exit runs after it.
+    const bool appended = Guarded(
+        TGuardLevel::None,
+        [&] {
+            dest->Out->insert(dest->Out->end(), dest->Chunk, dest->Chunk + count);
+            return true;
+        },
+        kNoLine, false);
+    if (!appended) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
     dest->Base.next_output_byte = dest->Chunk;
     dest->Base.free_in_buffer = sizeof(dest->Chunk);
 }

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <numbers>
 
-#include "core/AsciiCase.h"
+#include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
-#include "core/ZelParser.h"
+#include "platform/AsciiCase.h"
 #include "render/ZelFXNumbers.h"
 #include "render/ZelPiecewiseFunc.h"
 

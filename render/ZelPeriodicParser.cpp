@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "core/AsciiCase.h"
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
-#include "core/ZelParser.h"
+#include "platform/AsciiCase.h"
 #include "render/ZelFXNumbers.h"
 
 namespace zel {

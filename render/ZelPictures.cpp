@@ -6,13 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
-#include "platform/ZelPaths.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelJpegCodec.h"
 #include "render/ZelSurfaceEngine.h"
 
@@ -106,7 +105,7 @@ bool AddLooseFile(TZelSurfaceEngine& engine, TPictureKind kind, const std::strin
                   const std::string& FileName, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     const TReadBytes read = [&] {
-        bytes = ReadWholeFile(path);
+        bytes = ReadWholeFile(path, kMaxPictureFileBytes);
         return std::span<const std::uint8_t>(bytes);
     };
     return AddDecoded(engine, kind, Name, FileName, read, LooseFileWhat(kind, Name, FileName));

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/ZelParser.h"
+#include "core/SFunctions.h"
 #include "render/ZelFXNumbers.h"
 
 namespace zel {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "core/ZelGuard.h"
+
 namespace zel {
 
 namespace {
@@ -106,13 +108,15 @@ struct TPngOutput {
 
 void WriteToMemory(png_structp png, png_bytep data, png_size_t count) {
     auto* out = static_cast<TPngOutput*>(png_get_io_ptr(png));
-    bool failed = false;
-    try {
-        out->Out->insert(out->Out->end(), data, data + count);
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) png_error(png, "out of memory");
+    // No jump leaves the guard: the error exit runs after it.
+    const bool appended = Guarded(
+        TGuardLevel::None,
+        [&] {
+            out->Out->insert(out->Out->end(), data, data + count);
+            return true;
+        },
+        kNoLine, false);
+    if (!appended) png_error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}

@@ -1,25 +1,11 @@
 #include "render/ZelSurfaceEngine.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
-
-#include "platform/ZelSystem.h"
 
 namespace zel {
 
-namespace {
-
-TCPUInfo ProcessorRecord() {
-    if (const TZelLogEngine* log = GlobalLogEngine()) return log->CPUInfo;
-    const unsigned n = std::thread::hardware_concurrency();
-    return GetCPUInfo(ReadCpuId(), n > 0 ? static_cast<int>(n) : 1);
-}
-
-}  // namespace
-
-TZelSurfaceEngine::TZelSurfaceEngine() {
-    CPUInfo = ProcessorRecord();
+TZelSurfaceEngine::TZelSurfaceEngine(const TCPUInfo& Cpu) : CPUInfo(Cpu) {
     HasMMX = CPUInfo.Has(TCPUFeature::MMX);
     HasSSE2 = CPUInfo.Has(TCPUFeature::SSE2);
     LogHint("TZelSurfaceEngine Created!");

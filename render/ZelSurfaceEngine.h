@@ -11,6 +11,7 @@
 
 #include "core/SFunctions.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelProcessor.h"
 #include "render/ZelBlend.h"
 #include "render/ZelEffectLists.h"
 #include "render/ZelGraphic.h"
@@ -27,8 +28,8 @@ inline const std::string kRotationBuffer = "__Rotation_Buffer@#__";
 
 class TZelSurfaceEngine {
 public:
-    // Reads the processor record of the global log, or asks the processor when there is none.
-    TZelSurfaceEngine();
+    // The processor record chooses the blend arithmetic (HasMMX, HasSSE2).
+    explicit TZelSurfaceEngine(const TCPUInfo& Cpu = MachineCPUInfo());
     virtual ~TZelSurfaceEngine();
     TZelSurfaceEngine(const TZelSurfaceEngine&) = delete;
     TZelSurfaceEngine& operator=(const TZelSurfaceEngine&) = delete;

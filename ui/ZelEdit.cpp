@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/CodePage.h"
+#include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
-#include "core/ZelParser.h"
 #include "core/ZelText.h"
 #include "platform/ZelClipboard.h"
 #include "render/ZelFont.h"

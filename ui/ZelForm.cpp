@@ -174,7 +174,9 @@ void TZelForm::ForgetObject(const TZelObject* Dying) {
 void TZelForm::CollectChildren() {
     Children.clear();
     TZelEngine* engine = GetEngine();
-    if (!engine) return;
+    // A form without a name is nobody's parent: it would collect every top-level object, itself
+    // included, and realign and draw itself without end.
+    if (!engine || Name().empty()) return;
     for (const auto& object : engine->Objects())
         if (object->ParentName == Name())
             if (auto* widget = dynamic_cast<TZelInterfaceObject*>(object.get())) Children.push_back(widget);

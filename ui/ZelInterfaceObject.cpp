@@ -304,31 +304,34 @@ void TZelInterfaceObject::MeasurePicture() {
 
 void TZelInterfaceObject::UpdatePicturePosition() {
     if (Picture.empty()) return;
-    IZelGraphic* graphic = Graphic();
-    if (!graphic) return;
     std::int32_t pw = 0, ph = 0;
-    graphic->GetPictureSize(Picture, pw, ph);
-    if (pw < 1 || ph < 1) return;
+    if (IZelGraphic* graphic = Graphic()) graphic->GetPictureSize(Picture, pw, ph);
+    PictureOffsetFor(pw, ph, PictureOffsetX, PictureOffsetY);
+}
+
+void TZelInterfaceObject::PictureOffsetFor(std::int32_t PW, std::int32_t PH, std::int32_t& X,
+                                           std::int32_t& Y) const {
+    if (PW < 1 || PH < 1) return;
     switch (PictureHAlign) {
         case phaLeft:
-            PictureOffsetX = PictureShiftLeft;
+            X = PictureShiftLeft;
             break;
         case phaCenter:
-            PictureOffsetX = Clamped(std::int64_t{Width} / 2 + PictureShiftLeft - pw / 2);
+            X = Clamped(std::int64_t{Width} / 2 + PictureShiftLeft - PW / 2);
             break;
         case phaRight:
-            PictureOffsetX = Clamped(std::int64_t{Width} + PictureShiftLeft - pw);
+            X = Clamped(std::int64_t{Width} + PictureShiftLeft - PW);
             break;
     }
     switch (PictureVAlign) {
         case pvaTop:
-            PictureOffsetY = PictureShiftTop;
+            Y = PictureShiftTop;
             break;
         case pvaCenter:
-            PictureOffsetY = Clamped(std::int64_t{Height} / 2 + PictureShiftTop - ph / 2);
+            Y = Clamped(std::int64_t{Height} / 2 + PictureShiftTop - PH / 2);
             break;
         case pvaBottom:
-            PictureOffsetY = Clamped(std::int64_t{Height} + PictureShiftTop - ph);
+            Y = Clamped(std::int64_t{Height} + PictureShiftTop - PH);
             break;
     }
 }

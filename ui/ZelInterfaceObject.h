@@ -17,6 +17,7 @@
 
 #include "core/SFunctions.h"
 #include "core/ZelBaseClasses.h"
+#include "platform/ZelWindow.h"
 #include "ui/ZelInterfaceHost.h"
 
 namespace zel {
@@ -37,19 +38,9 @@ inline constexpr std::array<std::string_view, 3> kPictureHAlignNames{"phaLeft", 
 inline constexpr std::array<std::string_view, 3> kPictureVAlignNames{"pvaTop", "pvaCenter", "pvaBottom"};
 inline constexpr std::array<std::string_view, 3> kAutoSizeNames{"asNone", "asPicture", "asCaption"};
 
-// Shift states of the main window's events, as a set of bits.
-enum TShiftFlag : std::uint8_t {
-    ssShift = 1 << 0,
-    ssAlt = 1 << 1,
-    ssCtrl = 1 << 2,
-    ssLeft = 1 << 3,
-    ssRight = 1 << 4,
-    ssMiddle = 1 << 5,
-    ssDouble = 1 << 6,
-};
-using TShiftState = std::uint8_t;
-
-enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+// The main window's shift states and mouse buttons are the platform's own (one type for the
+// window's events and the widgets' operations); the buttons are named without their scope here.
+using enum TMouseButton;
 
 // A mouse-up hot key: a virtual-key code (0 answers any key) and whether the key is consumed.
 struct THotKey {
@@ -145,6 +136,9 @@ public:
     void QueueScript(const std::string& Script, const std::string& Sound) const;
     // Measures Picture into PictureWidth and PictureHeight.
     void MeasurePicture();
+    // The offset of a picture of PW x PH by the picture alignment and shifts; X and Y are left as
+    // they are when either measure is below 1.
+    void PictureOffsetFor(std::int32_t PW, std::int32_t PH, std::int32_t& X, std::int32_t& Y) const;
 
     std::int32_t DragStartX = 0, DragStartY = 0;
     // Inclusive screen rectangle: right = ScreenX + Width - 1.

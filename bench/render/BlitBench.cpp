@@ -1,11 +1,11 @@
 // Compositing of whole 800 x 600 frames: our blits beside the floor (memcpy of one 24-bit frame),
 // pixman's OVER of x8r8g8b8 through an a8 mask onto x8r8g8b8 and SDL2's blending blitter, all on the
-// same pictures. Every row reports its time per frame and its ratio to the floor.
+// same pictures. Every row reports its time per frame and its ratio to the floor, measured paired
+// with the floor in the same run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PairedRatio.h"
 #include "core/ZelRandom.h"
 #include "render/ZelSurfaceEngine.h"
 
@@ -88,37 +89,21 @@ std::string MixLabel() {
     return label;
 }
 
-// Time per frame of memcpy of one 24-bit frame: the best of several batches.
-double FloorSecondsPerFrame() {
-    static const double floor = [] {
-        std::vector<std::uint8_t> a(kFrameBytes, 1), b(kFrameBytes, 2);
-        double best = 1e9;
-        for (int batch = 0; batch < 15; ++batch) {
-            const auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < 20; ++i) {
-                std::memcpy(b.data(), a.data(), kFrameBytes);
-                benchmark::ClobberMemory();
-            }
-            const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-            best = std::min(best, dt.count() / 20);
-        }
-        return best;
-    }();
-    return floor;
-}
-
-// Runs body once per iteration and reports the time per frame and the ratio to the floor.
+// Runs body paired with the floor (memcpy of one 24-bit frame) and reports our time per frame and
+// the ratio to the floor: the median of paired repetitions, with its lowest and highest value.
 template <class Body>
 void Frames(benchmark::State& state, Body body) {
-    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::uint8_t> from(Picture(kRandom).Pixels), to(kFrameBytes);
+    const auto floor = [&] { std::memcpy(to.data(), from.data(), kFrameBytes); };
     for (auto _ : state) {
-        body();
-        benchmark::ClobberMemory();
+        const bench::TPairedRatio r = bench::PairedRatio(body, floor);
+        state.counters["ms/frame"] = r.OursSeconds * 1e3;
+        state.counters["ms_floor"] = r.TheirsSeconds * 1e3;
+        state.counters["x_floor"] = r.Median;
+        state.counters["x_floor_lo"] = r.Low;
+        state.counters["x_floor_hi"] = r.High;
+        state.SetIterationTime(r.OursSeconds);
     }
-    const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-    const double perFrame = state.iterations() ? dt.count() / static_cast<double>(state.iterations()) : 0;
-    state.counters["ms/frame"] = perFrame * 1e3;
-    state.counters["x_floor"] = perFrame / FloorSecondsPerFrame();
     if (state.range(0) == kMix) state.SetLabel(MixLabel());
     if (state.range(0) == kRandom) state.SetLabel("random alpha");
 }
@@ -218,16 +203,16 @@ void BM_SDL_BlitSurfaceBlend(benchmark::State& state) {
 }
 
 void BothAlphas(benchmark::internal::Benchmark* b) {
-    b->Arg(kMix)->Arg(kRandom)->Unit(benchmark::kMillisecond);
+    b->Arg(kMix)->Arg(kRandom)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_Floor_Memcpy24)->Arg(kNoAlpha)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_Memcpy24)->Arg(kNoAlpha)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw_SourceAlpha)->Apply(BothAlphas);
 BENCHMARK(BM_Draw_GlobalAlpha)->Apply(BothAlphas);
 BENCHMARK(BM_Draw_Tint)->Apply(BothAlphas);
 BENCHMARK(BM_DrawAdd)->Apply(BothAlphas);
 BENCHMARK(BM_DrawReal)->Apply(BothAlphas);
-BENCHMARK(BM_DrawFlat)->Arg(kNoAlpha)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFlat)->Arg(kNoAlpha)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 #ifdef ZEL_HAVE_PIXMAN
 BENCHMARK(BM_Pixman_OverX888MaskA8)->Apply(BothAlphas);
 #endif
@@ -235,5 +220,3 @@ BENCHMARK(BM_SDL_BlitSurfaceBlend)->Apply(BothAlphas);
 
 }  // namespace
 }  // namespace zel
-
-BENCHMARK_MAIN();

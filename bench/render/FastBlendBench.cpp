@@ -1,5 +1,6 @@
 // The processor's blend loops on 800 x 600 frames: each loop in each kind of code (plain, SSE2,
-// AVX2), and the goals of the frame loop, each as a ratio measured in the same run:
+// AVX2), and the goals of the frame loop, each as a ratio measured in the same run (the median of
+// paired repetitions, with its lowest and highest value as _lo and _hi):
 //  - source-alpha Draw within 2.5 times memcpy of one 24-bit frame (Goal_SourceAlphaDraw x_memcpy),
 //    and at least twice as fast as pixman's OVER of x8r8g8b8 through an a8 mask onto x8r8g8b8 on
 //    the same pictures (pixman_over_ours >= 2);
@@ -9,13 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "bench/PairedRatio.h"
+#include "bench/render/SpriteLayer.h"
 #include "core/ZelRandom.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelFastBlend.h"
@@ -28,93 +30,17 @@
 namespace zel {
 namespace {
 
+using bench::Layer;
+using bench::TSpriteLayer;
+
 constexpr int kWidth = 800, kHeight = 600;
 constexpr std::size_t kPixels = std::size_t{kWidth} * kHeight;
-
-// A layer of sprites over a transparent frame, as the game composes it: discs and ellipses with
-// anti-aliased rims two pixels wide, half-transparent drop shadows with soft edges, and glows whose
-// alpha falls off from the centre. Colour bytes are noise.
-struct TSpriteLayer {
-    std::vector<std::uint8_t> Pixels, Alpha;  // 3 bytes per pixel; alpha repeated in all three
-    std::string Label;
-
-    TSpriteLayer() : Pixels(kPixels * 3), Alpha(kPixels * 3) {
-        RandSeedScope seed(2024);
-        for (auto& b : Pixels) b = static_cast<std::uint8_t>(RandomBelow(256));
-        std::vector<double> a(kPixels, 0.0);
-        const auto paint = [&](int x0, int y0, int x1, int y1, auto alphaAt) {
-            for (int y = std::max(0, y0); y < std::min(kHeight, y1); ++y)
-                for (int x = std::max(0, x0); x < std::min(kWidth, x1); ++x) {
-                    double& p = a[static_cast<std::size_t>(y) * kWidth + x];
-                    p = std::max(p, alphaAt(x, y));
-                }
-        };
-        for (int n = 0; n < 12; ++n) {  // shadows: alpha 110 inside, 3-pixel soft edge
-            const int x = RandomInt(kWidth), y = RandomInt(kHeight), w = 40 + RandomInt(120),
-                      h = 20 + RandomInt(60);
-            paint(x, y, x + w, y + h, [&](int px, int py) {
-                const double inside =
-                    std::min({px - x + 1.0, x + w - px + 0.0, py - y + 1.0, y + h - py + 0.0});
-                return 110.0 * std::clamp(inside / 3.0, 0.0, 1.0);
-            });
-        }
-        for (int n = 0; n < 30; ++n) {  // opaque ellipses with a 2-pixel rim
-            const double cx = RandomInt(kWidth), cy = RandomInt(kHeight);
-            const double rx = 15 + RandomInt(75), ry = 15 + RandomInt(75);
-            paint(static_cast<int>(cx - rx - 2), static_cast<int>(cy - ry - 2), static_cast<int>(cx + rx + 3),
-                  static_cast<int>(cy + ry + 3), [&](int px, int py) {
-                      const double r = std::hypot((px - cx) / rx, (py - cy) / ry);
-                      return 255.0 * std::clamp((1.0 - r) * std::min(rx, ry) / 2.0, 0.0, 1.0);
-                  });
-        }
-        for (int n = 0; n < 6; ++n) {  // glows
-            const double cx = RandomInt(kWidth), cy = RandomInt(kHeight), R = 30 + RandomInt(40);
-            paint(static_cast<int>(cx - R), static_cast<int>(cy - R), static_cast<int>(cx + R + 1),
-                  static_cast<int>(cy + R + 1), [&](int px, int py) {
-                      const double f = std::max(0.0, 1.0 - std::hypot(px - cx, py - cy) / R);
-                      return 255.0 * f * f;
-                  });
-        }
-        std::size_t zero = 0, opaque = 0;
-        for (std::size_t i = 0; i < kPixels; ++i) {
-            const auto v = static_cast<std::uint8_t>(a[i]);
-            std::memset(&Alpha[i * 3], v, 3);
-            zero += v == 0;
-            opaque += v == 255;
-        }
-        const auto share = [](std::size_t n) { return std::to_string((n * 100 + kPixels / 2) / kPixels); };
-        Label = "sprites: " + share(zero) + "% alpha 0, " + share(opaque) + "% 255, " +
-                share(kPixels - zero - opaque) + "% between";
-    }
-};
-
-const TSpriteLayer& Layer() {
-    static const TSpriteLayer layer;
-    return layer;
-}
 
 std::vector<std::uint8_t> NoiseFrame(std::size_t bytes) {
     RandSeedScope seed(77);
     std::vector<std::uint8_t> f(bytes);
     for (auto& b : f) b = static_cast<std::uint8_t>(RandomBelow(256));
     return f;
-}
-
-// The shortest time of one call over several batches, in seconds: the figure least disturbed by
-// other work on the machine.
-template <class Body>
-double BestSeconds(Body body, int calls = 10, int batches = 9) {
-    double best = 1e9;
-    for (int b = 0; b < batches; ++b) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < calls; ++i) {
-            body();
-            benchmark::ClobberMemory();
-        }
-        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
-        best = std::min(best, dt.count() / calls);
-    }
-    return best;
 }
 
 template <class Body>
@@ -209,14 +135,8 @@ void BM_Goal_SourceAlphaDraw(benchmark::State& state) {
     engine.CreateSurface("MemorySurface", kWidth, kHeight, "", 0, true, 255);
     engine.FindSurface("MemorySurface")->Pixels = NoiseFrame(kPixels * 3);
     const auto draw = [&] { engine.Draw("Sprites", "MemorySurface", 0, 0, 255, 0, 0); };
-    Loop(state, draw);
-
-    const double ours = BestSeconds(draw);
     std::vector<std::uint8_t> from = NoiseFrame(kPixels * 3), to(kPixels * 3);
-    const double floor = BestSeconds([&] { std::memcpy(to.data(), from.data(), from.size()); });
-    state.counters["ms_ours"] = ours * 1e3;
-    state.counters["ms_memcpy"] = floor * 1e3;
-    state.counters["x_memcpy"] = ours / floor;
+    const auto copy = [&] { std::memcpy(to.data(), from.data(), from.size()); };
 #ifdef ZEL_HAVE_PIXMAN
     // The same pictures as 32-bit words and an 8-bit mask.
     std::vector<std::uint32_t> src(kPixels), dst(kPixels);
@@ -233,17 +153,28 @@ void BM_Goal_SourceAlphaDraw(benchmark::State& state) {
     pixman_image_t* m = pixman_image_create_bits(PIXMAN_a8, kWidth, kHeight,
                                                  reinterpret_cast<std::uint32_t*>(mask.data()), kWidth);
     pixman_image_t* d = pixman_image_create_bits(PIXMAN_x8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
-    const double pixman = BestSeconds(
-        [&] { pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight); });
+    const auto pixman = [&] {
+        pixman_image_composite32(PIXMAN_OP_OVER, s, m, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    };
+#endif
+    for (auto _ : state) {
+        bench::Report(state, "x_memcpy", "memcpy", bench::PairedRatio(draw, copy));
+#ifdef ZEL_HAVE_PIXMAN
+        const bench::TPairedRatio r = bench::PairedRatio(pixman, draw);
+        state.counters["pixman_over_ours"] = r.Median;
+        state.counters["pixman_over_ours_lo"] = r.Low;
+        state.counters["pixman_over_ours_hi"] = r.High;
+        state.counters["ms_pixman"] = r.OursSeconds * 1e3;
+#endif
+    }
+#ifdef ZEL_HAVE_PIXMAN
     pixman_image_unref(s);
     pixman_image_unref(m);
     pixman_image_unref(d);
-    state.counters["ms_pixman"] = pixman * 1e3;
-    state.counters["pixman_over_ours"] = pixman / ours;
 #endif
     state.SetLabel("goal x_memcpy <= 2.5, pixman_over_ours >= 2; " + layer.Label);
 }
-BENCHMARK(BM_Goal_SourceAlphaDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Goal_SourceAlphaDraw)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The presentation's conversion of a whole frame beside SDL_ConvertPixels from 24-bit RGB.
 void Present(benchmark::State& state, int bits) {
@@ -259,28 +190,31 @@ void Present(benchmark::State& state, int bits) {
         CopyPixelsToDDraw(view, lock, static_cast<std::uint32_t>(bits), layout, 0, 0,
                           {0, 0, kWidth, kHeight});
     };
-    Loop(state, ours);
-
-    const double oursSeconds = BestSeconds(ours);
     const Uint32 sdlFormat = bits == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_XRGB8888;
     std::vector<std::uint8_t> sdlTarget(target.size());
     int failed = 0;
-    const double sdl = BestSeconds([&] {
+    const auto sdl = [&] {
         failed |= SDL_ConvertPixels(kWidth, kHeight, SDL_PIXELFORMAT_RGB24, frame.data(), kWidth * 3,
                                     sdlFormat, sdlTarget.data(), kWidth * bytesPerPixel);
-    });
+    };
+    for (auto _ : state) {
+        const bench::TPairedRatio r = bench::PairedRatio(sdl, ours);
+        state.counters["sdl_over_ours"] = r.Median;
+        state.counters["sdl_over_ours_lo"] = r.Low;
+        state.counters["sdl_over_ours_hi"] = r.High;
+        state.counters["ms_ours"] = r.TheirsSeconds * 1e3;
+        state.counters["ms_sdl"] = r.OursSeconds * 1e3;
+        state.SetIterationTime(r.TheirsSeconds);
+    }
     if (failed) state.SkipWithError(SDL_GetError());
     if (sdlTarget != target) state.SkipWithError("SDL's picture differs from ours");
-    state.counters["ms_ours"] = oursSeconds * 1e3;
-    state.counters["ms_sdl"] = sdl * 1e3;
-    state.counters["sdl_over_ours"] = sdl / oursSeconds;
     state.SetLabel(std::string("goal sdl_over_ours >= 1; ") + layout.FormatName);
 }
 
 void BM_Goal_Present32(benchmark::State& state) { Present(state, 32); }
 void BM_Goal_Present16(benchmark::State& state) { Present(state, 16); }
-BENCHMARK(BM_Goal_Present32)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Goal_Present16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Goal_Present32)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Goal_Present16)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zel

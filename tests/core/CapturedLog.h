@@ -1,16 +1,16 @@
 #pragma once
-// For tests that check log lines: installs a global log engine whose main log lives in a fresh
-// temporary folder, and reads back the lines written to it. Each line is the message kind's label
+// For tests that check log lines: a runtime scope whose main log keeps its lines in memory, and
+// reads them back. Each line is the message kind's label
 // ("ERROR !!!", "Warning!", nothing for hints and plain messages), a blank and the message.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelRuntime.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
-#include "tests/core/TempFolder.h"
 
 namespace zel::testing {
 
@@ -27,28 +27,29 @@ inline std::vector<std::string> LinesOfKind(const std::vector<std::string>& line
     return out;
 }
 
-class CapturedLog {
+// The runtime scope of the given layer with its main log in memory, read back line by line.
+template <class TRuntime>
+class TCapturedLogIn {
 public:
-    CapturedLog() {
-        TZelLogEngine& engine = CreateGlobalLogEngine(SystemFacts{}, clock_, folder_.Dir().string());
-        engine.MainLog->Header.clear();
-        engine.MainLog->Footer.clear();
-        engine.MainLog->LinePrefix = "%MessageType; ";
+    TCapturedLogIn() : runtime_(Setup(clock_)) {
+        TLogFile& main = *runtime_.Log().MainLog;
+        main.Header.clear();
+        main.Footer.clear();
+        main.LinePrefix = "%MessageType; ";
     }
-    ~CapturedLog() { DestroyGlobalLogEngine(); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
+    TCapturedLogIn(const TCapturedLogIn&) = delete;
+    TCapturedLogIn& operator=(const TCapturedLogIn&) = delete;
 
     // Every line written so far (a repeat is written when the next different message arrives).
     std::vector<std::string> Lines() const {
-        const std::string path = folder_.Path("Log.txt");
         std::vector<std::string> lines;
-        if (!FileExists(path)) return lines;
-        const std::string text = ReadWholeFileText(path);
-        std::size_t start = 0;
-        for (auto end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
-            if (end > start) lines.push_back(text.substr(start, end - start));
-            start = end + 2;
+        for (const std::string& written : runtime_.LogLines()) {
+            for (std::size_t start = 0; start < written.size();) {
+                std::size_t end = written.find("\r\n", start);
+                if (end == std::string::npos) end = written.size();
+                if (end > start) lines.push_back(written.substr(start, end - start));
+                start = end + 2;
+            }
         }
         return lines;
     }
@@ -57,11 +58,21 @@ public:
     std::vector<std::string> Warnings() const { return LinesOfKind(Lines(), kWarningLabel); }
     std::vector<std::string> Hints() const { return LinesOfKind(Lines(), kHintLabel); }
 
-    const TLogFile& MainLog() const { return *GlobalLogEngine()->MainLog; }
+    const TLogFile& MainLog() const { return *runtime_.Log().MainLog; }
+    TRuntime& Runtime() { return runtime_; }
 
 private:
+    static TZelRuntimeSetup Setup(FakeClock& Clock) {
+        TZelRuntimeSetup setup;
+        setup.Clock = &Clock;
+        setup.Log = TRuntimeLog::Memory;
+        return setup;
+    }
+
     FakeClock clock_{1000000};
-    TempFolder folder_;
+    TRuntime runtime_;
 };
+
+using CapturedLog = TCapturedLogIn<TZelCoreRuntime>;
 
 }  // namespace zel::testing

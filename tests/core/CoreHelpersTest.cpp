@@ -3,14 +3,19 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/CodePage.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
+#include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {
@@ -67,7 +72,7 @@ TEST(CoreFiles, AtomicWriteKeepsOldFileWhenInterrupted) {
     EXPECT_EQ(ReadWholeFileText(path), "first");
     EXPECT_THROW(AtomicWriteFile(path, "second", [] { throw EFileError("power cut"); }), EFileError);
     EXPECT_EQ(ReadWholeFileText(path), "first");
-    EXPECT_FALSE(FileExists(path + ".tmp"));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Players.dat"}) << "no temporary file stays";
     AtomicWriteFile(path, "third");
     EXPECT_EQ(ReadWholeFileText(path), "third");
 }
@@ -187,6 +192,32 @@ TEST(CoreGuard, NeutralResultAndLazyLine) {
         line);
     EXPECT_TRUE(ran);
     EXPECT_EQ(built, 2);
+}
+
+// Whatever the body throws, even what is not a std::exception, the guard catches it and writes
+// its line at the level asked for.
+TEST(CoreGuard, EveryThrowCaughtAndLineAtItsLevel) {
+    const testing::CapturedLog log;
+    const auto throwInt = []() -> int { throw 7; };
+    EXPECT_EQ(Guarded(
+                  throwInt, [] { return std::string("E1"); }, -1),
+              -1);
+    EXPECT_EQ(Guarded(
+                  TGuardLevel::Warning, throwInt, [] { return std::string("W1"); }, -2),
+              -2);
+    EXPECT_EQ(Guarded(
+                  TGuardLevel::None, throwInt, [] { return std::string("N1"); }, -3),
+              -3);
+    Guarded(
+        TGuardLevel::Error, [] { throw "text"; }, [] { return std::string("E2"); });
+    Guarded(
+        TGuardLevel::Warning, [] { throw std::bad_alloc(); }, [] { return std::string("W2"); });
+    Guarded(
+        TGuardLevel::None, [] { throw 1.5; }, [] { return std::string("N2"); });
+    // A line that cannot be built does not escape either.
+    Guarded([] { throw 1; }, []() -> std::string { throw std::runtime_error("no line"); });
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"E1", "E2"}));
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"W1", "W2"}));
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ TEST_F(Duck, HalfForThreeSecondsWithBothVolumesAt80) {
     Ready(80, 80, 50);
     Request("Boom");
     Frame();
-    EXPECT_EQ(DuckStart, 1000016u);
-    EXPECT_EQ(DuckAmount, 40);
-    EXPECT_EQ(DuckDuration, 3000);
+    EXPECT_EQ(g_soundTransitions.DuckStart, 1000016u);
+    EXPECT_EQ(g_soundTransitions.DuckAmount, 40);
+    EXPECT_EQ(g_soundTransitions.DuckDuration, 3000);
     EXPECT_EQ(VolumesOf("Boom.ogg"), std::vector<int>{64}) << "rnd(80 * 80 / 100): scaled twice";
     EXPECT_TRUE(HasLine(3, "TZelSound.PlayMusic (Boom.ogg, 64, 64) Time: 1000016 - Start"));
 
@@ -62,7 +62,7 @@ TEST_F(Duck, HalfForThreeSecondsWithBothVolumesAt80) {
         EXPECT_EQ(LastVolume("Theme.ogg"), s.music) << "frame " << s.frame;
         EXPECT_EQ(GlobalMusicVolume, s.global) << "frame " << s.frame;
     }
-    EXPECT_EQ(DuckStart, 0u);
+    EXPECT_EQ(g_soundTransitions.DuckStart, 0u);
     const std::size_t mark = Mark();
     Frame();
     EXPECT_TRUE(VolumesOf("Theme.ogg", mark).empty()) << "the duck is over";
@@ -86,7 +86,7 @@ TEST_F(Duck, AmountIsAShareOfTheSmallerVolumeAndAllIsGivenBack) {
         Ready(c.music, c.soundVolume, c.percent);
         Request("Boom");
         Frame();
-        EXPECT_EQ(DuckAmount, c.amount);
+        EXPECT_EQ(g_soundTransitions.DuckAmount, c.amount);
         EXPECT_EQ(GlobalMusicVolume, c.music - c.amount);
         EXPECT_EQ(LastVolume("Theme.ogg"), c.lowered);
         for (int frame = 1; frame <= 188; ++frame) {
@@ -95,7 +95,7 @@ TEST_F(Duck, AmountIsAShareOfTheSmallerVolumeAndAllIsGivenBack) {
             const int now = LastVolume("Theme.ogg");
             ASSERT_TRUE(now >= 0 && now <= 100) << now;
         }
-        EXPECT_EQ(DuckStart, 0u);
+        EXPECT_EQ(g_soundTransitions.DuckStart, 0u);
         EXPECT_EQ(GlobalMusicVolume, c.music);
         EXPECT_EQ(LastVolume("Theme.ogg"), c.music);
     }
@@ -108,15 +108,15 @@ TEST_F(Duck, ANewDuckingEventGivesTheVolumeBackFirst) {
     for (int i = 0; i < 31; ++i) Frame();
     Request("Boom");  // at 1000512, played at 1000528
     Frame();
-    EXPECT_EQ(DuckStart, 1000528u);
-    EXPECT_EQ(DuckAmount, 40) << "50 % of 80, not of the lowered 40";
+    EXPECT_EQ(g_soundTransitions.DuckStart, 1000528u);
+    EXPECT_EQ(g_soundTransitions.DuckAmount, 40) << "50 % of 80, not of the lowered 40";
     EXPECT_EQ(GlobalMusicVolume, 40);
     EXPECT_EQ(LastVolume("Theme.ogg"), 40);
     EXPECT_EQ(MusicVolumeToSave(), 80);
     Frame();
     EXPECT_EQ(LastVolume("Theme.ogg"), 79) << "the new duck's first frame";
     for (int i = 0; i < 187; ++i) Frame();  // 3008 ms after the second duck began
-    EXPECT_EQ(DuckStart, 0u);
+    EXPECT_EQ(g_soundTransitions.DuckStart, 0u);
     EXPECT_EQ(GlobalMusicVolume, 80);
 }
 
@@ -128,7 +128,7 @@ TEST_F(Duck, MusicVolumeChangedDuringADuckEndsWithin100) {
     GlobalMusicVolume = 100;  // the player moves the slider up while the music is lowered
     EXPECT_EQ(MusicVolumeToSave(), 100);
     for (int i = 0; i < 88; ++i) Frame();
-    EXPECT_EQ(DuckStart, 0u);
+    EXPECT_EQ(g_soundTransitions.DuckStart, 0u);
     EXPECT_EQ(GlobalMusicVolume, 100) << "100 + 40 is held at 100";
     EXPECT_EQ(LastVolume("Theme.ogg"), 100);
 }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/ZelSettings.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
 
@@ -104,6 +104,22 @@ TEST_F(FileFolderPacker, BuildListExtractGiveBackEveryFile) {
     const RunResult missing = Run({"extract", archivePath, "Nope.xml"});
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_NE(missing.err.find("Nope.xml"), std::string::npos);
+}
+
+TEST_F(FileFolderPacker, ListShowsEveryEntryOnOneLine) {
+    // Names with a CR LF, a tab, a backslash and other control bytes; Windows-1252 letters stay.
+    for (const char* name : {"Fake\r\nEntry.xml", "tab\there", "back\\slash", "bell\x07\x7F", "Caf\xE9.xml"})
+        Put(std::string("src/") + name, "xy");
+    const std::string archivePath = Path("game.zxc");
+    ASSERT_EQ(Run({"build", archivePath, Path("src")}).exitCode, 0);
+    const RunResult listed = Run({"list", archivePath});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out,
+              "Caf\xE9.xml\t2\n"
+              "Fake\\r\\nEntry.xml\t2\n"
+              "back\\\\slash\t2\n"
+              "bell\\x07\\x7F\t2\n"
+              "tab\\there\t2\n");
 }
 
 TEST_F(FileFolderPacker, BuildRefusesNamesTheArchiveCannotHold) {

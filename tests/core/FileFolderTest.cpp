@@ -1,17 +1,20 @@
 #include "core/FileFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelRuntime.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"
@@ -64,9 +67,9 @@ class FileFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir_ / "log");
-        CreateGlobalLogEngine(SystemFacts{}, clock_, (dir_ / "log").string());
+        runtime_.emplace(TZelRuntimeSetup{.Clock = &clock_, .LogDir = (dir_ / "log").string()});
     }
-    void TearDown() override { DestroyGlobalLogEngine(); }
+    void TearDown() override { runtime_.reset(); }
 
     std::string Write(const std::string& name, const std::string& bytes) {
         const std::string path = (dir_ / name).string();
@@ -101,6 +104,7 @@ protected:
     testing::TempFolder folder_;
     fs::path dir_ = folder_.Dir();
     FakeClock clock_;
+    std::optional<TZelCoreRuntime> runtime_;
 };
 
 const std::string kLabelHint =
@@ -186,15 +190,23 @@ TEST_F(FileFolderOpen, DamagedHeaderLogsEachFailedCheckAndIsUsedAsRead) {
 }
 
 TEST_F(FileFolderOpen, MissingFileWarnsAndFindsNothing) {
-    const std::string path = (dir_ / "none.zxc").string();
-    TFileFolder archive(path);
-    EXPECT_EQ(LogLines(),
-              (std::vector<std::string>{"Warning! TFileFolder.Create (" + path + ") file not exist"}));
-    EXPECT_EQ(archive.FileName, "");
-    EXPECT_TRUE(archive.Dir.empty());
-    EXPECT_EQ(archive.IndexOf("Pers.xml"), -1);
-    EXPECT_EQ(archive.GetFile("Pers.xml"), nullptr);
-    EXPECT_EQ(GetFileListByMaskFromFolder(&archive, ""), "");
+    // A FIFO or a device in the archive's place is no archive file either: it is never opened (a
+    // FIFO would wait for a writer, a device give bytes without end).
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.zxc").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir_ / "zero.zxc");
+    for (const char* name : {"none.zxc", "pipe.zxc", "zero.zxc"}) {
+        const std::string path = (dir_ / name).string();
+        const std::size_t before = LogLines().size();
+        TFileFolder archive(path);
+        const std::vector<std::string> lines = LogLines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
+                  (std::vector<std::string>{"Warning! TFileFolder.Create (" + path + ") file not exist"}));
+        EXPECT_EQ(archive.FileName, "");
+        EXPECT_TRUE(archive.Dir.empty());
+        EXPECT_EQ(archive.IndexOf("Pers.xml"), -1);
+        EXPECT_EQ(archive.GetFile("Pers.xml"), nullptr);
+        EXPECT_EQ(GetFileListByMaskFromFolder(&archive, ""), "");
+    }
 }
 
 TEST_F(FileFolderOpen, NameLengthOver35IsTakenAs35) {
@@ -222,6 +234,26 @@ TEST_F(FileFolderRead, IndexOfIgnoresCaseAndFindsTheFirst) {
     EXPECT_EQ(archive.IndexOf("Pers"), -1);
     EXPECT_EQ(archive.IndexOf(""), -1);
     EXPECT_EQ(Text(*archive.GetFile("PERS.XML")), "a");
+}
+
+TEST_F(FileFolderRead, EveryOneOfManyEntriesIsFoundAtItsFirstPlace) {
+    // 3,000 names, then the even ones again in upper case, then a few empty names: each lookup
+    // finds the first entry of its name, whatever case it is asked in.
+    constexpr int kCount = 3000;
+    std::string directory;
+    int entries = 0;
+    for (int i = 0; i < kCount; ++i, ++entries) directory += Entry("e" + std::to_string(i) + ".png", 0, 0);
+    for (int i = 0; i < kCount; i += 2, ++entries) directory += Entry("E" + std::to_string(i) + ".PNG", 0, 0);
+    for (int i = 0; i < 3; ++i, ++entries) directory += Entry("", 0, 0);
+    TFileFolder archive(Write("many.zxc", ValidHeader(static_cast<std::uint16_t>(entries)) + directory));
+    ASSERT_EQ(archive.Dir.size(), static_cast<std::size_t>(entries));
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(archive.IndexOf("E" + std::to_string(i) + ".png"), i);
+        ASSERT_EQ(archive.IndexOf("e" + std::to_string(i) + ".PNG"), i);
+    }
+    EXPECT_EQ(archive.IndexOf(""), kCount + kCount / 2);
+    for (const char* missing : {"e3000.png", "e-1.png", "e1.pn", "e1.pngx", "1.png"})
+        EXPECT_EQ(archive.IndexOf(missing), -1) << missing;
 }
 
 TEST_F(FileFolderRead, GetFileRefillsTheSameStreamAtPositionZero) {

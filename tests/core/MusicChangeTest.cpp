@@ -49,8 +49,8 @@ TEST_F(MusicChange, CrossFadeOverTheSecondBeforeAndTheSecondAfterTheSwitch) {
     ASSERT_EQ(rise.size(), 1u + 64u);
     EXPECT_EQ(rise.front(), 80);
     EXPECT_TRUE(std::is_sorted(rise.begin() + 1, rise.end())) << "a steady rise";
-    EXPECT_EQ(ChangeStart, 0xFFFFFFFFu) << "idle after the fade-in";
-    EXPECT_TRUE(NewMusicStarted);
+    EXPECT_EQ(g_soundTransitions.ChangeStart, 0xFFFFFFFFu) << "idle after the fade-in";
+    EXPECT_TRUE(g_soundTransitions.NewMusicStarted);
 
     EXPECT_EQ(PositionOf("Old.ogg"), 0) << "stopped and rewound at the switch";
     const std::int64_t position = PositionOf("New.ogg");
@@ -83,7 +83,7 @@ TEST_F(MusicChange, FadeInIsHeldBetweenSilenceAndTheMusicVolume) {
             while (frame < at) {
                 Frame();
                 ++frame;
-                EXPECT_EQ(ChangeStart == 0xFFFFFFFFu, frame >= c.idleFrame) << frame;
+                EXPECT_EQ(g_soundTransitions.ChangeStart == 0xFFFFFFFFu, frame >= c.idleFrame) << frame;
             }
             EXPECT_EQ(LastVolume("New.ogg"), volume) << "frame " << at;
         }
@@ -113,10 +113,10 @@ TEST_F(MusicChange, ANewChangeReplacesThePendingOneAndDelayMovesTheSwitch) {
     sound->ChangeMusic("A.ogg", 1000, 1000, 0, 0);
     for (int i = 0; i < 31; ++i) Frame();
     sound->ChangeMusic("B.ogg", 1000, 500, 7, 250);
-    EXPECT_EQ(NextMusicName, "B.ogg");
-    EXPECT_EQ(ChangeStart, 1000496u + 1000u + 250u);
-    EXPECT_EQ(ChangeDuration, 500);
-    EXPECT_FALSE(NewMusicStarted);
+    EXPECT_EQ(g_soundTransitions.NextMusicName, "B.ogg");
+    EXPECT_EQ(g_soundTransitions.ChangeStart, 1000496u + 1000u + 250u);
+    EXPECT_EQ(g_soundTransitions.ChangeDuration, 500);
+    EXPECT_FALSE(g_soundTransitions.NewMusicStarted);
     // The switch is the first frame after 1001746: 1001760, frame 110.
     for (int i = 31; i < 109; ++i) Frame();
     EXPECT_EQ(CurrentMusicName, "Old.ogg");

@@ -2,9 +2,11 @@
 // Runs one of our programs from a test, with its arguments passed as they are (no shell).
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,34 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs the program with every file it writes limited to maxFileBytes (RLIMIT_FSIZE), its output
+// discarded: a write past the limit kills it with SIGXFSZ, part way through, as a crash would. The
+// exit status, 128 + the number of the signal that ended it, or -1 when it could not be started.
+inline int RunProgramWithFileLimit(const std::string& program, const std::vector<std::string>& args,
+                                   std::uint64_t maxFileBytes) {
+    std::vector<std::string> all{program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const rlimit size{maxFileBytes, maxFileBytes};
+        const rlimit noCore{0, 0};
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0 ||
+            ::setrlimit(RLIMIT_CORE, &noCore) != 0 || ::setrlimit(RLIMIT_FSIZE, &size) != 0)
+            ::_exit(126);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace zel::testing

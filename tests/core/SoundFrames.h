@@ -54,24 +54,12 @@ protected:
         sound = std::make_unique<TZelSound>(*volumes, &owner);
         sound->Init(0, "test");
         sound->SoundDir = SoundsDir();
-        ClearTransitions();
     }
 
     void TearDown() override {
         sound.reset();
         volumes.reset();
-        ClearTransitions();
         SoundFixture::TearDown();
-    }
-
-    // No duck and no music change left over for the next test.
-    static void ClearTransitions() {
-        DuckStart = 0;
-        DuckDuration = 0;
-        DuckAmount = 0;
-        NextMusicName.clear();
-        NewMusicStarted = false;
-        ChangeStart = 0xFFFFFFFFu;
     }
 
     // One frame: the clock moves on and the housekeeping runs with the new tick.

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <set>
 
 #include "platform/ZelAudioSDL.h"
@@ -55,6 +57,26 @@ TEST_F(SoundLoading, AllOfAFolderTwiceGivesTwoEntriesEach) {
     sound->LoadAllSoundsAndMusicFromDir(SoundsDir() + "Nowhere/", true, true);
     EXPECT_TRUE(
         HasLine(2, "TZelSound.LoadAllSoundsFromDir (" + SoundsDir() + "Nowhere/) Directory not Exist"));
+}
+
+TEST_F(SoundLoading, FifosAndDevicesInTheFolderAreSkippedWithAWarning) {
+    Sound("Click.ogg", 10);
+    ASSERT_EQ(::mkfifo((SoundsDir() + "Pipe.ogg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "Sounds" / "Zero.wav");
+    sound->LoadAllSoundsAndMusicFromDir(SoundsDir(), true, false);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Click.ogg"}));
+    const std::string head = "GetFileListByMask(" + SoundsDir() + "\\,*.*) - ";
+    EXPECT_EQ(Logged(2), (std::vector<std::string>{head + "Pipe.ogg is not a regular file, skipped",
+                                                   head + "Zero.wav is not a regular file, skipped"}));
+    EXPECT_TRUE(Logged(1).empty());
+
+    // Asked for by name, they are not there to be loaded.
+    for (const std::string name : {"Pipe.ogg", "Zero.wav"}) {
+        sound->LoadSoundsOrMusicFromDir(name, SoundsDir());
+        EXPECT_TRUE(HasLine(
+            2, "TZelSound.LoadSoundsOrMusicFromDir (" + name + ", " + SoundsDir() + ") File not found"));
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Click.ogg"}));
 }
 
 TEST_F(SoundLoading, EntriesAreFoundByTheirExactName) {
@@ -292,11 +314,11 @@ TEST(SoundSilent, FailedInitLeavesTheGameRunningWithoutSound) {
     // A layer whose device cannot open: every later call fails quietly.
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     FakeClock clock;
-    SetClock(&clock);
     const testing::TempFolder folder;
     const fs::path& dir = folder.Dir();
-    CreateGlobalLogEngine(SystemFacts{}, clock, dir.string()).MainLog->DetalizationMode = 3;
     {
+        const TZelCoreRuntime runtime(
+            TZelRuntimeSetup{.Clock = &clock, .InstallClock = true, .LogDir = dir.string()});
         TZelAudioSDL audio;
         TZelSound sound(audio);
         sound.Init(0, "Quenlow");
@@ -311,12 +333,10 @@ TEST(SoundSilent, FailedInitLeavesTheGameRunningWithoutSound) {
         sound.Pause();
         sound.Resume();
     }
-    DestroyGlobalLogEngine();
     const std::string log = ReadWholeFileText((dir / "Log.txt").string());
     for (const char* line : {"TZelSound Created!", "BASS_Init", "PlayMusic (Tick.wav)MusicList[idx].Handle=0",
                              "TZelSound Destroyed!"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
-    SetClock(nullptr);
     ::unsetenv("SDL_AUDIODRIVER");
 }
 

@@ -5,14 +5,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelRuntime.h"
 #include "core/ZelSound.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/TempFolder.h"
 #include "tests/platform/AudioTestFiles.h"
 
@@ -35,11 +37,7 @@ class SoundFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(dir / "Sounds");
-        SetClock(&clock);
-        CreateGlobalLogEngine(SystemFacts{}, clock, dir.string()).MainLog->DetalizationMode = 3;
-        GlobalMusicVolume = 100;
-        GlobalSoundVolume = 100;
-        CurrentMusicName.clear();
+        runtime.emplace(TZelRuntimeSetup{.Clock = &clock, .InstallClock = true, .LogDir = dir.string()});
         audio = CreateSilentAudio(clock);
         sound = std::make_unique<TZelSound>(*audio, &owner);
         sound->Init(0, "test");
@@ -48,16 +46,15 @@ protected:
     void TearDown() override {
         sound.reset();
         audio.reset();
-        DestroyGlobalLogEngine();
-        SetClock(nullptr);
+        runtime.reset();
     }
 
     // The folder of loose sounds, as the game writes folders: ending in a separator.
     std::string SoundsDir() const { return (dir / "Sounds").string() + "/"; }
 
     // A mono 8,000 Hz WAV file of the given length: 16 bytes of PCM a millisecond.
-    std::string Sound(const std::string& name, int ms, const std::string& folder = {}) const {
-        const std::string path = (folder.empty() ? SoundsDir() : folder) + name;
+    std::string Sound(const std::string& name, int ms, const std::string& into = {}) const {
+        const std::string path = (into.empty() ? SoundsDir() : into) + name;
         WriteWholeFile(path, SoundBytes(ms));
         return path;
     }
@@ -139,6 +136,7 @@ protected:
     fs::path dir = folder.Dir();
     FakeClock clock{1000000};
     FakeOwner owner;
+    std::optional<TZelCoreRuntime> runtime;
     std::unique_ptr<IZelAudio> audio;
     std::unique_ptr<TZelSound> sound;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
+#include "platform/ZelFiles.h"
 
 namespace zel::testing {
 
@@ -34,11 +34,10 @@ public:
         WriteWholeFile(Path(name), bytes);
         return Path(name);
     }
-    // The names of the folder's entries, in directory order.
+    // The names of the folder's entries, in folder order.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
+        for (const TFolderEntry& entry : ListFolder(dir_.string())) names.push_back(entry.Name);
         return names;
     }
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelRuntime.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
 #include "tests/core/TempFolder.h"
 
@@ -267,6 +268,19 @@ TEST_F(LogMend, FailedWriteDoesNotSilenceTheFile) {
     EXPECT_EQ(Read("real.txt"), Header(kLevel3Line) + "(00:01:05:123) .ERROR !!! B\r\n");
 }
 
+TEST_F(LogMend, FileThatCannotBeOpenedIsReportedOnce) {
+    fs::create_directories(dir_ / "Log.txt");  // a folder where the file should be
+    Start();
+    ::testing::internal::CaptureStderr();
+    engine_->AddError("A");
+    engine_->AddError("B");
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    const std::string line = "The log file \"" + Path("Log.txt") + "\" cannot be opened: ";
+    EXPECT_EQ(report.find(line), 0u) << report;
+    EXPECT_EQ(report.find(line, 1), std::string::npos) << report;
+    EXPECT_EQ(engine_->MainLog->ErrorsCount, 2);
+}
+
 TEST_F(LogEngine, RegistrationLookupAndRouting) {
     fs::create_directories(dir_ / "a");
     fs::create_directories(dir_ / "b");
@@ -302,16 +316,19 @@ TEST_F(LogGlobal, LogTxtExistsOnlyWhenSomethingCameBeforeTheSwitch) {
     fs::create_directories(dir_ / "user");
     for (const bool early : {false, true}) {
         clock_.SetTick(1000000);
-        TZelLogEngine& log = CreateGlobalLogEngine(TestFacts(), clock_, dir_.string());
-        ASSERT_EQ(GlobalLogEngine(), &log);
-        EXPECT_EQ(log.MainLog->FilePath + log.MainLog->FileName, Path("Log.txt"));
-        clock_.Advance(65123);
-        if (early) LogWarning("Early");
-        log.MainLog = log.AddLogFile(Path("user/Quenlow.log"));
-        log.MainLog->DetalizationMode = 2;
-        LogHint("Hidden");
-        LogError("Late");
-        DestroyGlobalLogEngine();
+        {
+            const TZelCoreRuntime runtime(
+                TZelRuntimeSetup{.Facts = TestFacts(), .Clock = &clock_, .LogDir = dir_.string()});
+            TZelLogEngine& log = runtime.Log();
+            ASSERT_EQ(GlobalLogEngine(), &log);
+            EXPECT_EQ(log.MainLog->FilePath + log.MainLog->FileName, Path("Log.txt"));
+            clock_.Advance(65123);
+            if (early) LogWarning("Early");
+            log.MainLog = log.AddLogFile(Path("user/Quenlow.log"));
+            log.MainLog->DetalizationMode = 2;
+            LogHint("Hidden");
+            LogError("Late");
+        }
         EXPECT_EQ(GlobalLogEngine(), nullptr);
         LogError("after the end");  // dropped
         EXPECT_EQ(Read("Log.txt"),
@@ -362,6 +379,30 @@ TEST_F(LogSysInfo, ProcessorRecord) {
     EXPECT_EQ(e.Features, (1u << static_cast<unsigned>(TCPUFeature::MMX2)) |
                               (1u << static_cast<unsigned>(TCPUFeature::_3DNow)) |
                               (1u << static_cast<unsigned>(TCPUFeature::_3DNow2)));
+}
+
+// SSSE3 from leaf 1; AVX2 only with leaf 7's bit, the AVX bit and the vector state saved by the system.
+TEST_F(LogSysInfo, NewerVectorFeatures) {
+    struct Case {
+        std::uint32_t maxLeaf, features2, leaf7;
+        bool state, ssse3, avx2;
+    };
+    const std::uint32_t ssse3 = 1u << 9, avx = 1u << 28, avx2 = 1u << 5;
+    for (const Case c :
+         {Case{7, ssse3 | avx, avx2, true, true, true}, Case{7, avx, avx2, true, false, true},
+          Case{7, ssse3, avx2, true, true, false}, Case{7, ssse3 | avx, avx2, false, true, false},
+          Case{6, ssse3 | avx, avx2, true, true, false}, Case{7, ssse3 | avx, 0, true, true, false},
+          Case{0, ssse3 | avx, avx2, true, false, false}}) {
+        CpuIdFacts cpu;
+        cpu.Available = true;
+        cpu.MaxLeaf = c.maxLeaf;
+        cpu.Features2 = c.features2;
+        cpu.Leaf7Features = c.leaf7;
+        cpu.AvxStateEnabled = c.state;
+        const TCPUInfo info = GetCPUInfo(cpu, 1);
+        EXPECT_EQ(info.Has(TCPUFeature::SSSE3), c.ssse3) << c.maxLeaf << " " << c.features2 << " " << c.state;
+        EXPECT_EQ(info.Has(TCPUFeature::AVX2), c.avx2) << c.maxLeaf << " " << c.features2 << " " << c.state;
+    }
 }
 
 TEST_F(LogSysInfo, SystemTexts) {

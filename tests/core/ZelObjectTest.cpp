@@ -147,18 +147,17 @@ public:
     const TZelClassInfo& ClassInfo() const override { return StaticClass(); }
 };
 
-// The registry made and filled in the program's fixed order, with the log captured.
+// The runtime scope's registry filled in the program's fixed order, with the log captured.
 class RegistryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        TZelClassReg& reg = CreateGlobalClassReg();
+        TZelClassReg& reg = log_.Runtime().Classes();
         reg.RegisterClass(TProbeWidget::StaticClass());
         reg.RegisterClass(TProbeButton::StaticClass());
         reg.RegisterClass(TProbeAbstract::StaticClass());
         reg.RegisterClass(TProbeForgetful::StaticClass());
         reg.RegisterClass(TProbeImpostor::StaticClass());
     }
-    void TearDown() override { FreeGlobalClassReg(); }
 
     template <class T>
     T& Make(const std::string& name, const std::string& className, const std::string& parent = "") {

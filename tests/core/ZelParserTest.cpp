@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {
@@ -552,6 +552,34 @@ TEST(XmlDepth, DeepTreesAreCopiedSearchedAndFreedWithoutRecursion) {
     EXPECT_EQ(bottom->GetText(0), "<bottom>v</bottom>\r\n");
     copy.ClearTags();
     EXPECT_EQ(copy.TagCount(), 0);
+}
+
+// Names that the reader takes from odd tag texts are written so that they read back the same:
+// a name that would start a head, closing tag or comment, an empty one and one ending in "/" are
+// set off by a blank; a name never keeps a control character at its end.
+TEST(XmlReader, OddNamesReadBackAsWritten) {
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"< ?x>v</x>", "?x", "< ?x>v</?x>\r\n"},         {"< /x>v</x>", "/x", "< /x>v<//x>\r\n"},
+        {"< !--x>v</x>", "!--x", "< !--x>v</!--x>\r\n"}, {"< >v</>", "", "< >v</>\r\n"},
+        {"<a/ >v</a>", "a/", "<a/ >v</a/>\r\n"},         {"<a\x01 b>v</a>", "a", "<a>v</a>\r\n"},
+        {"<a\x01 k=\"1\"/>", "a", "<a k=\"1\" />\r\n"},
+    };
+    for (const Case& c : cases) {
+        auto doc = Load(c.text);
+        ASSERT_EQ(doc->TagCount(), 1) << c.text;
+        EXPECT_EQ(doc->GetTag(0)->Name(), c.name) << c.text;
+        const std::string written = Save(*doc);
+        EXPECT_EQ(written, c.written) << c.text;
+        auto back = Load(written);
+        ASSERT_EQ(back->TagCount(), 1) << c.text;
+        EXPECT_EQ(back->GetTag(0)->Name(), c.name) << c.text;
+        EXPECT_EQ(Save(*back), written) << c.text;
+    }
 }
 
 }  // namespace

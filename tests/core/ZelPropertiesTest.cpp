@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         TextCase{"StringArrayNulEnds", ptStringArray, false, "", std::string("p\0q", 3), "p" + CRLF, {}},
         TextCase{"StringArrayEmptyEmpties", ptStringArray, false, "old", "", "", {}}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<TextCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST(PropertyDefaults, NewPropertyIsNeutralUntilSetDefault) {
     struct Case {

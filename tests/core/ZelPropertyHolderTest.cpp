@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,12 +12,13 @@
 #include "core/CodePage.h"
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSettings.h"
 #include "core/ZelShellServices.h"
+#include "platform/ZelFiles.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/FakeShellServices.h"
 #include "tests/core/TempFolder.h"
 
 namespace zel {
@@ -206,7 +212,105 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {W("TZelPropertyHolder.LoadCurrentState Incorrect CurrentState-1")}},
         LoadCase{"EmptyFile", "", -1, 0, 0, {W("TZelPropertyHolder.LoadCurrentState Tag is nil")}}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<LoadCase>& testCase) { return std::string(testCase.param.label); });
+
+// The game names its files with Windows paths in any letter case; the holder and the XML document
+// find them as the archive and the fonts do, and the holder saves over the file that is there
+// rather than beside it.
+TEST(PropertyHolderFile, GamePathsAreFoundWithoutRegardToCase) {
+    testing::CapturedLog log;
+    const TempFolder folder;
+    std::filesystem::create_directories(folder.Dir() / "Data" / "XMLS");
+    const std::string base = folder.Dir().string();
+    WriteWholeFile(base + "/Data/XMLS/Template.xml",
+                   "<Template>" + CRLF + "\t<Property Type=\"INTEGER\" Name=\"Score\" Default=\"5\" />" +
+                       CRLF + "</Template>" + CRLF);
+    WriteWholeFile(base + "/Data/XMLS/Options.cfg", ThreeStates(1));
+    std::string win = base;
+    std::replace(win.begin(), win.end(), '/', '\\');
+
+    TZelPropertyHolder holder;
+    EXPECT_TRUE(holder.SetByTemplateFromFile(win + "\\DATA\\xmls\\template.XML"));
+    holder.SetDefault();
+    holder.LoadFromFile(win + "\\data\\XMLS\\options.CFG");
+    EXPECT_EQ(holder.GetInteger("Score", -1), 20);
+    holder.SetInteger("Score", 21, -1);
+    holder.SaveToFile(win + "\\Data\\Xmls\\OPTIONS.cfg");
+    EXPECT_TRUE(FlushedLines(log).empty());
+    std::vector<std::string> names;
+    for (const TFolderEntry& e : ListFolder(base + "/Data/XMLS")) names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Options.cfg", "Template.xml"}));
+    TZelPropertyHolder reloaded;
+    LoadScores(reloaded, folder, ReadWholeFileText(base + "/Data/XMLS/Options.cfg"));
+    EXPECT_EQ(reloaded.GetInteger("Score", -1), 21);
+
+    TZelParser doc;
+    doc.LoadFromFile(win + "\\DATA\\Xmls\\TEMPLATE.xml");
+    ASSERT_NE(doc.GetTag(0), nullptr);
+    EXPECT_EQ(doc.GetTag(0)->Name(), "Template");
+}
+
+// A holder with one state whose text property "Name" holds Text.
+std::unique_ptr<TZelPropertyHolder> PlayerNamed(const std::string& Text) {
+    auto holder = std::make_unique<TZelPropertyHolder>();
+    holder->AddProperty("Name", ptString, "");
+    holder->SetDefault();
+    holder->AddState("Player");
+    holder->SelectStateByName("Player");
+    holder->SetString("Name", Text, -1);
+    return holder;
+}
+
+// Saves the holder to path Times times in a child process; the child's exit status is 0 when no
+// save logged an error.
+pid_t SaveOverAndOver(TZelPropertyHolder& holder, const std::string& path, int Times) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    const std::int32_t errors = GlobalLogEngine()->MainLog->ErrorsCount;
+    for (int i = 0; i < Times; ++i) holder.SaveToFile(path);
+    ::_exit(GlobalLogEngine()->MainLog->ErrorsCount == errors ? 0 : 1);
+}
+
+TEST(PropertyHolderFile, ConcurrentSavesEachReplaceTheFileWhole) {
+    testing::CapturedLog log;
+    const TempFolder folder;
+    // The two writers' files differ in length, so that a mix or a part of them shows.
+    const auto first = PlayerNamed(std::string(40, 'a'));
+    const auto second = PlayerNamed(std::string(4000, 'b'));
+    first->SaveToFile(folder.Path("first.dat"));
+    second->SaveToFile(folder.Path("second.dat"));
+    const std::string firstBytes = ReadWholeFileText(folder.Path("first.dat"));
+    const std::string secondBytes = ReadWholeFileText(folder.Path("second.dat"));
+    ASSERT_NE(firstBytes, secondBytes);
+
+    const std::string path = folder.Path("Players.dat");
+    first->SaveToFile(path);
+    const pid_t writers[] = {SaveOverAndOver(*first, path, 1500), SaveOverAndOver(*second, path, 1500)};
+    ASSERT_GT(writers[0], 0);
+    ASSERT_GT(writers[1], 0);
+
+    // This process reads the file until both writers have ended.
+    bool done[2] = {false, false};
+    int status[2] = {0, 0};
+    int reads = 0, bad = 0;
+    std::size_t badSize = 0;
+    while (!done[0] || !done[1]) {
+        for (int i = 0; i < 2; ++i)
+            if (!done[i]) done[i] = ::waitpid(writers[i], &status[i], WNOHANG) == writers[i];
+        const std::string bytes = ReadWholeFileText(path);
+        ++reads;
+        if (bytes != firstBytes && bytes != secondBytes && bad++ == 0) badSize = bytes.size();
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(WIFEXITED(status[i]));
+        EXPECT_EQ(WEXITSTATUS(status[i]), 0) << "writer " << i << " logged a failed save";
+    }
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads; the first had " << badSize << " bytes";
+    const std::string last = ReadWholeFileText(path);
+    EXPECT_TRUE(last == firstBytes || last == secondBytes);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"first.dat", "Players.dat", "second.dat"}))
+        << "no temporary file stays";
+}
 
 TEST(PropertyHolderFile, IncorrectCurrentStateSavesDocumentUnchanged) {
     testing::CapturedLog log;
@@ -386,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  20,
                                  {"A", "B", "C"},
                                  {W("TZelPropertyHolder.DeleteState (X) StateName not found")}}),
-    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<DeleteCase>& testCase) { return std::string(testCase.param.label); });
 
 TEST(PropertyHolderStates, SelectSavesTheValuesOfTheStateLeft) {
     testing::CapturedLog log;
@@ -577,7 +681,7 @@ TEST(PropertyHolderAccess, ByNameAndUnknownNames) {
 
 TEST(PropertyHolderShell, OptionsAndPlayersThroughTheShellServices) {
     TempFolder folder;
-    TFakeShellServices fake;
+    testing::TFakeShellServices fake;
     fake.OptionsFile = folder.Path("options.cfg");
     IZelShellServices& shell = fake;
     TZelPropertyHolder& options = shell.OptionsHolder();

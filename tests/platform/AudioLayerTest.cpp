@@ -26,13 +26,13 @@ public:
         return Path(name);
     }
 
-    // Ogg Vorbis through the decoder library's own writer.
-    std::string Ogg(const std::string& name, int rate, int channels,
-                    const std::vector<std::int16_t>& samples) const {
+    // Ogg Vorbis or MP3 through the decoder library's own writer.
+    std::string Encoded(const std::string& name, int rate, int channels,
+                        const std::vector<std::int16_t>& samples, int format) const {
         SF_INFO info{};
         info.samplerate = rate;
         info.channels = channels;
-        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        info.format = format;
         SNDFILE* f = sf_open(Path(name).c_str(), SFM_WRITE, &info);
         EXPECT_NE(f, nullptr) << sf_strerror(nullptr);
         if (f != nullptr) {
@@ -65,7 +65,7 @@ protected:
 
 struct DecodeCase {
     const char* name;
-    const char* format;  // "wav", "wav8" or "ogg"
+    const char* format;  // "wav", "wav8", "ogg" or "mp3"
     int rate;
     int channels;
     int frames;
@@ -76,15 +76,19 @@ TEST_F(AudioSilent, LengthIsTheDecodedPcmInTheSoundsOwnFormat) {
     const DecodeCase cases[] = {
         {"mono16.wav", "wav", 22050, 1, 11025, 22050}, {"stereo16.wav", "wav", 44100, 2, 4410, 17640},
         {"mono8.wav", "wav8", 11025, 1, 1000, 2000},   {"mono.ogg", "ogg", 44100, 1, 22050, 44100},
-        {"stereo.ogg", "ogg", 22050, 2, 5000, 20000},
+        {"stereo.ogg", "ogg", 22050, 2, 5000, 20000},  {"mono.mp3", "mp3", 44100, 1, 22050, 44100},
+        {"stereo.mp3", "mp3", 22050, 2, 11025, 44100},
     };
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto samples = Tone(c.rate, c.channels, c.frames, 440, 12000);
         const std::string fmt = c.format;
-        const std::string path = fmt == "ogg"
-                                     ? files.Ogg(c.name, c.rate, c.channels, samples)
-                                     : files.Wav(c.name, c.rate, c.channels, samples, fmt == "wav8" ? 8 : 16);
+        const std::string path =
+            fmt == "ogg"
+                ? files.Encoded(c.name, c.rate, c.channels, samples, SF_FORMAT_OGG | SF_FORMAT_VORBIS)
+            : fmt == "mp3" ? files.Encoded(c.name, c.rate, c.channels, samples,
+                                           SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III)
+                           : files.Wav(c.name, c.rate, c.channels, samples, fmt == "wav8" ? 8 : 16);
         const TAudioHandle fromFile = audio->StreamCreateFile(path);
         const std::string image = audiotest::ReadFile(path);
         const TAudioHandle fromMemory = audio->StreamCreateMemory(image.data(), image.size());

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/ZelAudioSDL.h"
@@ -17,7 +12,6 @@
 namespace zel {
 namespace {
 
-namespace fs = std::filesystem;
 using audiotest::Tone;
 using audiotest::WavBytes;
 
@@ -28,14 +22,21 @@ public:
     ~DriverScope() { ::unsetenv("SDL_AUDIODRIVER"); }
 };
 
-// Waits, within a bound, until the stream has played to its end.
-bool PlaysToTheEnd(IZelAudio& audio, TAudioHandle h) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-        if (audio.ChannelGetPosition(h) == audio.ChannelGetLength(h)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// Runs the mixer buffer by buffer, as the output would, until the stream has played to its end
+// (within a bound); returns every frame mixed, interleaved stereo.
+std::vector<std::int16_t> MixToTheEnd(TZelAudioSDL& audio, TAudioHandle h, int bufferFrames = 1024) {
+    std::vector<std::int16_t> out;
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(bufferFrames) * 2);
+    for (int n = 0; n < 10000 && audio.ChannelGetPosition(h) != audio.ChannelGetLength(h); ++n) {
+        audio.Mix(buffer.data(), bufferFrames);
+        out.insert(out.end(), buffer.begin(), buffer.end());
     }
-    return false;
+    return out;
+}
+
+void MixFor(TZelAudioSDL& audio, int frames) {
+    std::vector<std::int16_t> buffer(static_cast<std::size_t>(frames) * 2);
+    audio.Mix(buffer.data(), frames);
 }
 
 TEST(AudioSDL, UnknownDriverLeavesTheLayerSilent) {
@@ -52,39 +53,50 @@ TEST(AudioSDL, UnknownDriverLeavesTheLayerSilent) {
     EXPECT_FALSE(audio.Pause());
 }
 
-TEST(AudioSDL, PlaysUnderTheDummyDriver) {
+// The one run of the real output thread: the device opens and plays under the dummy driver.
+TEST(AudioSDL, OpensAndPlaysUnderTheDummyDriver) {
     DriverScope driver("dummy");
     TZelAudioSDL audio;
     ASSERT_TRUE(audio.Init());
-    // 0.1 s at 22,050 Hz mono.
+    const std::string image = WavBytes(22050, 1, Tone(22050, 1, 2205, 440, 8000));
+    const TAudioHandle h = audio.StreamCreateMemory(image.data(), image.size());
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(audio.ChannelGetLength(h), 4410);
+    EXPECT_TRUE(audio.ChannelPlay(h, false));
+    EXPECT_TRUE(audio.Pause());
+    EXPECT_TRUE(audio.Start());
+    EXPECT_TRUE(audio.ChannelStop(h));
+    const std::int64_t stopped = audio.ChannelGetPosition(h);
+    EXPECT_GE(stopped, 0);
+    EXPECT_LE(stopped, 4410);
+}
+
+TEST(AudioSDLMixer, EndLoopAndStop) {
+    TZelAudioSDL audio(TAudioOutput::Manual);
+    ASSERT_TRUE(audio.Init());
+    // 0.1 s at 22,050 Hz mono: 2,205 frames, 4,410 bytes.
     const std::string image = WavBytes(22050, 1, Tone(22050, 1, 2205, 440, 8000));
     const TAudioHandle h = audio.StreamCreateMemory(image.data(), image.size());
     ASSERT_NE(h, 0u);
     EXPECT_EQ(audio.ChannelGetLength(h), 4410);
     ASSERT_TRUE(audio.ChannelPlay(h, false));
-    ASSERT_TRUE(PlaysToTheEnd(audio, h));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // 2,205 frames at half the output rate last 4,410 output frames: five buffers of 1,024.
+    EXPECT_EQ(MixToTheEnd(audio, h).size(), 5u * 1024 * 2);
+    MixFor(audio, 1024);
     EXPECT_EQ(audio.ChannelGetPosition(h), 4410) << "a finished stream stays at its length";
     ASSERT_TRUE(audio.ChannelRewind(h));
     EXPECT_EQ(audio.ChannelGetPosition(h), 0);
     ASSERT_TRUE(audio.ChannelSetLoop(h, true));
     ASSERT_TRUE(audio.ChannelPlay(h, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    const std::int64_t looped = audio.ChannelGetPosition(h);
-    EXPECT_GE(looped, 0);
-    EXPECT_LT(looped, 4410) << "a looping stream wraps instead of ending";
+    MixFor(audio, 4410 + 1000);  // past the end by 1,000 output frames, 500 of the stream
+    EXPECT_EQ(audio.ChannelGetPosition(h), 1000) << "a looping stream wraps instead of ending";
     ASSERT_TRUE(audio.ChannelStop(h));
-    const std::int64_t stopped = audio.ChannelGetPosition(h);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(audio.ChannelGetPosition(h), stopped);
-}
-
-// The 16-bit stereo frames that the disk driver wrote.
-std::vector<std::int16_t> ReadOutput(const std::string& path) {
-    const std::string bytes = audiotest::ReadFile(path);
-    std::vector<std::int16_t> out(bytes.size() / 2);
-    std::memcpy(out.data(), bytes.data(), out.size() * 2);
-    return out;
+    MixFor(audio, 1024);
+    EXPECT_EQ(audio.ChannelGetPosition(h), 1000);
+    ASSERT_TRUE(audio.Pause());
+    ASSERT_TRUE(audio.ChannelPlay(h, false));
+    MixFor(audio, 1024);
+    EXPECT_EQ(audio.ChannelGetPosition(h), 1000) << "a paused output mixes nothing";
 }
 
 // Where the whole of expected (interleaved stereo) stands in output, frame-aligned; -1 when nowhere.
@@ -110,40 +122,21 @@ double PowerAt(const std::vector<std::int16_t>& s, std::size_t first, std::size_
     return s1 * s1 + s2 * s2 - c * s1 * s2;
 }
 
-class AudioSDLDisk : public ::testing::Test {
+class AudioSDLMix : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir);
-        ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("SDL_DISKAUDIOFILE");
-        fs::remove_all(dir);
-    }
-
-    // Plays the file image to its end at the volume, closes the output and returns what it wrote.
+    // Plays the file image to its end at the volume and returns what the mixer gave.
     std::vector<std::int16_t> Play(const std::string& image, int volume) {
-        DriverScope driver("disk");
-        std::vector<std::int16_t> written;
-        {
-            TZelAudioSDL audio;
-            EXPECT_TRUE(audio.Init());
-            const TAudioHandle h = audio.StreamCreateMemory(image.data(), image.size());
-            EXPECT_NE(h, 0u);
-            EXPECT_TRUE(audio.ChannelSetVolume(h, volume));
-            EXPECT_TRUE(audio.ChannelPlay(h, true));
-            EXPECT_TRUE(PlaysToTheEnd(audio, h));
-            // One more buffer, so that the last mixed one has been written.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return ReadOutput(output);
+        TZelAudioSDL audio(TAudioOutput::Manual);
+        EXPECT_TRUE(audio.Init());
+        const TAudioHandle h = audio.StreamCreateMemory(image.data(), image.size());
+        EXPECT_NE(h, 0u);
+        EXPECT_TRUE(audio.ChannelSetVolume(h, volume));
+        EXPECT_TRUE(audio.ChannelPlay(h, true));
+        return MixToTheEnd(audio, h);
     }
-
-    fs::path dir = fs::temp_directory_path() / ("quenlow_disk_" + std::to_string(::getpid()));
-    std::string output = (dir / "out.raw").string();
 };
 
-TEST_F(AudioSDLDisk, ToneAtTheOutputRateComesOutScaledByTheVolume) {
+TEST_F(AudioSDLMix, ToneAtTheOutputRateComesOutScaledByTheVolume) {
     // Left and right differ, so that a swap of sides would show.
     const auto tone = Tone(44100, 2, 4410, 1000, 20000);
     struct Case {
@@ -164,7 +157,7 @@ TEST_F(AudioSDLDisk, ToneAtTheOutputRateComesOutScaledByTheVolume) {
     }
 }
 
-TEST_F(AudioSDLDisk, MonoToneAtAnotherRateSoundsAtItsPitchOnBothSides) {
+TEST_F(AudioSDLMix, MonoToneAtAnotherRateSoundsAtItsPitchOnBothSides) {
     // 0.5 s of 500 Hz at 22,050 Hz mono, resampled to 44,100 Hz stereo.
     const auto out = Play(WavBytes(22050, 1, Tone(22050, 1, 11025, 500, 16000)), 100);
     // The loudest stretch of 0.25 s is inside the tone.

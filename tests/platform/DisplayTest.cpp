@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/ZelDisplay.h"
+#include "platform/ZelDisplayHeadless.h"
 
 namespace zel {
 namespace {
@@ -58,6 +60,47 @@ TEST(DisplayPixels, FrameReadsEveryPixelAsPixelToRGB) {
             ASSERT_EQ(frame.Pixels[i * 3 + 2], rgb[2]) << "pixel " << i;
         }
     }
+}
+
+// A lost device blacks the screen; Restore, or the next present, draws the last frame again and
+// tells the owner once.
+TEST(DisplayHeadless, RestoreAfterTheDeviceIsLost) {
+    THeadlessDisplay display;
+    std::string error;
+    ASSERT_TRUE(display.Open(error));
+    ASSERT_TRUE(display.SetMode(nullptr, true, 4, 2, 32, error));
+    ASSERT_TRUE(display.CreatePrimary(error));
+    ASSERT_TRUE(display.CreateBack(4, 2, error));
+    int told = 0;
+    display.SetRestoredHandler([&told] { ++told; });
+    TDisplayLock lock;
+    ASSERT_TRUE(display.Back()->Lock(lock));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            reinterpret_cast<std::uint32_t*>(lock.Bits + y * lock.Pitch)[x] = 0x00102030u * (x + 1) + y;
+    display.Back()->Unlock();
+    display.PresentBack(0, 0);
+    const TDisplayFrame shown = display.LastFrame();
+    ASSERT_EQ(shown.Pixels.size(), 4u * 2u * 3u);
+    EXPECT_EQ(shown.Pixels[0], 0x10);
+
+    EXPECT_TRUE(display.Restore());
+    EXPECT_EQ(told, 0) << "nothing was lost";
+    display.LoseDevice();
+    EXPECT_EQ(display.LastFrame().Pixels, std::vector<std::uint8_t>(shown.Pixels.size(), 0));
+    EXPECT_TRUE(display.Restore());
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(display.LastFrame().Pixels, shown.Pixels);
+    EXPECT_EQ(display.Presents(), 1) << "a restore is not a new present";
+    EXPECT_TRUE(display.Restore());
+    EXPECT_EQ(told, 1);
+
+    display.LoseDevice();
+    display.PresentBack(0, 0);
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(display.LastFrame().Pixels, shown.Pixels);
+    display.Release();
+    EXPECT_FALSE(display.Restore());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/ZelClock.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
 #include "tests/core/TempFolder.h"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "platform/ZelDisplaySDL.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelSurfaceEngine.h"

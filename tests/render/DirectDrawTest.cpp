@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ZelDisplayHeadless.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelWindowHeadless.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelPngCodec.h"

@@ -55,13 +55,4 @@ private:
     std::uint32_t seed_;
 };
 
-// The global morph libraries for the length of a test.
-class GlobalMorphLibraries {
-public:
-    GlobalMorphLibraries() { CreateGlobalMorphLibraries(); }
-    ~GlobalMorphLibraries() { DestroyGlobalMorphLibraries(); }
-    GlobalMorphLibraries(const GlobalMorphLibraries&) = delete;
-    GlobalMorphLibraries& operator=(const GlobalMorphLibraries&) = delete;
-};
-
 }  // namespace zel::testing

@@ -223,37 +223,69 @@ const char* NameOf(Pattern p) {
 constexpr Pattern kPatterns[] = {Pattern::AllZero, Pattern::AllOpaque, Pattern::MixedGroups,
                                  Pattern::OpaqueLeftOver};
 
+// The group scheme of an integer-position row: a whole group of 8 alpha bytes 0 leaves its bytes,
+// one of 255 copies (or adds) the source in source-alpha mode, anything else follows the rule.
+Bytes GroupScheme(const Rule& rule, const Bytes& src, const Bytes& alpha, const Bytes& dest0) {
+    const std::size_t n = src.size();
+    Bytes want = dest0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t first = k / 8 * 8;
+        const bool inGroup = first + 8 <= n;
+        const auto groupIs = [&](std::uint8_t v) {
+            return std::all_of(alpha.begin() + first, alpha.begin() + first + 8,
+                               [v](std::uint8_t b) { return b == v; });
+        };
+        if (inGroup && groupIs(0)) continue;
+        if (inGroup && rule.mode == TBlendMode::SourceAlpha && groupIs(255))
+            want[k] = static_cast<std::uint8_t>(rule.add ? std::min(255, src[k] + dest0[k]) : src[k]);
+        else if (alpha[k] != 0)
+            want[k] = rule.Byte(src[k], alpha[k], dest0[k], rule.Tint(k));
+    }
+    return want;
+}
+
+// Every kind of code against the group scheme on one row.
+void ExpectGroupScheme(const Bytes& src, const Bytes& alpha, const Bytes& dest0, const std::string& what) {
+    for (const Rule& rule : kRules) {
+        const Bytes want = GroupScheme(rule, src, alpha, dest0);
+        for (const Code& c : Codes()) {
+            Bytes dest = dest0;
+            FastKernels(c.code)->RowOf(rule.mode, rule.add)(
+                {src.data(), alpha.data(), dest.data(), src.size()}, rule.Params());
+            EXPECT_TRUE(SameBytes(dest, want, std::string(c.name) + ", " + rule.Name() + ", " + what));
+        }
+    }
+}
+
 TEST(FastBlendRows, RowsOf1To40BytesFollowTheGroupScheme) {
     SetRandSeed(7);
     for (std::size_t n = 1; n <= 40; ++n)
         for (const Pattern pattern : kPatterns) {
             const Bytes src = RandomBytes(n), alpha = AlphaOf(pattern, n), dest0 = RandomBytes(n);
-            for (const Rule& rule : kRules) {
-                Bytes want = dest0;
+            ExpectGroupScheme(src, alpha, dest0, std::to_string(n) + " bytes, " + NameOf(pattern));
+        }
+}
+
+// Long rows of runs, each run a whole number of 8-byte groups of one kind (0, 255, anything), so
+// that two vectors side by side are alike or differ in every way the widest code tests at once.
+TEST(FastBlendRows, LongRowsOfTransparentOpaqueAndMixedRuns) {
+    SetRandSeed(9);
+    for (const std::size_t run : {8, 24, 32, 64, 96}) {
+        for (const std::size_t n : {64, 128, 200, 264}) {
+            for (int shift = 0; shift < 3; ++shift) {
+                const Bytes src = RandomBytes(n), dest0 = RandomBytes(n);
+                Bytes alpha = RandomBytes(n);
                 for (std::size_t k = 0; k < n; ++k) {
-                    const std::size_t first = k / 8 * 8;
-                    const bool inGroup = first + 8 <= n;
-                    const auto groupIs = [&](std::uint8_t v) {
-                        return std::all_of(alpha.begin() + first, alpha.begin() + first + 8,
-                                           [v](std::uint8_t b) { return b == v; });
-                    };
-                    if (inGroup && groupIs(0)) continue;
-                    if (inGroup && rule.mode == TBlendMode::SourceAlpha && groupIs(255))
-                        want[k] =
-                            static_cast<std::uint8_t>(rule.add ? std::min(255, src[k] + dest0[k]) : src[k]);
-                    else if (alpha[k] != 0)
-                        want[k] = rule.Byte(src[k], alpha[k], dest0[k], rule.Tint(k));
+                    const std::size_t kind = (k / run + static_cast<std::size_t>(shift)) % 3;
+                    if (kind == 0) alpha[k] = 0;
+                    if (kind == 1) alpha[k] = 255;
                 }
-                for (const Code& c : Codes()) {
-                    Bytes dest = dest0;
-                    FastKernels(c.code)->RowOf(rule.mode, rule.add)(
-                        {src.data(), alpha.data(), dest.data(), n}, rule.Params());
-                    EXPECT_TRUE(SameBytes(dest, want,
-                                          std::string(c.name) + ", " + rule.Name() + ", " +
-                                              std::to_string(n) + " bytes, " + NameOf(pattern)));
-                }
+                ExpectGroupScheme(src, alpha, dest0,
+                                  std::to_string(n) + " bytes in runs of " + std::to_string(run) +
+                                      ", shift " + std::to_string(shift));
             }
         }
+    }
 }
 
 TEST(FastBlendRows, SubPixelRowsOf1To40BytesSkipLeftOverBytesWhoseTopLeftAlphaIs0) {

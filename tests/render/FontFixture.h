@@ -1,6 +1,6 @@
 #pragma once
-// Test support: a font engine drawing into a recording interface, the class registry with the font
-// class, and the log captured.
+// Test support: a font engine drawing into a recording interface, within the renderer's runtime
+// scope (the class registry with the font class) and its log captured.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "core/ZelBaseClasses.h"
 #include "render/ZelFont.h"
 #include "render/ZelFontEngine.h"
+#include "render/ZelRenderRuntime.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/render/FakeGraphic.h"
 
@@ -28,14 +29,8 @@ inline std::string FontXml(const std::string& Name, const std::string& Metrics,
 
 class FontFixture : public ::testing::Test {
 protected:
-    FontFixture() {
-        RegisterFontClasses(CreateGlobalClassReg());
-        engine_.Graphic = graphic_;
-    }
-    ~FontFixture() override {
-        engine_.Clear();
-        FreeGlobalClassReg();
-    }
+    FontFixture() { engine_.Graphic = graphic_; }
+    ~FontFixture() override { engine_.Clear(); }
 
     // Loads the document through the stream loader and returns the font it added.
     TZelFont& Load(const std::string& Xml) {
@@ -58,7 +53,7 @@ protected:
         return lines;
     }
 
-    CapturedLog log_;
+    TCapturedLogIn<TZelRenderRuntime> log_;
     std::shared_ptr<TRecordingGraphic> graphic_ = std::make_shared<TRecordingGraphic>();
     TZelFontEngine engine_;
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelFontEngine.h"
 #include "tests/core/TempFolder.h"
 #include "tests/render/FontFixture.h"
@@ -47,6 +48,24 @@ TEST_F(FontLoadTest, FilesMustHoldAZelFontElement) {
     // A stream's first element is taken whatever its name.
     Load("<Glyphs Name=\"Streamed\" Height=\"9\" Metrics=\"" + kMetrics + "\"/>");
     EXPECT_EQ(FontNames(), (std::vector<std::string>{"Small", "Streamed"}));
+}
+
+TEST_F(FontLoadTest, FifosAndDevicesInTheFontsFolderAreSkippedWithAWarning) {
+    Put("Small.xml", FontXml("Small", kMetrics));
+    ASSERT_EQ(::mkfifo(folder_.Path("Pipe.xml").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder_.Dir() / "Zero.xml");
+    const std::string fonts = folder_.Dir().string() + "/";
+    const std::string listed = GetFileListByMask(fonts, "*.xml");
+    EXPECT_EQ(listed, "Small.xml\r\n");
+    const std::string head = "Warning! GetFileListByMask(" + fonts + "\\,*.xml) - ";
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{head + "Pipe.xml is not a regular file, skipped",
+                                                     head + "Zero.xml is not a regular file, skipped"}));
+    engine_.LoadFonts(folder_.Path("Small") + "\r\n");
+    EXPECT_EQ(FontNames(), (std::vector<std::string>{"Small"}));
+    // Named directly, they are refused rather than waited on or read without end.
+    EXPECT_THROW(engine_.LoadFromFile(folder_.Path("Pipe.xml")), EFileError);
+    EXPECT_THROW(engine_.LoadFromFile(folder_.Path("Zero.xml")), EFileError);
+    EXPECT_EQ(FontNames(), (std::vector<std::string>{"Small"}));
 }
 
 TEST_F(FontLoadTest, ArchiveLoadsLogEachFontsOutcome) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/CodePage.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelFontEngine.h"
 #include "render/ZelPngCodec.h"
 #include "render/ZelSurfaceEngine.h"

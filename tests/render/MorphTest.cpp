@@ -8,6 +8,7 @@
 
 #include "core/ZelRandom.h"
 #include "render/ZelFXMorph.h"
+#include "render/ZelRenderRuntime.h"
 #include "tests/render/FXTestSupport.h"
 
 namespace zel {
@@ -510,7 +511,7 @@ TEST(LibraryGlobal, CreatedAndFreedExplicitly) {
     EXPECT_EQ(GlobalFunctionsLibrary(), nullptr);
     EXPECT_EQ(GlobalMorphsLibrary(), nullptr);
     {
-        testing::GlobalMorphLibraries globals;
+        const TZelRenderRuntime runtime(TZelRuntimeSetup{.Log = TRuntimeLog::Discard});
         ASSERT_NE(GlobalFunctionsLibrary(), nullptr);
         EXPECT_EQ(GlobalFunctionsLibrary()->Name, "GlobalFunctionsLibrary");
         EXPECT_EQ(GlobalMorphsLibrary()->Name, "GlobalMorphsLibrary");

@@ -105,6 +105,33 @@ TEST(ParticleRemoval, LifetimeAndMinParticles) {
     EXPECT_EQ(Names(*effect->GetSystem(0)), std::vector<std::string>{"T2"});
 }
 
+TEST(ParticleRemoval, MassExpiryKeepsSurvivorsInOrder) {
+    // 200,000 particles born together; every 1000th is made younger so that it outlives the rest.
+    // With MinParticles 100 every expired one goes; with 250 the walk stops removing once 250 are
+    // left, so the last 50 expired particles stay behind the survivors.
+    constexpr int kCount = 200000;
+    for (const int minParticles : {100, 250}) {
+        auto effect = Effect(R"(<Particle Name="T"/>)", R"(
+            <ParticleSystem Name="S" Template="T"><InitParticles>200000</InitParticles>
+                <MaxLifetime>0.5</MaxLifetime></ParticleSystem>)");
+        effect->Start(0);
+        ASSERT_TRUE(effect->Init());
+        TZelParticleSystem& system = *effect->GetSystem(0);
+        ASSERT_EQ(system.GetParticleCount(), kCount);
+        system.MinParticles = minParticles;
+        for (int k = 0; k < kCount; k += 1000) system.GetParticle(k)->SetBirthTime(400);
+        effect->Update(600);
+
+        std::vector<std::string> expected;
+        for (int k = 0; k < kCount; k += 1000) expected.push_back("T" + std::to_string(k));
+        for (int k = kCount - (minParticles - 200); minParticles > 200 && k < kCount; ++k)
+            expected.push_back("T" + std::to_string(k));
+        EXPECT_EQ(Names(system), expected) << minParticles;
+        EXPECT_EQ(system.GetParticle(0)->Now, 600u);
+        EXPECT_EQ(effect->ParticleCount, static_cast<std::int32_t>(expected.size()));
+    }
+}
+
 TEST(ParticleRemoval, LiveRangeAndDeadParticlesKept) {
     auto effect = Effect(R"(
         <Particle Name="T">

@@ -52,8 +52,7 @@ TEST(SurfaceEngineLife, CreateAndDestroyLogTheirHintsAndReadTheProcessorRecord) 
         cpu.Vendor = "GenuineIntel";
         cpu.MaxLeaf = 1;
         cpu.Features = c.features;
-        GlobalLogEngine()->CPUInfo = GetCPUInfo(cpu, 2);
-        auto engine = std::make_unique<TZelSurfaceEngine>();
+        auto engine = std::make_unique<TZelSurfaceEngine>(GetCPUInfo(cpu, 2));
         EXPECT_EQ(engine->HasMMX, c.mmx) << c.features;
         EXPECT_EQ(engine->HasSSE2, c.sse2) << c.features;
         EXPECT_EQ(engine->CPUInfo.Vendor, "GenuineIntel");

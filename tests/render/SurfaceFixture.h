@@ -18,8 +18,9 @@ namespace zel::testing {
 class SurfaceFixture : public ::testing::Test {
 protected:
     SurfaceFixture() {
-        // The engine's creation hint is not part of what a test looks at.
-        engine_ = std::make_unique<TZelSurfaceEngine>();
+        // A processor without MMX and SSE2: the reference blend arithmetic, whose figures the tests
+        // state. The engine's creation hint is not part of what a test looks at.
+        engine_ = std::make_unique<TZelSurfaceEngine>(TCPUInfo{});
         Take();
     }
     ~SurfaceFixture() override { engine_.reset(); }

@@ -32,6 +32,8 @@ struct TQueuedScript {
 
 class TFakeHost : public TZelEngine, public IZelInterfaceHost {
 public:
+    // The fonts draw through the same recording interface.
+    TFakeHost() { Fonts.Graphic = GraphicFake; }
     ~TFakeHost() override { Clear(); }
 
     IZelGraphic* Graphic() override { return GraphicFake.get(); }

@@ -120,16 +120,14 @@ public:
 
 class Form : public testing::UiFixture {
 protected:
-    Form() {
+    // Stand-ins for the classes that forms recognise, found before the real ones of those names.
+    Form()
+        : UiFixture({&TLabelStub::StaticClass(), &TStub<"TZelCheckBox">::StaticClass(),
+                     &TStub<"TZelEffectLabel">::StaticClass(),
+                     &TStub<"TZelInterfaceEffectScript">::StaticClass(),
+                     &TStub<"TZelInterfaceEffect">::StaticClass(), &TStub<"TZelMoving">::StaticClass(),
+                     &TStub<"TZelEdit">::StaticClass(), &TStub<"TZelHint">::StaticClass()}) {
         Events().clear();
-        Register(TLabelStub::StaticClass());
-        Register(TStub<"TZelCheckBox">::StaticClass());
-        Register(TStub<"TZelEffectLabel">::StaticClass());
-        Register(TStub<"TZelInterfaceEffectScript">::StaticClass());
-        Register(TStub<"TZelInterfaceEffect">::StaticClass());
-        Register(TStub<"TZelMoving">::StaticClass());
-        Register(TStub<"TZelEdit">::StaticClass());
-        Register(TStub<"TZelHint">::StaticClass());
         Register(TLabelChild::StaticClass());
         Register(TEffectScriptChild::StaticClass());
         Register(TFocusStub::StaticClass());

@@ -74,6 +74,17 @@ TEST_F(InterfaceObject, EveryPublishedPropertyInOrderByLowerCaseName) {
     EXPECT_TRUE(log_.Errors().empty());
 }
 
+TEST_F(InterfaceObject, AFocusedObjectAddsFocusedAndTabOrder) {
+    Graphic().Pictures["pic"] = {10, 8};
+    std::vector<testing::TPublishedRow> rows = testing::InterfaceObjectRows("F");
+    rows.insert(rows.end(), {{"Focused", "true", "True"}, {"TabOrder", "4", ""}});
+    TTestFocused& f = *host_.Add<TTestFocused>("F", "TTestFocused");
+    testing::ExpectPublishedTable(f, rows);
+    EXPECT_EQ(TZelFocusedObject::StaticClass().PublishedProperties(),
+              TTestFocused::StaticClass().PublishedProperties());
+    EXPECT_TRUE(log_.Errors().empty());
+}
+
 TEST_F(InterfaceObject, NewWidgetIsInvisibleEmptyAndOpaque) {
     const TTestWidget& w = Widget("W");
     EXPECT_FALSE(w.Visible);

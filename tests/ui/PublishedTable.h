@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AsciiCase.h"
 #include "core/ZelBaseClasses.h"
+#include "platform/AsciiCase.h"
 
 namespace zel::testing {
 
@@ -74,6 +74,43 @@ inline std::vector<TPublishedRow> InterfaceObjectRows(const std::string& Name) {
         {"SoundMouseMove", "s5", ""},
         {"SoundMouseUp", "s6", ""},
         {"SoundMouseWheel", "s7", ""},
+    };
+}
+
+// The rows a label adds, for a label known to the test font engine.
+inline std::vector<TPublishedRow> LabelRows() {
+    return {
+        {"MouseOverPicture", "over", ""},
+        {"MouseDownPicture", "down", ""},
+        {"SourcesList", "", ""},
+        {"FontName", "ZelUnicode", ""},
+        {"Caption", "Hi \xC3\xA9", ""},
+        {"FormatCaption", "%s \xE2\x82\xAC", ""},
+        {"Alpha", "7", ""},
+        {"Color", "255", ""},
+        {"MouseOverColor", "65280", ""},
+        {"ColorPower", "100", ""},
+        {"Alignment", "tacenter", "taCenter"},
+        {"Layout", "tlBottom", ""},
+        {"TextShiftLeft", "1", ""},
+        {"TextShiftTop", "2", ""},
+        {"LineSpace", "3", ""},
+        {"LetterSpace", "1", ""},
+        {"TextDownShiftLeft", "1", ""},
+        {"TextDownShiftTop", "1", ""},
+        {"CharShiftAngle", "-10", ""},
+        {"Floating", "true", "True"},
+        {"Enabled", "false", "False"},
+        {"DisabledColor", "5", ""},
+        {"DisabledPicture", "dis", ""},
+        {"Delimiter", " ,", ""},
+        {"Hint", "hint \xC3\xA9", ""},
+        {"Shadow", "TRUE", "True"},
+        {"ShadowColor", "9", ""},
+        {"ShadowAlpha", "8", ""},
+        {"ShadowShiftX", "2", ""},
+        {"ShadowShiftY", "3", ""},
+        {"ClickableArea", "(1,2) (3,-4)", ""},
     };
 }
 

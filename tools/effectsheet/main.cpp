@@ -20,13 +20,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
 #include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelEffectRegistry.h"
 #include "render/ZelFXParticles.h"
+#include "render/ZelRenderRuntime.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace {
@@ -223,8 +224,8 @@ int Run(const TOptions& o) {
         std::fprintf(stderr, "effectsheet: the sheet could not be written as PNG\n");
         return 1;
     }
-    WriteWholeFile(o.Out, std::string_view(reinterpret_cast<const char*>(png.Memory()),
-                                           static_cast<std::size_t>(png.Size())));
+    AtomicWriteFile(o.Out, std::string_view(reinterpret_cast<const char*>(png.Memory()),
+                                            static_cast<std::size_t>(png.Size())));
     std::printf("%s: %d x %d, %d cells\n", o.Out.c_str(), sheetW, sheetH, count);
     return 0;
 }
@@ -232,6 +233,8 @@ int Run(const TOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine's globals for the run; the tool reports on its own, the engine log is dropped.
+    const zel::TZelRenderRuntime runtime(zel::TZelRuntimeSetup{.Log = zel::TRuntimeLog::Discard});
     const auto options = ParseArgs(argc, argv);
     if (!options) return Usage();
     try {

@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/FileUtils.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
-#include "platform/ZelPaths.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelPngCodec.h"
+#include "render/ZelRenderRuntime.h"
 #include "tools/zelfontgen/FontSheet.h"
 
 namespace {
@@ -85,6 +85,8 @@ int Run(const std::map<std::string, std::string>& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine's globals for the run; the tool reports on its own, the engine log is dropped.
+    const zel::TZelRenderRuntime runtime(zel::TZelRuntimeSetup{.Log = zel::TRuntimeLog::Discard});
     std::map<std::string, std::string> options;
     for (int i = 1; i < argc; i += 2) {
         const std::string_view key = argv[i];

@@ -1,13 +1,14 @@
 #include "tools/zxcpack/Packer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <map>
 
-#include "core/AsciiCase.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
+#include "platform/AsciiCase.h"
+#include "platform/ZelFiles.h"
 
 namespace zel::zxcpack {
 
@@ -30,27 +31,43 @@ bool SamePath(const fs::path& a, const std::string& b) {
     return !b.empty() && fs::equivalent(a, b, ec);
 }
 
-}  // namespace
-
-std::vector<PackEntry> CollectFiles(const std::string& folder, const std::string& skipPath) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throw PackError("not a folder: " + folder);
-    std::vector<PackEntry> entries;
-    fs::recursive_directory_iterator it(folder, ec), end;
-    if (ec) throw PackError("cannot read folder " + folder + ": " + ec.message());
-    for (; it != end; it.increment(ec)) {
-        if (ec) throw PackError("cannot read folder " + folder + ": " + ec.message());
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError) || SamePath(it->path(), skipPath)) continue;
+// The regular files under folder, subfolders included; a linked folder is not entered, so that a
+// link loop cannot make the walk endless. A FIFO, a device or a socket is skipped with a warning.
+void CollectFolder(const std::string& folder, const std::string& skipPath, std::vector<PackEntry>& entries) {
+    std::vector<TFolderEntry> listed;
+    try {
+        listed = ListFolder(folder);
+    } catch (const EFileError& error) {
+        throw PackError(error.what());
+    }
+    for (const TFolderEntry& e : listed) {
+        const std::string path = JoinPath(folder, e.Name);
+        std::error_code ec;
+        if (e.Kind == TEntryKind::Folder) {
+            if (!fs::is_symlink(path, ec)) CollectFolder(path, skipPath, entries);
+            continue;
+        }
+        if (e.Kind == TEntryKind::Other) {
+            std::fprintf(stderr, "zxcpack: skipped %s: not a regular file\n", path.c_str());
+            continue;
+        }
+        if (SamePath(path, skipPath)) continue;
         PackEntry entry;
-        entry.Name = it->path().filename().string();
-        entry.SourcePath = it->path().string();
+        entry.Name = e.Name;
+        entry.SourcePath = path;
         if (entry.Name.size() > MaxEntryNameLength)
             throw PackError("name longer than " + std::to_string(MaxEntryNameLength) +
                             " characters: " + entry.SourcePath);
         entries.push_back(std::move(entry));
     }
-    if (ec) throw PackError("cannot read folder " + folder + ": " + ec.message());
+}
+
+}  // namespace
+
+std::vector<PackEntry> CollectFiles(const std::string& folder, const std::string& skipPath) {
+    if (!DirectoryExists(folder)) throw PackError("not a folder: " + folder);
+    std::vector<PackEntry> entries;
+    CollectFolder(folder, skipPath, entries);
 
     std::sort(entries.begin(), entries.end(),
               [](const PackEntry& a, const PackEntry& b) { return a.Name < b.Name; });
@@ -67,7 +84,7 @@ std::vector<PackEntry> CollectFiles(const std::string& folder, const std::string
     std::int64_t total = 0;
     for (PackEntry& e : entries) {
         try {
-            e.Bytes = ReadWholeFile(e.SourcePath);
+            e.Bytes = ReadWholeFile(e.SourcePath, kMaxPackedFileBytes);
         } catch (const EFileError& error) {
             throw PackError(error.what());
         }

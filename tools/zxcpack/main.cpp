@@ -1,20 +1,22 @@
 // zxcpack: builds, lists and extracts the resource archive, and runs the data-file cipher.
 //   zxcpack build ARCHIVE FOLDER      every file under FOLDER, by its plain name, in name order
-//   zxcpack list ARCHIVE              one entry a line: name, a tab, size in bytes
+//   zxcpack list ARCHIVE              one entry a line: name, a tab, size in bytes; in names a
+//                                     backslash, tab, CR, LF and other control bytes are escaped
+//                                     (\\, \t, \r, \n, \xHH), so that every entry is one line
 //   zxcpack extract ARCHIVE NAME [OUT]  the entry's bytes to OUT or to standard output
 //   zxcpack crypt IN OUT              IN through the data-file cipher with the program's key
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/CryptStream.h"
 #include "core/FileFolder.h"
-#include "core/FileUtils.h"
 #include "core/MemoryStream.h"
+#include "core/ZelRuntime.h"
 #include "core/ZelSettings.h"
+#include "platform/ZelFiles.h"
 #include "tools/zxcpack/Packer.h"
 
 namespace {
@@ -39,10 +41,12 @@ void CheckReadable(const zel::TFileFolder& archive, const std::string& path) {
     if (h.Version != zel::FolderVersionConst) throw PackError(path + ": unknown archive version");
     if ((h.FileCount ^ 0xFFFFu) != h.NotFileCount)
         throw PackError(path + ": damaged header (wrong file count)");
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || static_cast<std::int64_t>(size) < archive.DataStart)
-        throw PackError(path + ": damaged directory (file too short)");
+    std::int64_t size = -1;
+    try {
+        size = zel::TFileHandle(path).Size();
+    } catch (const zel::EFileError&) {
+    }
+    if (size < archive.DataStart) throw PackError(path + ": damaged directory (file too short)");
 }
 
 int Build(const std::string& archivePath, const std::string& folder) {
@@ -58,10 +62,43 @@ int Build(const std::string& archivePath, const std::string& folder) {
     return 0;
 }
 
+// The name as one line of text: control bytes and the backslash escaped, other bytes as they are.
+std::string EscapedName(std::string_view name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    static constexpr char kHex[] = "0123456789ABCDEF";
+                    out += "\\x";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 0x0F];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
 int List(const std::string& archivePath) {
     const zel::TFileFolder archive(archivePath);
     CheckReadable(archive, archivePath);
-    for (const zel::TDirItem& item : archive.Dir) std::printf("%s\t%d\n", item.Name.c_str(), item.Size);
+    for (const zel::TDirItem& item : archive.Dir)
+        std::printf("%s\t%d\n", EscapedName(item.Name).c_str(), item.Size);
     return 0;
 }
 
@@ -94,6 +131,8 @@ int Crypt(const std::string& in, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The engine's globals for the run; the tool reports on its own, the engine log is dropped.
+    const zel::TZelCoreRuntime runtime(zel::TZelRuntimeSetup{.Log = zel::TRuntimeLog::Discard});
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
     const std::string& command = args[0];
