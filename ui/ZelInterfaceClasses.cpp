@@ -2,8 +2,10 @@
 
 #include "core/ZelBaseClasses.h"
 #include "ui/ZelCheckBox.h"
+#include "ui/ZelEdit.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelLabel.h"
+#include "ui/ZelMemo.h"
 #include "ui/ZelProgressBar.h"
 
 namespace zel {
@@ -15,7 +17,9 @@ void RegisterInterfaceClasses(TZelClassReg& Registry) {
     Registry.RegisterClass(TZelLabel::StaticClass());
     Registry.RegisterClass(TZelCheckBox::StaticClass());
     Registry.RegisterClass(TZelRadioButton::StaticClass());
-    // TZelMemo, TZelEdit, TZelSlider, TZelGrid, TZelSliderPlus, TZelGridPlus
+    Registry.RegisterClass(TZelMemo::StaticClass());
+    Registry.RegisterClass(TZelEdit::StaticClass());
+    // TZelSlider, TZelGrid, TZelSliderPlus, TZelGridPlus
     Registry.RegisterClass(TZelProgressBar::StaticClass());
     // TZelRichLabel, TZelHint, TZelMoving, TZelFigure, TZelInterfaceEffect,
     // TZelInterfaceEffectScript, TZelTree, TZelEffectLabel

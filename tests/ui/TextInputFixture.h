@@ -1,8 +1,8 @@
 #pragma once
-// Test support for the text widgets: the edit and memo classes registered after the forms, the
-// in-memory clipboard as the host's clipboard, the test font drawing through the recording
-// graphic, with "%" (8 pixels), "." (2) and "*" (6) described besides its letters and digits (so
-// "#" and most other punctuation stay absent), and a visible form "F" at (0, 0) to put widgets on.
+// Test support for the text widgets: the in-memory clipboard as the host's clipboard, the test font
+// drawing through the recording graphic, with "%" (8 pixels), "." (2) and "*" (6) described besides
+// its letters and digits (so "#" and most other punctuation stay absent), and a visible form "F" at
+// (0, 0) to put widgets on.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,10 +25,7 @@ protected:
     static constexpr char16_t kCtrlA = 1, kCtrlC = 3, kCtrlV = 22, kCtrlX = 24;
 
     TextInputFixture() {
-        RegisterMemoClass(*GlobalClassReg());
-        RegisterEditClass(*GlobalClassReg());
         host_.SetClipboard(&clipboard_);
-        host_.Fonts.Graphic = host_.GraphicFake;
         TZelFont& font = *host_.Fonts.GetFontByName(kTestFontName);
         AddTestChar(font, u'%', 8);
         AddTestChar(font, u'.', 2);

@@ -14,8 +14,10 @@
 #include "tests/ui/FakeHost.h"
 #include "tests/ui/TestFonts.h"
 #include "ui/ZelCheckBox.h"
+#include "ui/ZelEdit.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelLabel.h"
+#include "ui/ZelMemo.h"
 #include "ui/ZelProgressBar.h"
 
 namespace zel::testing {
@@ -33,6 +35,8 @@ protected:
         RegisterFormClasses(registry);
         RegisterLabelClass(registry);
         RegisterCheckBoxClasses(registry);
+        RegisterMemoClass(registry);
+        RegisterEditClass(registry);
         RegisterProgressBarClass(registry);
         RegisterLiteProgressClass(registry);
         AddTestFont(host_.Fonts);
