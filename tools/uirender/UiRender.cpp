@@ -13,11 +13,13 @@
 #include "core/ZelParser.h"
 #include "core/ZelRuntime.h"
 #include "platform/AsciiCase.h"
+#include "platform/ZelClipboard.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelDisplaySDL.h"
 #include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
+#include "platform/ZelUtf.h"
 #include "platform/ZelWindowHeadless.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
@@ -34,7 +36,7 @@ namespace zel::uirender {
 const char* const kUsage =
     "usage: uirender --data DIR --li FILE [--lng FILE ...] [--restore] [--show FORM ...]\n"
     "                [--events FILE] [--frames N --frame-ms MS] [--out PNG] [--trace] [--list]\n"
-    "                [--dump-props OBJECT] [--window]\n"
+    "                [--dump-props OBJECT] [--clipboard TEXT] [--window]\n"
     "DIR is a loose data folder or one holding \"game.zxc\". --lng and --restore apply in the order\n"
     "given. The events file holds one event a line: <ms> move|down|up|dblclick|wheel|key|keyup|char ...\n";
 
@@ -90,6 +92,8 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
         } else if (arg == "--dump-props") {
             ok = Value(Args, i, value);
             Options.DumpProps.push_back(value);
+        } else if (arg == "--clipboard") {
+            ok = Value(Args, i, Options.Clipboard);
         } else if (arg == "--window") {
             Options.Window = true;
         } else {
@@ -458,7 +462,12 @@ int Run(const TOptions& Options) {
         surfaces.Methods->DefaultTarget = "MemorySurface";
         TZelFontEngine fonts;
         fonts.Graphic = surfaces.Methods;
+        TMemoryClipboard memoryClipboard;
+        memoryClipboard.SetText(Utf8ToUtf16(Options.Clipboard));
+        TSDLClipboard windowClipboard;
         TTracedEngine engine(trace);
+        engine.SetClipboard(Options.Window ? static_cast<IZelClipboard*>(&windowClipboard)
+                                           : &memoryClipboard);
         engine.SetGraphic(surfaces.Methods);
         engine.SetMusic(std::make_shared<TSoundTrace>(trace));
         engine.SetFontEngine(&fonts);
