@@ -1,6 +1,7 @@
-// Quenlow's entry point. The game shell is not built yet: the program starts the engine core
-// (the log with its system header), opens the 800 x 600 window and presents a moving test frame
-// composed on "MemorySurface" until the window is closed or Escape is pressed.
+// Quenlow's entry point. The game shell is not built yet: the program starts the interface
+// toolkit's runtime scope (the log with its system header, the renderer, the widget classes),
+// opens the 800 x 600 window and presents a moving test frame composed on "MemorySurface" until
+// the window is closed or Escape is pressed.
 #include <cstdio>
 #include <string>
 
@@ -10,8 +11,8 @@
 #include "platform/ZelSystem.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
-#include "render/ZelRenderRuntime.h"
 #include "render/ZelSurfaceEngine.h"
+#include "ui/ZelUIRuntime.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ private:
 
 int main() {
     const std::string programDir = zel::ProgramDir();
-    const zel::TZelRenderRuntime runtime(
+    const zel::TZelUIRuntime runtime(
         zel::TZelRuntimeSetup{.Facts = zel::ReadSystemFacts(programDir), .LogDir = programDir});
     zel::TZelLogEngine& log = runtime.Log();
     std::printf("Quenlow (Zelmora): the engine starts; the game itself is not built yet.\n");
