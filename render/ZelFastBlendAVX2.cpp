@@ -10,7 +10,7 @@
 namespace zel::fastblend {
 
 const TFastKernels& AVX2Kernels() {
-    static const TFastKernels kKernels = avx2::MakeVectorKernels<avx2::V256>();
+    static const TFastKernels kKernels = avx2::MakeVectorKernels<avx2::TV256>();
     return kKernels;
 }
 

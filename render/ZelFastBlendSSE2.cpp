@@ -8,7 +8,7 @@
 namespace zel::fastblend {
 
 const TFastKernels& SSE2Kernels() {
-    static const TFastKernels kKernels = sse2::MakeVectorKernels<sse2::V128>();
+    static const TFastKernels kKernels = sse2::MakeVectorKernels<sse2::TV128>();
     return kKernels;
 }
 
