@@ -16,10 +16,10 @@
 
 namespace {
 
-class TestFrameLoop final : public zel::IWindowEvents {
+class TTestFrameLoop final : public zel::IWindowEvents {
 public:
-    TestFrameLoop(zel::IWindow& window, zel::TZelSurfaceEngine& engine, zel::TZelDirectDraw& present)
-        : window_(window), engine_(engine), present_(present) {}
+    TTestFrameLoop(zel::IWindow& Window, zel::TZelSurfaceEngine& Engine, zel::TZelDirectDraw& Present)
+        : window_(Window), engine_(Engine), present_(Present) {}
 
     void Idle() override {
         const std::uint32_t now = zel::GetTickCount();
@@ -39,8 +39,8 @@ public:
         present_.OutTextToDDrawSurface(present_.Back, 8, 8, "Quenlow - engine test frame", 16, 0x00FFFFFF);
         present_.DDrawBackToPrimary(0);
     }
-    void KeyDown(std::uint16_t key, zel::TShiftState) override {
-        if (key == zel::VK_ESCAPE) window_.Terminate();
+    void KeyDown(std::uint16_t Key, zel::TShiftState) override {
+        if (Key == zel::VK_ESCAPE) window_.Terminate();
     }
     void Close() override { window_.Terminate(); }
 
@@ -77,7 +77,7 @@ int main() {
                 std::fprintf(stderr, "Quenlow: cannot set up the display: %s\n", error.c_str());
                 status = 1;
             } else {
-                TestFrameLoop loop(window, engine, present);
+                TTestFrameLoop loop(window, engine, present);
                 window.SetIdle(true);
                 window.Run(loop);
                 present.DDrawRelease();
