@@ -1,6 +1,7 @@
-// Quenlow's entry point. The game shell is not built yet: the program starts the engine core
-// (the log with its system header), opens the 800 x 600 window and presents a moving test frame
-// composed on "MemorySurface" until the window is closed or Escape is pressed.
+// Quenlow's entry point. The game shell is not built yet: the program starts the interface
+// toolkit's runtime scope (the log with its system header, the renderer, the widget classes),
+// opens the 800 x 600 window and presents a moving test frame composed on "MemorySurface" until
+// the window is closed or Escape is pressed.
 #include <cstdio>
 #include <string>
 
@@ -10,15 +11,15 @@
 #include "platform/ZelSystem.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
-#include "render/ZelRenderRuntime.h"
 #include "render/ZelSurfaceEngine.h"
+#include "ui/ZelUIRuntime.h"
 
 namespace {
 
-class TestFrameLoop final : public zel::IWindowEvents {
+class TTestFrameLoop final : public zel::IWindowEvents {
 public:
-    TestFrameLoop(zel::IWindow& window, zel::TZelSurfaceEngine& engine, zel::TZelDirectDraw& present)
-        : window_(window), engine_(engine), present_(present) {}
+    TTestFrameLoop(zel::IWindow& Window, zel::TZelSurfaceEngine& Engine, zel::TZelDirectDraw& Present)
+        : window_(Window), engine_(Engine), present_(Present) {}
 
     void Idle() override {
         const std::uint32_t now = zel::GetTickCount();
@@ -38,8 +39,8 @@ public:
         present_.OutTextToDDrawSurface(present_.Back, 8, 8, "Quenlow - engine test frame", 16, 0x00FFFFFF);
         present_.DDrawBackToPrimary(0);
     }
-    void KeyDown(std::uint16_t key, zel::TShiftState) override {
-        if (key == zel::VK_ESCAPE) window_.Terminate();
+    void KeyDown(std::uint16_t Key, zel::TShiftState) override {
+        if (Key == zel::VK_ESCAPE) window_.Terminate();
     }
     void Close() override { window_.Terminate(); }
 
@@ -53,7 +54,7 @@ private:
 
 int main() {
     const std::string programDir = zel::ProgramDir();
-    const zel::TZelRenderRuntime runtime(
+    const zel::TZelUIRuntime runtime(
         zel::TZelRuntimeSetup{.Facts = zel::ReadSystemFacts(programDir), .LogDir = programDir});
     zel::TZelLogEngine& log = runtime.Log();
     std::printf("Quenlow (Zelmora): the engine starts; the game itself is not built yet.\n");
@@ -76,7 +77,7 @@ int main() {
                 std::fprintf(stderr, "Quenlow: cannot set up the display: %s\n", error.c_str());
                 status = 1;
             } else {
-                TestFrameLoop loop(window, engine, present);
+                TTestFrameLoop loop(window, engine, present);
                 window.SetIdle(true);
                 window.Run(loop);
                 present.DDrawRelease();

@@ -290,11 +290,9 @@ void TFileFolder::LoadEntry(std::size_t index, std::string_view name) {
     stream.SetSize(item.Size);
     if (item.Size == 0) return;
     const auto size = static_cast<std::size_t>(item.Size);
-    bool whole = false;
-    try {
-        whole = file_.ReadAt(start, stream.Memory(), size) == size;
-    } catch (const EFileError&) {
-    }
+    const bool whole = Guarded(
+        TGuardLevel::None, [&] { return file_.ReadAt(start, stream.Memory(), size) == size; }, kNoLine,
+        false);
     if (!whole) FailWrongSize(name, stream);
 }
 

@@ -7,10 +7,17 @@
 //   Guarded(Body, Line, Neutral)          error line, Neutral returned on failure
 //   Guarded(Body, Line)                   error line, body without a result
 //   Guarded(TGuardLevel, Body, Line, Neutral) / Guarded(TGuardLevel, Body, Line)   the level chosen
+//
+// Line() builds the line; a Line that takes a std::string_view is given the caught exception's
+// message instead (empty for an exception that is no std::exception). A Line may also build
+// several lines (a std::vector<std::string>), written in turn at the same level.
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "core/ZelLogEngine.h"
 
@@ -23,14 +30,41 @@ inline constexpr auto kNoLine = [] { return std::string(); };
 
 namespace guard_detail {
 
+// The message of the exception being handled; empty for one that is no std::exception. Called
+// only inside a handler, while the exception is alive.
+inline std::string_view CaughtMessage() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& Error) {
+        return Error.what();
+    } catch (...) {
+        return {};
+    }
+}
+
+inline void WriteLineAt(TGuardLevel Level, const std::string& Text) {
+    if (Level == TGuardLevel::Warning)
+        LogWarning(Text);
+    else
+        LogError(Text);
+}
+
+// Called inside the guard's handler.
 template <class Line>
 void WriteGuardLine(TGuardLevel Level, Line&& MakeLine) noexcept {
     if (Level == TGuardLevel::None) return;
     try {
-        if (Level == TGuardLevel::Warning)
-            LogWarning(MakeLine());
-        else
-            LogError(MakeLine());
+        auto built = [&] {
+            if constexpr (std::is_invocable_v<Line&, std::string_view>)
+                return MakeLine(CaughtMessage());
+            else
+                return MakeLine();
+        }();
+        if constexpr (std::is_same_v<decltype(built), std::vector<std::string>>) {
+            for (const std::string& text : built) WriteLineAt(Level, text);
+        } else {
+            WriteLineAt(Level, built);
+        }
     } catch (...) {
         // Building or writing the line failed (out of memory): the operation still returns.
     }

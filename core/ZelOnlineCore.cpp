@@ -117,52 +117,56 @@ std::string TInternetCore::Url(bool News) const {
 
 void TInternetCore::ConnectionThread(bool News, bool Read) {
     int stage = -1;
-    try {
-        Sent = false;
-        Received = false;
-        THttpRequest request;
-        request.Url = Url(News);
-        request.UserAgent = config_.UserAgent;
-        request.ContentType = kOnlineContentType;
-        request.MaxAnswerBytes = config_.MaxAnswerBytes;
-        stage = 3;
-        EncodeData();
-        stage = 4;
-        request.Body = "dat=" + Data;
+    const bool finished = Guarded(
+        TGuardLevel::None,
+        [&] {
+            Sent = false;
+            Received = false;
+            THttpRequest request;
+            request.Url = Url(News);
+            request.UserAgent = config_.UserAgent;
+            request.ContentType = kOnlineContentType;
+            request.MaxAnswerBytes = config_.MaxAnswerBytes;
+            stage = 3;
+            EncodeData();
+            stage = 4;
+            request.Body = "dat=" + Data;
 
-        // Sent again until the server accepts it or the resend window has passed, measured after
-        // each attempt; no attempt may outlast the window.
-        const std::uint32_t window = News ? config_.NewsWindowMs : config_.ScoreWindowMs;
-        const std::uint32_t first = GetTickCount();
-        THttpAnswer answer;
-        for (std::uint32_t elapsed = 0; elapsed < window && !cancel_;) {
-            request.TotalTimeoutMs = window - elapsed;
-            request.ConnectTimeoutMs = std::min(config_.ConnectTimeoutMs, request.TotalTimeoutMs);
-            answer = transport_.Post(request, cancel_);
-            if (answer.Accepted()) {
-                Sent = true;
-                break;
+            // Sent again until the server accepts it or the resend window has passed, measured after
+            // each attempt; no attempt may outlast the window.
+            const std::uint32_t window = News ? config_.NewsWindowMs : config_.ScoreWindowMs;
+            const std::uint32_t first = GetTickCount();
+            THttpAnswer answer;
+            for (std::uint32_t elapsed = 0; elapsed < window && !cancel_;) {
+                request.TotalTimeoutMs = window - elapsed;
+                request.ConnectTimeoutMs = std::min(config_.ConnectTimeoutMs, request.TotalTimeoutMs);
+                answer = transport_.Post(request, cancel_);
+                if (answer.Accepted()) {
+                    Sent = true;
+                    break;
+                }
+                if (GetTickCount() - first > window || cancel_) break;
+                Pause(config_.ResendPauseMs);
+                elapsed = GetTickCount() - first;
             }
-            if (GetTickCount() - first > window || cancel_) break;
-            Pause(config_.ResendPauseMs);
-            elapsed = GetTickCount() - first;
-        }
-        stage = 6;
-        if (Read) {
-            // Only a whole 2xx answer counts; an error page or a cut-off body is never taken.
-            const bool whole =
-                Sent && answer.Complete && !cancel_ && answer.Body.size() <= config_.MaxAnswerBytes;
-            Data = whole ? std::move(answer.Body) : std::string();
-            Received = whole;
-        } else {
-            Received = Sent.load();
-        }
-        stage = 8;  // the answer is read and the transport has closed its handles
-        if (!News) DecodeData();
-        stage = 9;
-    } catch (const std::exception&) {
-        failureLine_ = "TInternetCore.ConnectionThread Ex= " + IntToStr(stage);
-    }
+            stage = 6;
+            if (Read) {
+                // Only a whole 2xx answer counts; an error page or a cut-off body is never taken.
+                const bool whole =
+                    Sent && answer.Complete && !cancel_ && answer.Body.size() <= config_.MaxAnswerBytes;
+                Data = whole ? std::move(answer.Body) : std::string();
+                Received = whole;
+            } else {
+                Received = Sent.load();
+            }
+            stage = 8;  // the answer is read and the transport has closed its handles
+            if (!News) DecodeData();
+            stage = 9;
+            return true;
+        },
+        kNoLine, false);
+    // The line is logged by the main thread, which sees Done.
+    if (!finished) failureLine_ = "TInternetCore.ConnectionThread Ex= " + IntToStr(stage);
     Done = true;
 }
 

@@ -19,7 +19,7 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kCurrentStateAttribute = "CurrentState";
 constexpr std::string_view kNameAttribute = "Name";
 
-std::string Int(std::int64_t v) { return IntToStr(v); }
+std::string Int(std::int64_t Value) { return IntToStr(Value); }
 
 // "TZelPropertyHolder." + Operation + " (" + Arguments + ")".
 std::string Head(std::string_view Operation, const std::string& Arguments) {
@@ -28,9 +28,9 @@ std::string Head(std::string_view Operation, const std::string& Arguments) {
 
 std::string Head(std::string_view Operation) { return "TZelPropertyHolder." + std::string(Operation); }
 
-std::string Args(const std::string& a, const std::string& b) { return a + ", " + b; }
-std::string Args(const std::string& a, const std::string& b, const std::string& c) {
-    return a + ", " + b + ", " + c;
+std::string Args(const std::string& First, const std::string& Second) { return First + ", " + Second; }
+std::string Args(const std::string& First, const std::string& Second, const std::string& Third) {
+    return First + ", " + Second + ", " + Third;
 }
 
 // The texts of Element's children, each followed by CR LF (their names play no part).
@@ -62,8 +62,8 @@ std::int32_t TZelPropertyHolder::StateCount() const {
     return root ? root->TagCount() : 0;
 }
 
-TZelXMLTag* TZelPropertyHolder::CurrentStateTag(const TZelXMLTag& root, std::string_view Operation) const {
-    if (CurrentState >= 0 && CurrentState < root.TagCount()) return root.GetTag(CurrentState);
+TZelXMLTag* TZelPropertyHolder::CurrentStateTag(const TZelXMLTag& RootTag, std::string_view Operation) const {
+    if (CurrentState >= 0 && CurrentState < RootTag.TagCount()) return RootTag.GetTag(CurrentState);
     LogWarning(Head(Operation) + " Incorrect CurrentState" + Int(CurrentState));
     return nullptr;
 }
@@ -96,7 +96,7 @@ void TZelPropertyHolder::AddProperty(const std::string& Name, int Type, const st
 }
 
 bool TZelPropertyHolder::DefineByTemplate(const TZelParser& Template,
-                                          const std::function<void()>& onMissingDefaults) {
+                                          const std::function<void()>& OnMissingDefaults) {
     const TZelXMLTag* root = Template.GetTag(0);
     if (!root) return false;
     for (const auto& entry : root->Tags()) {
@@ -110,8 +110,8 @@ bool TZelPropertyHolder::DefineByTemplate(const TZelParser& Template,
         if (typeNumber == ptStringArray) {
             if (const TZelXMLTag* lines = entry->FindTag("DefaultValues")) {
                 defaultText += ChildLines(*lines);
-            } else if (onMissingDefaults) {
-                onMissingDefaults();
+            } else if (OnMissingDefaults) {
+                OnMissingDefaults();
             }
         }
         AddProperty(name->Value(), typeNumber, defaultText);
@@ -292,7 +292,7 @@ void TZelPropertyHolder::LoadFromFile(const std::string& FileName) {
         kNoLine);
 }
 
-void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& beforeRename) {
+void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& BeforeRename) {
     Guarded(
         [&] {
             SaveCurrentState();
@@ -301,12 +301,12 @@ void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::func
             Doc->SaveToStream(text);
             text.SetPosition(0);
             if (Key.empty()) {
-                AtomicWriteFile(path, text.RemainingText(), beforeRename);
+                AtomicWriteFile(path, text.RemainingText(), BeforeRename);
                 return;
             }
             MemoryStream enciphered;
             CryptStream(text, enciphered, Key);
-            AtomicWriteFile(path, enciphered.RemainingText(), beforeRename);
+            AtomicWriteFile(path, enciphered.RemainingText(), BeforeRename);
         },
         [&] { return Head("SaveToFile", FileName); });
 }
@@ -452,10 +452,10 @@ std::int32_t TZelPropertyHolder::IndexOfProperty(const std::string& Name) {
 }
 
 template <class CallText>
-TZelProperty* TZelPropertyHolder::FoundProperty(const std::string& Name, const CallText& callText) {
+TZelProperty* TZelPropertyHolder::FoundProperty(const std::string& Name, const CallText& MakeCall) {
     const std::int32_t index = IndexOfProperty(Name);
     if (index >= 0) return Properties[static_cast<std::size_t>(index)].get();
-    LogWarning(callText() + " Propery not found");
+    LogWarning(MakeCall() + " Propery not found");
     return nullptr;
 }
 

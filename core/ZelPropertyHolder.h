@@ -45,9 +45,9 @@ public:
     // The file may be plain or, with a Key, enciphered.
     void LoadFromFile(const std::string& FileName);
     // Copies the values into the current state, then writes Doc through a temporary file that
-    // replaces the old one only when it is complete. beforeRename lets a test interrupt the save
+    // replaces the old one only when it is complete. BeforeRename lets a test interrupt the save
     // after the temporary file is written. Enciphered with a non-empty Key, plain otherwise.
-    void SaveToFile(const std::string& FileName, const std::function<void()>& beforeRename = {});
+    void SaveToFile(const std::string& FileName, const std::function<void()>& BeforeRename = {});
     void SaveCurrentState();
     void LoadCurrentState();
 
@@ -97,13 +97,13 @@ private:
     std::int32_t StateCount() const;
     // The current state's element; none, with the warning Operation + " Incorrect CurrentState" + n,
     // when CurrentState is outside Root's children.
-    TZelXMLTag* CurrentStateTag(const TZelXMLTag& root, std::string_view Operation) const;
+    TZelXMLTag* CurrentStateTag(const TZelXMLTag& RootTag, std::string_view Operation) const;
     void FillTag(TZelXMLTag* Tag, bool Defaults);
-    // The property of that name; none, with the warning callText() + " Propery not found", when absent.
+    // The property of that name; none, with the warning MakeCall() + " Propery not found", when absent.
     template <class CallText>
-    TZelProperty* FoundProperty(const std::string& Name, const CallText& callText);
+    TZelProperty* FoundProperty(const std::string& Name, const CallText& MakeCall);
     // Adds the properties of a parsed template; false when it has no top-level element.
-    bool DefineByTemplate(const TZelParser& Template, const std::function<void()>& onMissingDefaults);
+    bool DefineByTemplate(const TZelParser& Template, const std::function<void()>& OnMissingDefaults);
     // Parses bytes that are plain text or, with a Key, enciphered.
     void ParsePlainOrEnciphered(TZelParser& Target, std::vector<std::uint8_t> Bytes) const;
 };

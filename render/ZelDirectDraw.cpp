@@ -18,80 +18,80 @@ namespace zel {
 
 namespace {
 
-// Position of the lowest set bit among bits 0..last; 0 when none is set there.
-std::int32_t LowestSetBit(std::uint32_t mask, int last) {
-    for (int i = 0; i <= last; ++i) {
-        if ((mask >> i) & 1u) return i;
+// Position of the lowest set bit among bits 0..Last; 0 when none is set there.
+std::int32_t LowestSetBit(std::uint32_t Mask, int Last) {
+    for (int i = 0; i <= Last; ++i) {
+        if ((Mask >> i) & 1u) return i;
     }
     return 0;
 }
 
 // A channel byte cut to its bit count; a count above 8 leaves nothing of the byte.
-std::uint32_t CutChannel(std::uint8_t v, std::uint8_t bits) {
-    const int drop = 8 - bits;
-    return drop >= 0 ? static_cast<std::uint32_t>(v >> drop) : 0u;
+std::uint32_t CutChannel(std::uint8_t Value, std::uint8_t Bits) {
+    const int drop = 8 - Bits;
+    return drop >= 0 ? static_cast<std::uint32_t>(Value >> drop) : 0u;
 }
 
 const std::string kInitFailed = "TZelSurfaceEngine.InitDirectDraw - Failed : ";
 
 }  // namespace
 
-TDDPixelFormat DDPixelFormatFrom(const TDisplayFormat& format) {
+TDDPixelFormat DDPixelFormatFrom(const TDisplayFormat& Format) {
     TDDPixelFormat f;
-    f.Flags = DDPF_RGB;
-    f.RGBBitCount = static_cast<std::uint32_t>(std::max(0, format.BitsPerPixel));
-    f.RBitMask = format.RedMask;
-    f.GBitMask = format.GreenMask;
-    f.BBitMask = format.BlueMask;
-    f.RGBAlphaBitMask = format.AlphaMask;
+    f.Flags = kPixelFormatRGB;
+    f.RGBBitCount = static_cast<std::uint32_t>(std::max(0, Format.BitsPerPixel));
+    f.RBitMask = Format.RedMask;
+    f.GBitMask = Format.GreenMask;
+    f.BBitMask = Format.BlueMask;
+    f.RGBAlphaBitMask = Format.AlphaMask;
     return f;
 }
 
-TZelChannelLayout AnalyzePixelFormat(const TDDPixelFormat& format) {
+TZelChannelLayout AnalyzePixelFormat(const TDDPixelFormat& Format) {
     TZelChannelLayout l;
-    if (format.RGBBitCount == 16) {
-        l.RShift = LowestSetBit(format.RBitMask, 14);
-        l.GShift = LowestSetBit(format.GBitMask, 14);
-        l.BShift = LowestSetBit(format.BBitMask, 14);
-        l.RBits = static_cast<std::uint8_t>(std::popcount(format.RBitMask & 0xFFFFu));
-        l.GBits = static_cast<std::uint8_t>(std::popcount(format.GBitMask & 0xFFFFu));
-        l.BBits = static_cast<std::uint8_t>(std::popcount(format.BBitMask & 0xFFFFu));
+    if (Format.RGBBitCount == 16) {
+        l.RShift = LowestSetBit(Format.RBitMask, 14);
+        l.GShift = LowestSetBit(Format.GBitMask, 14);
+        l.BShift = LowestSetBit(Format.BBitMask, 14);
+        l.RBits = static_cast<std::uint8_t>(std::popcount(Format.RBitMask & 0xFFFFu));
+        l.GBits = static_cast<std::uint8_t>(std::popcount(Format.GBitMask & 0xFFFFu));
+        l.BBits = static_cast<std::uint8_t>(std::popcount(Format.BBitMask & 0xFFFFu));
     } else {
-        l.RShift = LowestSetBit(format.RBitMask, 30);
-        l.GShift = LowestSetBit(format.GBitMask, 30);
-        l.BShift = LowestSetBit(format.BBitMask, 30);
+        l.RShift = LowestSetBit(Format.RBitMask, 30);
+        l.GShift = LowestSetBit(Format.GBitMask, 30);
+        l.BShift = LowestSetBit(Format.BBitMask, 30);
         l.RBits = l.GBits = l.BBits = 8;
     }
-    struct Channel {
+    struct TChannel {
         char Letter;
         std::int32_t Shift;
         std::uint8_t Bits;
     };
-    std::array<Channel, 3> channels{
+    std::array<TChannel, 3> channels{
         {{'R', l.RShift, l.RBits}, {'G', l.GShift, l.GBits}, {'B', l.BShift, l.BBits}}};
     std::stable_sort(channels.begin(), channels.end(),
-                     [](const Channel& a, const Channel& b) { return a.Shift < b.Shift; });
-    for (const Channel& c : channels) {
+                     [](const TChannel& Left, const TChannel& Right) { return Left.Shift < Right.Shift; });
+    for (const TChannel& c : channels) {
         l.FormatName += c.Letter;
         l.FormatName += std::to_string(c.Bits).front();
     }
     return l;
 }
 
-std::uint32_t DDrawPixelValue(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint32_t bitsPerPixel,
-                              const TZelChannelLayout& layout) {
-    if (bitsPerPixel == 16) {
-        return ((CutChannel(r, layout.RBits) << layout.RShift) +
-                (CutChannel(g, layout.GBits) << layout.GShift) +
-                (CutChannel(b, layout.BBits) << layout.BShift)) &
+std::uint32_t DDrawPixelValue(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue,
+                              std::uint32_t BitsPerPixel, const TZelChannelLayout& Layout) {
+    if (BitsPerPixel == 16) {
+        return ((CutChannel(Red, Layout.RBits) << Layout.RShift) +
+                (CutChannel(Green, Layout.GBits) << Layout.GShift) +
+                (CutChannel(Blue, Layout.BBits) << Layout.BShift)) &
                0xFFFFu;
     }
-    if (layout.FormatName == "B8G8R8") {
-        return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
+    if (Layout.FormatName == "B8G8R8") {
+        return (static_cast<std::uint32_t>(Red) << 16) | (static_cast<std::uint32_t>(Green) << 8) | Blue;
     }
-    return (static_cast<std::uint32_t>(r) << layout.RShift) +
-           (static_cast<std::uint32_t>(g) << layout.GShift) +
-           (static_cast<std::uint32_t>(b) << layout.BShift);
+    return (static_cast<std::uint32_t>(Red) << Layout.RShift) +
+           (static_cast<std::uint32_t>(Green) << Layout.GShift) +
+           (static_cast<std::uint32_t>(Blue) << Layout.BShift);
 }
 
 bool ClipToDDrawTarget(int SurfaceWidth, int SurfaceHeight, const TRect* SrcRect, int& X, int& Y,
@@ -207,9 +207,9 @@ bool TZelDirectDraw::InitDirectDraw(IWindow* Handle, int Width, int Height, int 
 
 bool TZelDirectDraw::InitFullScreen(IWindow* Handle, int Width, int Height, int BitsPerPixel,
                                     std::string& ErrorText) {
-    const auto fail = [&](const std::string& text) {
-        LogError(kInitFailed + text);
-        ErrorText = text;
+    const auto fail = [&](const std::string& Reason) {
+        LogError(kInitFailed + Reason);
+        ErrorText = Reason;
         return false;
     };
     std::string text;
@@ -239,9 +239,9 @@ bool TZelDirectDraw::InitWindowed(IWindow* Handle, std::string& ErrorText) {
     }
     if (!Handle) throw EZelError("no window");
     UpdateWindowRect(Handle, 0);
-    const auto fail = [&](const std::string& t) {
-        LogError(kInitFailed + t);
-        ErrorText = t;
+    const auto fail = [&](const std::string& Reason) {
+        LogError(kInitFailed + Reason);
+        ErrorText = Reason;
         return false;
     };
     if (!display_.CreatePrimary(text)) return fail(text);

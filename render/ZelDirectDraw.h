@@ -25,10 +25,10 @@ struct TDDPixelFormat {
 };
 
 // Flag of a record that describes RGB pixels.
-constexpr std::uint32_t DDPF_RGB = 0x40;
+constexpr std::uint32_t kPixelFormatRGB = 0x40;
 
 // The record of a display format.
-TDDPixelFormat DDPixelFormatFrom(const TDisplayFormat& format);
+TDDPixelFormat DDPixelFormatFrom(const TDisplayFormat& Format);
 
 // Channel shifts, bit counts and format name derived from a pixel format.
 struct TZelChannelLayout {
@@ -45,7 +45,7 @@ struct TZelChannelLayout {
 // count the number of set bits among the mask's 16 low bits. Other depths: shifts among bits
 // 0..30 and every bit count 8. The name lists the channels by increasing shift, each as its
 // letter and the first digit of its bit count ("B5G6R5", "B8G8R8").
-TZelChannelLayout AnalyzePixelFormat(const TDDPixelFormat& format);
+TZelChannelLayout AnalyzePixelFormat(const TDDPixelFormat& Format);
 
 // A 24-bit picture: Width x Height pixels of red, green, blue bytes, rows without gaps.
 struct TZelRGBView {
@@ -55,9 +55,9 @@ struct TZelRGBView {
 };
 
 // The target value of one pixel: 16 bits through the shifts and bit counts; 32 bits with name
-// "B8G8R8" as (r << 16) | (g << 8) | b, other 32-bit layouts through the shifts.
-std::uint32_t DDrawPixelValue(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint32_t bitsPerPixel,
-                              const TZelChannelLayout& layout);
+// "B8G8R8" as (Red << 16) | (Green << 8) | Blue, other 32-bit layouts through the shifts.
+std::uint32_t DDrawPixelValue(std::uint8_t Red, std::uint8_t Green, std::uint8_t Blue,
+                              std::uint32_t BitsPerPixel, const TZelChannelLayout& Layout);
 
 // Clips the source rectangle (SrcRect, or the whole picture when null, cut to the picture) and
 // the target point (X, Y) to a target of TargetWidth x TargetHeight. False when nothing is left

@@ -1,11 +1,13 @@
 #include "render/ZelEffectRegistry.h"
 
-#include <exception>
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "core/FileFolder.h"
 #include "core/SFunctions.h"
+#include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
 #include "platform/ZelFiles.h"
@@ -28,20 +30,23 @@ std::string WithBackslash(const std::string& Dir) {
 }
 
 // A new effect, started at 0, filled by Read. When the reader raises, the loader's own line and
-// then the reader's message are logged as errors, so that an effect author sees why the file
-// failed; none then.
+// then the reader's message (when it has one) are logged as errors, so that an effect author sees
+// why the file failed; none then.
 template <class Body>
 std::unique_ptr<TZelParticleEffect> ReadEffect(const std::string& Failure, Body&& Read) {
-    try {
-        auto effect = std::make_unique<TZelParticleEffect>();
-        effect->Start(0);
-        Read(*effect);
-        return effect;
-    } catch (const std::exception& e) {
-        LogError(Failure);
-        LogError(e.what());
-        return nullptr;
-    }
+    return Guarded(
+        [&] {
+            auto effect = std::make_unique<TZelParticleEffect>();
+            effect->Start(0);
+            Read(*effect);
+            return effect;
+        },
+        [&](std::string_view Message) {
+            std::vector<std::string> lines{Failure};
+            if (!Message.empty()) lines.emplace_back(Message);
+            return lines;
+        },
+        nullptr);
 }
 
 }  // namespace

@@ -284,12 +284,13 @@ void TZelParticleTemplate::ReadInitProperty(const TZelXMLTag& Tag, TMorphInit& I
             RaiseParamType("<Property> tag \"Name\" attribute value " + Quoted(*name) +
                            " contains unknown Function name");
         // A name the function class does not know, or its Weight (index 0), is no parameter here.
-        try {
-            prop.ParamIndex =
-                target->GetFunction(prop.FuncIndex)->GetParamIdx(std::string_view(*name).substr(dot + 1));
-        } catch (const EZelError&) {
-            prop.ParamIndex = -1;
-        }
+        prop.ParamIndex = Guarded(
+            TGuardLevel::None,
+            [&] {
+                return target->GetFunction(prop.FuncIndex)
+                    ->GetParamIdx(std::string_view(*name).substr(dot + 1));
+            },
+            kNoLine, -1);
         if (prop.ParamIndex < 1)
             RaiseParamType("<Property> tag \"Name\" attribute value " + Quoted(*name) +
                            " contains unknown parameter name");

@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::size_t kGroup = 8;
 
-bool AllBytes(const std::uint8_t* p, std::size_t n, std::uint8_t v) {
-    for (std::size_t k = 0; k < n; ++k)
-        if (p[k] != v) return false;
+bool AllBytes(const std::uint8_t* Bytes, std::size_t Count, std::uint8_t Value) {
+    for (std::size_t k = 0; k < Count; ++k)
+        if (Bytes[k] != Value) return false;
     return true;
 }
 
@@ -23,9 +23,9 @@ bool AllBytes(const std::uint8_t* p, std::size_t n, std::uint8_t v) {
 // The loops work on copies of the row and of the values of the call, which no store to a row can
 // change.
 template <TBlendMode M, bool Add>
-void PlainRow(const TFastRow& row, const TFastParams& call) {
-    const TFastRow r = row;
-    const TFastParams p = call;
+void PlainRow(const TFastRow& Row, const TFastParams& Call) {
+    const TFastRow r = Row;
+    const TFastParams p = Call;
     const std::size_t whole = r.Bytes - r.Bytes % kGroup;
     for (std::size_t o = 0; o < whole; o += kGroup) {
         if (AllBytes(r.Alpha + o, kGroup, 0)) continue;
@@ -45,45 +45,46 @@ void PlainRow(const TFastRow& row, const TFastParams& call) {
 }
 
 template <TBlendMode M, bool Add>
-void PlainRealRow(const TFastRealRow& row, std::size_t group, const TFastParams& call) {
-    const TFastRealRow r = row;
-    const TFastParams p = call;
-    const std::size_t whole = r.Bytes - r.Bytes % group;
+void PlainRealRow(const TFastRealRow& Row, std::size_t Group, const TFastParams& Call) {
+    const TFastRealRow r = Row;
+    const TFastParams p = Call;
+    const std::size_t whole = r.Bytes - r.Bytes % Group;
     for (std::size_t k = 0; k < whole; ++k) {
-        const unsigned L = Bilinear(r.Src, r.SrcBelow, k, p.W), K = Bilinear(r.Alpha, r.AlphaBelow, k, p.W);
-        r.Dest[k] = RealByte<M, Add>(L, K, r.Dest[k], p.TintPattern[k % 3], p);
+        const unsigned colour = Bilinear(r.Src, r.SrcBelow, k, p.W),
+                       alpha = Bilinear(r.Alpha, r.AlphaBelow, k, p.W);
+        r.Dest[k] = RealByte<M, Add>(colour, alpha, r.Dest[k], p.TintPattern[k % 3], p);
     }
     RealTail<M, Add>(r, whole, p);
 }
 
 template <TBlendMode M>
-void PutPlain(TFastKernels& k) {
+void PutPlain(TFastKernels& Kernels) {
     const int m = static_cast<int>(M);
-    k.Row[m][0] = PlainRow<M, false>;
-    k.Row[m][1] = PlainRow<M, true>;
-    k.Real[m][0] = PlainRealRow<M, false>;
-    k.Real[m][1] = PlainRealRow<M, true>;
+    Kernels.Row[m][0] = PlainRow<M, false>;
+    Kernels.Row[m][1] = PlainRow<M, true>;
+    Kernels.Real[m][0] = PlainRealRow<M, false>;
+    Kernels.Real[m][1] = PlainRealRow<M, true>;
 }
 
 const TFastKernels& PlainKernels() {
-    static const TFastKernels kernels = [] {
+    static const TFastKernels kKernels = [] {
         TFastKernels k;
         PutPlain<TBlendMode::SourceAlpha>(k);
         PutPlain<TBlendMode::GlobalAlpha>(k);
         PutPlain<TBlendMode::Tinted>(k);
         return k;
     }();
-    return kernels;
+    return kKernels;
 }
 
 bool ProcessorHasAVX2() { return MachineCPUInfo().Has(TCPUFeature::AVX2); }
 
 // The alpha plane of each row of a blit: the source's, or for a source without alpha plane a row
-// of at least `bytes` bytes of 255, kept from call to call so that a blit allocates nothing.
-const std::uint8_t* OpaqueRow(const TBlitRows& rows, std::size_t bytes) {
-    if (rows.SrcAlpha) return nullptr;
+// of at least `Bytes` bytes of 255, kept from call to call so that a blit allocates nothing.
+const std::uint8_t* OpaqueRow(const TBlitRows& Rows, std::size_t Bytes) {
+    if (Rows.SrcAlpha) return nullptr;
     thread_local std::vector<std::uint8_t> opaque;
-    if (opaque.size() < bytes) opaque.assign(bytes, 255);
+    if (opaque.size() < Bytes) opaque.assign(Bytes, 255);
     return opaque.data();
 }
 

@@ -10,8 +10,8 @@
 namespace zel::fastblend {
 
 const TFastKernels& AVX2Kernels() {
-    static const TFastKernels kernels = avx2::MakeVectorKernels<avx2::V256>();
-    return kernels;
+    static const TFastKernels kKernels = avx2::MakeVectorKernels<avx2::TV256>();
+    return kKernels;
 }
 
 }  // namespace zel::fastblend

@@ -8,8 +8,8 @@
 namespace zel::fastblend {
 
 const TFastKernels& SSE2Kernels() {
-    static const TFastKernels kernels = sse2::MakeVectorKernels<sse2::V128>();
-    return kernels;
+    static const TFastKernels kKernels = sse2::MakeVectorKernels<sse2::TV128>();
+    return kKernels;
 }
 
 }  // namespace zel::fastblend

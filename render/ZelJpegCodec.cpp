@@ -25,68 +25,68 @@ struct TJpegErrors {
     std::jmp_buf Jump;
 };
 
-[[noreturn]] void OnJpegError(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<TJpegErrors*>(cinfo->err)->Jump, 1);
+[[noreturn]] void OnJpegError(j_common_ptr Info) {
+    std::longjmp(reinterpret_cast<TJpegErrors*>(Info->err)->Jump, 1);
 }
 
 // A warning (level below 0) means corrupt data, a truncated file among them: the picture would be
 // incomplete, so it fails like an error. Trace messages are ignored.
-void OnJpegMessage(j_common_ptr cinfo, int level) {
-    if (level < 0) OnJpegError(cinfo);
+void OnJpegMessage(j_common_ptr Info, int Level) {
+    if (Level < 0) OnJpegError(Info);
 }
 
 // A progressive picture can be made of very many scans, each as costly as a whole picture.
 constexpr int kMaxScans = 500;
 
-void LimitScans(j_common_ptr cinfo) {
-    if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxScans)
-        OnJpegError(cinfo);
+void LimitScans(j_common_ptr Info) {
+    if (Info->is_decompressor && reinterpret_cast<j_decompress_ptr>(Info)->input_scan_number > kMaxScans)
+        OnJpegError(Info);
 }
 
-void UseErrors(TJpegErrors* errors) {
-    jpeg_std_error(&errors->Base);
-    errors->Base.error_exit = OnJpegError;
-    errors->Base.emit_message = OnJpegMessage;
+void UseErrors(TJpegErrors* Errors) {
+    jpeg_std_error(&Errors->Base);
+    Errors->Base.error_exit = OnJpegError;
+    Errors->Base.emit_message = OnJpegMessage;
 }
 
-int ReadHeader(j_decompress_ptr cinfo, TJpegErrors* errors, const std::uint8_t* data, unsigned long size) {
-    if (setjmp(errors->Jump)) return 0;
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, data, size);
-    return jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK ? 1 : 0;
+int ReadHeader(j_decompress_ptr Info, TJpegErrors* Errors, const std::uint8_t* Data, unsigned long Size) {
+    if (setjmp(Errors->Jump)) return 0;
+    jpeg_create_decompress(Info);
+    jpeg_mem_src(Info, Data, Size);
+    return jpeg_read_header(Info, TRUE) == JPEG_HEADER_OK ? 1 : 0;
 }
 
-int ReadPixels(j_decompress_ptr cinfo, TJpegErrors* errors, std::uint8_t* rgb) {
-    if (setjmp(errors->Jump)) return 0;
-    cinfo->out_color_space = JCS_RGB;
-    jpeg_start_decompress(cinfo);
-    if (cinfo->output_components != 3 || cinfo->output_width != cinfo->image_width ||
-        cinfo->output_height != cinfo->image_height)
+int ReadPixels(j_decompress_ptr Info, TJpegErrors* Errors, std::uint8_t* Rgb) {
+    if (setjmp(Errors->Jump)) return 0;
+    Info->out_color_space = JCS_RGB;
+    jpeg_start_decompress(Info);
+    if (Info->output_components != 3 || Info->output_width != Info->image_width ||
+        Info->output_height != Info->image_height)
         return 0;
-    const std::size_t rowBytes = std::size_t{cinfo->output_width} * 3;
-    while (cinfo->output_scanline < cinfo->output_height) {
-        JSAMPROW row = rgb + cinfo->output_scanline * rowBytes;
-        if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return 0;
+    const std::size_t rowBytes = std::size_t{Info->output_width} * 3;
+    while (Info->output_scanline < Info->output_height) {
+        JSAMPROW row = Rgb + Info->output_scanline * rowBytes;
+        if (jpeg_read_scanlines(Info, &row, 1) != 1) return 0;
     }
-    jpeg_finish_decompress(cinfo);
+    jpeg_finish_decompress(Info);
     return 1;
 }
 
 class TJpegDecompressor {
 public:
     TJpegDecompressor() {
-        cinfo.err = &errors.Base;
-        UseErrors(&errors);
-        progress.progress_monitor = LimitScans;
-        cinfo.progress = &progress;
+        Info.err = &Errors.Base;
+        UseErrors(&Errors);
+        Progress.progress_monitor = LimitScans;
+        Info.progress = &Progress;
     }
-    ~TJpegDecompressor() { jpeg_destroy_decompress(&cinfo); }
+    ~TJpegDecompressor() { jpeg_destroy_decompress(&Info); }
     TJpegDecompressor(const TJpegDecompressor&) = delete;
     TJpegDecompressor& operator=(const TJpegDecompressor&) = delete;
 
-    jpeg_decompress_struct cinfo{};
-    TJpegErrors errors{};
-    jpeg_progress_mgr progress{};
+    jpeg_decompress_struct Info{};
+    TJpegErrors Errors{};
+    jpeg_progress_mgr Progress{};
 };
 
 // Compressed bytes are gathered in a fixed chunk and appended to the output vector.
@@ -96,83 +96,83 @@ struct TJpegOutput {
     JOCTET Chunk[65536];
 };
 
-void Append(j_compress_ptr cinfo, std::size_t count) {
-    auto* dest = reinterpret_cast<TJpegOutput*>(cinfo->dest);
+void Append(j_compress_ptr Info, std::size_t Count) {
+    auto* dest = reinterpret_cast<TJpegOutput*>(Info->dest);
     // No jump leaves the guard: the error exit runs after it.
     const bool appended = Guarded(
         TGuardLevel::None,
         [&] {
-            dest->Out->insert(dest->Out->end(), dest->Chunk, dest->Chunk + count);
+            dest->Out->insert(dest->Out->end(), dest->Chunk, dest->Chunk + Count);
             return true;
         },
         kNoLine, false);
-    if (!appended) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 0);
+    if (!appended) ERREXIT1(Info, JERR_OUT_OF_MEMORY, 0);
     dest->Base.next_output_byte = dest->Chunk;
     dest->Base.free_in_buffer = sizeof(dest->Chunk);
 }
 
-void InitDestination(j_compress_ptr cinfo) { Append(cinfo, 0); }
-boolean EmptyOutputBuffer(j_compress_ptr cinfo) {
-    Append(cinfo, sizeof(TJpegOutput::Chunk));
+void InitDestination(j_compress_ptr Info) { Append(Info, 0); }
+boolean EmptyOutputBuffer(j_compress_ptr Info) {
+    Append(Info, sizeof(TJpegOutput::Chunk));
     return TRUE;
 }
-void TermDestination(j_compress_ptr cinfo) {
-    Append(cinfo, sizeof(TJpegOutput::Chunk) - cinfo->dest->free_in_buffer);
+void TermDestination(j_compress_ptr Info) {
+    Append(Info, sizeof(TJpegOutput::Chunk) - Info->dest->free_in_buffer);
 }
 
-int WritePixels(j_compress_ptr cinfo, TJpegErrors* errors, TJpegOutput* dest, const std::uint8_t* rgb,
-                JDIMENSION width, JDIMENSION height) {
-    if (setjmp(errors->Jump)) return 0;
-    jpeg_create_compress(cinfo);
-    dest->Base.init_destination = InitDestination;
-    dest->Base.empty_output_buffer = EmptyOutputBuffer;
-    dest->Base.term_destination = TermDestination;
-    cinfo->dest = &dest->Base;
-    cinfo->image_width = width;
-    cinfo->image_height = height;
-    cinfo->input_components = 3;
-    cinfo->in_color_space = JCS_RGB;
-    jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, 90, TRUE);
-    jpeg_start_compress(cinfo, TRUE);
-    const std::size_t rowBytes = std::size_t{width} * 3;
-    while (cinfo->next_scanline < cinfo->image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb + cinfo->next_scanline * rowBytes);
-        jpeg_write_scanlines(cinfo, &row, 1);
+int WritePixels(j_compress_ptr Info, TJpegErrors* Errors, TJpegOutput* Dest, const std::uint8_t* Rgb,
+                JDIMENSION Width, JDIMENSION Height) {
+    if (setjmp(Errors->Jump)) return 0;
+    jpeg_create_compress(Info);
+    Dest->Base.init_destination = InitDestination;
+    Dest->Base.empty_output_buffer = EmptyOutputBuffer;
+    Dest->Base.term_destination = TermDestination;
+    Info->dest = &Dest->Base;
+    Info->image_width = Width;
+    Info->image_height = Height;
+    Info->input_components = 3;
+    Info->in_color_space = JCS_RGB;
+    jpeg_set_defaults(Info);
+    jpeg_set_quality(Info, 90, TRUE);
+    jpeg_start_compress(Info, TRUE);
+    const std::size_t rowBytes = std::size_t{Width} * 3;
+    while (Info->next_scanline < Info->image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(Rgb + Info->next_scanline * rowBytes);
+        jpeg_write_scanlines(Info, &row, 1);
     }
-    jpeg_finish_compress(cinfo);
+    jpeg_finish_compress(Info);
     return 1;
 }
 
 class TJpegCompressor {
 public:
     TJpegCompressor() {
-        cinfo.err = &errors.Base;
-        UseErrors(&errors);
+        Info.err = &Errors.Base;
+        UseErrors(&Errors);
     }
-    ~TJpegCompressor() { jpeg_destroy_compress(&cinfo); }
+    ~TJpegCompressor() { jpeg_destroy_compress(&Info); }
     TJpegCompressor(const TJpegCompressor&) = delete;
     TJpegCompressor& operator=(const TJpegCompressor&) = delete;
 
-    jpeg_compress_struct cinfo{};
-    TJpegErrors errors{};
+    jpeg_compress_struct Info{};
+    TJpegErrors Errors{};
 };
 
 // The end-of-image marker somewhere in the data after the headers. Inside the compressed data a
 // 0xFF byte is always followed by 0x00 or a restart code, so a picture cut short has none; such a
 // picture would only fail at its last row, after its whole pixel block was allocated.
-bool HasEndMarker(const JOCTET* data, std::size_t size) {
+bool HasEndMarker(const JOCTET* Data, std::size_t Size) {
     static constexpr JOCTET kEnd[] = {0xFF, 0xD9};
-    return std::search(data, data + size, std::begin(kEnd), std::end(kEnd)) != data + size;
+    return std::search(Data, Data + Size, std::begin(kEnd), std::end(kEnd)) != Data + Size;
 }
 
-bool SupportedColorSpace(const jpeg_decompress_struct& cinfo) {
-    switch (cinfo.jpeg_color_space) {
+bool SupportedColorSpace(const jpeg_decompress_struct& Info) {
+    switch (Info.jpeg_color_space) {
         case JCS_GRAYSCALE:
-            return cinfo.num_components == 1;
+            return Info.num_components == 1;
         case JCS_YCbCr:
         case JCS_RGB:
-            return cinfo.num_components == 3;
+            return Info.num_components == 3;
         default:
             return false;
     }
@@ -180,37 +180,37 @@ bool SupportedColorSpace(const jpeg_decompress_struct& cinfo) {
 
 }  // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> data, TRgbPicture& picture) {
-    picture = TRgbPicture{};
+bool DecodeJpeg(std::span<const std::uint8_t> Data, TRgbPicture& Picture) {
+    Picture = TRgbPicture{};
     auto decoder = std::make_unique<TJpegDecompressor>();
-    jpeg_decompress_struct& cinfo = decoder->cinfo;
-    if (!ReadHeader(&cinfo, &decoder->errors, data.data(), static_cast<unsigned long>(data.size())))
+    jpeg_decompress_struct& cinfo = decoder->Info;
+    if (!ReadHeader(&cinfo, &decoder->Errors, Data.data(), static_cast<unsigned long>(Data.size())))
         return false;
     if (!SupportedColorSpace(cinfo) || !PictureSizeAllowed(cinfo.image_width, cinfo.image_height))
         return false;
     if (!HasEndMarker(cinfo.src->next_input_byte, cinfo.src->bytes_in_buffer)) return false;
 
     std::vector<std::uint8_t> rgb(std::size_t{cinfo.image_width} * cinfo.image_height * 3);
-    if (!ReadPixels(&cinfo, &decoder->errors, rgb.data())) return false;
-    picture.Width = static_cast<std::int32_t>(cinfo.image_width);
-    picture.Height = static_cast<std::int32_t>(cinfo.image_height);
-    picture.Rgb = std::move(rgb);
+    if (!ReadPixels(&cinfo, &decoder->Errors, rgb.data())) return false;
+    Picture.Width = static_cast<std::int32_t>(cinfo.image_width);
+    Picture.Height = static_cast<std::int32_t>(cinfo.image_height);
+    Picture.Rgb = std::move(rgb);
     return true;
 }
 
-bool EncodeJpeg(const TRgbPicture& picture, std::vector<std::uint8_t>& out) {
-    out.clear();
-    if (picture.Width <= 0 || picture.Height <= 0 || picture.Width > JPEG_MAX_DIMENSION ||
-        picture.Height > JPEG_MAX_DIMENSION)
+bool EncodeJpeg(const TRgbPicture& Picture, std::vector<std::uint8_t>& Out) {
+    Out.clear();
+    if (Picture.Width <= 0 || Picture.Height <= 0 || Picture.Width > JPEG_MAX_DIMENSION ||
+        Picture.Height > JPEG_MAX_DIMENSION)
         return false;
-    if (picture.Rgb.size() != std::size_t(picture.Width) * std::size_t(picture.Height) * 3) return false;
+    if (Picture.Rgb.size() != std::size_t(Picture.Width) * std::size_t(Picture.Height) * 3) return false;
     auto encoder = std::make_unique<TJpegCompressor>();
     auto dest = std::make_unique<TJpegOutput>();
-    dest->Out = &out;
-    if (WritePixels(&encoder->cinfo, &encoder->errors, dest.get(), picture.Rgb.data(),
-                    static_cast<JDIMENSION>(picture.Width), static_cast<JDIMENSION>(picture.Height)))
+    dest->Out = &Out;
+    if (WritePixels(&encoder->Info, &encoder->Errors, dest.get(), Picture.Rgb.data(),
+                    static_cast<JDIMENSION>(Picture.Width), static_cast<JDIMENSION>(Picture.Height)))
         return true;
-    out.clear();
+    Out.clear();
     return false;
 }
 

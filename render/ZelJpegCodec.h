@@ -11,9 +11,9 @@ namespace zel {
 
 // Colour and greyscale pictures decode to red, green and blue (grey gives red = green = blue);
 // CMYK and other colour spaces, and data that the decoder finds corrupt, are refused.
-bool DecodeJpeg(std::span<const std::uint8_t> data, TRgbPicture& picture);
+bool DecodeJpeg(std::span<const std::uint8_t> Data, TRgbPicture& Picture);
 
 // Baseline JPEG at quality 90, the codec's other settings at their defaults.
-bool EncodeJpeg(const TRgbPicture& picture, std::vector<std::uint8_t>& out);
+bool EncodeJpeg(const TRgbPicture& Picture, std::vector<std::uint8_t>& Out);
 
 }  // namespace zel

@@ -20,10 +20,10 @@ struct TPngPicture : TRgbPicture {
 
 // Palettes become colour, grey becomes red = green = blue, every sample 8 bits; interlaced pictures
 // are put together; no gamma is applied.
-bool DecodePng(std::span<const std::uint8_t> data, TPngPicture& picture);
+bool DecodePng(std::span<const std::uint8_t> Data, TPngPicture& Picture);
 
 // An 8-bit colour PNG; with alpha (one sample per pixel) of colour type 6, else of type 2.
 // Default compression and filters.
-bool EncodePng(const TRgbPicture& picture, const std::uint8_t* alpha, std::vector<std::uint8_t>& out);
+bool EncodePng(const TRgbPicture& Picture, const std::uint8_t* Alpha, std::vector<std::uint8_t>& Out);
 
 }  // namespace zel

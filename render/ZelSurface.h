@@ -3,12 +3,11 @@
 // planes, each a flat block without gaps between rows.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "core/ZelLogEngine.h"
+#include "core/ZelGuard.h"
 #include "render/ZelRgbPicture.h"
 
 namespace zel {
@@ -61,13 +60,13 @@ constexpr bool SurfaceSizeAllowed(std::int32_t Width, std::int32_t Height) {
 // logged instead and the result is False. No failed allocation leaves the surface engine.
 template <class TBody>
 bool AllocatedOrWarn(TBody&& Body, const std::string& What) {
-    try {
-        Body();
-        return true;
-    } catch (const std::bad_alloc&) {
-        LogWarning(What + " - Out of memory!");
-        return false;
-    }
+    return Guarded(
+        TGuardLevel::Warning,
+        [&] {
+            Body();
+            return true;
+        },
+        [&] { return What + " - Out of memory!"; }, false);
 }
 
 }  // namespace zel

@@ -4,6 +4,7 @@
 
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
+#include "core/ZelScopeExit.h"
 #include "core/ZelText.h"
 #include "render/ZelFont.h"
 #include "render/ZelFontEngine.h"
@@ -188,19 +189,14 @@ std::int32_t TZelGridBase::AppendCells(const std::string& Value) {
     TZelXMLTag root;
     // The rows are counted from the cells held, so a partial row completed by a later write
     // counts; a malformed value still leaves the cells before it counted.
-    auto count = [this] { RowCount = static_cast<std::int32_t>(CellList.size() / ColumnList.size()); };
-    try {
-        for (const std::string& item : items) {
-            TCell cell;
-            TakeColumn(cell, ColumnList[CellList.size() % ColumnList.size()]);
-            CellList.push_back(std::move(cell));
-            ApplyCell(CellList.back(), ParseGridItem(root, item));
-        }
-    } catch (...) {
-        count();
-        throw;
+    const TScopeExit count(
+        [this] { RowCount = static_cast<std::int32_t>(CellList.size() / ColumnList.size()); });
+    for (const std::string& item : items) {
+        TCell cell;
+        TakeColumn(cell, ColumnList[CellList.size() % ColumnList.size()]);
+        CellList.push_back(std::move(cell));
+        ApplyCell(CellList.back(), ParseGridItem(root, item));
     }
-    count();
     return static_cast<std::int32_t>(items.size());
 }
 

@@ -8,6 +8,7 @@
 #include "core/MemoryStream.h"
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelScopeExit.h"
 #include "platform/ZelClock.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceFile.h"
@@ -112,13 +113,10 @@ void TZelInterfaceEngine::LoadSteps() {
     const std::vector<TZelForm*> forms = Forms();
     for (TZelForm* form : forms) form->CollectChildren();
     loadingState_ = std::string(kReadingState);
-    try {
+    {
+        const TScopeExit leaveReading([this] { loadingState_.clear(); });
         SetPropByTag(*this, Parser);
-    } catch (...) {
-        loadingState_.clear();
-        throw;
     }
-    loadingState_.clear();
     // The property pass writes every ParentName again.
     if (BreakParentLoops())
         for (TZelForm* form : forms) form->CollectChildren();

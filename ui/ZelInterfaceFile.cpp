@@ -14,45 +14,47 @@ constexpr std::string_view kObjectPass = "[TZelInterfaceEngine.CreateInterfaceOb
 
 void ObjectPassError(std::string_view Message) { LogError(std::string(kObjectPass) + std::string(Message)); }
 
-// An element without any attribute ends the object pass after its lines.
-struct TEndObjectPass {};
+// An element without any attribute ends the object pass after its lines: the steps below answer
+// False then.
 
-// The first attribute's value, as the pass reads it even after it has logged a mismatch.
-const std::string& FirstValue(const TZelXMLTag& Tag) {
+// The first attribute's value, as the pass reads it even after it has logged a mismatch; none
+// when the element has no attribute.
+const std::string* FirstValue(const TZelXMLTag& Tag) {
     const TZelParserAttribute* first = Tag.GetAttribute(0);
-    if (!first) throw TEndObjectPass{};
-    return first->Value();
+    return first ? &first->Value() : nullptr;
 }
 
-// Logs the checks of one <p> of an <o> of class ClassName; ends the pass when it has no attribute.
-void CheckPropertyTag(const TZelXMLTag& P, std::string_view ClassName) {
+// Logs the checks of one <p> of an <o> of class ClassName; False when it has no attribute.
+bool CheckPropertyTag(const TZelXMLTag& P, std::string_view ClassName) {
     const std::string prefix = "[ClassName:" + std::string(ClassName) + "] ";
     if (P.Name() != "p") ObjectPassError(prefix + "Tag <o> contains wrong subtag!");
     if (P.AttributeCount() != 1) ObjectPassError(prefix + "Tag <p> has wrong number of attributes!");
-    if (P.AttributeCount() == 0) throw TEndObjectPass{};
+    if (P.AttributeCount() == 0) return false;
     if (P.GetAttribute(0)->Name() != "n") ObjectPassError(prefix + "Tag <p> does not has \"n\" attribute!");
+    return true;
 }
 
-void CreateDefaults(TZelXMLTag& Root, const TZelXMLTag& O) {
+bool CreateDefaults(TZelXMLTag& Root, const TZelXMLTag& O) {
     // The lines there were when the block's turn came: a line for the class TZelDefaults adds to
     // this very block.
     const int lines = O.TagCount();
     for (int i = 0; i < lines; ++i) {
         const TZelXMLTag* p = O.GetTag(i);
-        CheckPropertyTag(*p, "TZelInterfaceEngine");
-        if (FirstValue(*p) != "DefLine")
+        if (!CheckPropertyTag(*p, "TZelInterfaceEngine")) return false;
+        if (*FirstValue(*p) != "DefLine")
             ObjectPassError("[ClassName:" + std::string(kDefaultsClass) + "] " +
                             "Tag <p> has wrong \"n\" attribute value!");
         ApplyDefaultLine(Root, p->Value());
     }
+    return true;
 }
 
-void CreateWidget(TZelEngine& Engine, const TZelXMLTag& O, const std::string& ClassName) {
+bool CreateWidget(TZelEngine& Engine, const TZelXMLTag& O, const std::string& ClassName) {
     std::string parentName;
     std::string name;
     for (const auto& p : O.Tags()) {
-        CheckPropertyTag(*p, "TZelInterfaceEngine");
-        const std::string& prop = FirstValue(*p);
+        if (!CheckPropertyTag(*p, "TZelInterfaceEngine")) return false;
+        const std::string& prop = *FirstValue(*p);
         if (prop == "ParentName") parentName = p->Value();
         if (prop == "Name") name = p->Value();
     }
@@ -60,6 +62,7 @@ void CreateWidget(TZelEngine& Engine, const TZelXMLTag& O, const std::string& Cl
         ObjectPassError("[ClassName:" + ClassName + "] " +
                         "Attribute <n> does not has Name: \"ParentName\" or \"Name\"!");
     Engine.AddObject(name, parentName, ClassName);
+    return true;
 }
 
 }  // namespace
@@ -72,21 +75,19 @@ void CreateInterfaceObjects(TZelEngine& Engine, TZelXMLTag& Doc) {
     }
     if (root->TagCount() > 0 && root->Name() != kInterfaceRootTag)
         ObjectPassError("XML file does not has \"ZelInterface\" tag!");
-    try {
-        // By index: default lines append <p> tags to later objects while the pass runs.
-        for (int i = 0; i < root->TagCount(); ++i) {
-            const TZelXMLTag& o = *root->GetTag(i);
-            if (o.Name() != "o") ObjectPassError("ZelInterface XML file contains wrong tag!");
-            if (o.AttributeCount() != 1) ObjectPassError("Tag <o> has wrong number of attributes!");
-            const std::string className = FirstValue(o);
-            if (o.GetAttribute(0)->Name() != "c") ObjectPassError("Tag <o> does not has \"c\" attribute!");
-            if (o.TagCount() == 0) ObjectPassError("Tag <o> does not has subtags!");
-            if (className == kDefaultsClass)
-                CreateDefaults(*root, o);
-            else
-                CreateWidget(Engine, o, className);
-        }
-    } catch (const TEndObjectPass&) {
+    // By index: default lines append <p> tags to later objects while the pass runs.
+    for (int i = 0; i < root->TagCount(); ++i) {
+        const TZelXMLTag& o = *root->GetTag(i);
+        if (o.Name() != "o") ObjectPassError("ZelInterface XML file contains wrong tag!");
+        if (o.AttributeCount() != 1) ObjectPassError("Tag <o> has wrong number of attributes!");
+        const std::string* first = FirstValue(o);
+        if (!first) return;
+        const std::string className = *first;
+        if (o.GetAttribute(0)->Name() != "c") ObjectPassError("Tag <o> does not has \"c\" attribute!");
+        if (o.TagCount() == 0) ObjectPassError("Tag <o> does not has subtags!");
+        const bool going =
+            className == kDefaultsClass ? CreateDefaults(*root, o) : CreateWidget(Engine, o, className);
+        if (!going) return;
     }
 }
 

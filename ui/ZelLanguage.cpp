@@ -16,43 +16,38 @@ std::string SetPropByTagError(const std::string& Name, const std::string& Prop, 
            "[Property:" + Prop + "] " + "[Value:" + Value + "]";
 }
 
-// A failure to read a property's current value ends the whole overlay pass.
-struct TEndOverlayPass {};
-
 }  // namespace
 
 void SetPropByTagOverlay(TZelEngine& Engine, const TZelXMLTag& Doc, TZelXMLTag& ModProps) {
     const TZelXMLTag* root = Doc.FindTag(kModificatorRootTag);
     if (!root) return;
-    try {
-        for (const auto& o : root->Tags()) {
-            if (o->Name() != "o" || o->TagCount() == 0) continue;
-            const TZelXMLTag* named = nullptr;
-            for (const auto& p : o->Tags()) {
-                if (p->Name() != "p" || p->AttributeCount() != 1 || p->GetAttribute(0)->Name() != "n") return;
-                if (p->GetAttribute(0)->Value() == "Name") named = p.get();
-            }
-            TZelObject* target = named ? Engine.GetObjectByName(named->Value()) : nullptr;
-            if (!target) continue;
-            // Copied: the target's name cannot change here, but a setter might rename it.
-            const std::string targetName = target->Name();
-            for (const auto& p : o->Tags()) {
-                const std::string& prop = p->GetAttribute(0)->Value();
-                // Property names ignore case: no spelling of Name renames the widget.
-                if (SameText(prop, "Name")) continue;
-                const std::string& value = p->Value();
-                const bool read = Guarded(
-                    [&] {
-                        AddModProp(ModProps, targetName, prop, target->GetPropValue(prop).ToText());
-                        return true;
-                    },
-                    [&] { return SetPropByTagError(targetName, prop, value); }, false);
-                if (!read) throw TEndOverlayPass{};
-                Guarded([&] { target->SetPropText(prop, value); },
-                        [&] { return SetPropByTagError(targetName, prop, value); });
-            }
+    for (const auto& o : root->Tags()) {
+        if (o->Name() != "o" || o->TagCount() == 0) continue;
+        const TZelXMLTag* named = nullptr;
+        for (const auto& p : o->Tags()) {
+            if (p->Name() != "p" || p->AttributeCount() != 1 || p->GetAttribute(0)->Name() != "n") return;
+            if (p->GetAttribute(0)->Value() == "Name") named = p.get();
         }
-    } catch (const TEndOverlayPass&) {
+        TZelObject* target = named ? Engine.GetObjectByName(named->Value()) : nullptr;
+        if (!target) continue;
+        // Copied: the target's name cannot change here, but a setter might rename it.
+        const std::string targetName = target->Name();
+        for (const auto& p : o->Tags()) {
+            const std::string& prop = p->GetAttribute(0)->Value();
+            // Property names ignore case: no spelling of Name renames the widget.
+            if (SameText(prop, "Name")) continue;
+            const std::string& value = p->Value();
+            const bool read = Guarded(
+                [&] {
+                    AddModProp(ModProps, targetName, prop, target->GetPropValue(prop).ToText());
+                    return true;
+                },
+                [&] { return SetPropByTagError(targetName, prop, value); }, false);
+            // A failure to read a property's current value ends the whole overlay pass.
+            if (!read) return;
+            Guarded([&] { target->SetPropText(prop, value); },
+                    [&] { return SetPropByTagError(targetName, prop, value); });
+        }
     }
 }
 

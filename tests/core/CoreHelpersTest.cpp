@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/CodePage.h"
@@ -218,6 +219,27 @@ TEST(CoreGuard, EveryThrowCaughtAndLineAtItsLevel) {
     Guarded([] { throw 1; }, []() -> std::string { throw std::runtime_error("no line"); });
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"E1", "E2"}));
     EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"W1", "W2"}));
+}
+
+// A line that takes the caught message gets what() of a std::exception and nothing of any other
+// throw; several lines are written in turn at the guard's level.
+TEST(CoreGuard, LineGivenTheCaughtMessage) {
+    const testing::CapturedLog log;
+    const auto withMessage = [](std::string_view Message) {
+        return "TProbe.Load [" + std::string(Message) + "]";
+    };
+    EXPECT_FALSE(Guarded([]() -> bool { throw EZelError("no such tag"); }, withMessage, false));
+    Guarded(
+        TGuardLevel::Warning, [] { throw 3; }, withMessage);
+    Guarded([] { throw std::runtime_error("bad size"); },
+            [](std::string_view Message) {
+                return std::vector<std::string>{"TProbe.Read", std::string(Message)};
+            });
+    Guarded(
+        TGuardLevel::None, [] { throw std::runtime_error("quiet"); }, withMessage);
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"TProbe.Load [no such tag]", "TProbe.Read", "bad size"}));
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"TProbe.Load []"}));
 }
 
 }  // namespace

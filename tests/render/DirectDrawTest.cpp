@@ -19,7 +19,7 @@ namespace {
 
 TDDPixelFormat Format(std::uint32_t bits, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     TDDPixelFormat f;
-    f.Flags = DDPF_RGB;
+    f.Flags = kPixelFormatRGB;
     f.RGBBitCount = bits;
     f.RBitMask = r;
     f.GBitMask = g;
