@@ -26,6 +26,18 @@ inline double Median(std::vector<double> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The figures of repetitions' Ratios and of each side's times per call (Ours, Theirs).
+inline TPairedRatio Summary(const std::vector<double>& Ratios, const std::vector<double>& Ours,
+                            const std::vector<double>& Theirs) {
+    TPairedRatio result;
+    result.Median = Median(Ratios);
+    result.Low = *std::min_element(Ratios.begin(), Ratios.end());
+    result.High = *std::max_element(Ratios.begin(), Ratios.end());
+    result.OursSeconds = Median(Ours);
+    result.TheirsSeconds = Median(Theirs);
+    return result;
+}
+
 // Mean time of one call over Calls calls, in seconds.
 template <class Body>
 double MeanSeconds(Body& body, int Calls) {
@@ -58,13 +70,43 @@ TPairedRatio PairedRatio(Ours ours, Theirs theirs, int Repetitions = 15, int Cal
         b.push_back(tb);
         ratios.push_back(tb > 0 ? ta / tb : 0);
     }
-    TPairedRatio result;
-    result.Median = Median(ratios);
-    result.Low = *std::min_element(ratios.begin(), ratios.end());
-    result.High = *std::max_element(ratios.begin(), ratios.end());
-    result.OursSeconds = Median(a);
-    result.TheirsSeconds = Median(b);
-    return result;
+    return Summary(ratios, a, b);
+}
+
+// Ours / theirs for bodies of well under a millisecond, where one repetition's mean would take in
+// any time the thread was stopped: each repetition runs Calls pairs of single calls (alternating
+// which goes first), timing every call, and its ratio is the median of our calls' times over the
+// median of theirs. The figure is the median of the repetitions' ratios, with the lowest and
+// highest ratio as the spread; the highest is the one a goal for every repetition is checked on.
+template <class Ours, class Theirs>
+TPairedRatio InterleavedRatio(Ours ours, Theirs theirs, int Repetitions = 31, int Calls = 15) {
+    ours();
+    theirs();
+    const auto once = [](auto& body) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        benchmark::ClobberMemory();
+        const std::chrono::duration<double> dt = std::chrono::steady_clock::now() - t0;
+        return dt.count();
+    };
+    std::vector<double> ratios, a, b;
+    for (int r = 0; r < Repetitions; ++r) {
+        std::vector<double> ta, tb;
+        for (int c = 0; c < Calls; ++c) {
+            if ((r + c) % 2 == 0) {
+                ta.push_back(once(ours));
+                tb.push_back(once(theirs));
+            } else {
+                tb.push_back(once(theirs));
+                ta.push_back(once(ours));
+            }
+        }
+        const double ma = Median(ta), mb = Median(tb);
+        a.push_back(ma);
+        b.push_back(mb);
+        ratios.push_back(mb > 0 ? ma / mb : 0);
+    }
+    return Summary(ratios, a, b);
 }
 
 // Counters Name (the median), Name_lo and Name_hi, and both sides' times in ms as ms_ours and

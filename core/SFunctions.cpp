@@ -323,21 +323,30 @@ std::string TextBetween(std::string_view S, std::string_view Open, std::string_v
         S.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(close - first)));
 }
 
-std::string FlattenWhitespace(std::string_view S) {
-    std::string out;
+namespace {
+
+template <class Char>
+std::basic_string<Char> FlattenWhitespaceOf(std::basic_string_view<Char> S) {
+    std::basic_string<Char> out;
     out.reserve(S.size());
     for (std::size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == '\r' && i + 1 < S.size() && S[i + 1] == '\n') {
-            out += ' ';
+        if (S[i] == Char('\r') && i + 1 < S.size() && S[i + 1] == Char('\n')) {
+            out += Char(' ');
             ++i;
-        } else if (S[i] == '\t') {
-            out += ' ';
+        } else if (S[i] == Char('\t')) {
+            out += Char(' ');
         } else {
             out += S[i];
         }
     }
     return out;
 }
+
+}  // namespace
+
+std::string FlattenWhitespace(std::string_view S) { return FlattenWhitespaceOf(S); }
+
+std::u16string FlattenWhitespace(std::u16string_view S) { return FlattenWhitespaceOf(S); }
 
 void AppendEscapedXML(std::string& Out, std::string_view S) {
     std::size_t from = 0;

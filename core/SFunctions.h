@@ -105,6 +105,7 @@ std::string TextBetween(std::string_view S, std::string_view Open, std::string_v
                         std::ptrdiff_t Offset = 1);
 // CR LF pairs, then TABs, each become one blank; lone CR and LF stay.
 std::string FlattenWhitespace(std::string_view S);
+std::u16string FlattenWhitespace(std::u16string_view S);
 // "&", "<", ">", "'" and "\"" as their named entities.
 std::string EscapeXML(std::string_view S);
 void AppendEscapedXML(std::string& Out, std::string_view S);

@@ -74,4 +74,38 @@ private:
     }
 };
 
+// An allocator for the short lists of XML trees (a tag's children and attributes): storage of up to
+// 128 bytes comes from the pools of 32, 64 and 128 bytes, anything larger from the general
+// allocator. Stateless: any two compare equal.
+template <class T>
+struct TPoolAllocator {
+    using value_type = T;
+
+    TPoolAllocator() = default;
+    template <class U>
+    TPoolAllocator(const TPoolAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t Count) {
+        const std::size_t bytes = Count * sizeof(T);
+        if (bytes <= 32) return static_cast<T*>(TBlockPool<32>::Allocate());
+        if (bytes <= 64) return static_cast<T*>(TBlockPool<64>::Allocate());
+        if (bytes <= 128) return static_cast<T*>(TBlockPool<128>::Allocate());
+        return static_cast<T*>(::operator new(bytes));
+    }
+
+    void deallocate(T* Block, std::size_t Count) {
+        const std::size_t bytes = Count * sizeof(T);
+        if (bytes <= 32)
+            TBlockPool<32>::Release(Block);
+        else if (bytes <= 64)
+            TBlockPool<64>::Release(Block);
+        else if (bytes <= 128)
+            TBlockPool<128>::Release(Block);
+        else
+            ::operator delete(Block);
+    }
+
+    friend bool operator==(const TPoolAllocator&, const TPoolAllocator&) { return true; }
+};
+
 }  // namespace zel

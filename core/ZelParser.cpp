@@ -69,8 +69,10 @@ Selector ParseSelector(std::string_view text, bool withAttribute) {
 }
 
 // The first item that matches; only the item at the selector's index when that index is valid.
-template <class Item, class Matches>
-Item* SelectItem(const std::vector<std::unique_ptr<Item>>& items, const std::string& index, Matches matches) {
+template <class List, class Matches>
+typename List::value_type::element_type* SelectItem(const List& items, const std::string& index,
+                                                    Matches matches) {
+    using Item = typename List::value_type::element_type;
     if (items.empty()) return nullptr;
     long long at = -1;
     const char* end = index.data() + index.size();
@@ -336,10 +338,11 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
     std::size_t count = 0;
     const auto flush = [&] {
         if (tag->attributes_.empty()) tag->attributes_.reserve(count);
+        // Each attribute made empty and filled in place: its texts are copied once.
         for (std::size_t i = 0; i < count; ++i) {
-            std::string value;
-            AppendUnescapedXML(value, std::string_view(found[i].Value, found[i].ValueSize));
-            tag->AddAttribute(std::string(found[i].Name, found[i].NameSize), std::move(value));
+            TZelParserAttribute& made = *tag->AddAttribute({}, {});
+            made.name_.assign(found[i].Name, found[i].NameSize);
+            AppendUnescapedXML(made.value_, std::string_view(found[i].Value, found[i].ValueSize));
         }
         count = 0;
     };

@@ -10,6 +10,7 @@
 
 // The text routines the reader and writer are built on (PosEx, EscapeXML, UnescapeXML, ...).
 #include "core/SFunctions.h"
+#include "core/ZelBlockPool.h"
 
 namespace zel {
 
@@ -28,14 +29,19 @@ public:
     void SetValue(std::string Value) { value_ = std::move(Value); }
 
 private:
+    // A tag reading its text fills its new attributes in place.
+    friend class TZelXMLTag;
+
     std::string name_;
     std::string value_;
 };
 
 class TZelXMLTag {
 public:
-    using TagList = std::vector<std::unique_ptr<TZelXMLTag>>;
-    using AttributeList = std::vector<std::unique_ptr<TZelParserAttribute>>;
+    // The lists' storage comes from the block pools while it is short.
+    using TagList = std::vector<std::unique_ptr<TZelXMLTag>, TPoolAllocator<std::unique_ptr<TZelXMLTag>>>;
+    using AttributeList = std::vector<std::unique_ptr<TZelParserAttribute>,
+                                      TPoolAllocator<std::unique_ptr<TZelParserAttribute>>>;
 
     // A free-standing tag: it is not added to Parent's list and belongs to whoever made it.
     explicit TZelXMLTag(std::string Name = {}, std::string Value = {}, TZelXMLTag* Parent = nullptr);

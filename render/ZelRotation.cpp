@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "render/ZelBlits.h"
+#include "render/ZelFastBlend.h"
+#include "render/ZelRotationKernels.h"
 #include "render/ZelSurfaceEngine.h"
 
 namespace zel {
@@ -87,8 +89,7 @@ TSpan LinearSpan(std::int64_t s0, std::int64_t step, std::int64_t n, std::int64_
     return span;
 }
 
-// How many pixels ahead of the bilinear walk its source samples are fetched.
-constexpr std::uint32_t kPrefetchAhead = 24;
+using rotation::kPrefetchAhead;
 
 TSpan Intersect(TSpan a, TSpan b) {
     TSpan r{std::max(a.Lo, b.Lo), std::min(a.Hi, b.Hi)};
@@ -102,12 +103,13 @@ TSpan Intersect(TSpan a, TSpan b) {
 // All mapping arithmetic is 32-bit unsigned with wrap-around.
 //
 // Fast clips each row to the pixels whose samples the turned source covers before walking it,
-// and runs the bilinear samples that lie wholly inside the source two pixels at a time in SSE2
-// code; the rest of each row, and every row without Fast, goes through the plain pixel rule, which
-// the fast code matches byte for byte.
+// and runs the bilinear samples that lie wholly inside the source four pixels at a time in the
+// run loop Wide (AVX2 code, when given) and then two at a time in SSE2 code; the rest of each row,
+// and every row without Fast, goes through the plain pixel rule, which the fast code matches byte
+// for byte.
 template <bool Smooth, bool Copy, bool Opaque255>
 void RotoLoop(const TZelSurface& src, const TArea& a, TZelSurface& dst, const TArea& o, TRotoSteps steps,
-              bool Fast) {
+              bool Fast, rotation::TBilinearRunFn Wide) {
     const std::uint8_t* sp = src.Pixels.data();
     const std::uint8_t* sa = src.AlphaBits();
     std::uint8_t* dp = dst.Pixels.data();
@@ -259,6 +261,10 @@ void RotoLoop(const TZelSurface& src, const TArea& a, TZelSurface& dst, const TA
         plain(covered.Lo, inside.Lo);
         std::int64_t k = inside.Lo;
         if constexpr (Smooth) {
+            if (Wide && k + 4 <= inside.Hi) {
+                const rotation::TBilinearRow row{sp, sa, dp, da, sRow, sSize, sBase, off0, u0, v0, cs, sn};
+                k = Wide(row, k, inside.Hi);
+            }
             // Two pixels at a time wholly inside the source.
             for (; k + 2 <= inside.Hi; k += 2) {
                 std::uint32_t u[2], v[2];
@@ -415,29 +421,37 @@ void RotoLoop(const TZelSurface& src, const TArea& a, TZelSurface& dst, const TA
     }
 }
 
+// Code Plain runs the plain rule throughout; SSE2 the fast loops; AVX2 adds the four-pixel run.
 void RunRotoLoop(const TZelSurface& src, const TArea& a, TZelSurface& dst, const TArea& o, TRotoSteps steps,
-                 bool smooth, bool copy, bool centred, bool fast) {
+                 bool smooth, bool copy, bool centred, TFastCode code) {
     if (a.Empty() || o.Empty()) return;
     // Turning a surface onto itself reads pixels written earlier in the same walk: only the plain
     // rule, one pixel after the other, keeps that order.
-    fast = fast && &src != &dst;
+    const bool fast = code != TFastCode::Plain && &src != &dst;
+    const bool opaque255 = copy || centred;
+    const rotation::TBilinearRunFn wide = code == TFastCode::AVX2 && FastCodeAvailable(TFastCode::AVX2)
+                                              ? rotation::BilinearRunAVX2(copy, opaque255)
+                                              : nullptr;
     if (!smooth) {
         if (copy)
-            RotoLoop<false, true, true>(src, a, dst, o, steps, fast);
+            RotoLoop<false, true, true>(src, a, dst, o, steps, fast, nullptr);
         else
-            RotoLoop<false, false, true>(src, a, dst, o, steps, fast);
+            RotoLoop<false, false, true>(src, a, dst, o, steps, fast, nullptr);
     } else if (copy) {
-        RotoLoop<true, true, true>(src, a, dst, o, steps, fast);
+        RotoLoop<true, true, true>(src, a, dst, o, steps, fast, wide);
     } else if (centred) {
-        RotoLoop<true, false, true>(src, a, dst, o, steps, fast);
+        RotoLoop<true, false, true>(src, a, dst, o, steps, fast, wide);
     } else {
-        RotoLoop<true, false, false>(src, a, dst, o, steps, fast);
+        RotoLoop<true, false, false>(src, a, dst, o, steps, fast, wide);
     }
 }
 
-// The plain rule throughout when the engine is told to run plain or reference code.
-bool FastRotation(const TZelSurfaceEngine& engine) {
-    return engine.BlendPath != TBlendPath::Plain && engine.BlendPath != TBlendPath::Reference;
+// The plain rule throughout when the engine is told to run plain or reference code; otherwise the
+// engine's choice of vector code.
+TFastCode RotationCodeOf(const TZelSurfaceEngine& engine) {
+    if (engine.BlendPath == TBlendPath::Plain || engine.BlendPath == TBlendPath::Reference)
+        return TFastCode::Plain;
+    return engine.RotationCode;
 }
 
 }  // namespace
@@ -474,7 +488,7 @@ void TZelSurfaceEngine::RotoZoomSurface(const std::string& Src, const std::strin
     TZelSurface* dest = pair->Dest;
     RunRotoLoop(*src, MakeArea(*src, 0, 0, src->Width, src->Height), *dest,
                 MakeArea(*dest, 0, 0, dest->Width, dest->Height), RotoZoomSteps(Angle, Zoom), Smooth,
-                CopyAlpha, true, FastRotation(*this));
+                CopyAlpha, true, RotationCodeOf(*this));
 }
 
 void TZelSurfaceEngine::RotoZoomSurfacePos(const std::string& Src, const std::string& Dest, std::int32_t X,
@@ -496,7 +510,7 @@ void TZelSurfaceEngine::RotoZoomSurfacePos(const std::string& Src, const std::st
     RunRotoLoop(*src,
                 MakeArea(*src, r.Left, r.Top, static_cast<std::int32_t>(aw), static_cast<std::int32_t>(ah)),
                 *dest, MakeArea(*dest, sq->X, sq->Y, sq->Side, sq->Side), RotoZoomSteps(Angle, Zoom), Smooth,
-                CopyAlpha, false, FastRotation(*this));
+                CopyAlpha, false, RotationCodeOf(*this));
 }
 
 void TZelSurfaceEngine::FlipHorizontal(const std::string& Name) {

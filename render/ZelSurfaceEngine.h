@@ -14,6 +14,7 @@
 #include "core/ZelProcessor.h"
 #include "render/ZelBlend.h"
 #include "render/ZelEffectLists.h"
+#include "render/ZelFastBlend.h"
 #include "render/ZelGraphic.h"
 #include "render/ZelSurface.h"
 
@@ -47,6 +48,9 @@ public:
     // Reference forces the reference blend arithmetic whatever HasMMX and HasSSE2 say; Plain and Simd
     // run the arithmetic the flags choose in plain or in vector code (ZelBlend.h).
     TBlendPath BlendPath = TBlendPath::Auto;
+    // The vector code of the turning loops (render/ZelRotation.cpp) unless BlendPath asks for plain
+    // or reference code: the fastest this processor runs; tests choose SSE2 too.
+    TFastCode RotationCode = BestFastCode();
     // SrcRect null means the whole source; UpdateFlag and Mask have no effect.
     void Draw(const std::string& Src, const std::string& Dest, std::int32_t X, std::int32_t Y,
               std::uint8_t Alpha, std::uint32_t Color, std::uint8_t ColorAlpha,

@@ -2,6 +2,7 @@
 
 #include "core/ZelBaseClasses.h"
 #include "ui/ZelCheckBox.h"
+#include "ui/ZelEdit.h"
 #include "ui/ZelEffectLabel.h"
 #include "ui/ZelFigure.h"
 #include "ui/ZelForm.h"
@@ -9,6 +10,7 @@
 #include "ui/ZelHint.h"
 #include "ui/ZelInterfaceEffect.h"
 #include "ui/ZelLabel.h"
+#include "ui/ZelMemo.h"
 #include "ui/ZelMoving.h"
 #include "ui/ZelProgressBar.h"
 #include "ui/ZelResourceStrings.h"
@@ -19,10 +21,11 @@
 namespace zel {
 
 void RegisterInterfaceClasses(TZelClassReg& Registry) {
-    // TZelMemo and TZelEdit take their places after the radio button when they are built.
     RegisterFormClasses(Registry);
     RegisterLabelClass(Registry);
     RegisterCheckBoxClasses(Registry);
+    RegisterMemoClass(Registry);
+    RegisterEditClass(Registry);
     RegisterSliderClass(Registry);
     RegisterGridClass(Registry);
     RegisterSliderPlusClass(Registry);

@@ -12,6 +12,7 @@
 
 namespace zel {
 
+class IZelClipboard;
 class TZelFontEngine;
 class TZelForm;
 
@@ -44,6 +45,15 @@ public:
     // The tick counter of widgets that read the time themselves (caret blink, hints, sprite
     // animation); injectable so that tests drive it. The frame time handed to ticks is separate.
     virtual std::uint32_t TickCount() = 0;
+
+    // The clipboard that edits and memos copy to and paste from; none (the default) means nothing
+    // is copied or pasted. The host keeps the link for its widgets; whoever makes the host sets it
+    // (the real or the headless one of the platform) and keeps it alive as long as the host.
+    IZelClipboard* Clipboard() const { return clipboard_; }
+    void SetClipboard(IZelClipboard* Link) { clipboard_ = Link; }
+
+private:
+    IZelClipboard* clipboard_ = nullptr;
 };
 
 }  // namespace zel

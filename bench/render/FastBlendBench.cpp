@@ -1,7 +1,8 @@
 // The processor's blend loops on 800 x 600 frames: each loop in each kind of code (plain, SSE2,
 // AVX2), and the goals of the frame loop, each as a ratio measured in the same run (the median of
 // paired repetitions, with its lowest and highest value as _lo and _hi):
-//  - source-alpha Draw within 2.5 times memcpy of one 24-bit frame (Goal_SourceAlphaDraw x_memcpy),
+//  - source-alpha Draw within 2.5 times memcpy of one 24-bit frame in every repetition
+//    (Goal_SourceAlphaDraw x_memcpy_hi; each repetition the ratio of the medians of single calls),
 //    and at least twice as fast as pixman's OVER of x8r8g8b8 through an a8 mask onto x8r8g8b8 on
 //    the same pictures (pixman_over_ours >= 2);
 //  - the presentation's conversion of the frame to 32 and to 16 bits at least as fast as
@@ -158,7 +159,9 @@ void BM_Goal_SourceAlphaDraw(benchmark::State& state) {
     };
 #endif
     for (auto _ : state) {
-        bench::Report(state, "x_memcpy", "memcpy", bench::PairedRatio(draw, copy));
+        // A frame's Draw takes a tenth of a millisecond: calls are timed one by one (InterleavedRatio),
+        // so that a repetition's ratio does not take in the time the thread was stopped.
+        bench::Report(state, "x_memcpy", "memcpy", bench::InterleavedRatio(draw, copy));
 #ifdef ZEL_HAVE_PIXMAN
         const bench::TPairedRatio r = bench::PairedRatio(pixman, draw);
         state.counters["pixman_over_ours"] = r.Median;
@@ -172,7 +175,7 @@ void BM_Goal_SourceAlphaDraw(benchmark::State& state) {
     pixman_image_unref(m);
     pixman_image_unref(d);
 #endif
-    state.SetLabel("goal x_memcpy <= 2.5, pixman_over_ours >= 2; " + layer.Label);
+    state.SetLabel("goal x_memcpy_hi <= 2.5, pixman_over_ours >= 2; " + layer.Label);
 }
 BENCHMARK(BM_Goal_SourceAlphaDraw)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

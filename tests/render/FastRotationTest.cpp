@@ -1,6 +1,7 @@
 // The fast rotation loops (rows clipped to the covered span, bilinear samples inside the source two
-// at a time in vector code) against the plain pixel rule: byte-equal colour and alpha over a table
-// of angles, zooms, source rectangles, positions and destination clips, in every way of drawing.
+// at a time in SSE2 code, four at a time in AVX2 code where the processor has it) against the plain
+// pixel rule: byte-equal colour and alpha over a table of angles, zooms, source rectangles,
+// positions and destination clips, in every way of drawing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,18 +27,29 @@ void Noise(TZelSurface& s, std::uint32_t seed) {
     }
 }
 
-// The destination's colour and alpha after Draw, on the plain rule ([0]) and the fast loops ([1]),
-// each from the same noise.
+// The vector codes this processor runs, each checked against the plain rule.
+std::vector<TFastCode> VectorCodes() {
+    std::vector<TFastCode> codes;
+    for (const TFastCode code : {TFastCode::SSE2, TFastCode::AVX2})
+        if (FastCodeAvailable(code)) codes.push_back(code);
+    return codes;
+}
+
+const char* CodeName(TFastCode code) { return code == TFastCode::AVX2 ? "AVX2" : "SSE2"; }
+
+// The destination's colour and alpha after Draw, on the plain rule ([0]) and the fast loops in
+// code Code ([1]), each from the same noise.
 struct TPlanes {
     std::vector<std::uint8_t> Pixels[2], Alpha[2];
 };
 
 template <class Draw>
-TPlanes BothPaths(int SrcW, int SrcH, bool SrcAlpha, int DstW, int DstH, Draw draw) {
+TPlanes BothPaths(TFastCode Code, int SrcW, int SrcH, bool SrcAlpha, int DstW, int DstH, Draw draw) {
     TPlanes planes;
     for (int fast = 0; fast < 2; ++fast) {
         TZelSurfaceEngine engine;
         engine.BlendPath = fast ? TBlendPath::Auto : TBlendPath::Plain;
+        engine.RotationCode = Code;
         engine.CreateSurface("Src", SrcW, SrcH, "", 0, SrcAlpha, 0);
         engine.CreateSurface("Dst", DstW, DstH, "", 0, true, 0);
         Noise(*engine.FindSurface("Src"), 11);
@@ -89,22 +101,27 @@ TEST(FastRotation, MatchesThePlainRuleByteForByte) {
         {0, 3, true, -100, -60, TRect{10, 10, 61, 47}, false},
         {45, 0.7, true, 90, 70, TRect{0, 0, 61, 47}, false},  // mostly off the destination
     };
-    for (const bool alpha : {true, false}) {
-        for (const TCase& c : cases) {
-            for (const bool smooth : {false, true}) {
-                for (const bool copy : {false, true}) {
-                    const TPlanes planes = BothPaths(61, 47, alpha, 97, 83, [&](TZelSurfaceEngine& engine) {
-                        if (c.Positioned) {
-                            const TRect* rect = c.SrcRect ? &*c.SrcRect : nullptr;
-                            engine.RotoZoomSurfacePos("Src", "Dst", c.X, c.Y, c.Angle, c.Zoom, rect, smooth,
-                                                      copy, c.Center);
-                        } else {
-                            engine.RotoZoomSurface("Src", "Dst", c.Angle, c.Zoom, smooth, copy);
-                        }
-                    });
-                    const std::string what = Describe(c, smooth, copy, alpha);
-                    EXPECT_EQ(planes.Pixels[1], planes.Pixels[0]) << what;
-                    EXPECT_EQ(planes.Alpha[1], planes.Alpha[0]) << what;
+    ASSERT_FALSE(VectorCodes().empty());
+    for (const TFastCode code : VectorCodes()) {
+        for (const bool alpha : {true, false}) {
+            for (const TCase& c : cases) {
+                for (const bool smooth : {false, true}) {
+                    for (const bool copy : {false, true}) {
+                        const TPlanes planes =
+                            BothPaths(code, 61, 47, alpha, 97, 83, [&](TZelSurfaceEngine& engine) {
+                                if (c.Positioned) {
+                                    const TRect* rect = c.SrcRect ? &*c.SrcRect : nullptr;
+                                    engine.RotoZoomSurfacePos("Src", "Dst", c.X, c.Y, c.Angle, c.Zoom, rect,
+                                                              smooth, copy, c.Center);
+                                } else {
+                                    engine.RotoZoomSurface("Src", "Dst", c.Angle, c.Zoom, smooth, copy);
+                                }
+                            });
+                        const std::string what =
+                            std::string(CodeName(code)) + ", " + Describe(c, smooth, copy, alpha);
+                        EXPECT_EQ(planes.Pixels[1], planes.Pixels[0]) << what;
+                        EXPECT_EQ(planes.Alpha[1], planes.Alpha[0]) << what;
+                    }
                 }
             }
         }
@@ -114,12 +131,15 @@ TEST(FastRotation, MatchesThePlainRuleByteForByte) {
 // A turned picture that fills the destination exactly: the fast loops must reach the last pixel
 // of both planes without reading or writing past them.
 TEST(FastRotation, SamplesUpToTheLastPixelOfBothPlanes) {
-    for (const bool smooth : {false, true}) {
-        const TPlanes planes = BothPaths(32, 20, true, 32, 20, [&](TZelSurfaceEngine& engine) {
-            engine.RotoZoomSurface("Src", "Dst", 0, 1, smooth, false);
-            engine.RotoZoomSurface("Src", "Dst", 180, 1, smooth, false);
-        });
-        EXPECT_EQ(planes.Pixels[1], planes.Pixels[0]) << (smooth ? "bilinear" : "nearest");
+    for (const TFastCode code : VectorCodes()) {
+        for (const bool smooth : {false, true}) {
+            const TPlanes planes = BothPaths(code, 32, 20, true, 32, 20, [&](TZelSurfaceEngine& engine) {
+                engine.RotoZoomSurface("Src", "Dst", 0, 1, smooth, false);
+                engine.RotoZoomSurface("Src", "Dst", 180, 1, smooth, false);
+            });
+            EXPECT_EQ(planes.Pixels[1], planes.Pixels[0])
+                << CodeName(code) << (smooth ? " bilinear" : " nearest");
+        }
     }
 }
 

@@ -48,17 +48,8 @@ TEST(InterfaceClasses, RegisteredInTheirFixedOrder) {
     RegisterInterfaceClasses(registry);
     Lines names;
     for (const TZelClassInfo* c : registry.Classes()) names.push_back(c->ClassName());
-    // The classes built so far, in the fixed order: the first two always, the others where they
-    // stand in it.
-    ASSERT_GE(names.size(), 2u);
-    EXPECT_EQ(names[0], "TZelForm");
-    EXPECT_EQ(names[1], "TZelTabForm");
-    auto at = order.begin();
-    for (const std::string& name : names) {
-        at = std::find(at, order.end(), name);
-        ASSERT_NE(at, order.end()) << name << " is out of order or no widget class";
-        ++at;
-    }
+    // Every widget class, each once, in the fixed order.
+    EXPECT_EQ(names, order);
 }
 
 // ---------------------------------------------------------------------------------------------

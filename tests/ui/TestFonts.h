@@ -2,6 +2,7 @@
 // Test support: a font with metrics only (no sheet is ever drawn from), of uneven widths so that
 // measuring faults show: the space 4, "i" 3, "m" 9, digits 6, other lower-case letters 5, upper-case
 // letters 7, and 5 for every character not described. Height 12, no spacing before or after.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,22 @@ inline TZelFont& AddTestFont(TZelFontEngine& Engine, const std::string& Name = k
     made.SetMetrics(metrics);
     Engine.AddObject(std::move(font));
     return made;
+}
+
+// Describes one more character in Font, Width pixels wide, its glyph placed after the others on
+// the sheet; the descriptions the font has stay.
+inline void AddTestChar(TZelFont& Font, char16_t Code, std::int32_t Width) {
+    std::string metrics;
+    std::int32_t x = 0;
+    for (const TCharDesc& d : Font.CharDescs()) {
+        if (!metrics.empty()) metrics += ",";
+        metrics += IntToStr(d.Code) + ":" + IntToStr(d.X) + ":" + IntToStr(d.Y) + ":" + IntToStr(d.Before) +
+                   ":" + IntToStr(d.Width) + ":" + IntToStr(d.After);
+        x = std::max(x, d.X + d.Width);
+    }
+    if (!metrics.empty()) metrics += ",";
+    metrics += IntToStr(Code) + ":" + IntToStr(x) + ":0:0:" + IntToStr(Width) + ":0";
+    Font.SetMetrics(metrics);
 }
 
 }  // namespace zel::testing

@@ -13,16 +13,19 @@
 #include "core/ZelParser.h"
 #include "core/ZelRuntime.h"
 #include "platform/AsciiCase.h"
+#include "platform/ZelClipboard.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelDisplaySDL.h"
 #include "platform/ZelFiles.h"
 #include "platform/ZelSystem.h"
+#include "platform/ZelUtf.h"
 #include "platform/ZelWindowHeadless.h"
 #include "platform/ZelWindowSDL.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelFontEngine.h"
 #include "render/ZelSurfaceEngine.h"
+#include "ui/ZelEdit.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInputScript.h"
@@ -35,7 +38,7 @@ namespace zel::uirender {
 const char* const kUsage =
     "usage: uirender --data DIR --li FILE [--lng FILE ...] [--restore] [--show FORM ...]\n"
     "                [--events FILE] [--frames N --frame-ms MS] [--out PNG] [--trace] [--list]\n"
-    "                [--dump-props OBJECT] [--window]\n"
+    "                [--dump-props OBJECT] [--clipboard TEXT] [--window]\n"
     "DIR is a loose data folder, one holding \"game.zxc\", or an archive (\".zxc\") itself. --lng and\n"
     "--restore apply in the order given; pictures they name are loaded after them. The events file holds one "
     "event a line: <ms> move|down|up|dblclick|wheel|key|keyup|char ...\n";
@@ -92,6 +95,8 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
         } else if (arg == "--dump-props") {
             ok = Value(Args, i, value);
             Options.DumpProps.push_back(value);
+        } else if (arg == "--clipboard") {
+            ok = Value(Args, i, Options.Clipboard);
         } else if (arg == "--window") {
             Options.Window = true;
         } else {
@@ -437,10 +442,19 @@ void DumpProps(const TZelEngine& Engine, const std::string& Name) {
         std::printf("no object %s\n", Name.c_str());
         return;
     }
-    for (const TZelPropInfo* prop : object->ClassInfo().PublishedProperties())
-        if (prop->CanRead())
-            std::printf("%s.%s=%s\n", Name.c_str(), prop->Name().c_str(),
-                        prop->GetValue(*object).ToText().c_str());
+    // A password edit's text is never printed: its caption shows as the mask.
+    const auto* edit = dynamic_cast<const TZelEdit*>(object);
+    const bool masked = edit && !edit->PasswordChar.empty();
+    for (const TZelPropInfo* prop : object->ClassInfo().PublishedProperties()) {
+        if (!prop->CanRead()) continue;
+        std::string text = prop->GetValue(*object).ToText();
+        if (masked && SameText(prop->Name(), "Caption")) {
+            std::string mask;
+            for (std::size_t k = 0; k < edit->GetCaption().size(); ++k) mask += edit->PasswordChar;
+            text = mask;
+        }
+        std::printf("%s.%s=%s\n", Name.c_str(), prop->Name().c_str(), text.c_str());
+    }
 }
 
 std::string OverlayPath(const std::string& DataDir, const std::string& File) {
@@ -493,7 +507,12 @@ int Run(const TOptions& Options) {
         surfaces.Methods->DefaultTarget = "MemorySurface";
         TZelFontEngine fonts;
         fonts.Graphic = surfaces.Methods;
+        TMemoryClipboard memoryClipboard;
+        memoryClipboard.SetText(Utf8ToUtf16(Options.Clipboard));
+        TSDLClipboard windowClipboard;
         TTracedEngine engine(trace);
+        engine.SetClipboard(Options.Window ? static_cast<IZelClipboard*>(&windowClipboard)
+                                           : &memoryClipboard);
         engine.SetGraphic(surfaces.Methods);
         engine.SetMusic(std::make_shared<TSoundTrace>(trace));
         engine.SetFontEngine(&fonts);

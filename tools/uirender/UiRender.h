@@ -27,6 +27,9 @@ struct TOptions {
     bool List = false;
     std::vector<std::string> DumpProps;
     bool Window = false;
+    // UTF-8 text put on the in-memory clipboard before the run (the window's own clipboard serves
+    // with --window).
+    std::string Clipboard;
 };
 
 // Reads the command line; false with Error set for a bad one.
