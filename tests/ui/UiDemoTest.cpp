@@ -17,7 +17,8 @@
 namespace zel::testing {
 namespace {
 
-const std::vector<std::string> kForms{"WDemo", "WButtons", "WRich", "WLists", "WToggles", "WMotion"};
+const std::vector<std::string> kForms{"WDemo",    "WButtons", "WRich", "WLists",
+                                      "WToggles", "WMotion",  "WInput"};
 
 // The lines of Text, without their line ends.
 std::vector<std::string> LinesOf(const std::string& Text) {
@@ -96,15 +97,16 @@ TEST_F(UiDemo, TheMenuButtonsReachEveryFormAndBackWithEveryScriptCommand) {
     const std::string trace =
         Render(ZEL_UIDEMO_DIR,
                {"--show", "WDemo", "--events", std::string(ZEL_FIXTURES_DIR) + "/ui/demo/tour.events",
-                "--frames", "70", "--frame-ms", "16", "--trace", "--dump-props", "PSteps"});
+                "--frames", "80", "--frame-ms", "16", "--trace", "--dump-props", "PSteps"});
     EXPECT_EQ(Complaints(trace), std::vector<std::string>{}) << trace;
     // ShowModal with PlaySound and HideModal; ChangeModal of two forms and back; ChangeModal of the
     // top form; ShowModal with SetProp and HideModal of a named form; ShowModal with ExecMethod, and
     // HideModalList before showing the menu again (the stack is traced after the whole script).
-    EXPECT_EQ(Stacks(trace), (std::vector<std::string>{
-                                 "stack: WDemo", "stack: WDemo WButtons", "stack: WDemo", "stack: WRich",
-                                 "stack: WDemo", "stack: WLists", "stack: WDemo", "stack: WDemo WToggles",
-                                 "stack: WDemo", "stack: WDemo WMotion", "stack: WDemo"}))
+    EXPECT_EQ(Stacks(trace),
+              (std::vector<std::string>{"stack: WDemo", "stack: WDemo WButtons", "stack: WDemo",
+                                        "stack: WRich", "stack: WDemo", "stack: WLists", "stack: WDemo",
+                                        "stack: WDemo WToggles", "stack: WDemo", "stack: WDemo WMotion",
+                                        "stack: WDemo", "stack: WDemo WInput", "stack: WDemo"}))
         << trace;
     EXPECT_NE(trace.find("\nsound open\n"), std::string::npos) << trace;
     EXPECT_NE(trace.find("\nhandler WDemo_Motion\n"), std::string::npos) << trace;
