@@ -1,90 +1,26 @@
 #pragma once
-// Test support: the widget pictures of the interface fixtures, drawn here and written with the
-// engine's PNG writer, and a bitmap font made by the font-sheet maker from DejaVu Sans. Everything
+// Test support: the widget pictures of the interface fixtures (content/WidgetPictures.h) written with
+// the engine's PNG writer, and a bitmap font made by the font-sheet maker from DejaVu Sans. Everything
 // is computed from fixed numbers, so the same folder comes out on every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "content/WidgetPictures.h"
 #include "platform/ZelFiles.h"
 #include "render/ZelPngCodec.h"
-#include "render/ZelRgbPicture.h"
 #include "tests/core/RunProgram.h"
 
 namespace zel::testing {
 
-struct TRgb {
-    std::uint8_t R = 0, G = 0, B = 0;
-};
-
-// What a picture shows inside its frame.
-enum class TMark { None, Cross, Dot, Stripes };
-
-struct TPictureSpec {
-    const char* Name;
-    std::int32_t Width, Height;
-    TRgb Fill, Border;
-    TMark Mark = TMark::None;
-    TRgb MarkColour{};
-};
-
-// A filled rectangle with a one-pixel frame and its mark.
-inline TRgbPicture DrawSpec(const TPictureSpec& Spec) {
-    TRgbPicture picture;
-    picture.Width = Spec.Width;
-    picture.Height = Spec.Height;
-    const std::int32_t w = Spec.Width, h = Spec.Height;
-    for (std::int32_t y = 0; y < h; ++y)
-        for (std::int32_t x = 0; x < w; ++x) {
-            TRgb c = Spec.Fill;
-            const bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-            const std::int32_t dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
-            bool mark = false;
-            switch (Spec.Mark) {
-                case TMark::None:
-                    break;
-                case TMark::Cross:
-                    mark = x > 2 && x < w - 3 && ((x == y || x + y == w - 1));
-                    break;
-                case TMark::Dot:
-                    mark = dx * dx + dy * dy <= (w / 2) * (w / 2);
-                    break;
-                case TMark::Stripes:
-                    mark = (x / 3) % 2 == 0;
-                    break;
-            }
-            if (mark) c = Spec.MarkColour;
-            if (frame) c = Spec.Border;
-            picture.Rgb.insert(picture.Rgb.end(), {c.R, c.G, c.B});
-        }
-    return picture;
-}
-
-// The pictures of the interface fixtures: the button's four states, check and radio boxes, the
-// progress background with its bar and step, and the dialog's corner box.
-inline const std::vector<TPictureSpec>& WidgetPictures() {
-    static const std::vector<TPictureSpec> specs{
-        {"back", 600, 400, {40, 40, 60}, {90, 90, 120}},
-        {"button_normal", 120, 30, {60, 90, 160}, {200, 200, 220}},
-        {"button_hover", 120, 30, {80, 120, 200}, {255, 255, 255}},
-        {"button_down", 120, 30, {30, 50, 110}, {160, 160, 180}},
-        {"button_disabled", 120, 30, {90, 90, 90}, {130, 130, 130}},
-        {"check_off", 16, 16, {230, 230, 230}, {20, 20, 20}},
-        {"check_on", 16, 16, {230, 230, 230}, {20, 20, 20}, TMark::Cross, {200, 0, 0}},
-        {"radio_off", 16, 16, {200, 220, 200}, {20, 60, 20}},
-        {"radio_on", 16, 16, {200, 220, 200}, {20, 60, 20}, TMark::Dot, {0, 120, 0}},
-        {"bar_back", 204, 20, {20, 20, 20}, {180, 180, 180}},
-        {"bar_fill", 200, 16, {0, 150, 220}, {0, 100, 160}, TMark::Stripes, {0, 180, 250}},
-        {"bar_step", 10, 16, {230, 160, 0}, {120, 80, 0}},
-        // Larger than any box: the box is put together from its corners.
-        {"dialog_box", 400, 240, {240, 230, 200}, {120, 80, 40}},
-    };
-    return specs;
-}
+using content::DrawSpec;
+using content::TPictureSpec;
+using content::WidgetPictures;
 
 // Writes every widget picture into Dir as "<name>.png".
 inline void WriteWidgetPictures(const std::string& Dir) {
@@ -93,6 +29,16 @@ inline void WriteWidgetPictures(const std::string& Dir) {
         ASSERT_TRUE(EncodePng(DrawSpec(spec), nullptr, png));
         WriteWholeFile(Dir + "/" + spec.Name + ".png", std::string(png.begin(), png.end()));
     }
+}
+
+// The number of distinct colours in the frame.
+inline std::size_t ColourCount(const TPngPicture& Picture) {
+    std::vector<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 2 < Picture.Rgb.size(); i += 3)
+        colours.push_back(std::uint32_t{Picture.Rgb[i]} << 16 | std::uint32_t{Picture.Rgb[i + 1]} << 8 |
+                          Picture.Rgb[i + 2]);
+    std::sort(colours.begin(), colours.end());
+    return static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
 inline const char* const kSansFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

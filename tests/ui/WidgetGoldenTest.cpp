@@ -55,16 +55,6 @@ protected:
     TempFolder folder;
 };
 
-// The number of distinct colours in the frame.
-std::size_t ColourCount(const TPngPicture& Picture) {
-    std::vector<std::uint32_t> colours;
-    for (std::size_t i = 0; i + 2 < Picture.Rgb.size(); i += 3)
-        colours.push_back(std::uint32_t{Picture.Rgb[i]} << 16 | std::uint32_t{Picture.Rgb[i + 1]} << 8 |
-                          Picture.Rgb[i + 2]);
-    std::sort(colours.begin(), colours.end());
-    return static_cast<std::size_t>(std::unique(colours.begin(), colours.end()) - colours.begin());
-}
-
 TEST_F(WidgetGolden, LabelsButtonsTogglesAndBarsDrawAsTheGoldenFrame) {
     Prepare("labels", "labels.li", "Sans14", 14);
     const std::string png = folder.Path("labels.png");

@@ -29,6 +29,7 @@
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInputScript.h"
+#include "ui/ZelInterfaceEffect.h"
 #include "ui/ZelInterfaceEngine.h"
 #include "ui/ZelUIRuntime.h"
 
@@ -38,8 +39,9 @@ const char* const kUsage =
     "usage: uirender --data DIR --li FILE [--lng FILE ...] [--restore] [--show FORM ...]\n"
     "                [--events FILE] [--frames N --frame-ms MS] [--out PNG] [--trace] [--list]\n"
     "                [--dump-props OBJECT] [--clipboard TEXT] [--window]\n"
-    "DIR is a loose data folder or one holding \"game.zxc\". --lng and --restore apply in the order\n"
-    "given. The events file holds one event a line: <ms> move|down|up|dblclick|wheel|key|keyup|char ...\n";
+    "DIR is a loose data folder, one holding \"game.zxc\", or an archive (\".zxc\") itself. --lng and\n"
+    "--restore apply in the order given; pictures they name are loaded after them. The events file holds one "
+    "event a line: <ms> move|down|up|dblclick|wheel|key|keyup|char ...\n";
 
 namespace {
 
@@ -230,7 +232,8 @@ class TData {
 public:
     TData(const std::string& Dir, const TTrace& Trace, TLogFollower& Log)
         : dir_(Dir), trace_(Trace), log_(Log) {
-        const std::string archivePath = Dir + "/game.zxc";
+        const bool isArchive = AsciiLowerCase(Dir).ends_with(".zxc") && FileExists(Dir);
+        const std::string archivePath = isArchive ? Dir : Dir + "/game.zxc";
         if (FileExists(archivePath)) archive_ = std::make_unique<TFileFolder>(archivePath);
     }
 
@@ -248,6 +251,12 @@ public:
                 Guarded([&] { Fonts.LoadFromFile(dir_ + "/" + font + ".xml"); },
                         [&] { return "uirender - font " + font + " could not be loaded"; });
         }
+        LoadEffects(Engine, Surfaces);
+        LoadPictures(Engine, Fonts, Surfaces);
+    }
+
+    // Every picture the interface and the fonts name that is not loaded yet, then the realignment.
+    void LoadPictures(TZelInterfaceEngine& Engine, TZelFontEngine& Fonts, TZelSurfaceEngine& Surfaces) {
         for (const std::string& picture :
              ListLines(Engine.GetPicturesList() + "\r\n" + Fonts.GetPicturesList()))
             if (!picture.empty() && !Surfaces.FindSurface(picture)) LoadPicture(Surfaces, picture);
@@ -255,6 +264,24 @@ public:
     }
 
 private:
+    // The effect each interface effect names, from "<name>.xml", with its pictures; each once.
+    void LoadEffects(const TZelInterfaceEngine& Engine, TZelSurfaceEngine& Surfaces) {
+        for (const auto& object : Engine.Objects()) {
+            const auto* widget = dynamic_cast<const TZelInterfaceEffect*>(object.get());
+            if (!widget || widget->ZelEffectName.empty() ||
+                Surfaces.GetEffectIndex(widget->ZelEffectName) >= 0)
+                continue;
+            const std::string& name = widget->ZelEffectName;
+            if (archive_) {
+                Surfaces.LoadEffectFromFileFolder(name, name + ".xml", *archive_);
+                Surfaces.CreateSurfacesForEffectFromFileFolder(name, *archive_);
+            } else {
+                Surfaces.LoadEffectFromFile(name, dir_ + "/" + name + ".xml");
+                Surfaces.CreateSurfacesForEffectFromFiles(name, dir_);
+            }
+        }
+    }
+
     // Name with ".png" or ".jpg" added; a name that ends in its extension already (a font's sheet)
     // is also tried as it is.
     void LoadPicture(TZelSurfaceEngine& Surfaces, const std::string& Name) {
@@ -502,6 +529,7 @@ int Run(const TOptions& Options) {
             else
                 engine.LoadModificator(OverlayPath(Options.DataDir, step.File));
         }
+        if (!Options.Overlays.empty()) data.LoadPictures(engine, fonts, surfaces);
 
         std::unique_ptr<IWindow> window;
         std::unique_ptr<IDisplay> display;
