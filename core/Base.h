@@ -88,8 +88,8 @@ public:
     TZelBaseObjects Items;
 
 private:
-    // Brings the name index up to the items added since it was last used; rebuilds it when the
-    // collection has shrunk or an entry no longer names its item.
+    // Brings the name index up to the items added since it was last used; indexes every item
+    // afresh when the collection has shrunk or an entry no longer names its item.
     void IndexNames(bool Rebuild) const;
     std::int32_t LookUpName(std::string_view Text) const;
 
