@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/SFunctions.h"
+#include "core/ZelGameServices.h"
 #include "core/ZelParser.h"
 #include "game/play/GameState.h"
 
@@ -460,7 +461,7 @@ struct TTray {};        // a burger tray
 struct TPersBurger {};  // a customer's burger order
 struct TRellAction {};  // a queued action of the heroine
 using tRellActionList = std::vector<TRellAction>;
-struct THighScore {};  // one entry of the local high scores
+// One entry of the local high scores: THighScore (core/ZelGameServices.h).
 using THighScores = std::vector<THighScore>;
 struct TSkill {};  // one trophy
 using TSkills = std::vector<TSkill>;

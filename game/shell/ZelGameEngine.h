@@ -1,0 +1,333 @@
+#pragma once
+// The game window, TZelGameEngine: the program's one main window. It owns every engine the game
+// uses (surfaces, fonts, widgets, sound, archive, settings, profiles, the online client, the game
+// object), starts and stops them in a fixed order, runs the frame loop and the screen states with
+// their table of named handlers, and takes the window's input.
+//
+// Its operations are defined in one source file per concern:
+//   ZelStartup.cpp        start-up and shutdown (FormCreate, CreateResources, RunGame, ...)
+//   ZelStateHandlers.cpp  the state-handler table, ExecMethod and the window's input events
+//   ZelFrameLoop.cpp      the frame pass, focus, window modes, fades and the pause shift
+//   ZelResources.cpp      pictures, the loose data tree, language files, developer dumps
+//   ZelOptions.cpp        options, game parameters, the music patterns, the options window
+//   ZelLoading.cpp        the splash screens and the loading sequence
+//   ZelProfiles.cpp       player profiles and their windows
+//
+// Handlers reached by name (the state handlers "_TickTimer_Title" and the widget handlers
+// "WOptions_BOk_MouseUp" that interface scripts call) are published methods of the window's class
+// description. Each source file publishes its own handlers with a publisher function listed in
+// ZelGameHandlers.cpp, so that a handler's name is written once, beside its registration.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/SFunctions.h"
+#include "core/ZelBaseClasses.h"
+#include "core/ZelGameServices.h"
+#include "core/ZelShellServices.h"
+#include "game/play/Game.h"
+#include "platform/ZelWindow.h"
+
+namespace zel {
+
+class IDisplay;
+class IZelAudio;
+class IZelClipboard;
+class IGameSystem;
+class IHttpTransport;
+class TFileFolder;
+class TOnlineScoreEx;
+class TZelDirectDraw;
+class TZelFontEngine;
+class TZelInterfaceEngine;
+class TZelPropertyHolder;
+class TZelSound;
+class TZelSurfaceEngine;
+class TZelTiming;
+class TZelGameEngine;
+
+// What the game runs on, chosen once by the program (SDL) or by the headless runner and tests.
+// Not owned: the caller keeps every backend alive for the engine's life.
+struct TGamePlatform {
+    IWindow* Window = nullptr;
+    IDisplay* Display = nullptr;
+    IZelAudio* Audio = nullptr;
+    IZelClipboard* Clipboard = nullptr;
+    IGameSystem* System = nullptr;
+    IHttpTransport* Http = nullptr;
+};
+
+// Folders and choices that the command line may give; empty values take the usual ones (the
+// executable's folder, the per-user data folder, the language of the per-user values).
+struct TGameFolders {
+    std::string ProgramDir;
+    std::string PrefDir;
+    std::string Language;
+};
+
+// The handler kinds: the rows of the state-handler table.
+enum class TStateHandlerKind : std::uint8_t {
+    DrawMemorySurface = 0,
+    TickTimer = 1,
+    DrawBackGroundInGame = 2,
+    DoPostChangeWindowMode = 3,
+    MouseDown = 4,
+    MouseMove = 5,
+    KeyDown = 6,
+    MouseWheel = 7,
+    MouseUp = 8,
+    FormDblClick = 9,
+};
+inline constexpr int kStateHandlerKindCount = 10;
+
+// One entry per kind and state: the published method, or none.
+using TStateHandlerTable =
+    std::array<std::array<const TZelMethodInfo*, kGameStateCount>, kStateHandlerKindCount>;
+
+// The last input event, written by the window's events and read by the handlers.
+struct TInputState {
+    TPoint MousePos{};  // the last mouse move; mouse down, up and wheel leave it alone
+    TMouseButton MouseButton = TMouseButton::mbLeft;
+    TShiftState MouseShift = 0;
+    TZelObject* MouseSender = nullptr;
+    std::uint16_t KeyCode = 0;
+    std::int32_t WheelDelta = 0;
+    std::int32_t InputGateTime = 0;  // the tick at which loading ended; 0 before
+};
+
+// The game parameters of "GameParams.xml", with their defaults.
+struct TGameParams {
+    std::string MusicInTitle;
+    std::string MusicInTitleStartPattern;  // stored, not used
+    double PersTimeProcInUltimateMode = 0.04;
+    std::int32_t DetalizationMode = 2;
+    std::int32_t PersDelay = 7000;
+    std::int32_t HintRestorationTime = 10000;
+    std::int32_t AutomaticHintRestorationTime = 20000;
+};
+
+// One entry of "MusicPattern.xml".
+struct TMusicPattern {
+    std::string Name;
+    std::string ID;
+};
+
+// One splash screen of "AddSplash.xml".
+struct TSplash {
+    std::string Picture;
+    std::int32_t ColorShow = 0;
+    std::int32_t ColorHide = 0;
+    std::int32_t TimeStart = 0;
+    std::int32_t TimeShow = 0;
+    std::int32_t TimeHide = 0;
+    bool StopOnMouseDown = false;
+    bool StopOnKeyDown = false;
+};
+
+// A news item of the title window.
+struct TNewsItem {
+    std::int32_t Id = 0;
+    std::string Caption;
+    std::string Text;
+    std::string Url;
+};
+
+// The published handlers of one source file are added to the window's class description by a
+// publisher of this type.
+using TGameHandlerBuilder = TZelClassBuilder<TZelGameEngine, TZelPersistent>;
+using TGameHandlerPublisher = void (*)(TGameHandlerBuilder&);
+
+class TZelGameEngine final : public TZelPersistent, public IWindowEvents, public IZelShellServices {
+public:
+    TZelGameEngine(const TGamePlatform& Platform, const TGameFolders& Folders);
+    ~TZelGameEngine() override;
+    TZelGameEngine(const TZelGameEngine&) = delete;
+    TZelGameEngine& operator=(const TZelGameEngine&) = delete;
+
+    // The class description with every published handler (built once, from the publishers).
+    static const TZelClassInfo& StaticClass();
+    const TZelClassInfo& ClassInfo() const override { return StaticClass(); }
+
+    // ---- Start-up and shutdown (ZelStartup.cpp)
+    void FormCreate();
+    bool AlredyRun();
+    void CreateResources();
+    void CreateMainSurfaces();
+    void RunGame();
+    void CreateEffects();
+    void InitStructures();
+    void CreateAdditionSurfaces();
+    void DestroyResources();
+    void FormDestroy();
+    void FormClose();
+    // The exit status of the program: 0 after a normal run or a second copy, non-zero after a
+    // failed start (missing archive, no presentation at either depth).
+    int ExitStatus = 0;
+    // FormCreate ended the program before the window was shown (a second copy, a missing archive).
+    bool Ended = false;
+
+    // ---- State-handler table and input (ZelStateHandlers.cpp)
+    void FillArrayOfAdressMetods();
+    void FreeArrayOfAdressMetods();
+    void ExecMethod(TStateHandlerKind Kind);
+    void FormMouseDown(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                       std::int32_t Y);
+    void FormMouseMove(TZelObject* Sender, TShiftState Shift, std::int32_t X, std::int32_t Y);
+    void FormMouseUp(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                     std::int32_t Y);
+    void FormMouseWheel(TZelObject* Sender, TShiftState Shift, std::int32_t Delta, TPoint EventPos,
+                        bool& Handled);
+    void FormKeyDown(TZelObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void FormKeyPress(TZelObject* Sender, char16_t& Key);
+    void FormKeyUp(TZelObject* Sender, std::uint16_t& Key, TShiftState Shift);
+    void FormDblClick(TZelObject* Sender);
+    void PauseToMenu();
+    // The interface takes input: 1000 ms after the end of loading.
+    bool InputGateOpen() const;
+
+    // ---- Frame loop, focus and window modes (ZelFrameLoop.cpp)
+    void AppIdle(bool& Done);
+    void DrawToMemorySurface(bool DrawCursor);
+    void FormPaint();
+    void FormActivate();
+    void AppActivate();
+    void AppDeactivate();
+    void AppMessage(int Code);
+    void WM_DIRECTX_ACTIVATEProc();
+    void WM_DIRECTX_DE_ACTIVATEProc();
+    void WMMove();
+    void ChangeWindowAccordingDirectDrawMode();
+    void ChangeWindowMode();
+    void PostChangeWindowMode();
+    void DrawChangeState(const std::string& FromSurface, const std::string& ToSurface,
+                         const std::string& ThirdSurface, std::int32_t Duration, bool SecondPhase);
+    void ShowMrak();
+    // Handles waiting window events without dispatching them (blocking loops of the shell).
+    void PumpEvents();
+
+    // ---- Resource files, surfaces and language (ZelResources.cpp)
+    void LoadSurfFromFileOrFileFolder(const std::string& FileName, const std::string& SurfaceName);
+    void DeleteSurf(const std::string& Name);
+    bool FindFileInFolder(const std::string& Folder, const std::string& FileName, std::string& Path);
+    void CreateFullPathStringList(std::vector<std::string>& List, const std::string& Folder);
+    bool FindFullPathByFileName(const std::string& FileName, std::string& Path);
+    void CreateSurfaceFromFileOrFileFolderByString(const std::string& List);
+    void ChangeLanguage();
+    void ReLoadSurfaceFromFolder();
+    void ReLoadSurfaceByModificators(const std::string& FileName);
+    void WriteInfoCurrentSurfacesInLog();
+    void WriteInfoCurrentMusicAndSoundsInLog();
+    void PlaySound(const std::string& Name);
+
+    // ---- Options and game parameters (ZelOptions.cpp)
+    void LoadOptions(const std::string& Dir);
+    void SaveOptions() override;
+    void LoadGameParams(const std::string& FileName);
+    void LoadMusicPattern(const std::string& FileName);
+
+    // ---- Splash screens and loading (ZelLoading.cpp)
+    void RunGameAfterSplash();
+    void LoadSceneTimerProc(std::int32_t Percent);
+    void LoadSplash(const std::string& FileName);
+    // Opens the title screen.
+    void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint);
+
+    // ---- Player profiles (ZelProfiles.cpp)
+    void LoadPlayer();
+    void SavePlayer();
+    void ClearGamePlayer();
+    void UpdateTitleButtons();
+    void FillPlayersGrid();
+
+    // ---- IWindowEvents: the window's events, handed to the operations above.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    void MouseWheel(TShiftState Shift, int Delta, int X, int Y) override;
+    void KeyDown(std::uint16_t Key, TShiftState Shift) override;
+    void KeyUp(std::uint16_t Key, TShiftState Shift) override;
+    void KeyPress(char16_t Key) override;
+    void Activate() override;
+    void Deactivate() override;
+    void Close() override;
+    void Paint() override;
+    void Moved() override;
+    void Message(int Code) override;
+    void Idle() override;
+
+    // ---- IZelShellServices
+    TZelPropertyHolder& OptionsHolder() override { return *Options; }
+    TZelPropertyHolder& PlayerHolder() override { return *Players; }
+    std::string ProductName() override { return Product; }
+    std::string LanguageCode() override { return Language; }
+    std::string ProgramDir() override { return ProgramFolder; }
+    bool DeveloperMode() override;
+    TIntegers NewsIds() override;
+    std::int32_t HighScoreMode() override { return HighScoreTable; }
+    void FromParserToNewsArray(TZelParser& Parser) override;
+
+    // ---- The platform, as given.
+    TGamePlatform Platform;
+    TGameFolders Folders;
+
+    // ---- Fields of the window, in their order. Names that would clash with an operation of the
+    // shell's services carry the field's meaning instead (Product, ProgramFolder, Language,
+    // HighScoreTable, Options, Players).
+    std::vector<TNewsItem> News;
+    std::int32_t NeedShow = 0;
+    std::unique_ptr<TZelSurfaceEngine> SurfaceEngine;
+    std::unique_ptr<TZelDirectDraw> DirectDraw;  // the surface engine's presentation
+    std::int32_t BitsPerPixel = 32;
+    bool FullScreenMode = false;
+    std::int32_t WindowLeft = 100;
+    std::int32_t WindowTop = 100;
+    std::unique_ptr<TZelFontEngine> FontEngine;
+    std::unique_ptr<TZelInterfaceEngine> InterfaceEngine;
+    std::string Product;         // ProductName: "Quenlow"
+    std::string ProgramFolder;   // ProgramDir: native, ending in "/"
+    std::string CurrentPrefDir;  // native, ending in "/"
+    std::unique_ptr<TFileFolder> Archive;
+    std::vector<std::string> LooseFiles;
+    std::int32_t LastActivateTime = 0;
+    std::int32_t LastDeactivateTime = 0;
+    bool FromFileFolder = true;
+    std::int32_t DebugMode = 0;
+    std::int32_t TestingMode = 0;
+    bool DebugOverlay = false;
+    std::string Language;  // LanguageCode: three letters
+    std::int32_t CurrentTick = 0;
+    std::int32_t LastPassTime = 0;
+    TRect EditorPanelRect{};
+    std::int32_t HighScoreTable = 0;  // HighScoreMode
+    bool InterfaceMouseOn = false;
+    std::vector<TSplash> Splashes;
+    std::int32_t SplashIndex = 0;
+    std::int32_t SplashStart = 0;
+
+    // ---- Globals of the main unit, owned here.
+    std::unique_ptr<TGame> Game;
+    TStateHandlerTable StateHandlers{};
+    bool StateHandlersBuilt = false;
+    std::unique_ptr<TZelTiming> Timing;
+    std::unique_ptr<TZelPropertyHolder> Options;  // OptionsHolder
+    std::unique_ptr<TZelPropertyHolder> Players;  // PlayersHolder
+    std::unique_ptr<TZelSound> SoundSystem;
+    std::unique_ptr<IZelGameServices> GameServices;  // what the online client reads of the game
+    std::unique_ptr<TOnlineScoreEx> OnlineScore;
+    TInputState Input;
+    std::string CursorPicture = "Cursor.png";
+    TPoint CursorOffset{};
+    TGameParams Params;
+    std::vector<TMusicPattern> MusicPatterns;
+    std::string LoadingBarName;
+    std::string LoadingFormName;
+    std::int32_t LastLoadingPercent = 0;
+};
+
+// The one game window while it lives; none before and after.
+TZelGameEngine* ZelGameEngine();
+
+}  // namespace zel

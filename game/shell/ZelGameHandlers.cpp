@@ -1,0 +1,29 @@
+#include "game/shell/ZelGameHandlers.h"
+
+#include <array>
+
+namespace zel {
+
+namespace {
+
+constexpr std::array<TGameHandlerPublisher, 4> kGameHandlerPublishers{
+    &PublishStateHandlers,
+    &PublishLoadingHandlers,
+    &PublishOptionsHandlers,
+    &PublishProfileHandlers,
+};
+
+}  // namespace
+
+std::span<const TGameHandlerPublisher> GameHandlerPublishers() { return kGameHandlerPublishers; }
+
+const TZelClassInfo& TZelGameEngine::StaticClass() {
+    static const TZelClassInfo info = [] {
+        TGameHandlerBuilder builder("TZelGameEngine");
+        for (const TGameHandlerPublisher publish : GameHandlerPublishers()) publish(builder);
+        return builder.Build();
+    }();
+    return info;
+}
+
+}  // namespace zel
