@@ -1,5 +1,6 @@
 // Placeholder definitions, replaced as this file is built.
 #include "game/shell/ZelGameEngine.h"
+#include "game/shell/ZelGameProgram.h"
 
 namespace zel {
 
@@ -14,5 +15,10 @@ void TZelGameEngine::CreateAdditionSurfaces() {}
 void TZelGameEngine::DestroyResources() {}
 void TZelGameEngine::FormDestroy() {}
 void TZelGameEngine::FormClose() {}
+
+int RunGameProgram(const TGamePlatform& /*unused*/, const TGameFolders& /*unused*/,
+                   const TGameRunOptions& /*unused*/) {
+    return 0;
+}
 
 }  // namespace zel
