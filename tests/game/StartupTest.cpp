@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/ZelAudio.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClipboard.h"
+#include "platform/ZelClock.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelFiles.h"
 #include "platform/ZelGameSystem.h"
@@ -41,6 +43,7 @@ constexpr const char* kInterface =
     "<ZelInterface>"
     "<o c=\"TZelForm\"><p n=\"Name\">WTitle</p><p n=\"ParentName\">Screen</p></o>"
     "<o c=\"TZelForm\"><p n=\"Name\">WLoading</p><p n=\"ParentName\">Screen</p></o>"
+    "<o c=\"TZelLiteProgress\"><p n=\"Name\">WLoading_LPLoading</p><p n=\"ParentName\">WLoading</p></o>"
     "</ZelInterface>";
 
 std::vector<std::uint8_t> Bytes(const std::string& Text) { return {Text.begin(), Text.end()}; }
@@ -161,6 +164,7 @@ TEST(StartupSequence, CreatesEveryEngineAndLoadsUpToTheTitleInOrder) {
     EXPECT_TRUE(engine.InterfaceMouseOn);
     EXPECT_TRUE(headless.Display.IsOpen());
     EXPECT_EQ(engine.ExitStatus, 0);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     engine.FormDestroy();
 }
 
@@ -396,6 +400,118 @@ TEST(StartupShutdown, AWholeRunEndsWithStatusZeroWhenTheWindowCloses) {
     EXPECT_TRUE(headless.Window.Visible());
     EXPECT_FALSE(headless.Display.IsOpen());
     EXPECT_TRUE(DirectoryExists(install.PrefDir));
+}
+
+// A fake clock as the program's clock while it lives.
+struct TInstalledClock {
+    FakeClock Fake{2000000};
+    TInstalledClock() { SetClock(&Fake); }
+    ~TInstalledClock() { SetClock(nullptr); }
+    TInstalledClock(const TInstalledClock&) = delete;
+    TInstalledClock& operator=(const TInstalledClock&) = delete;
+};
+
+void CallHandler(TZelGameEngine& Engine, const char* Name) {
+    const TZelMethodInfo* method = TZelGameEngine::StaticClass().FindMethod(Name);
+    ASSERT_NE(method, nullptr) << Name;
+    method->Call(Engine);
+}
+
+TEST(StartupLoading, TheProgressShowsSixteenPositionsAndPresentsOncePerValue) {
+    TInstallation install;
+    THeadless headless;
+    TCapturedLogIn<TZelGameRuntime> log;
+    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
+    Create(engine, headless);
+    engine.RunGame();
+    // Round(percent x 15 / 100), halves to even: 4.5 gives 4.
+    const std::vector<std::pair<int, int>> cases{{10, 2}, {30, 4}, {60, 9}, {70, 10}, {100, 15}, {0, 0}};
+    for (const auto& [percent, position] : cases) {
+        const int presents = headless.Display.Presents();
+        engine.LoadSceneTimerProc(percent);
+        EXPECT_EQ(engine.InterfaceEngine->GetObjectValue("WLoading_LPLoading", "Position").ToText(),
+                  std::to_string(position))
+            << percent;
+        EXPECT_EQ(engine.InterfaceEngine->GetObjectValue("WLoading_LPLoading", "Visible").ToText(), "True");
+        EXPECT_EQ(headless.Display.Presents(), presents + 1) << percent;
+        engine.LoadSceneTimerProc(percent);
+        EXPECT_EQ(headless.Display.Presents(), presents + 1) << percent << " twice";
+    }
+    const std::vector<std::string> hints = log.Hints();
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), "LoadSceneTimerProc(30)"), 1);
+    engine.FormDestroy();
+}
+
+TEST(StartupSplash, TheSplashListIsReadAndAClickCutsASplashShortOnce) {
+    TInstallation install;
+    WriteWholeFile(install.ProgramDir + "AddSplash.xml",
+                   "<Root><Splashs>"
+                   "<S><Picture>Logo.png</Picture><Color ColorShow=\"16777215\" ColorHide=\"0\"/>"
+                   "<Stop MouseDown=\"True\" KeyDown=\"0\"/>"
+                   "<Time TimeStart=\"500\" TimeShow=\"2000\" TimeHide=\"500\"/></S>"
+                   "<S><Time TimeStart=\"0\" TimeShow=\"0\" TimeHide=\"0\"/><Stop KeyDown=\"1\"/></S>"
+                   "</Splashs></Root>");
+    const TInstalledClock clock;
+    THeadless headless;
+    TCapturedLogIn<TZelGameRuntime> log;
+    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
+    Create(engine, headless);
+    engine.RunGame();
+    ASSERT_EQ(engine.Splashes.size(), 2u);
+    const TSplash& first = engine.Splashes[0];
+    EXPECT_EQ(first.Picture, "Logo.png");
+    EXPECT_EQ(first.ColorShow, 16777215);
+    EXPECT_TRUE(first.StopOnMouseDown);
+    EXPECT_FALSE(first.StopOnKeyDown);
+    EXPECT_EQ(first.TimeStart, 500);
+    EXPECT_EQ(first.TimeShow, 2000);
+    EXPECT_EQ(first.TimeHide, 500);
+    EXPECT_TRUE(engine.Splashes[1].StopOnKeyDown);
+    EXPECT_EQ(engine.Game->Shell.GameState, TGameState::Splash);
+    EXPECT_EQ(engine.SplashIndex, 0);
+    const std::vector<std::string> hints = log.Hints();
+    EXPECT_NE(std::find(hints.begin(), hints.end(), "TZelGameEngine.LoadSplash (AddSplash.xml) - Done"),
+              hints.end());
+    // The loading sequence waits for the splashes.
+    EXPECT_EQ(std::find(hints.begin(), hints.end(), "LoadSceneTimerProc(10)"), hints.end());
+
+    // A key does not cut the first splash; a click starts its disappearing phase now, once.
+    const std::int32_t start = engine.SplashStart;
+    CallHandler(engine, "_KeyDown_Splash");
+    EXPECT_EQ(engine.SplashStart, start);
+    CallHandler(engine, "_MouseDown_Splash");
+    EXPECT_EQ(engine.SplashStart, 2000000 - 2500);
+    EXPECT_FALSE(engine.Splashes[0].StopOnMouseDown);
+    engine.SplashStart = start;
+    CallHandler(engine, "_MouseDown_Splash");
+    EXPECT_EQ(engine.SplashStart, start);
+
+    // Past its three phases the tick moves on to the next splash.
+    engine.CurrentTick = start + 3001;
+    CallHandler(engine, "_TickTimer_Splash");
+    EXPECT_EQ(engine.SplashIndex, 1);
+    EXPECT_TRUE(log.Errors().empty());
+    engine.FormDestroy();
+}
+
+TEST(StartupSplash, ADamagedNumberEndsTheReadingWithTheSplashesReadSoFar) {
+    TInstallation install;
+    WriteWholeFile(install.ProgramDir + "AddSplash.xml",
+                   "<Splashs><S><Time TimeStart=\"100\"/></S><S><Time TimeStart=\"x1\" TimeShow=\"5\"/></S>"
+                   "<S><Time TimeStart=\"7\"/></S></Splashs>");
+    THeadless headless;
+    TCapturedLogIn<TZelGameRuntime> log;
+    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
+    Create(engine, headless);
+    engine.LoadSplash("AddSplash.xml");
+    const std::vector<std::string> errors = log.Errors();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "TZelGameEngine.LoadSplash (AddSplash.xml)"),
+              errors.end());
+    ASSERT_EQ(engine.Splashes.size(), 3u);
+    EXPECT_EQ(engine.Splashes[0].TimeStart, 100);
+    EXPECT_EQ(engine.Splashes[1].TimeShow, 0);
+    EXPECT_EQ(engine.Splashes[2].TimeStart, 0);
+    engine.FormDestroy();
 }
 
 }  // namespace
