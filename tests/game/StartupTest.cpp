@@ -89,6 +89,32 @@ void Create(TZelGameEngine& Engine, THeadless& Headless) {
     Engine.FormCreate();
 }
 
+// A fake clock as the program's clock while it lives.
+struct TInstalledClock {
+    FakeClock Fake{2000000};
+    TInstalledClock() { SetClock(&Fake); }
+    ~TInstalledClock() { SetClock(nullptr); }
+    TInstalledClock(const TInstalledClock&) = delete;
+    TInstalledClock& operator=(const TInstalledClock&) = delete;
+};
+
+// An installation, the headless platform, the game's runtime scope with its log in memory, and
+// the window created in it.
+struct TGameUnderTest {
+    std::unique_ptr<TInstalledClock> InstalledClock;
+    TInstallation Install;
+    THeadless Headless;
+    TCapturedLogIn<TZelGameRuntime> Log;
+    TZelGameEngine& Engine;
+
+    explicit TGameUnderTest(bool WithArchive = true, THeadlessDisplayOptions Display = {},
+                            bool WithFakeClock = false)
+        : InstalledClock(WithFakeClock ? std::make_unique<TInstalledClock>() : nullptr),
+          Install(WithArchive),
+          Headless(std::move(Display)),
+          Engine(Log.Runtime().CreateEngine(Headless.Platform(), Install.Folders())) {}
+};
+
 // Each expected line appears after the one before it.
 void ExpectInOrder(const std::vector<std::string>& Lines, const std::vector<std::string>& Expected) {
     auto at = Lines.begin();
@@ -102,10 +128,8 @@ void ExpectInOrder(const std::vector<std::string>& Lines, const std::vector<std:
 bool Exists(const std::string& Path) { return FileExists(Path) || DirectoryExists(Path); }
 
 TEST(StartupSequence, CreatesEveryEngineAndLoadsUpToTheTitleInOrder) {
-    TInstallation install;
-    THeadless headless;
-    TCapturedLogIn<TZelGameRuntime> log;
-    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
+    TGameUnderTest game;
+    auto& [clock, install, headless, log, engine] = game;
     Create(engine, headless);
     ASSERT_FALSE(engine.Ended);
     engine.RunGame();
@@ -222,12 +246,10 @@ TEST(StartupMissingArchive, ShowsTheMessageLogsItAndEndsWithAFailureStatus) {
 }
 
 TEST(StartupPresentation, FailingAtBothDepthsLogsTheLineAndEndsWithAFailureStatus) {
-    TInstallation install;
     THeadlessDisplayOptions failing;
     failing.FailMode = true;
-    THeadless headless(failing);
-    TCapturedLogIn<TZelGameRuntime> log;
-    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
+    TGameUnderTest game(true, failing);
+    auto& [clock, install, headless, log, engine] = game;
     Create(engine, headless);
     engine.RunGame();
     const std::vector<std::string> errors = log.Errors();
@@ -352,10 +374,8 @@ TEST(StartupShutdown, ReleasesEverythingAndWritesTheAverageFrameRate) {
         {123.456, "EverageFPS  123.46"},
     };
     for (const TCase& c : cases) {
-        TInstallation install;
-        THeadless headless;
-        TCapturedLogIn<TZelGameRuntime> log;
-        TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
+        TGameUnderTest game;
+        auto& [clock, install, headless, log, engine] = game;
         Create(engine, headless);
         engine.RunGame();
         engine.Timing->Average = c.Average;
@@ -402,15 +422,6 @@ TEST(StartupShutdown, AWholeRunEndsWithStatusZeroWhenTheWindowCloses) {
     EXPECT_TRUE(DirectoryExists(install.PrefDir));
 }
 
-// A fake clock as the program's clock while it lives.
-struct TInstalledClock {
-    FakeClock Fake{2000000};
-    TInstalledClock() { SetClock(&Fake); }
-    ~TInstalledClock() { SetClock(nullptr); }
-    TInstalledClock(const TInstalledClock&) = delete;
-    TInstalledClock& operator=(const TInstalledClock&) = delete;
-};
-
 void CallHandler(TZelGameEngine& Engine, const char* Name) {
     const TZelMethodInfo* method = TZelGameEngine::StaticClass().FindMethod(Name);
     ASSERT_NE(method, nullptr) << Name;
@@ -418,10 +429,8 @@ void CallHandler(TZelGameEngine& Engine, const char* Name) {
 }
 
 TEST(StartupLoading, TheProgressShowsSixteenPositionsAndPresentsOncePerValue) {
-    TInstallation install;
-    THeadless headless;
-    TCapturedLogIn<TZelGameRuntime> log;
-    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
+    TGameUnderTest game;
+    auto& [clock, install, headless, log, engine] = game;
     Create(engine, headless);
     engine.RunGame();
     // Round(percent x 15 / 100), halves to even: 4.5 gives 4.
@@ -443,7 +452,8 @@ TEST(StartupLoading, TheProgressShowsSixteenPositionsAndPresentsOncePerValue) {
 }
 
 TEST(StartupSplash, TheSplashListIsReadAndAClickCutsASplashShortOnce) {
-    TInstallation install;
+    TGameUnderTest game(true, {}, true);
+    auto& [clock, install, headless, log, engine] = game;
     WriteWholeFile(install.ProgramDir + "AddSplash.xml",
                    "<Root><Splashs>"
                    "<S><Picture>Logo.png</Picture><Color ColorShow=\"16777215\" ColorHide=\"0\"/>"
@@ -451,10 +461,6 @@ TEST(StartupSplash, TheSplashListIsReadAndAClickCutsASplashShortOnce) {
                    "<Time TimeStart=\"500\" TimeShow=\"2000\" TimeHide=\"500\"/></S>"
                    "<S><Time TimeStart=\"0\" TimeShow=\"0\" TimeHide=\"0\"/><Stop KeyDown=\"1\"/></S>"
                    "</Splashs></Root>");
-    const TInstalledClock clock;
-    THeadless headless;
-    TCapturedLogIn<TZelGameRuntime> log;
-    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
     Create(engine, headless);
     engine.RunGame();
     ASSERT_EQ(engine.Splashes.size(), 2u);
@@ -495,13 +501,11 @@ TEST(StartupSplash, TheSplashListIsReadAndAClickCutsASplashShortOnce) {
 }
 
 TEST(StartupSplash, ADamagedNumberEndsTheReadingWithTheSplashesReadSoFar) {
-    TInstallation install;
+    TGameUnderTest game;
+    auto& [clock, install, headless, log, engine] = game;
     WriteWholeFile(install.ProgramDir + "AddSplash.xml",
                    "<Splashs><S><Time TimeStart=\"100\"/></S><S><Time TimeStart=\"x1\" TimeShow=\"5\"/></S>"
                    "<S><Time TimeStart=\"7\"/></S></Splashs>");
-    THeadless headless;
-    TCapturedLogIn<TZelGameRuntime> log;
-    TZelGameEngine& engine = log.Runtime().CreateEngine(headless.Platform(), install.Folders());
     Create(engine, headless);
     engine.LoadSplash("AddSplash.xml");
     const std::vector<std::string> errors = log.Errors();
