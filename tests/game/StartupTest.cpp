@@ -12,6 +12,8 @@
 
 #include "core/FileFolder.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelPropertyHolder.h"
+#include "core/ZelSound.h"
 #include "core/ZelTimer.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameProgram.h"
@@ -29,6 +31,7 @@
 #include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"
+#include "tests/platform/AudioTestFiles.h"
 #include "tools/zxcpack/Packer.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
@@ -43,6 +46,7 @@ constexpr const char* kInterface =
     "<ZelInterface>"
     "<o c=\"TZelForm\"><p n=\"Name\">WTitle</p><p n=\"ParentName\">Screen</p></o>"
     "<o c=\"TZelForm\"><p n=\"Name\">WLoading</p><p n=\"ParentName\">Screen</p></o>"
+    "<o c=\"TZelForm\"><p n=\"Name\">WYourName</p><p n=\"ParentName\">Screen</p></o>"
     "<o c=\"TZelLiteProgress\"><p n=\"Name\">WLoading_LPLoading</p><p n=\"ParentName\">WLoading</p></o>"
     "</ZelInterface>";
 
@@ -61,7 +65,9 @@ struct TInstallation {
                        "<GamePlayParams><DetalizationMode>3</DetalizationMode></GamePlayParams>");
         if (WithArchive)
             WriteWholeFile(ProgramDir + "game.zxc",
-                           zxcpack::ArchiveBytes({{"Quenlow.li", "", Bytes(kInterface)}}));
+                           zxcpack::ArchiveBytes(
+                               {{"Quenlow.li", "", Bytes(kInterface)},
+                                {"Title.wav", "", Bytes(audiotest::WavBytes(22050, 1, {0, 100, -100, 0}))}}));
     }
     TGameFolders Folders() const { return {ProgramDir, PrefDir, ""}; }
 };
@@ -515,6 +521,51 @@ TEST(StartupSplash, ADamagedNumberEndsTheReadingWithTheSplashesReadSoFar) {
     EXPECT_EQ(engine.Splashes[0].TimeStart, 100);
     EXPECT_EQ(engine.Splashes[1].TimeShow, 0);
     EXPECT_EQ(engine.Splashes[2].TimeStart, 0);
+    engine.FormDestroy();
+}
+
+TEST(StartupTitle, TheFirstActivationPlaysTheTitleMusicFromTheArchiveUntilShutdown) {
+    TGameUnderTest game;
+    auto& [clock, install, headless, log, engine] = game;
+    Create(engine, headless);
+    engine.Params.MusicInTitle = "Title.wav";
+    engine.RunGame();
+    EXPECT_GE(engine.SoundSystem->FindMusicByName("Title.wav"), 0);
+    EXPECT_EQ(CurrentMusicName, "Title.wav");
+    // The music plays from the archive's stream: shutdown stops it before the archive goes.
+    engine.FormDestroy();
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST(StartupTitle, TheTitleCopiesItsBackgroundCalibratesOnceAndAsksForANameWithoutAProfile) {
+    TGameUnderTest game;
+    auto& [clock, install, headless, log, engine] = game;
+    Create(engine, headless);
+    engine.RunGame();
+    ASSERT_EQ(engine.Players->CurrentState, -1);
+    const std::int32_t gate = engine.Input.InputGateTime;
+
+    // The tick: 2000 ms after loading ended the first-name window comes, once.
+    engine.CurrentTick = gate + 2000;
+    CallHandler(engine, "_TickTimer_Title");
+    EXPECT_EQ(engine.InterfaceEngine->TopModal()->Name(), "WTitle");
+    engine.CurrentTick = gate + 2001;
+    CallHandler(engine, "_TickTimer_Title");
+    EXPECT_EQ(engine.InterfaceEngine->TopModal()->Name(), "WYourName");
+    EXPECT_EQ(engine.InterfaceEngine->ModalList().size(), 2u);
+    CallHandler(engine, "_TickTimer_Title");
+    EXPECT_EQ(engine.InterfaceEngine->ModalList().size(), 2u);
+
+    // The frame: the background's colours, the frame timer calibrated after 5000 ms.
+    engine.SurfaceEngine->FillSurfaceByValue("BackGround", 77);
+    engine.CurrentTick = gate + 5000;
+    CallHandler(engine, "_DrawMemorySurface_Title");
+    EXPECT_EQ(engine.SurfaceEngine->FindSurface("MemorySurface")->Pixels[0], 77);
+    EXPECT_FALSE(engine.Timing->SpeedCalibrated());
+    engine.CurrentTick = gate + 5001;
+    CallHandler(engine, "_DrawMemorySurface_Title");
+    EXPECT_TRUE(engine.Timing->SpeedCalibrated());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     engine.FormDestroy();
 }
 
