@@ -11,6 +11,7 @@
 //   ZelResources.cpp      pictures, the loose data tree, language files, developer dumps
 //   ZelOptions.cpp        options, game parameters, the music patterns, the options window
 //   ZelLoading.cpp        the splash screens and the loading sequence
+//   ZelTitle.cpp          the title screen
 //   ZelProfiles.cpp       player profiles and their windows
 //
 // Handlers reached by name (the state handlers "_TickTimer_Title" and the widget handlers
