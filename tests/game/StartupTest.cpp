@@ -12,12 +12,14 @@
 
 #include "core/FileFolder.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelProperties.h"
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameProgram.h"
 #include "game/shell/ZelGameRuntime.h"
+#include "game/shell/ZelGameServices.h"
 #include "platform/ZelAudio.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClipboard.h"
@@ -567,6 +569,41 @@ TEST(StartupTitle, TheTitleCopiesItsBackgroundCalibratesOnceAndAsksForANameWitho
     EXPECT_TRUE(engine.Timing->SpeedCalibrated());
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     engine.FormDestroy();
+}
+
+TEST(StartupOnlineClient, ReadsTheCurrentProfileAndTheLocalScoresOfTheGame) {
+    TZelGameEngine engine(TGamePlatform{}, TGameFolders{});
+    const std::unique_ptr<IZelGameServices> services = CreateGameServices(engine);
+    // Before the players and the game exist: no player, no scores.
+    EXPECT_EQ(services->CurrentPlayer().Name, "");
+    EXPECT_TRUE(services->HighScores().empty());
+
+    testing::CapturedLog log;
+    engine.Players = std::make_unique<TZelPropertyHolder>();
+    engine.Players->AddProperty("OnlineName", ptString, "");
+    engine.Players->AddProperty("Comment", ptString, "");
+    engine.Players->AddProperty("Player_id", ptInteger, "0");
+    engine.Players->AddState("Anna");
+    engine.Players->SetString("OnlineName", "anna77", -1);
+    engine.Players->SetString("Comment", "hello", -1);
+    engine.Players->SetInteger("Player_id", 12, -1);
+    engine.Game = std::make_unique<TGame>();
+    THighScore score;
+    score.Name = "Anna";
+    score.Score = 500;
+    engine.Game->Shell.HighScores.push_back(score);
+    const TOnlinePlayer player = services->CurrentPlayer();
+    EXPECT_EQ(player.Name, "Anna");
+    EXPECT_EQ(player.OnlineName, "anna77");
+    EXPECT_EQ(player.Comment, "hello");
+    EXPECT_EQ(player.Player_id, 12);
+    ASSERT_EQ(services->HighScores().size(), 1u);
+    EXPECT_EQ(services->HighScores()[0].Score, 500);
+
+    engine.News.resize(2);
+    engine.News[0].Id = 4;
+    engine.News[1].Id = 9;
+    EXPECT_EQ(engine.NewsIds(), (TIntegers{4, 9}));
 }
 
 }  // namespace
