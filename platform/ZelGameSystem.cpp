@@ -5,41 +5,67 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+
+#include "platform/ZelFiles.h"
 
 namespace zel {
 
-TSingleInstanceLock::~TSingleInstanceLock() {
-    if (socket_ >= 0) ::close(socket_);
+namespace {
+
+// FNV-1a over the bytes: the folder's part of the lock name, short enough for a socket address.
+std::uint64_t Fnv1a(std::string_view Text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : Text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
-bool TSingleInstanceLock::Take(const std::string& PrefDir) {
-    if (socket_ >= 0 && held_ == PrefDir) return true;
-    // The name lives in the abstract namespace (a leading NUL): no file, freed with the process.
-    const std::string name = "Zelmora/Quenlow/" + std::to_string(::getuid()) + "/" +
-                             std::to_string(std::hash<std::string>{}(PrefDir));
+// The folder with or without its trailing "/" names the same lock.
+std::string LockName(std::string PrefDir) {
+    while (PrefDir.size() > 1 && PrefDir.back() == '/') PrefDir.pop_back();
+    char name[80];
+    std::snprintf(name, sizeof name, "Zelmora.Quenlow.%u.%016llx", static_cast<unsigned>(::getuid()),
+                  static_cast<unsigned long long>(Fnv1a(PrefDir)));
+    return name;
+}
+
+bool ControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
+}  // namespace
+
+TInstanceLock::~TInstanceLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool TInstanceLock::AnotherHolds(const std::string& PrefDir) {
+    const std::string name = LockName(PrefDir);
+    if (fd_ >= 0 && held_ == name) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::size_t length = std::min(name.size(), sizeof(address.sun_path) - 1);
-    std::memcpy(address.sun_path + 1, name.data(), length);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return true;
-    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
-        const bool inUse = errno == EADDRINUSE;
+    // The leading zero byte puts the name in the abstract namespace: no file is made.
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+        const bool taken = errno == EADDRINUSE;
         ::close(fd);
-        return !inUse;
+        return taken;
     }
-    if (socket_ >= 0) ::close(socket_);
-    socket_ = fd;
-    held_ = PrefDir;
-    return true;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+    held_ = name;
+    return false;
 }
 
 void TDesktopGameSystem::ShowMessage(const std::string& Caption, const std::string& Text) {
@@ -47,22 +73,49 @@ void TDesktopGameSystem::ShowMessage(const std::string& Caption, const std::stri
         std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
 }
 
-void THeadlessGameSystem::ShowMessage(const std::string& Caption, const std::string& Text) {
-    Messages.push_back({Caption, Text});
-    if (!Quiet) std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
-}
-
 std::string PerUserDataFolder(const std::string& Maker, const std::string& Product) {
     std::string base;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
         base = data;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::string(home) + "/.local/share";
+        base = JoinPath(home, ".local/share");
     } else {
         return {};
     }
-    if (base.back() != '/') base += '/';
-    return base + Maker + "/" + Product + "/";
+    return JoinPath(JoinPath(base, Maker), Product) + "/";
+}
+
+std::optional<TUserValues> ReadUserValues(const std::string& PrefDir) {
+    std::string text;
+    try {
+        const std::string path = JoinPath(PrefDir, kUserValuesFile);
+        if (!FileExists(path)) return std::nullopt;
+        text = ReadWholeFileText(path, kMaxUserValuesBytes);
+    } catch (const EFileError&) {
+        return std::nullopt;
+    }
+    TUserValues values;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        const std::size_t equals = line.find('=');
+        if (equals == 0 || equals == std::string_view::npos) return std::nullopt;
+        for (const char c : line)
+            if (ControlCharacter(c)) return std::nullopt;
+        values.emplace(std::string(line.substr(0, equals)), std::string(line.substr(equals + 1)));
+    }
+    return values;
+}
+
+std::string UserValuesText(const TUserValues& Values) {
+    std::string text;
+    for (const auto& [name, value] : Values) text += name + "=" + value + "\r\n";
+    return text;
 }
 
 }  // namespace zel

@@ -1,8 +1,11 @@
 #pragma once
 // What the game asks of the system beyond the window: one running copy per player, a message box,
 // the per-user data folder and the per-user values ("registry") kept in a small file there.
-#include <memory>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zel {
@@ -17,53 +20,65 @@ public:
     virtual void ShowMessage(const std::string& Caption, const std::string& Text) = 0;
 };
 
-// The lock of AnotherCopyRuns: an abstract Unix socket named after the user and the folder, so it
-// leaves nothing on disk and goes with the process. Held by this object until it is destroyed.
-class TSingleInstanceLock {
+// The lock of one player's copy: an abstract-namespace Unix socket named after the user id and
+// the per-user folder. It lives in the kernel alone, so nothing is written and it goes with the
+// process however that ends; copies with different per-user folders do not see each other.
+class TInstanceLock {
 public:
-    TSingleInstanceLock() = default;
-    ~TSingleInstanceLock();
-    TSingleInstanceLock(const TSingleInstanceLock&) = delete;
-    TSingleInstanceLock& operator=(const TSingleInstanceLock&) = delete;
-    // True when the lock for PrefDir was taken (or is already held by this object for it); false
-    // when another process holds it. A system that cannot make the socket counts as taken.
-    bool Take(const std::string& PrefDir);
+    TInstanceLock() = default;
+    ~TInstanceLock();
+    TInstanceLock(const TInstanceLock&) = delete;
+    TInstanceLock& operator=(const TInstanceLock&) = delete;
+    // True when another holder has the lock for PrefDir. Once this lock holds it, asking again for
+    // the same folder gives false. When the system refuses the socket for another reason, false:
+    // the game then runs rather than refusing to start.
+    bool AnotherHolds(const std::string& PrefDir);
 
 private:
-    int socket_ = -1;
+    int fd_ = -1;
     std::string held_;
 };
 
-// The desktop: SDL's message box (standard error when there is no display), the lock.
+// The program's system: the lock, and the message box of SDL; when no box can be shown (no
+// display), the message goes to standard error.
 class TDesktopGameSystem final : public IGameSystem {
 public:
-    bool AnotherCopyRuns(const std::string& PrefDir) override { return !lock_.Take(PrefDir); }
+    bool AnotherCopyRuns(const std::string& PrefDir) override { return lock_.AnotherHolds(PrefDir); }
     void ShowMessage(const std::string& Caption, const std::string& Text) override;
 
 private:
-    TSingleInstanceLock lock_;
+    TInstanceLock lock_;
 };
 
-// Headless runs and tests: messages are kept (and written on standard error), the same lock.
+// Tests and the headless runner: the same lock; messages are recorded, not shown.
 class THeadlessGameSystem final : public IGameSystem {
 public:
-    bool AnotherCopyRuns(const std::string& PrefDir) override { return !lock_.Take(PrefDir); }
-    void ShowMessage(const std::string& Caption, const std::string& Text) override;
-
-    struct TMessage {
-        std::string Caption;
-        std::string Text;
-    };
-    std::vector<TMessage> Messages;
-    bool Quiet = false;  // not written on standard error
+    bool AnotherCopyRuns(const std::string& PrefDir) override { return lock_.AnotherHolds(PrefDir); }
+    void ShowMessage(const std::string& Caption, const std::string& Text) override {
+        Messages.emplace_back(Caption, Text);
+    }
+    // (caption, text) of every message, in order.
+    std::vector<std::pair<std::string, std::string>> Messages;
 
 private:
-    TSingleInstanceLock lock_;
+    TInstanceLock lock_;
 };
 
-// The per-user data folder of the product: $XDG_DATA_HOME, or $HOME/.local/share when that is
-// not set, + Maker + "/" + Product + "/", native and ending in "/". Empty when neither variable
-// is set. The folder is not created.
+// The per-user data folder of the product: $XDG_DATA_HOME, or ~/.local/share when that is not
+// set, + Maker + "/" + Product + "/", native and ending in "/". Empty when neither variable is
+// set. The folder is not created.
 std::string PerUserDataFolder(const std::string& Maker, const std::string& Product);
+
+// The per-user values, the game's counterpart of its registry key: the file kUserValuesFile in the
+// per-user folder, one "Name=Value" line per value (CR LF or LF; blank lines ignored; the first
+// line of a name wins).
+inline constexpr std::string_view kUserValuesFile = "UserValues.txt";
+inline constexpr std::size_t kMaxUserValuesBytes = 64 * 1024;
+using TUserValues = std::map<std::string, std::string, std::less<>>;
+// The values of the file in PrefDir; none when the file is missing, unreadable, larger than
+// kMaxUserValuesBytes or damaged (a line without "=", an empty name, a control character).
+std::optional<TUserValues> ReadUserValues(const std::string& PrefDir);
+// The file's text for the values (tests, tools).
+std::string UserValuesText(const TUserValues& Values);
 
 }  // namespace zel

@@ -253,6 +253,11 @@ struct TGameShell {
     std::vector<std::string> LogoNames;
     std::vector<std::string> LogoUrls;
     std::vector<std::string> PlayerRows;
+    // The title's daily bonus.
+    TTick TitleBonusTime = 0;    // when the idea bubble is to appear; 0 = not armed
+    TTick TitleIdeaEndTime = 0;  // when the idea bubble is to be removed; 0 = nothing pending
+    std::uint8_t TitleBonusReady = 0;
+    std::int32_t TitleBonusItem = 0;  // the strip's piece (1 to 10) that carries the bonus
 };
 
 class TGame {

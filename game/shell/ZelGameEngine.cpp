@@ -5,6 +5,7 @@
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "platform/ZelHttp.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelFontEngine.h"
 #include "render/ZelSurfaceEngine.h"

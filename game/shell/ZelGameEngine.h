@@ -11,6 +11,7 @@
 //   ZelResources.cpp      pictures, the loose data tree, language files, developer dumps
 //   ZelOptions.cpp        options, game parameters, the music patterns, the options window
 //   ZelLoading.cpp        the splash screens and the loading sequence
+//   ZelTitle.cpp          the title screen
 //   ZelProfiles.cpp       player profiles and their windows
 //
 // Handlers reached by name (the state handlers "_TickTimer_Title" and the widget handlers
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,17 @@ public:
     int ExitStatus = 0;
     // FormCreate ended the program before the window was shown (a second copy, a missing archive).
     bool Ended = false;
+    // The seed of the global random generator at start-up when set (tests, the headless runner);
+    // otherwise it comes from the monotonic clock.
+    std::optional<std::uint32_t> RandomSeed;
+    // The per-user folder that the folders choose: the command line's, else the product's data
+    // folder; empty when there is none (the program folder then serves).
+    std::string PreferredPrefDir() const;
+    void ReadLanguageCode();
+    int LoadTitleMusic();
+    void PlayTitleMusic(bool OnlyWhenSilent);
+    bool StartPresentation();
+    void LoadSoundEvents();
 
     // ---- State-handler table and input (ZelStateHandlers.cpp)
     void FillArrayOfAdressMetods();
@@ -227,7 +240,7 @@ public:
     void LoadGameParams(const std::string& FileName);
     void LoadMusicPattern(const std::string& FileName);
 
-    // ---- Splash screens and loading (ZelLoading.cpp)
+    // ---- Splash screens and loading (ZelLoading.cpp; ShowTitle: ZelTitle.cpp)
     void RunGameAfterSplash();
     void LoadSceneTimerProc(std::int32_t Percent);
     void LoadSplash(const std::string& FileName);
@@ -317,6 +330,8 @@ public:
     std::unique_ptr<TZelSound> SoundSystem;
     std::unique_ptr<IZelGameServices> GameServices;  // what the online client reads of the game
     std::unique_ptr<TOnlineScoreEx> OnlineScore;
+    std::unique_ptr<IHttpTransport> FallbackHttp;  // the online client's transport without a platform one
+    bool AppHandlersOn = false;                    // the window's message and focus events are taken
     TInputState Input;
     std::string CursorPicture = "Cursor.png";
     TPoint CursorOffset{};

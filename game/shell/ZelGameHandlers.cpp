@@ -6,11 +6,9 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 4> kGameHandlerPublishers{
-    &PublishStateHandlers,
-    &PublishLoadingHandlers,
-    &PublishOptionsHandlers,
-    &PublishProfileHandlers,
+constexpr std::array<TGameHandlerPublisher, 5> kGameHandlerPublishers{
+    &PublishStateHandlers,   &PublishLoadingHandlers, &PublishOptionsHandlers,
+    &PublishProfileHandlers, &PublishTitleHandlers,
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ void PublishStateHandlers(TGameHandlerBuilder& B);
 void PublishLoadingHandlers(TGameHandlerBuilder& B);
 void PublishOptionsHandlers(TGameHandlerBuilder& B);
 void PublishProfileHandlers(TGameHandlerBuilder& B);
+void PublishTitleHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

@@ -19,6 +19,10 @@ struct TGameRunOptions {
     // The seed of the global random generator; none: taken from the monotonic clock.
     bool FixedSeed = false;
     std::uint32_t Seed = 0;
+    // The main log in memory instead of the per-user folder's log file (tests).
+    bool MemoryLog = false;
+    // Called with the live engine before it starts (tests and the runner set members up here).
+    std::function<void(TZelGameEngine&)> OnEngine;
 };
 
 // Runs the game; the program's exit status (0 after a normal end or a second copy).
