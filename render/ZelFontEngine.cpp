@@ -89,6 +89,24 @@ void TZelFontEngine::LoadFonts(const std::string& List) {
     for (const std::string& line : ListLines(List)) LoadFromFile(line + ".xml");
 }
 
+void TZelFontEngine::LoadFonts(const std::string& List, const TFontFileResolver& Resolve) {
+    for (const std::string& line : ListLines(List)) {
+        const std::string fileName = line + ".xml";
+        const std::string head = "TZelFontEngine.LoadFonts(" + fileName;
+        const std::string path = Resolve ? Resolve(fileName) : std::string();
+        if (path.empty()) {
+            LogError(head + ") - File not found");
+            continue;
+        }
+        Guarded(
+            [&] {
+                LoadFromFile(path);
+                LogHint(head + ") - Done");
+            },
+            [&] { return head + ") - Error loading file!"; });
+    }
+}
+
 std::string TZelFontEngine::GetPicturesList() const {
     std::string list;
     for (const auto& object : Objects()) {

@@ -4,6 +4,7 @@
 // drawing interface that the engine holds.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,11 @@ public:
     void LoadFontsFromFileFolder(const std::string& List, TFileFolder* Folder);
     // LoadFromFile(line + ".xml") for every line of the CR LF list.
     void LoadFonts(const std::string& List);
+    // The path of a font file of the loose data tree found by its file name; empty when none.
+    using TFontFileResolver = std::function<std::string(const std::string& FileName)>;
+    // The same, each font file found by Resolve; a file it does not find or that fails to load is
+    // logged and passed over, and the other fonts still load.
+    void LoadFonts(const std::string& List, const TFontFileResolver& Resolve);
 
     // The Picture of every font that has one, in list order, joined by CR LF.
     std::string GetPicturesList() const;

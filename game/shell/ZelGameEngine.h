@@ -226,6 +226,9 @@ public:
     bool FindFileInFolder(const std::string& Folder, const std::string& FileName, std::string& Path);
     void CreateFullPathStringList(std::vector<std::string>& List, const std::string& Folder);
     bool FindFullPathByFileName(const std::string& FileName, std::string& Path);
+    // The fonts of the CR LF list (each line + ".xml") from the loose data tree, every font file
+    // found by FindFullPathByFileName.
+    void LoadFontsFromLooseFiles(const std::string& List);
     void CreateSurfaceFromFileOrFileFolderByString(const std::string& List);
     void ChangeLanguage();
     void ReLoadSurfaceFromFolder();

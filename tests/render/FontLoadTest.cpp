@@ -93,6 +93,32 @@ TEST_F(FontLoadTest, ArchiveLoadsLogEachFontsOutcome) {
     EXPECT_TRUE(TakeLines().empty());
 }
 
+TEST_F(FontLoadTest, ResolvedLoadsLogEachFontsOutcome) {
+    const std::string small = Put("Small.xml", FontXml("Small", kMetrics));
+    const std::string comma = Put("Comma.xml", FontXml("Comma", kMetrics + ","));
+    std::vector<std::string> asked;
+    const auto resolve = [&](const std::string& FileName) -> std::string {
+        asked.push_back(FileName);
+        if (FileName == "SMALL.xml") return small;
+        if (FileName == "Comma.xml") return comma;
+        return {};
+    };
+    TakeLines();
+    engine_.LoadFonts("SMALL\r\nComma\r\nMissing\r\n", resolve);
+    EXPECT_EQ(asked, (std::vector<std::string>{"SMALL.xml", "Comma.xml", "Missing.xml"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{
+                               " TZelFontEngine.LoadFonts(SMALL.xml) - Done",
+                               "ERROR !!! TZelFontEngine.LoadFonts(Comma.xml) - Error loading file!",
+                               "ERROR !!! TZelFontEngine.LoadFonts(Missing.xml) - File not found",
+                           }));
+    ASSERT_NE(engine_.GetFontByName("Small"), nullptr);
+    EXPECT_EQ(engine_.GetFontByName("Small")->CharDescs().size(), 2u);
+    // No resolver finds nothing.
+    engine_.LoadFonts("Small", {});
+    EXPECT_EQ(TakeLines(),
+              (std::vector<std::string>{"ERROR !!! TZelFontEngine.LoadFonts(Small.xml) - File not found"}));
+}
+
 TEST_F(FontLoadTest, PicturesAreListedInFontOrder) {
     EXPECT_EQ(engine_.GetPicturesList(), "");
     Load("<ZelFont Name=\"A\" Picture=\"Fonts\\A.png\"/>");
