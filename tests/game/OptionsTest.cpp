@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/CryptStream.h"
+#include "core/FileFolder.h"
 #include "core/MemoryStream.h"
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSettings.h"
@@ -21,6 +22,7 @@
 #include "platform/ZelFiles.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"
+#include "tests/core/TestArchive.h"
 #include "tests/ui/RecordingGraphic.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
@@ -421,11 +423,24 @@ TEST_F(Options, MusicPatternsFromTheLooseTree) {
     EXPECT_EQ(engine.MusicPatterns[2].ID, "");
 }
 
-TEST_F(Options, MusicPatternsWithoutAnArchiveEntryStayEmpty) {
+TEST_F(Options, MusicPatternsFromTheArchive) {
     engine.FromFileFolder = true;
+    // Without an archive, and without the entry: nothing, and nothing logged.
     engine.LoadMusicPattern("MusicPattern.xml");
+    engine.Archive = std::make_unique<TFileFolder>(folder.Write(
+        "game.zxc",
+        testing::ArchiveOf({{"Other.xml", "<MusicPattern><P Name=\"X\" /></MusicPattern>"},
+                            {"MUSICPATTERN.XML", "<MusicPattern>" + CRLF + "\t<P Name=\"Calm\" ID=\"7\" />" +
+                                                     CRLF + "</MusicPattern>" + CRLF}})));
+    engine.LoadMusicPattern("Missing.xml");
     EXPECT_TRUE(engine.MusicPatterns.empty());
     EXPECT_TRUE(log.Errors().empty());
+
+    // The entry's name is found without regard to case; the root itself may be the list.
+    engine.LoadMusicPattern("MusicPattern.xml");
+    ASSERT_EQ(engine.MusicPatterns.size(), 1u);
+    EXPECT_EQ(engine.MusicPatterns[0].Name, "Calm");
+    EXPECT_EQ(engine.MusicPatterns[0].ID, "7");
 }
 
 // ---- The options window
