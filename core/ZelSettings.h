@@ -18,6 +18,12 @@ inline constexpr std::string_view DataFileCipherKey = "Qz4#mV9\x81";
 // key above; 0xFE repeated gives byte 7 = 0x01 on ASCII blocks for the same reason.
 inline constexpr std::string_view DataFileCipherEmptyKey = "\xFE";
 
+// The values of the options "DebugMode" and "TestingMode" that switch on the developer keys and
+// overlays and the testing keys and statistics logs. Any other value, the default 0 and the -1 of a
+// missing key included, leaves them off.
+inline constexpr std::int32_t DeveloperModeCode = 731405;
+inline constexpr std::int32_t TestingModeCode = 519862;
+
 // The score and news server. An empty host turns every online feature off: nothing is sent and
 // every exchange ends at once without success. HTTPS is used when the scheme is "https".
 inline constexpr std::string_view OnlineScheme = "http";

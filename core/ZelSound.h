@@ -161,6 +161,9 @@ public:
     // The per-frame housekeeping, with the frame's tick: rewinds finished sounds, frees expired
     // second instances, runs the duck and the music change, and plays the queued events that are due.
     void TickMusicTimer(std::uint32_t Now);
+    // Sets the channel volume of the first entry named Name, clamped to 0..100; nothing when there
+    // is no such entry.
+    void SetMusicVolume(const std::string& Name, std::int32_t Volume);
 
     std::shared_ptr<TZelSoundInterfaceMethods> Methods;
     TSoundEffects Effects;
@@ -186,9 +189,6 @@ private:
     // Step 6: the queued events that are due are played, a ducking one starting a duck.
     void PlayDueEffects(std::uint32_t Now);
     void StartDuck(std::uint32_t Now, std::int32_t Percent, std::int32_t Duration);
-    // Sets the channel volume of the first entry named Name, clamped to 0..100; nothing when there
-    // is no such entry.
-    void SetMusicVolume(const std::string& Name, std::int32_t Volume);
 
     IZelAudio& audio_;
     IZelSoundOwner* owner_;

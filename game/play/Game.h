@@ -245,6 +245,9 @@ struct TGameShell {
     TGameState GameState = TGameState::Title;
     TGameState PrevGameState = TGameState::Title;
     std::int32_t ReturnMode = 0;
+    // The options window's choices until OK: full screen, and the colour depth (32 or 16).
+    bool PendingFullScreen = false;
+    std::uint8_t PendingColorDepth = 32;
     // Grids of the interface engine, not owned.
     TZelInterfaceObject* PlayersGrid = nullptr;
     TZelInterfaceObject* HighScoresGrid = nullptr;
