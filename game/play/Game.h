@@ -252,7 +252,7 @@ struct TGameShell {
     THighScores HighScores;
     std::vector<std::string> LogoNames;
     std::vector<std::string> LogoUrls;
-    std::vector<std::string> PlayerRows;
+    std::vector<TPlayerRow> PlayerRows;  // the player list, one row per profile
 };
 
 class TGame {
