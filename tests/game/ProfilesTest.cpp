@@ -617,7 +617,15 @@ int SaveUntilKilled(TZelGameEngine& Engine, std::int32_t Base, int Saves, bool K
     int acknowledged = 0;
     char done = 0;
     while (acknowledged < Saves && ::read(pipeFds[0], &done, 1) == 1) ++acknowledged;
-    if (!KillAtSave) ::kill(child, SIGKILL);
+    if (KillAtSave) {
+        // The child ends in its next save; a save acknowledged after it would be one not stopped.
+        if (::read(pipeFds[0], &done, 1) == 1) {
+            ADD_FAILURE() << "a save went on past its rename seam";
+            ::kill(child, SIGKILL);
+        }
+    } else {
+        ::kill(child, SIGKILL);
+    }
     int status = 0;
     ::waitpid(child, &status, 0);
     ::close(pipeFds[0]);
