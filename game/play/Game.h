@@ -255,7 +255,7 @@ struct TGameShell {
     THighScores HighScores;
     std::vector<std::string> LogoNames;
     std::vector<std::string> LogoUrls;
-    std::vector<std::string> PlayerRows;
+    std::vector<TPlayerRow> PlayerRows;  // the player list, one row per profile
     // The title's daily bonus.
     TTick TitleBonusTime = 0;    // when the idea bubble is to appear; 0 = not armed
     TTick TitleIdeaEndTime = 0;  // when the idea bubble is to be removed; 0 = nothing pending
