@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ZelBaseClasses.h"
@@ -17,6 +18,7 @@
 #include "tests/core/TempFolder.h"
 #include "tools/headless/HeadlessEvents.h"
 #include "tools/headless/HeadlessOptions.h"
+#include "tools/headless/HeadlessRun.h"
 #include "tools/headless/HeadlessScript.h"
 #include "ui/ZelInterfaceEngine.h"
 #include "ui/ZelUIRuntime.h"
@@ -221,13 +223,18 @@ TEST(HeadlessScript, RefusedLinesAreNamedAndAddNothing) {
 // ---------------------------------------------------------------------------------------------
 // The clock
 
+// A display ready to present, in a window.
+void OpenDisplay(THeadlessWindow& Window, THeadlessDisplay& Display) {
+    std::string error;
+    ASSERT_TRUE(Display.Open(error) && Display.SetMode(&Window, false, 800, 600, 32, error) &&
+                Display.CreatePrimary(error) && Display.CreateBack(800, 600, error))
+        << error;
+}
+
 TEST(HeadlessClock, PassesAndTheExtraFramesOfABlockingLoopMoveTheClock) {
     THeadlessWindow window;
     THeadlessDisplay display;
-    std::string error;
-    ASSERT_TRUE(display.Open(error) && display.SetMode(&window, false, 800, 600, 32, error) &&
-                display.CreatePrimary(error) && display.CreateBack(800, 600, error))
-        << error;
+    OpenDisplay(window, display);
     FakeClock fake(kRunStartTick);
     TRunClock clock(fake, &display, 16);
     EXPECT_EQ(clock.TickCount(), kRunStartTick);
@@ -250,6 +257,50 @@ TEST(HeadlessClock, PassesAndTheExtraFramesOfABlockingLoopMoveTheClock) {
     EXPECT_EQ(clock.TickCount(), kRunStartTick + 80);
     EXPECT_EQ(clock.TickCount(), kRunStartTick + 96);
     EXPECT_EQ(fake.TickCount(), kRunStartTick + 96);
+}
+
+TEST(HeadlessClock, OtherThreadsReadTheTimeLastGivenOutWithoutMovingIt) {
+    THeadlessWindow window;
+    THeadlessDisplay display;
+    OpenDisplay(window, display);
+    FakeClock fake(kRunStartTick);
+    TRunClock clock(fake, &display, 16);
+    clock.EndPass();
+    display.PresentBack(0, 0);
+    display.PresentBack(0, 0);
+    std::uint32_t seen = 0;
+    std::thread([&] {
+        seen = clock.TickCount();
+        for (std::uint32_t i = 0; i <= TRunClock::kReadsBeforeStep; ++i) clock.TickCount();
+    }).join();
+    EXPECT_EQ(seen, kRunStartTick + 16);
+    // The owner's next read follows the two frames: one of them is a blocking loop's.
+    EXPECT_EQ(clock.TickCount(), kRunStartTick + 32);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run's script and folders, refused before the game starts
+
+TEST(HeadlessRun, AScriptThatCannotBeReadOrHasBadLinesEndsTheRunWithStatus2) {
+    zel::testing::TempFolder folder;
+    std::vector<std::string> errors;
+    const TRunOutput output{[](const std::string&) {},
+                            [&](const std::string& Line) { errors.push_back(Line); }};
+    TOptions options;
+    options.ProgramDir = folder.Path("game") + "/";
+    options.PrefDir = folder.Path("prefs") + "/";
+    options.ScriptFile = folder.Path("missing.script");
+    EXPECT_EQ(RunHeadless(options, output), 2);
+    options.ScriptFile = folder.Write("bad.script", "0 state\n10 snap\n20 jump\n");
+    EXPECT_EQ(RunHeadless(options, output), 2);
+    options.ScriptFile = folder.Write("good.script", "0 state\n");
+    options.FramesOut = folder.Write("taken", "a file, not a folder") + "/";
+    EXPECT_EQ(RunHeadless(options, output), 2);
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"cannot read " + folder.Path("missing.script"),
+                                        folder.Path("bad.script") + ": line 2: the frame name is missing",
+                                        folder.Path("bad.script") + ": line 3: unknown event \"jump\"",
+                                        "cannot make the frames folder " + folder.Path("taken") + "/"}));
 }
 
 // ---------------------------------------------------------------------------------------------

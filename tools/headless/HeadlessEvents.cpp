@@ -16,7 +16,7 @@ namespace zel::headless {
 
 // ---- The clock
 
-void TRunClock::Follow() {
+std::uint32_t TRunClock::Follow() {
     const int presents = display_ ? display_->Presents() : 0;
     if (presents > seenPresents_) {
         // Every frame of the pass after its first is a turn of a blocking loop.
@@ -30,21 +30,24 @@ void TRunClock::Follow() {
     }
     // A restored display counts its frame again as the same one: the count may go down.
     seenPresents_ = presents;
+    const std::uint32_t now = fake_.TickCount();
+    published_.store(now);
+    return now;
 }
 
 std::uint32_t TRunClock::TickCount() {
-    Follow();
-    return fake_.TickCount();
+    return std::this_thread::get_id() == owner_ ? Follow() : published_.load();
 }
 
 std::uint64_t TRunClock::PerformanceCounter() {
-    Follow();
-    return fake_.PerformanceCounter();
+    const std::uint32_t now = TickCount();
+    return static_cast<std::uint64_t>(now) * (fake_.PerformanceFrequency() / 1000);
 }
 
 void TRunClock::EndPass() {
     Follow();
     fake_.Advance(frameMs_);
+    published_.store(fake_.TickCount());
     framesThisPass_ = 0;
     readsWithoutFrame_ = 0;
 }

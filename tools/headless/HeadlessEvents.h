@@ -6,15 +6,19 @@
 // the first, so that a blocking loop that presents frames until a time has passed (a cross-fade,
 // the loading bar) sees that time pass. A loop that waits on the clock without presenting sees it
 // move on by --frame-ms per read once it has read it kReadsBeforeStep times without a frame.
+// Only the thread that made the clock moves it; other threads (the score server's connection) read
+// the time it last gave out.
 //
 // TScriptedEvents stands between the window and the game window: it forwards every event, and runs
 // the script's commands after the pass that delivers the input of their time. Each command is
 // scheduled on the window as a message of its own, so that it falls due on the window's clock like
 // the input does, whether the frame loop runs or waits (the window without the focus).
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ZelClock.h"
@@ -38,7 +42,11 @@ public:
 
     // Display: whose presents count as frames; none: reads alone move the clock within a pass.
     TRunClock(FakeClock& Fake, const THeadlessDisplay* Display, std::uint32_t FrameMs)
-        : fake_(Fake), display_(Display), frameMs_(FrameMs) {}
+        : fake_(Fake),
+          display_(Display),
+          frameMs_(FrameMs),
+          owner_(std::this_thread::get_id()),
+          published_(Fake.TickCount()) {}
 
     std::uint32_t TickCount() override;
     std::uint64_t PerformanceCounter() override;
@@ -50,7 +58,8 @@ public:
     FakeClock& Fake() { return fake_; }
 
 private:
-    void Follow();
+    // The owner's read: the clock follows the frames, then gives out its time.
+    std::uint32_t Follow();
 
     FakeClock& fake_;
     const THeadlessDisplay* display_;
@@ -58,6 +67,8 @@ private:
     int seenPresents_ = 0;
     int framesThisPass_ = 0;
     std::uint32_t readsWithoutFrame_ = 0;
+    std::thread::id owner_;
+    std::atomic<std::uint32_t> published_;
 };
 
 // Where the commands' lines go: standard output and standard error in the program.
