@@ -55,7 +55,6 @@ std::optional<std::uint16_t> KeyFromName(std::string_view Name) {
     const std::string name = AsciiLowerCase(Name);
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z')
         return static_cast<std::uint16_t>(name[0] - 'a' + 'A');
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<std::uint16_t>(name[0]);
     if (name.size() >= 2 && name[0] == 'f') {
         const std::optional<std::int32_t> n = ParseInt32(std::string_view(name).substr(1));
         if (n && *n >= 1 && *n <= 12 && name[1] != '0') return static_cast<std::uint16_t>(0x70 + *n - 1);

@@ -17,9 +17,10 @@
 // <time> is in milliseconds from the start of the run, never decreasing from line to line;
 // <button> is left, right or middle; [shift] is "-" or held keys and buttons joined by "+":
 // shift, alt, ctrl, left, right, middle, double (for example "ctrl+left"). Key names, in any case:
-// a..z, 0..9, f1..f12, enter (return), escape (esc), backspace, tab, space, left, up, right, down,
-// home, end, pageup, pagedown, insert, delete, pause, shift, ctrl, alt; the held keys before a name
-// (shift, ctrl, alt, joined by "+") join the shift state.
+// a..z, f1..f12, enter (return), escape (esc), backspace, tab, space, left, up, right, down, home,
+// end, pageup, pagedown, insert, delete, pause, shift, ctrl, alt; the held keys before a name
+// (shift, ctrl, alt, joined by "+") join the shift state. A number is always a code: the digit
+// keys are 48 to 57.
 #include <cstdint>
 #include <string>
 #include <string_view>
