@@ -11,16 +11,16 @@ namespace zel {
 namespace {
 
 TEST(GameSystem, OneHolderOfTheLockPerFolder) {
-    auto first = std::make_unique<TSingleInstanceLock>();
-    TSingleInstanceLock second;
-    TSingleInstanceLock other;
+    auto first = std::make_unique<TInstanceLock>();
+    TInstanceLock second;
+    TInstanceLock other;
     const std::string folder = "/tmp/quenlow-lock-test-" + std::to_string(::getpid()) + "/";
-    ASSERT_TRUE(first->Take(folder));
-    EXPECT_TRUE(first->Take(folder)) << "the holder takes its own lock again";
-    EXPECT_FALSE(second.Take(folder));
-    EXPECT_TRUE(other.Take(folder + "other/")) << "another folder has a lock of its own";
+    ASSERT_FALSE(first->AnotherHolds(folder));
+    EXPECT_FALSE(first->AnotherHolds(folder)) << "the holder asks again for its own lock";
+    EXPECT_TRUE(second.AnotherHolds(folder));
+    EXPECT_FALSE(other.AnotherHolds(folder + "other/")) << "another folder has a lock of its own";
     first.reset();
-    EXPECT_TRUE(second.Take(folder)) << "the lock goes with its holder";
+    EXPECT_FALSE(second.AnotherHolds(folder)) << "the lock goes with its holder";
 }
 
 // Sets or clears an environment variable for the test's length.

@@ -90,5 +90,73 @@ TEST(InputScript, RefusedLinesAreNamedAndAddNoEvent) {
     EXPECT_EQ(script.Events[0].At, 20u);
 }
 
+TEST(InputScript, KeysByNameWithTheirHeldKeysAndFocusChanges) {
+    const TInputScript script = ReadInputScript(
+        "0 key ALT+ENTER\n"
+        "0 keyup enter alt\n"
+        "5 key Escape\n"
+        "5 key esc ctrl\n"
+        "6 key q\n"
+        "6 key 7\n"
+        "7 key ctrl+shift+F5\n"
+        "7 key f12\n"
+        "8 key Left\n"
+        "8 key pagedown\n"
+        "9 key alt\n"
+        "9 key shift+tab\n"
+        "10 focus lost\n"
+        "20 focus gained\n");
+    EXPECT_TRUE(script.Errors.empty()) << script.Errors.front();
+    TWindowEvent lost;
+    lost.Kind = TWindowEventKind::Deactivate;
+    TWindowEvent gained;
+    gained.Kind = TWindowEventKind::Activate;
+    const std::vector<TTimedInput> expected{
+        {0, Key(TWindowEventKind::KeyDown, 13, ssAlt)},
+        {0, Key(TWindowEventKind::KeyUp, 13, ssAlt)},
+        {5, Key(TWindowEventKind::KeyDown, 27, 0)},
+        {5, Key(TWindowEventKind::KeyDown, 27, ssCtrl)},
+        {6, Key(TWindowEventKind::KeyDown, 'Q', 0)},
+        {6, Key(TWindowEventKind::KeyDown, 7, 0)},  // a bare number is a key code
+        {7, Key(TWindowEventKind::KeyDown, 0x74, ssCtrl | ssShift)},
+        {7, Key(TWindowEventKind::KeyDown, 0x7B, 0)},
+        {8, Key(TWindowEventKind::KeyDown, 37, 0)},
+        {8, Key(TWindowEventKind::KeyDown, 34, 0)},
+        {9, Key(TWindowEventKind::KeyDown, 18, 0)},
+        {9, Key(TWindowEventKind::KeyDown, 9, ssShift)},
+        {10, lost},
+        {20, gained},
+    };
+    EXPECT_EQ(script.Events, expected);
+}
+
+TEST(InputScript, UnknownKeyNamesAndFocusChangesAreRefused) {
+    const TInputScript script = ReadInputScript(
+        "0 key hyper\n"
+        "0 key win+enter\n"
+        "0 key alt+\n"
+        "0 key f13\n"
+        "0 key f0\n"
+        "0 keyup enter+alt\n"
+        "0 key\n"
+        "0 focus\n"
+        "0 focus away\n"
+        "0 focus lost now\n");
+    const std::vector<std::string> errors{
+        "line 1: unknown key \"hyper\"",
+        "line 2: unknown key \"win+enter\"",
+        "line 3: unknown key \"alt+\"",
+        "line 4: unknown key \"f13\"",
+        "line 5: unknown key \"f0\"",
+        "line 6: unknown key \"enter+alt\"",
+        "line 7: the key is missing",
+        "line 8: the focus change is missing",
+        "line 9: the focus is not lost or gained",
+        "line 10: unexpected \"now\"",
+    };
+    EXPECT_EQ(script.Errors, errors);
+    EXPECT_TRUE(script.Events.empty());
+}
+
 }  // namespace
 }  // namespace zel

@@ -1,0 +1,217 @@
+#include "tools/headless/HeadlessEvents.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/ZelNumbers.h"
+#include "game/shell/ZelGameEngine.h"
+#include "platform/ZelDisplayHeadless.h"
+#include "platform/ZelWindowHeadless.h"
+#include "render/ZelDirectDraw.h"
+#include "ui/ZelEventScript.h"
+#include "ui/ZelForm.h"
+#include "ui/ZelInterfaceEngine.h"
+
+namespace zel::headless {
+
+// ---- The clock
+
+std::uint32_t TRunClock::Follow() {
+    const int presents = display_ ? display_->Presents() : 0;
+    if (presents > seenPresents_) {
+        // Every frame of the pass after its first is a turn of a blocking loop.
+        const int before = std::max(framesThisPass_ - 1, 0);
+        framesThisPass_ += presents - seenPresents_;
+        const int after = std::max(framesThisPass_ - 1, 0);
+        fake_.Advance(static_cast<std::uint32_t>(after - before) * frameMs_);
+        readsWithoutFrame_ = 0;
+    } else if (++readsWithoutFrame_ > kReadsBeforeStep) {
+        fake_.Advance(frameMs_);
+    }
+    // A restored display counts its frame again as the same one: the count may go down.
+    seenPresents_ = presents;
+    const std::uint32_t now = fake_.TickCount();
+    published_.store(now);
+    return now;
+}
+
+std::uint32_t TRunClock::TickCount() {
+    return std::this_thread::get_id() == owner_ ? Follow() : published_.load();
+}
+
+std::uint64_t TRunClock::PerformanceCounter() {
+    const std::uint32_t now = TickCount();
+    return static_cast<std::uint64_t>(now) * (fake_.PerformanceFrequency() / 1000);
+}
+
+void TRunClock::EndPass() {
+    Follow();
+    fake_.Advance(frameMs_);
+    published_.store(fake_.TickCount());
+    framesThisPass_ = 0;
+    readsWithoutFrame_ = 0;
+}
+
+// ---- The events
+
+std::string GameStateName(std::uint8_t State) {
+    static constexpr std::array<const char*, kGameStateCount> kNames{
+        "Title",       "GamePlay", "Menu",          "Lose",         "Complete",      "Map",     "Dialog",
+        "AfterDialog", "PlayDemo", "gsInstruction", "gsBeforeGame", "gsBeforeLevel", "Upgrade", "Edit",
+        "Episode",     "Grot",     "Bonus",         "ChangeState",  "Shop",          "Select",  "Vip",
+        "MenuBonus",   "Splash",   nullptr,         nullptr,        "MiniGame",      "Prizes",  "Vitrine"};
+    if (State < kNames.size() && kNames[State]) return kNames[State];
+    return IntToStr(State);
+}
+
+TScriptedEvents::TScriptedEvents(TZelGameEngine& Engine, THeadlessWindow& Window, TRunClock& Clock,
+                                 const THeadlessDisplay* Display, std::string FramesOut, TRunOutput Output)
+    : ExecTarget(&Engine),
+      engine_(Engine),
+      target_(Engine),
+      window_(Window),
+      clock_(Clock),
+      display_(Display),
+      framesOut_(std::move(FramesOut)),
+      output_(std::move(Output)) {}
+
+void TScriptedEvents::Schedule(const TRunScript& Script, std::optional<std::uint32_t> MaxMs) {
+    for (const TTimedInput& e : Script.Events) window_.Schedule(kRunStartTick + e.At, e.Event);
+    const std::size_t first = commands_.size();
+    commands_.insert(commands_.end(), Script.Commands.begin(), Script.Commands.end());
+    TWindowEvent m;
+    m.Kind = TWindowEventKind::Message;
+    for (std::size_t i = first; i < commands_.size(); ++i) {
+        m.Code = kFirstCommandMessage + static_cast<int>(i);
+        window_.Schedule(kRunStartTick + commands_[i].At, m);
+    }
+    if (MaxMs) {
+        m.Code = kEndMessage;
+        window_.Schedule(kRunStartTick + *MaxMs, m);
+    }
+}
+
+void TScriptedEvents::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    target_.MouseDown(Button, Shift, X, Y);
+}
+void TScriptedEvents::MouseMove(TShiftState Shift, int X, int Y) { target_.MouseMove(Shift, X, Y); }
+void TScriptedEvents::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    target_.MouseUp(Button, Shift, X, Y);
+}
+void TScriptedEvents::DblClick() { target_.DblClick(); }
+void TScriptedEvents::MouseWheel(TShiftState Shift, int WheelDelta, int X, int Y) {
+    target_.MouseWheel(Shift, WheelDelta, X, Y);
+}
+void TScriptedEvents::KeyDown(std::uint16_t Key, TShiftState Shift) { target_.KeyDown(Key, Shift); }
+void TScriptedEvents::KeyUp(std::uint16_t Key, TShiftState Shift) { target_.KeyUp(Key, Shift); }
+void TScriptedEvents::KeyPress(char16_t Key) { target_.KeyPress(Key); }
+void TScriptedEvents::Activate() { target_.Activate(); }
+void TScriptedEvents::Deactivate() { target_.Deactivate(); }
+void TScriptedEvents::Close() { target_.Close(); }
+void TScriptedEvents::Paint() { target_.Paint(); }
+void TScriptedEvents::Moved() { target_.Moved(); }
+
+void TScriptedEvents::Message(int Code) {
+    const int commands = static_cast<int>(commands_.size());
+    if (Code < kFlushMessage || Code >= kFirstCommandMessage + commands) {
+        target_.Message(Code);
+        return;
+    }
+    if (Code == kFlushMessage) {
+        RunWaiting();
+        return;
+    }
+    TScriptCommand command;
+    if (Code == kEndMessage) {
+        command.Kind = TCommandKind::Quit;
+    } else {
+        command = commands_[static_cast<std::size_t>(Code - kFirstCommandMessage)];
+    }
+    // The command waits for the end of this pass, when the input of its time has been handled and
+    // the frame drawn; without the frame loop, for the next pass.
+    waiting_.push_back(std::move(command));
+    if (waiting_.size() == 1) {
+        TWindowEvent flush;
+        flush.Kind = TWindowEventKind::Message;
+        flush.Code = kFlushMessage;
+        window_.Push(flush);
+    }
+}
+
+void TScriptedEvents::Idle() {
+    target_.Idle();
+    RunWaiting();
+    clock_.EndPass();
+}
+
+void TScriptedEvents::RunWaiting() {
+    std::vector<TScriptCommand> due;
+    due.swap(waiting_);
+    for (const TScriptCommand& command : due) {
+        if (window_.Terminated()) return;
+        Run(command);
+    }
+}
+
+std::uint32_t TScriptedEvents::RunTime() const { return clock_.Fake().TickCount() - kRunStartTick; }
+
+std::string TScriptedEvents::StateLine() {
+    std::string line = "state " + UIntToStr(RunTime());
+    if (engine_.Game) {
+        line += " " + GameStateName(StateByte(engine_.Game->Shell.GameState));
+        line += " " + GameStateName(StateByte(engine_.Game->Shell.PrevGameState));
+    } else {
+        line += " - -";
+    }
+    const TZelForm* top = engine_.InterfaceEngine ? engine_.InterfaceEngine->TopModal() : nullptr;
+    line += " top=" + (top ? top->Name() : std::string("-"));
+    std::string stack;
+    if (engine_.InterfaceEngine)
+        for (const TZelForm* form : engine_.InterfaceEngine->ModalList())
+            stack += (stack.empty() ? "" : ",") + form->Name();
+    line += " stack=" + (stack.empty() ? std::string("-") : stack);
+    return line;
+}
+
+void TScriptedEvents::Run(const TScriptCommand& Command) {
+    switch (Command.Kind) {
+        case TCommandKind::Exec:
+            ExecFormMethod(ExecTarget, Command.Name);
+            break;
+        case TCommandKind::Snap: {
+            const std::string path = framesOut_ + Command.Name + ".png";
+            if (!display_ || !WriteFrameAsPNG(display_->LastFrame(), path)) {
+                output_.Error("snap " + Command.Name + ": no frame written to " + path);
+                ++failures_;
+            }
+            break;
+        }
+        case TCommandKind::State:
+            output_.Print(StateLine());
+            break;
+        case TCommandKind::Probe: {
+            std::string line =
+                "probe " + UIntToStr(RunTime()) + " " + IntToStr(Command.X) + " " + IntToStr(Command.Y);
+            const TDisplayFrame* frame = display_ ? &display_->LastFrame() : nullptr;
+            if (frame && Command.X < frame->Width && Command.Y < frame->Height) {
+                const std::size_t at =
+                    (static_cast<std::size_t>(Command.Y) * static_cast<std::size_t>(frame->Width) +
+                     static_cast<std::size_t>(Command.X)) *
+                    3;
+                for (std::size_t k = 0; k < 3; ++k) line += " " + IntToStr(frame->Pixels[at + k]);
+            } else {
+                line += " -";
+            }
+            output_.Print(line);
+            break;
+        }
+        case TCommandKind::Quit:
+            // As the close button: the game window handles the close and ends the loop; when it
+            // leaves the loop running, the run ends all the same.
+            target_.Close();
+            if (!window_.Terminated()) window_.Terminate();
+            break;
+    }
+}
+
+}  // namespace zel::headless

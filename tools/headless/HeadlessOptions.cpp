@@ -1,0 +1,171 @@
+#include "tools/headless/HeadlessOptions.h"
+
+#include <optional>
+
+#include "core/ZelNumbers.h"
+
+namespace zel::headless {
+
+const char* const kUsage =
+    "usage: quenlow-headless --program-dir DIR --pref-dir DIR [--script FILE] [--frames-out DIR]\n"
+    "                        [--max-ms N] [--frame-ms N] [--lang CODE] [--date YYYY-MM-DD[THH:MM:SS]]\n"
+    "Runs the game without a screen, sound device or network, on a fake clock that starts at tick\n"
+    "1000000 and moves on N ms (--frame-ms, default 16) after every pass of the frame loop and after\n"
+    "every further frame that a blocking loop presents within one pass.\n"
+    "  --program-dir DIR   the game's folder (its data and archive)\n"
+    "  --pref-dir DIR      the per-user folder (options, profiles, \"Quenlow.log\")\n"
+    "  --script FILE       timed input and commands, one a line (below)\n"
+    "  --frames-out DIR    where snap writes its frames (made when missing; default: the current folder)\n"
+    "  --max-ms N          closes the window, as its close button does, N ms after the start\n"
+    "  --lang CODE         the three-letter language code\n"
+    "  --date D            the local date and time the game reads (default 2000-01-01T00:00:00)\n"
+    "Script lines: <ms> <what> ..., <ms> counted from the start of the run, never decreasing; '#'\n"
+    "starts a comment line. Input, delivered by the window when its time comes:\n"
+    "  move X Y [S] | down B X Y [S] | up B X Y [S] | dblclick X Y [S] | wheel D X Y [S]\n"
+    "  key K [S] | keyup K [S] | char CODE | focus lost | focus gained\n"
+    "  B: left, right or middle; S: '-' or held keys and buttons joined by '+' (shift, alt, ctrl,\n"
+    "  left, right, middle, double); K: a virtual-key code or a key name (enter, escape, f1, a, ...),\n"
+    "  held keys first: ALT+ENTER.\n"
+    "Commands, run after the pass that delivers the input of their time, in script order:\n"
+    "  exec NAME    calls the game window's published method NAME, as an interface script does\n"
+    "  snap NAME    writes the presented frame as NAME.png (NAME: letters, digits, '-', '_', '.')\n"
+    "  state        prints: state <ms> <GameState> <PrevGameState> top=<form> stack=<form>,<form>...\n"
+    "               (<ms> since the start; the modal stack bottom to top; '-' for none)\n"
+    "  probe X Y    prints: probe <ms> <X> <Y> <R> <G> <B> of the presented frame ('-' for no pixel)\n"
+    "  quit         closes the window as its close button does\n"
+    "Without quit or --max-ms the run goes on until the game ends it, or until the window has nothing\n"
+    "left to wait for (no frame loop and no timed event).\n"
+    "Exit status: the game's (0 after a normal shutdown); 1 when a frame could not be written;\n"
+    "2 for a bad command line or script, with the reason on standard error.\n";
+
+namespace {
+
+bool IsOption(const std::string& Arg) { return Arg.rfind("--", 0) == 0; }
+
+std::string AsFolder(std::string Path) {
+    if (!Path.empty() && Path.back() != '/') Path += '/';
+    return Path;
+}
+
+bool IsLeapYear(int Year) { return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0; }
+
+int DaysInMonth(int Year, int Month) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Month == 2 && IsLeapYear(Year) ? 29 : kDays[Month - 1];
+}
+
+// 0 = Sunday; the proleptic Gregorian calendar (Sakamoto's rule).
+int DayOfWeek(int Year, int Month, int Day) {
+    static constexpr int kOffsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    const int y = Month < 3 ? Year - 1 : Year;
+    return (y + y / 4 - y / 100 + y / 400 + kOffsets[Month - 1] + Day) % 7;
+}
+
+// Exactly Digits decimal digits at Text[At...].
+std::optional<int> Digits(const std::string& Text, std::size_t At, std::size_t Count) {
+    if (At + Count > Text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = At; i < At + Count; ++i) {
+        if (Text[i] < '0' || Text[i] > '9') return std::nullopt;
+        value = value * 10 + (Text[i] - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+bool ParseDateTime(const std::string& Text, DateTime& Out) {
+    if (Text.size() != 10 && Text.size() != 19) return false;
+    if (Text[4] != '-' || Text[7] != '-') return false;
+    const std::optional<int> year = Digits(Text, 0, 4);
+    const std::optional<int> month = Digits(Text, 5, 2);
+    const std::optional<int> day = Digits(Text, 8, 2);
+    if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1 ||
+        *day > DaysInMonth(*year, *month))
+        return false;
+    DateTime d;
+    d.Year = *year;
+    d.Month = *month;
+    d.Day = *day;
+    d.DayOfWeek = DayOfWeek(*year, *month, *day);
+    if (Text.size() == 19) {
+        if (Text[10] != 'T' || Text[13] != ':' || Text[16] != ':') return false;
+        const std::optional<int> hour = Digits(Text, 11, 2);
+        const std::optional<int> minute = Digits(Text, 14, 2);
+        const std::optional<int> second = Digits(Text, 17, 2);
+        if (!hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59) return false;
+        d.Hour = *hour;
+        d.Minute = *minute;
+        d.Second = *second;
+    }
+    Out = d;
+    return true;
+}
+
+bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::string& Error) {
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        const std::string& arg = Args[i];
+        if (arg == "--help" || arg == "-h") {
+            Options.Help = true;
+            continue;
+        }
+        static constexpr const char* kValued[] = {"--program-dir", "--pref-dir", "--script", "--frames-out",
+                                                  "--max-ms",      "--frame-ms", "--lang",   "--date"};
+        bool known = false;
+        for (const char* name : kValued) known = known || arg == name;
+        if (!known) {
+            Error = "unknown argument \"" + arg + "\"";
+            return false;
+        }
+        for (const std::string& earlier : seen)
+            if (earlier == arg) {
+                Error = arg + " is given twice";
+                return false;
+            }
+        seen.push_back(arg);
+        if (i + 1 >= Args.size() || IsOption(Args[i + 1]) || Args[i + 1].empty()) {
+            Error = arg + " needs a value";
+            return false;
+        }
+        const std::string& value = Args[++i];
+        bool ok = true;
+        if (arg == "--program-dir") {
+            Options.ProgramDir = AsFolder(value);
+        } else if (arg == "--pref-dir") {
+            Options.PrefDir = AsFolder(value);
+        } else if (arg == "--script") {
+            Options.ScriptFile = value;
+        } else if (arg == "--frames-out") {
+            Options.FramesOut = AsFolder(value);
+        } else if (arg == "--max-ms" || arg == "--frame-ms") {
+            const std::optional<std::int32_t> n = ParseInt32(value);
+            // A pass must move the clock, or a run that waits for time would never end.
+            ok = n && *n >= (arg == "--frame-ms" ? 1 : 0);
+            if (ok && arg == "--max-ms") {
+                Options.HasMaxMs = true;
+                Options.MaxMs = static_cast<std::uint32_t>(*n);
+            }
+            if (ok && arg == "--frame-ms") Options.FrameMs = static_cast<std::uint32_t>(*n);
+        } else if (arg == "--lang") {
+            ok = value.size() == 3;
+            for (const char c : value) ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+            Options.Language = value;
+        } else {
+            ok = ParseDateTime(value, Options.Date);
+            Options.HasDate = ok;
+        }
+        if (!ok) {
+            Error = arg + ": \"" + value + "\" is not a valid value";
+            return false;
+        }
+    }
+    if (Options.Help) return true;
+    if (Options.ProgramDir.empty() || Options.PrefDir.empty()) {
+        Error = "--program-dir and --pref-dir are required";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zel::headless

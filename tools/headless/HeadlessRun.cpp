@@ -1,0 +1,65 @@
+#include "tools/headless/HeadlessRun.h"
+
+#include <memory>
+
+#include "game/shell/ZelGameProgram.h"
+#include "platform/ZelAudioSilent.h"
+#include "platform/ZelClipboard.h"
+#include "platform/ZelDisplayHeadless.h"
+#include "platform/ZelFiles.h"
+#include "platform/ZelGameSystem.h"
+#include "platform/ZelHttpFake.h"
+#include "platform/ZelWindowHeadless.h"
+
+namespace zel::headless {
+
+int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
+    TRunScript script;
+    if (!Options.ScriptFile.empty()) {
+        if (!FileExists(Options.ScriptFile)) {
+            Output.Error("cannot read " + Options.ScriptFile);
+            return 2;
+        }
+        script = ReadRunScript(ReadWholeFileText(Options.ScriptFile));
+        for (const std::string& error : script.Errors) Output.Error(Options.ScriptFile + ": " + error);
+        if (!script.Errors.empty()) return 2;
+    }
+    if (!Options.FramesOut.empty() && !DirectoryExists(Options.FramesOut) &&
+        !ForceDirectories(Options.FramesOut)) {
+        Output.Error("cannot make the frames folder " + Options.FramesOut);
+        return 2;
+    }
+
+    FakeClock fake(kRunStartTick);
+    if (Options.HasDate) fake.SetNow(Options.Date);
+    THeadlessWindow window(&fake);
+    THeadlessDisplay display;
+    TRunClock clock(fake, &display, Options.FrameMs);
+    const std::unique_ptr<IZelAudio> audio = CreateSilentAudio(clock);
+    TMemoryClipboard clipboard;
+    THeadlessGameSystem system;
+    // No network: every exchange with the score server goes unanswered.
+    TFakeHttpTransport http;
+
+    const TGamePlatform platform{&window, &display, audio.get(), &clipboard, &system, &http};
+    const TGameFolders folders{Options.ProgramDir, Options.PrefDir, Options.Language};
+    std::unique_ptr<TScriptedEvents> events;
+    TGameRunOptions run;
+    run.Clock = &clock;
+    run.FixedSeed = true;
+    run.Seed = 0;
+    run.Events = [&](TZelGameEngine& Engine) -> IWindowEvents& {
+        if (!events) {
+            events =
+                std::make_unique<TScriptedEvents>(Engine, window, clock, &display, Options.FramesOut, Output);
+            events->Schedule(script,
+                             Options.HasMaxMs ? std::optional<std::uint32_t>(Options.MaxMs) : std::nullopt);
+        }
+        return *events;
+    };
+    int status = RunGameProgram(platform, folders, run);
+    if (status == 0 && events && events->Failures() > 0) status = 1;
+    return status;
+}
+
+}  // namespace zel::headless
