@@ -322,7 +322,8 @@ void TZelGameEngine::ChangeWindowMode() {
             directDraw.AnalyzePixelFormat();
             if (!directDraw.GlobalDirectDraw) return;
             PostChangeWindowMode();
-            if (FullScreenMode) window.Hide();
+            // The window stays shown: hiding it would make the desktop report a focus loss after
+            // the activation posted here, and that loss would minimise the new full screen.
             window.Post(kActivateMessage);
             SaveOptions();
             LogHint("TZelGameEngine.ChangeWindowMode - Done");

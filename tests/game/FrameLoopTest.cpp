@@ -310,7 +310,7 @@ TEST_F(FrameLoop, ChangeWindowModeSwitchesToFullScreenAndAsksForActivation) {
     EXPECT_TRUE(engine.FullScreenMode);
     EXPECT_TRUE(display.FullScreen());
     EXPECT_EQ(window.Style(), TWindowStyle::FullScreen);
-    EXPECT_FALSE(window.Visible());
+    EXPECT_TRUE(window.Visible());
     EXPECT_EQ(window.Queued(), 1u);
     EXPECT_EQ(engine.BitsPerPixel, 32);
     EXPECT_EQ(engine.ExitStatus, 0);
@@ -339,6 +339,33 @@ TEST_F(FrameLoop, TheCrossFadeRunsItsTimePumpingEventsWithoutHandlingThem) {
     const TDisplayFrame& frame = display.LastFrame();
     EXPECT_LE(frame.Pixels.at((300u * frame.Width + 400) * 3), 255 * 60 / 700 + 1);
     EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(FrameLoop, TheWindowsEventsDriveTheLoopUntilItCloses) {
+    const auto event = [](TWindowEventKind Kind, int X = 0, int Y = 0) {
+        TWindowEvent e;
+        e.Kind = Kind;
+        e.X = X;
+        e.Y = Y;
+        return e;
+    };
+    window.Push(event(TWindowEventKind::Activate));
+    window.Push(event(TWindowEventKind::MouseMove, 5, 6));
+    window.Schedule(kStart + 100, event(TWindowEventKind::Close));
+    window.MaxPasses = 1000;
+    clock.SetAutoStep(1);
+    window.Run(engine);
+    clock.SetAutoStep(0);
+    EXPECT_TRUE(engine.FirstActivationDone);
+    EXPECT_TRUE(window.Terminated());
+    EXPECT_EQ(engine.Input.MousePos.X, 5);
+    EXPECT_EQ(engine.Input.MousePos.Y, 6);
+    // The posted activation turned the idle handler on, and passes ran until the close.
+    EXPECT_TRUE(window.IdleOn());
+    EXPECT_GT(display.Presents(), 0);
+    EXPECT_GT(engine.LastPassTime, 0);
+    const auto hints = log.Hints();
+    EXPECT_NE(std::find(hints.begin(), hints.end(), "TZelGameEngine.FormActivate - Done"), hints.end());
 }
 
 }  // namespace
