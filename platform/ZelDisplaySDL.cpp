@@ -74,23 +74,18 @@ bool TSDLDisplay::SetMode(IWindow* Window, bool FullScreen, int Width, int Heigh
     }
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     if (FullScreen) {
-        std::uint32_t format = 0;
         if (BitsPerPixel == 32) {
-            format = SDL_PIXELFORMAT_XRGB8888;
             modeFormat_ = kFormatXRGB8888;
         } else if (BitsPerPixel == 16) {
-            format = SDL_PIXELFORMAT_RGB565;
             modeFormat_ = kFormatRGB565;
         } else {
             ErrorText = "No display mode of " + std::to_string(BitsPerPixel) + " bits per pixel";
             return false;
         }
-        SDL_DisplayMode want{format, Width, Height, 0, nullptr};
-        SDL_DisplayMode closest{};
-        realMode_ = SDL_GetClosestDisplayMode(display, &want, &closest) && closest.w == Width &&
-                    closest.h == Height && SDL_SetWindowDisplayMode(window_, &closest) == 0 &&
-                    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
-        if (!realMode_ && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        // The desktop keeps its resolution: the frame is scaled onto it with black bars, and the
+        // bit depth chooses the frame's format only.
+        realMode_ = false;
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             ErrorText = SDL_GetError();
             return false;
         }

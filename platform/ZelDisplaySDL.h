@@ -60,7 +60,7 @@ public:
     void PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) override;
     void Release() override;
 
-    // Whether full screen got a real display mode (false: the desktop's full screen).
+    // Whether full screen changed the display mode; never: full screen is the desktop's, scaled.
     bool RealMode() const { return realMode_; }
     // Draws the last presented frame again and reads the picture back from the renderer, as
     // 24-bit RGB at the renderer's output size.

@@ -125,8 +125,12 @@ public:
     virtual bool IdleOn() const = 0;
     // Queues a message for the loop (delivered after the events already waiting).
     virtual void Post(int Code) = 0;
-    // Handles events, posted messages and idle passes until Terminate.
+    // Handles events, posted messages and idle passes until Terminate. While the idle handler is
+    // off it waits for an event without using the processor.
     virtual void Run(IWindowEvents& Events) = 0;
+    // Lets the desktop's window system hand over what it has waiting, so that a loop that does not
+    // return to Run still counts as responsive; the events stay queued for Run, unhandled.
+    virtual void PumpEvents() = 0;
     virtual void Terminate() = 0;
     virtual bool Terminated() const = 0;
 };

@@ -32,6 +32,8 @@ public:
     // Passes until Terminate; it also ends when no event can come any more (the idle handler is
     // off and nothing is queued) or after MaxPasses passes (0: no limit).
     void Run(IWindowEvents& Events) override;
+    // Nothing to fetch: the queued events stay for the next pass. Counted for tests.
+    void PumpEvents() override { ++pumps_; }
     void Terminate() override { terminated_ = true; }
     bool Terminated() const override { return terminated_; }
 
@@ -46,6 +48,9 @@ public:
     bool Minimised() const { return minimised_; }
     bool CursorShown() const { return cursorShown_; }
     std::uint32_t Passes() const { return passes_; }
+    std::uint32_t Pumps() const { return pumps_; }
+    // Events queued and not handled yet.
+    std::size_t Queued() const { return queue_.size(); }
     std::uint32_t MaxPasses = 0;
 
 private:
@@ -67,6 +72,7 @@ private:
     bool idle_ = false;
     bool terminated_ = false;
     std::uint32_t passes_ = 0;
+    std::uint32_t pumps_ = 0;
     std::deque<TWindowEvent> queue_;
     std::deque<TTimed> timed_;
 };

@@ -246,7 +246,7 @@ void TSDLWindow::Dispatch(IWindowEvents& Events, const SDL_Event& E) {
 
 void TSDLWindow::Pass(IWindowEvents& Events, int WaitMs) {
     SDL_Event e;
-    if (!idle_ && posted_.empty() && WaitMs > 0) {
+    if (!idle_ && posted_.empty() && WaitMs != 0) {
         if (SDL_WaitEventTimeout(&e, WaitMs)) Dispatch(Events, e);
     }
     while (!terminated_ && SDL_PollEvent(&e)) Dispatch(Events, e);
@@ -262,7 +262,9 @@ void TSDLWindow::Pass(IWindowEvents& Events, int WaitMs) {
 }
 
 void TSDLWindow::Run(IWindowEvents& Events) {
-    while (!terminated_) Pass(Events, 50);
+    while (!terminated_) Pass(Events, -1);
 }
+
+void TSDLWindow::PumpEvents() { SDL_PumpEvents(); }
 
 }  // namespace zel

@@ -48,11 +48,13 @@ public:
     bool IdleOn() const override { return idle_; }
     void Post(int Code) override { posted_.push_back(Code); }
     void Run(IWindowEvents& Events) override;
+    void PumpEvents() override;
     void Terminate() override { terminated_ = true; }
     bool Terminated() const override { return terminated_; }
 
     // Handles what is waiting (SDL events, then posted messages) and one idle pass when the idle
-    // handler is on; without it, waits up to WaitMs for an event first.
+    // handler is on; without it, waits up to WaitMs for an event first (a negative WaitMs: until one
+    // comes).
     void Pass(IWindowEvents& Events, int WaitMs);
 
     SDL_Window* Native() const { return window_.get(); }

@@ -157,6 +157,11 @@ struct TGameFloor {
     std::vector<TMoneyEffect> MoneyEffects;
     TIntegers CupMarks;
     std::uint8_t PassClickToInterface = 0;  // the last click was not consumed
+    // The shop door and the arrivals.
+    TTick DoorOpenStart = 0;
+    TTick DoorCloseTick = 0;
+    TTick LastEntryTick = 0;
+    TTick LastSpawnTick = 0;
 };
 
 // The tutorial and its hints.
@@ -238,6 +243,10 @@ struct TGameDemo {
     TTick DemoSelectTime = 0;
     TTick DemoNextTime = 0;
     std::int32_t DemoLine = 0;
+    // The developer's recorder: on, its start tick, the lines recorded.
+    std::uint8_t DemoRecording = 0;
+    TTick DemoRecordStart = 0;
+    TStrings DemoRecordLines;
 };
 
 // The screen state and the shell's lists.
@@ -261,6 +270,8 @@ struct TGameShell {
     TTick TitleIdeaEndTime = 0;  // when the idea bubble is to be removed; 0 = nothing pending
     std::uint8_t TitleBonusReady = 0;
     std::int32_t TitleBonusItem = 0;  // the strip's piece (1 to 10) that carries the bonus
+    TTick TrailerStart = 0;  // when the open trailer (re)started; 0 when none runs
+    TTick GrotKeyTick = 0;   // written by a testing key of a state never entered; nothing reads it
 };
 
 class TGame {
@@ -297,6 +308,11 @@ public:
     // PlayDemo, else the shop's.
     const tZonesArr& CurrentZones() const;
     tZonesArr& CurrentZones();
+
+    // Game time stands from StopTimers until ReInitTimers, which moves every armed time stamp on
+    // by the length of the pause (GameTimers.cpp).
+    void StopTimers();
+    void ReInitTimers();
 };
 
 }  // namespace zel

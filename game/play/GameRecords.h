@@ -533,7 +533,17 @@ struct TPlayerRow {
 // ---- Records whose fields come with the operations that fill them ------------------------------
 // The game object holds them by value; each gains its fields with the screens that use it.
 
-struct tPerson {};  // a figure on a scene
+// A figure on a scene; it gains its further fields with the operations that use them.
+struct tPerson {
+    TTick IdleSince = 0;     // workers: idle since; 0 = not counting
+    TTick PatienceTick = 0;  // the last patience step
+    std::uint8_t InService = 0;
+    std::uint8_t Walking = 0;
+    TTick WalkStart = 0;  // the walk starts (now + delay); 0 = none
+    TTick ServiceStart = 0;
+    std::uint8_t IsRell = 0;  // the heroine
+    TTick CleaningStart = 0;
+};
 using tPersonArr = std::vector<tPerson>;
 struct TEditor {};      // the level editor's state
 struct TMiniGame {};    // the loaded mini-game

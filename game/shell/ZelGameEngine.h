@@ -84,6 +84,10 @@ enum class TStateHandlerKind : std::uint8_t {
 };
 inline constexpr int kStateHandlerKindCount = 10;
 
+// The messages the shell posts to its own window: regaining and losing the focus.
+inline constexpr int kActivateMessage = 0x400 + 200;
+inline constexpr int kDeactivateMessage = 0x400 + 201;
+
 // One entry per kind and state: the published method, or none.
 using TStateHandlerTable =
     std::array<std::array<const TZelMethodInfo*, kGameStateCount>, kStateHandlerKindCount>;
@@ -219,6 +223,10 @@ public:
     void ShowMrak();
     // Handles waiting window events without dispatching them (blocking loops of the shell).
     void PumpEvents();
+    // The window has the focus (set by the window's activate and deactivate events).
+    bool WindowActive = false;
+    // The window's first activation has run (it starts the game).
+    bool FirstActivationDone = false;
 
     // ---- Resource files, surfaces and language (ZelResources.cpp)
     void LoadSurfFromFileOrFileFolder(const std::string& FileName, const std::string& SurfaceName);

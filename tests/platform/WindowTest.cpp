@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -170,6 +171,36 @@ TEST(WindowSDLDummy, CreatesAndDeliversEventsInOrder) {
     }
     EXPECT_EQ(got, (std::vector<std::string>{"keydown 13 0", "press 13", "wheel -120 0,0", "message 7"}));
     EXPECT_TRUE(window.Terminated());
+}
+
+TEST(WindowSDLDummy, PumpingLeavesTheEventsForTheLoop) {
+    UseDummyVideo();
+    TSDLWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Create("Quenlow", 800, 600, error)) << error;
+    Recorder r;
+    r.window = &window;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = SDL_GetWindowID(window.Native());
+    key.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    for (int i = 0; i < 3; ++i) window.PumpEvents();
+    EXPECT_TRUE(std::none_of(r.log.begin(), r.log.end(),
+                             [](const std::string& s) { return s.rfind("key", 0) == 0; }));
+    window.Pass(r, 0);
+    EXPECT_NE(std::find(r.log.begin(), r.log.end(), "keydown 27 0"), r.log.end());
+}
+
+TEST(WindowHeadless, PumpingLeavesTheEventsForTheLoop) {
+    THeadlessWindow window;
+    TWindowEvent e;
+    e.Kind = TWindowEventKind::KeyDown;
+    window.Push(e);
+    window.PumpEvents();
+    window.PumpEvents();
+    EXPECT_EQ(window.Pumps(), 2u);
+    EXPECT_EQ(window.Queued(), 1u);
 }
 
 TEST(WindowNoDisplay, CreateFailsWithAClearMessage) {
