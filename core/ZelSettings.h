@@ -39,9 +39,4 @@ inline constexpr std::uint8_t OnlineKeyStart = 0x5D;
 // The edition code sent as "r" in news requests.
 inline constexpr std::int32_t NewsEditionCode = 1;
 
-// The values of the options "DebugMode" and "TestingMode" that switch on the developer keys and
-// overlays and the testing keys and statistics logs.
-inline constexpr std::int32_t DeveloperModeCode = 7315;
-inline constexpr std::int32_t TestingModeCode = 4862;
-
 }  // namespace zel::settings
