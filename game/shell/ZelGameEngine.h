@@ -30,6 +30,7 @@
 #include "core/ZelGameServices.h"
 #include "core/ZelShellServices.h"
 #include "game/play/Game.h"
+#include "game/shell/ZelOwnedPart.h"
 #include "platform/ZelWindow.h"
 
 namespace zel {
@@ -302,18 +303,18 @@ public:
     // HighScoreTable, Options, Players).
     std::vector<TNewsItem> News;
     std::int32_t NeedShow = 0;
-    std::unique_ptr<TZelSurfaceEngine> SurfaceEngine;
-    std::unique_ptr<TZelDirectDraw> DirectDraw;  // the surface engine's presentation
+    TOwnedPart<TZelSurfaceEngine> SurfaceEngine;
+    TOwnedPart<TZelDirectDraw> DirectDraw;  // the surface engine's presentation
     std::int32_t BitsPerPixel = 32;
     bool FullScreenMode = false;
     std::int32_t WindowLeft = 100;
     std::int32_t WindowTop = 100;
-    std::unique_ptr<TZelFontEngine> FontEngine;
-    std::unique_ptr<TZelInterfaceEngine> InterfaceEngine;
+    TOwnedPart<TZelFontEngine> FontEngine;
+    TOwnedPart<TZelInterfaceEngine> InterfaceEngine;
     std::string Product;         // ProductName: "Quenlow"
     std::string ProgramFolder;   // ProgramDir: native, ending in "/"
     std::string CurrentPrefDir;  // native, ending in "/"
-    std::unique_ptr<TFileFolder> Archive;
+    TOwnedPart<TFileFolder> Archive;
     std::vector<std::string> LooseFiles;
     std::int32_t LastActivateTime = 0;
     std::int32_t LastDeactivateTime = 0;
@@ -332,15 +333,15 @@ public:
     std::int32_t SplashStart = 0;
 
     // ---- Globals of the main unit, owned here.
-    std::unique_ptr<TGame> Game;
+    TOwnedPart<TGame> Game;
     TStateHandlerTable StateHandlers{};
     bool StateHandlersBuilt = false;
-    std::unique_ptr<TZelTiming> Timing;
-    std::unique_ptr<TZelPropertyHolder> Options;  // OptionsHolder
-    std::unique_ptr<TZelPropertyHolder> Players;  // PlayersHolder
-    std::unique_ptr<TZelSound> SoundSystem;
+    TOwnedPart<TZelTiming> Timing;
+    TOwnedPart<TZelPropertyHolder> Options;  // OptionsHolder
+    TOwnedPart<TZelPropertyHolder> Players;  // PlayersHolder
+    TOwnedPart<TZelSound> SoundSystem;
     std::unique_ptr<IZelGameServices> GameServices;  // what the online client reads of the game
-    std::unique_ptr<TOnlineScoreEx> OnlineScore;
+    TOwnedPart<TOnlineScoreEx> OnlineScore;
     std::unique_ptr<IHttpTransport> FallbackHttp;  // the online client's transport without a platform one
     bool AppHandlersOn = false;                    // the window's message and focus events are taken
     TInputState Input;

@@ -1,6 +1,7 @@
 // What the engine core reads and calls in the game window (IZelShellServices), and what the
 // online client reads of the game (IZelGameServices).
 #include "core/ZelPropertyHolder.h"
+#include "core/ZelSettings.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameServices.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<IZelGameServices> CreateGameServices(TZelGameEngine& Engine) {
 
 // The developer-mode code is the options' concern: until it is there no copy counts as a
 // developer's.
-bool TZelGameEngine::DeveloperMode() { return false; }
+bool TZelGameEngine::DeveloperMode() { return DebugMode == settings::DeveloperModeCode; }
 
 TIntegers TZelGameEngine::NewsIds() {
     TIntegers ids;

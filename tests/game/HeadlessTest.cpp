@@ -441,7 +441,8 @@ TEST_F(HeadlessEvents, CommandsRunAfterThePassOfTheirTimeAndTheRunEndsAtMaxMs) {
     EXPECT_EQ(printed,
               (std::vector<std::string>{"state 112 Map Title top=- stack=-", "probe 112 0 0 255 0 0"}));
     EXPECT_TRUE(window.Terminated());
-    EXPECT_EQ(window.Passes(), 14u);
+    // The game window ends the loop itself when the close reaches it.
+    EXPECT_EQ(window.Passes(), 13u);
     EXPECT_EQ(fake.TickCount(), kRunStartTick + 224);
     engine.DirectDraw->DDrawRelease();
 }

@@ -159,6 +159,11 @@ protected:
         engine.Options->AddProperty("Player_id", ptInteger, "7");
         engine.Options->SetDefault();
         engine.CurrentPrefDir = folder.Dir().string() + "/";
+        // The options as loading leaves them: a file with its one state "Options" (kept apart, so
+        // that the per-user folder holds only what the profiles write).
+        engine.Options->LoadFromFile(optionsFolder.Write(
+            "options.cfg", "<Root CurrentState=\"0\">\r\n\t<State Name=\"Options\">\r\n\t\t<Player_id>7</Player_id>"
+                           "\r\n\t</State>\r\n</Root>\r\n"));
         folder.Write("Players.dat", ReadWholeFileText(kFixtures + "Players.dat", 1 << 20));
         engine.Players = OpenPlayers();
         engine.LoadPlayer();
@@ -179,6 +184,7 @@ protected:
 
     TCapturedLogIn<TZelUIRuntime> log;
     TempFolder folder;
+    TempFolder optionsFolder;
     TZelGameEngine engine{TGamePlatform{}, TGameFolders{}};
 };
 

@@ -3,6 +3,8 @@
 // the language files of the language code with their picture replacements, and the developer dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -82,6 +84,8 @@ protected:
         engine.CurrentPrefDir = root + "prefs/";
         engine.FromFileFolder = false;
         engine.SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
+        // The loading window that list loading reports its progress to (empty here).
+        engine.InterfaceEngine = std::make_unique<TZelInterfaceEngine>();
     }
 
     // Writes a file under the program folder's parent; its path.
@@ -140,11 +144,18 @@ TEST_F(ResourcesPictures, ArchiveEntriesLoadByExtension) {
     EXPECT_EQ(SizeOf("Button"), "2 x 2");
     // The list: the entries the archive holds, under their line's name; the rest, a colour entry
     // without its alpha entry too, is passed over without a word.
+    // The loading window's two surfaces, which the list's progress redraws.
+    engine.SurfaceEngine->CreateSurface("BackGroundProc", 800, 600, "", 0, false, 0);
+    engine.SurfaceEngine->CreateSurface("MemorySurface", 800, 600, "", 0, false, 0);
     engine.CreateSurfaceFromFileOrFileFolderByString(
         "Photo.jpg\r\nMissing.png\r\nOnly.png\r\nButton.png\r\n");
     EXPECT_EQ(SizeOf("Photo.jpg"), "3 x 1");
     EXPECT_EQ(SizeOf("Button.png"), "2 x 2");
-    EXPECT_EQ(SurfaceCount(), 3u);
+    EXPECT_EQ(SurfaceCount(), 5u);
+    // Progress after a third and after two thirds of the list.
+    const Lines hints = log.Hints();
+    EXPECT_NE(std::find(hints.begin(), hints.end(), "LoadSceneTimerProc(30)"), hints.end());
+    EXPECT_NE(std::find(hints.begin(), hints.end(), "LoadSceneTimerProc(40)"), hints.end());
     EXPECT_EQ(log.Warnings(), Lines{});
     EXPECT_EQ(log.Errors(), Lines{});
 }

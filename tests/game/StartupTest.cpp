@@ -52,6 +52,21 @@ constexpr const char* kInterface =
     "<o c=\"TZelLiteProgress\"><p n=\"Name\">WLoading_LPLoading</p><p n=\"ParentName\">WLoading</p></o>"
     "</ZelInterface>";
 
+// The options template: the data comes from the archive.
+constexpr const char* kOptionsTemplate =
+    "<OptionsTemplate>"
+    "<Property Type=\"INTEGER\" Name=\"Version\" Default=\"1\" />"
+    "<Property Type=\"INTEGER\" Name=\"FromFileFolder\" Default=\"1\" />"
+    "<Property Type=\"INTEGER\" Name=\"MusicVolume\" Default=\"80\" />"
+    "<Property Type=\"INTEGER\" Name=\"SoundVolume\" Default=\"80\" />"
+    "<Property Type=\"INTEGER\" Name=\"FullScreenMode\" Default=\"0\" />"
+    "<Property Type=\"INTEGER\" Name=\"BitsPerPixel\" Default=\"32\" />"
+    "<Property Type=\"INTEGER\" Name=\"DebugMode\" Default=\"0\" />"
+    "<Property Type=\"INTEGER\" Name=\"TestingMode\" Default=\"0\" />"
+    "<Property Type=\"INTEGER\" Name=\"Player_id\" Default=\"1\" />"
+    "<Property Type=\"INTEGER\" Name=\"Copy_n\" Default=\"0\" />"
+    "</OptionsTemplate>";
+
 std::vector<std::uint8_t> Bytes(const std::string& Text) { return {Text.begin(), Text.end()}; }
 
 // A program folder with "game.zxc" (an interface file of two forms) and "GameParams.xml" that
@@ -69,6 +84,7 @@ struct TInstallation {
             WriteWholeFile(ProgramDir + "game.zxc",
                            zxcpack::ArchiveBytes(
                                {{"Quenlow.li", "", Bytes(kInterface)},
+                                {"OptionsTemplate.xml", "", Bytes(kOptionsTemplate)},
                                 {"Title.wav", "", Bytes(audiotest::WavBytes(22050, 1, {0, 100, -100, 0}))}}));
     }
     TGameFolders Folders() const { return {ProgramDir, PrefDir, ""}; }

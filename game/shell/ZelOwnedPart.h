@@ -1,0 +1,48 @@
+#pragma once
+// A part that the game window owns (an engine, a holder, the game object). Reaching through a
+// part that is not there raises the engine error that the operation's guard catches and logs with
+// the operation's own line, so an operation run before its parts exist (or after they are gone)
+// logs and returns instead of touching memory that is not there.
+#include <memory>
+#include <utility>
+
+#include "core/ZelGuard.h"
+
+namespace zel {
+
+template <class T>
+class TOwnedPart {
+public:
+    TOwnedPart() = default;
+    TOwnedPart(std::nullptr_t) {}
+    template <class U>
+    TOwnedPart(std::unique_ptr<U> Part) : part_(std::move(Part)) {}
+    template <class U>
+    TOwnedPart& operator=(std::unique_ptr<U> Part) {
+        part_ = std::move(Part);
+        return *this;
+    }
+    TOwnedPart& operator=(std::nullptr_t) {
+        part_.reset();
+        return *this;
+    }
+
+    T* operator->() const { return &Checked(); }
+    T& operator*() const { return Checked(); }
+    // The part, or none.
+    T* get() const { return part_.get(); }
+    explicit operator bool() const { return part_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return part_ == nullptr; }
+    void reset() { part_.reset(); }
+    std::unique_ptr<T> release() { return std::move(part_); }
+
+private:
+    T& Checked() const {
+        if (!part_) throw EZelError("a part of the game window is not there");
+        return *part_;
+    }
+
+    std::unique_ptr<T> part_;
+};
+
+}  // namespace zel
