@@ -16,8 +16,10 @@
 #include "platform/AsciiCase.h"
 #include "platform/ZelAudio.h"
 #include "platform/ZelFiles.h"
+#include "render/ZelEffectRegistry.h"
 #include "render/ZelJpegCodec.h"
 #include "render/ZelPngCodec.h"
+#include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"
 #include "ui/ZelInterfaceEngine.h"
@@ -180,6 +182,32 @@ TEST(ContentInstall, TheSoundEventsAndTheTitleMusicArePlayable) {
         TAudioStream stream;
         EXPECT_TRUE(DecodeAudioFile(file->second.string(), stream)) << sound;
         EXPECT_GT(stream.Samples.size(), 0u) << sound;
+    }
+}
+
+TEST(ContentInstall, EveryEffectLoadsAndShowsPicturesOfBothInstallations) {
+    testing::TCapturedLogIn<TZelUIRuntime> log;
+    std::string list;
+    for (const auto& entry : fs::directory_iterator(kLooseData / "Effects"))
+        if (entry.path().extension() == ".xml") list += entry.path().filename().string() + "\r\n";
+    TZelSurfaceEngine surfaces;
+    surfaces.LoadEffectsFromFiles(list, (kLooseData / "Effects").string());
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+    // The title's effects, by the names the game asks for.
+    for (const char* name : {"efMove.xml", "efCoin.xml", "efTitle_MarwenIdea.xml", "efHint_OnTitle.xml"}) {
+        EXPECT_TRUE(PackedHas(name)) << name;
+        EXPECT_GE(surfaces.GetEffectIndex(name), 0) << name;
+    }
+    for (const auto& effect : surfaces.Effects)
+        for (std::int32_t i = 0; i < effect->GetSystemCount(); ++i) {
+            const std::string picture = StripResourceKey(effect->GetSystem(i)->Resource);
+            EXPECT_TRUE(PackedHas(picture)) << effect->EffectName << ": " << picture;
+            EXPECT_TRUE(LooseHas(picture)) << effect->EffectName << ": " << picture;
+        }
+    // The pictures the game puts into the idea bubble.
+    for (int piece = 1; piece <= 10; ++piece) {
+        const std::string name = "Idia_" + std::to_string(piece) + ".png";
+        EXPECT_TRUE(PackedHas(name) && LooseHas(name)) << name;
     }
 }
 

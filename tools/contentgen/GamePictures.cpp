@@ -1,6 +1,7 @@
 #include "tools/contentgen/GamePictures.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "tools/contentgen/CanvasText.h"
@@ -350,6 +351,36 @@ TCanvas DrawFramePiece(bool Corner, bool Right, bool Bottom) {
     return c;
 }
 
+// The heroine's idea: a thought bubble naming the strip's piece that carries the day's bonus.
+TCanvas DrawIdea(const std::string& FaceDir, int Piece) {
+    TCanvas c(90, 76);
+    c.Draw(Disc(8, 70, 4), kPlum);
+    c.Draw(Disc(18, 58, 6), kPlum);
+    c.Draw(Disc(18, 58, 4), kWhite);
+    c.Draw(Ellipse(52, 30, 37, 29), kPlum);
+    c.Draw(Ellipse(52, 30, 34, 26), kWhite);
+    DrawTextCentred(c, {FaceDir + "/DejaVuSans-Bold.ttf", 34, {190, 40, 100}}, std::to_string(Piece), 52, 12);
+    return c;
+}
+
+// A gold coin, flying from the bonus to the purse.
+TCanvas DrawCoin() {
+    TCanvas c(32, 32);
+    c.Draw(Disc(16, 16, 15), Mix(kGold, kInk, 0.25));
+    c.Draw(Disc(16, 16, 12.5), VerticalGradient(3, 29, kPaleGold, kGold));
+    c.Draw(Ring(16, 16, 8, 9.5), Mix(kGold, kInk, 0.2));
+    return c;
+}
+
+// The arrow of the title's hint, pointing down at the clothes strip.
+TCanvas DrawHintArrow() {
+    TCanvas c(40, 48);
+    const std::vector<TPoint> arrow{{12, 0}, {28, 0}, {28, 26}, {38, 26}, {20, 47}, {2, 26}, {12, 26}};
+    c.Draw(Polygon(arrow), kPlum);
+    c.Draw(Polygon({{15, 3}, {25, 3}, {25, 29}, {32, 29}, {20, 43}, {8, 29}, {15, 29}}), kPaleGold);
+    return c;
+}
+
 // The soft shadow under a customer's feet.
 TCanvas DrawShadow() {
     TCanvas c(64, 20);
@@ -421,6 +452,10 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir) {
     add(ui + "W_DL.png", DrawFramePiece(false, false, true));
     add(ui + "W_DR.png", DrawFramePiece(false, true, true));
     add("Data/Pictures/Persons/Pers_shadow.png", DrawShadow());
+    for (int piece = 1; piece <= 10; ++piece)
+        add(title + "Idia_" + std::to_string(piece) + ".png", DrawIdea(FaceDir, piece));
+    add(title + "Coin.png", DrawCoin());
+    add(title + "HintArrow.png", DrawHintArrow());
     return list;
 }
 
