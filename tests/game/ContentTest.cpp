@@ -106,6 +106,14 @@ TEST(ContentInstall, BothInstallationsHoldTheirProgramFolderFiles) {
         for (const char* name : {"game.zxc", "GameParams.xml", "AddSplash.xml", "ZelmoraSplash.jpg",
                                  "lng/ENU_10.lng", "lng/DEU_10.lng", "lng/TitleCaption_deu.png"})
             EXPECT_TRUE(fs::is_regular_file(install / "bin" / name)) << install << " " << name;
+    // The programs the build makes run from both bin/ folders.
+    std::vector<std::string> programs{"Quenlow"};
+#ifdef ZEL_GAME_HAS_HEADLESS
+    programs.push_back("quenlow-headless");
+#endif
+    for (const fs::path& install : {kPacked, kLoose})
+        for (const std::string& program : programs)
+            EXPECT_TRUE(fs::is_regular_file(install / "bin" / program)) << install << " " << program;
     EXPECT_FALSE(fs::exists(kPacked / "GameFolder"));
     EXPECT_TRUE(fs::is_directory(kLooseData / "Scripts"));
 }
