@@ -43,8 +43,7 @@ TCanvas DrawPanel(std::int32_t W, std::int32_t H, TRgb Top, TRgb Bottom, bool He
     c.Draw(RoundRect(4, 4, W - 8, H - 8, 14), VerticalGradient(4, H - 4, Top, Bottom));
     if (HeadBand) c.Draw(RoundRect(12, 10, W - 24, 44, 10), Mix(kPlum, Top, 0.25));
     // A thin inner line echoes the frame.
-    c.Fill(
-        0, 0, W, H,
+    c.Draw(
         [&](double x, double y) {
             return RoundRect(10, 10, W - 20, H - 20, 10)(x, y) &&
                    !RoundRect(11.5, 11.5, W - 23, H - 23, 9)(x, y);
@@ -72,10 +71,8 @@ TCanvas DrawRimmedBox(std::int32_t W, std::int32_t H, double Radius, TRgb Rim, d
 TCanvas DrawLoadingLine() {
     TCanvas c(440, 170, kDeepPlum, 255);
     c.Paint(VerticalGradient(0, 170, kPlum, kDeepPlum));
-    c.Fill(
-        0, 0, 440, 170,
-        [](double x, double y) { return (y > 4 && y < 7) || (y > 163 && y < 166) || x < 3 || x > 437; },
-        kGold);
+    c.Draw([](double x, double y) { return (y > 4 && y < 7) || (y > 163 && y < 166) || x < 3 || x > 437; },
+           kGold);
     return c;
 }
 
@@ -216,20 +213,20 @@ TCanvas DrawCursor(TCursorKind Kind) {
 // A dress on a hanger, the boutique's sign, centred on (X, Y) at the given size.
 void DrawDress(TCanvas& C, double X, double Y, double Size, TRgb Colour, std::uint8_t Opacity = 255) {
     const double s = Size / 100;
-    C.Fill(X - 60 * s, Y - 60 * s, X + 60 * s, Y + 60 * s,
-           Stroke({X - 25 * s, Y - 32 * s}, {X + 25 * s, Y - 32 * s}, 4 * s), kPaleGold, Opacity);
-    C.Fill(X - 60 * s, Y - 60 * s, X + 60 * s, Y + 60 * s, Ring(X, Y - 42 * s, 4 * s, 7 * s), kPaleGold,
-           Opacity);
-    C.Fill(X - 60 * s, Y - 60 * s, X + 60 * s, Y + 60 * s,
-           Polygon({{X - 14 * s, Y - 30 * s},
-                    {X + 14 * s, Y - 30 * s},
-                    {X + 10 * s, Y - 5 * s},
-                    {X + 38 * s, Y + 50 * s},
-                    {X - 38 * s, Y + 50 * s},
-                    {X - 10 * s, Y - 5 * s}}),
-           Colour, Opacity);
-    C.Fill(X - 60 * s, Y - 60 * s, X + 60 * s, Y + 60 * s,
-           RoundRect(X - 12 * s, Y - 8 * s, 24 * s, 5 * s, 2 * s), kGold, Opacity);
+    // Every part lies within 60 sizes of the centre.
+    const auto put = [&](const content::TShape& Shape, TRgb PartColour) {
+        C.Fill(X - 60 * s, Y - 60 * s, X + 60 * s, Y + 60 * s, Shape, PartColour, Opacity);
+    };
+    put(Stroke({X - 25 * s, Y - 32 * s}, {X + 25 * s, Y - 32 * s}, 4 * s), kPaleGold);
+    put(Ring(X, Y - 42 * s, 4 * s, 7 * s), kPaleGold);
+    put(Polygon({{X - 14 * s, Y - 30 * s},
+                 {X + 14 * s, Y - 30 * s},
+                 {X + 10 * s, Y - 5 * s},
+                 {X + 38 * s, Y + 50 * s},
+                 {X - 38 * s, Y + 50 * s},
+                 {X - 10 * s, Y - 5 * s}}),
+        Colour);
+    put(RoundRect(X - 12 * s, Y - 8 * s, 24 * s, 5 * s, 2 * s), kGold);
 }
 
 // The title screen: striped wallpaper under a scalloped awning, a wooden floor, two dresses on
@@ -250,8 +247,7 @@ TCanvas DrawTitleBackground() {
     c.Fill(
         0, 466, 800, 474, [](double, double y) { return y >= 466 && y < 474; }, kGold);
     // The awning with its scalloped edge.
-    c.Fill(
-        0, 0, 800, 90,
+    c.Draw(
         [](double x, double y) {
             const double cx = std::floor(x / 50) * 50 + 25;
             return y < 60 || (y - 60) * (y - 60) + (x - cx) * (x - cx) <= 25 * 25;
@@ -304,8 +300,7 @@ TCanvas DrawCaption(const std::string& FaceDir, const std::string& Subtitle) {
 // A padlock, laid over a locked button.
 TCanvas DrawLock() {
     TCanvas c(32, 32);
-    c.Fill(
-        0, 0, 32, 32, [](double x, double y) { return Ring(16, 13, 6, 9.5)(x, y) && y < 16; }, kGrey);
+    c.Draw([](double x, double y) { return Ring(16, 13, 6, 9.5)(x, y) && y < 16; }, kGrey);
     c.Draw(RoundRect(5, 13, 22, 17, 3), kGold);
     c.Draw(Disc(16, 20, 2.5), kInk);
     c.Draw(Stroke({16, 21}, {16, 26}, 2.2), kInk);
@@ -340,8 +335,7 @@ TCanvas DrawFramePiece(bool Corner, bool Right, bool Bottom) {
     } else {
         c.Draw(kAll, kCream);
         // An edge piece: the rim on its outer side, across the whole piece.
-        c.Fill(
-            0, 0, 16, 16,
+        c.Draw(
             [&](double x, double y) {
                 const double d = Right ? (Bottom ? 16 - y : 16 - x) : (Bottom ? y : x);
                 return d < 4;
