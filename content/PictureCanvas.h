@@ -113,12 +113,14 @@ private:
 };
 
 // Shapes in canvas pixels.
+// The radius is held to half the shorter side: a box too small for it is a stadium.
 inline TShape RoundRect(double X, double Y, double W, double H, double Radius) {
+    const double r = std::min({Radius, W / 2, H / 2});
     return [=](double px, double py) {
         if (px < X || py < Y || px > X + W || py > Y + H) return false;
-        const double cx = std::clamp(px, X + Radius, X + W - Radius);
-        const double cy = std::clamp(py, Y + Radius, Y + H - Radius);
-        return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= Radius * Radius;
+        const double cx = std::clamp(px, X + r, X + W - r);
+        const double cy = std::clamp(py, Y + r, Y + H - r);
+        return (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
     };
 }
 inline TShape Disc(double CX, double CY, double R) {
