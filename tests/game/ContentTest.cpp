@@ -449,6 +449,38 @@ TEST_F(ContentInterface, TheGermanFileReplacesCaptionsAndAPictureOfItsFolder) {
     EXPECT_EQ(Prop("WTitle_LCaption", "Picture"), "TitleCaption.png");
 }
 
+TEST_F(ContentInterface, TheGermanFileGivesEveryWordedCaptionItsOwn) {
+    // Worded captions of the interface file: empty ones, numbers and the languages' own names stay.
+    std::set<std::string> worded;
+    TZelParser doc;
+    doc.LoadFromFile(FindLoose("Quenlow.li").string());
+    for (const auto& o : doc.FindTag("ZelInterface")->Tags()) {
+        std::string name, caption;
+        for (const auto& p : o->Tags()) {
+            const TZelParserAttribute* n = p->FindAttribute("n");
+            if (n && n->Value() == "Name") name = p->Value();
+            if (n && n->Value() == "Caption") caption = p->Value();
+        }
+        const bool number = caption.find_first_not_of("0123456789-") == std::string::npos;
+        if (!number && name.rfind("WLanguage_RB", 0) != 0) worded.insert(name);
+    }
+    ASSERT_FALSE(worded.empty());
+    std::set<std::string> translated;
+    TZelParser overlay;
+    overlay.LoadFromFile((kLoose / "bin" / "lng" / "DEU_10.lng").string());
+    for (const auto& o : overlay.FindTag("ZelModificator")->Tags()) {
+        std::string name;
+        bool caption = false;
+        for (const auto& p : o->Tags()) {
+            const std::string& n = p->FindAttribute("n")->Value();
+            if (n == "Name") name = p->Value();
+            caption = caption || n == "Caption";
+        }
+        if (caption) translated.insert(name);
+    }
+    EXPECT_EQ(translated, worded);
+}
+
 // Every file below Root by its path relative to Root, with its bytes.
 std::map<std::string, std::string> Tree(const fs::path& Root) {
     std::map<std::string, std::string> tree;
