@@ -1,14 +1,23 @@
-// contentgen: draws the pictures of our interface content with the engine's PNG writer.
-//   contentgen ui-demo FOLDER    the toolkit demo's pictures into FOLDER as "<name>.png"
+// contentgen: draws the pictures and synthesises the sounds of our content with the engine's
+// PNG and JPEG writers.
+//   contentgen ui-demo FOLDER        the toolkit demo's pictures into FOLDER as "<name>.png"
+//   contentgen game FOLDER FACEDIR   the game's pictures and sounds into FOLDER, laid out as the
+//                                    game's tree (Data/..., lng/..., files beside the program);
+//                                    FACEDIR holds the DejaVu faces of the lettering
 // Everything is computed from fixed numbers: two runs give the same bytes.
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/WidgetPictures.h"
 #include "platform/ZelFiles.h"
+#include "render/ZelJpegCodec.h"
 #include "render/ZelPngCodec.h"
+#include "tools/contentgen/GamePictures.h"
+#include "tools/contentgen/GameSounds.h"
+#include "tools/zelfontgen/FontSheet.h"
 
 namespace {
 
@@ -95,11 +104,53 @@ int MakeDemo(const std::string& Dir) {
     return ok ? 0 : 1;
 }
 
+// Writes Bytes to Root + "/" + Path, making the folders on the way.
+bool WriteUnder(const std::string& Root, const std::string& Path, std::string_view Bytes) {
+    const std::string full = zel::JoinPath(Root, Path);
+    const auto slash = full.find_last_of('/');
+    if (slash != std::string::npos && !zel::ForceDirectories(full.substr(0, slash))) return false;
+    zel::WriteWholeFile(full, Bytes);
+    return true;
+}
+
+bool WriteGamePicture(const std::string& Root, const zel::contentgen::TGamePicture& Picture) {
+    std::vector<std::uint8_t> bytes;
+    const bool jpeg = Picture.Path.ends_with(".jpg");
+    const bool encoded = jpeg
+                             ? zel::EncodeJpeg(Picture.Canvas.Picture(), bytes)
+                             : zel::EncodePng(Picture.Canvas.Picture(), Picture.Canvas.Alpha().data(), bytes);
+    if (!encoded) return false;
+    return WriteUnder(Root, Picture.Path,
+                      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+int MakeGame(const std::string& Root, const std::string& FaceDir) {
+    try {
+        for (const auto& picture : zel::contentgen::DrawGamePictures(FaceDir))
+            if (!WriteGamePicture(Root, picture)) {
+                std::fprintf(stderr, "contentgen: cannot write %s under %s\n", picture.Path.c_str(),
+                             Root.c_str());
+                return 1;
+            }
+        for (const auto& sound : zel::contentgen::SynthesiseGameSounds())
+            if (!WriteUnder(Root, sound.Path, zel::contentgen::WavFile(sound.Samples))) {
+                std::fprintf(stderr, "contentgen: cannot write %s under %s\n", sound.Path.c_str(),
+                             Root.c_str());
+                return 1;
+            }
+    } catch (const zel::fontgen::FontGenError& e) {
+        std::fprintf(stderr, "contentgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "ui-demo") return MakeDemo(args[1]);
-    std::fputs("usage: contentgen ui-demo FOLDER\n", stderr);
+    if (args.size() == 3 && args[0] == "game") return MakeGame(args[1], args[2]);
+    std::fputs("usage: contentgen ui-demo FOLDER\n       contentgen game FOLDER FACEDIR\n", stderr);
     return 2;
 }

@@ -1,0 +1,138 @@
+#include "tools/contentgen/GameSounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace zel::contentgen {
+
+namespace {
+
+// A mixing buffer of floating-point samples, clipped to 16 bits at the end.
+class TMix {
+public:
+    explicit TMix(double Seconds)
+        : Buffer_(static_cast<std::size_t>(std::lround(Seconds * kSampleRate)), 0.0) {}
+
+    // A tone of Frequency Hz from Start for Length seconds, with a short attack and an exponential
+    // fade; Harmonics adds overtones at falling strength, for a softer, bell-like colour.
+    void Tone(double Start, double Length, double Frequency, double Level, double Decay, int Harmonics = 1) {
+        const std::size_t first = static_cast<std::size_t>(std::lround(Start * kSampleRate));
+        const std::size_t count = static_cast<std::size_t>(std::lround(Length * kSampleRate));
+        for (std::size_t i = 0; i < count && first + i < Buffer_.size(); ++i) {
+            const double t = static_cast<double>(i) / kSampleRate;
+            const double attack = std::min(1.0, t / 0.005);
+            // The last 10 ms fall to silence so that notes end without a click.
+            const double release = std::min(1.0, (Length - t) / 0.01);
+            double wave = 0;
+            for (int h = 1; h <= Harmonics; ++h)
+                wave += std::sin(2 * std::numbers::pi * Frequency * h * t) / (h * h);
+            Buffer_[first + i] += Level * attack * release * std::exp(-t * Decay) * wave;
+        }
+    }
+
+    // Noise from a fixed linear congruential sequence, fading fast: the body of a click.
+    void Noise(double Start, double Length, double Level, double Decay) {
+        std::uint32_t state = 12345;
+        const std::size_t first = static_cast<std::size_t>(std::lround(Start * kSampleRate));
+        const std::size_t count = static_cast<std::size_t>(std::lround(Length * kSampleRate));
+        for (std::size_t i = 0; i < count && first + i < Buffer_.size(); ++i) {
+            state = state * 1664525u + 1013904223u;
+            const double r = static_cast<double>(state >> 8) / (1u << 24) * 2 - 1;
+            const double t = static_cast<double>(i) / kSampleRate;
+            Buffer_[first + i] += Level * r * std::exp(-t * Decay);
+        }
+    }
+
+    std::vector<std::int16_t> Samples() const {
+        std::vector<std::int16_t> out;
+        out.reserve(Buffer_.size());
+        for (const double s : Buffer_)
+            out.push_back(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0, 1.0) * 32767)));
+        return out;
+    }
+
+private:
+    std::vector<double> Buffer_;
+};
+
+double Note(int Semitones) { return 440.0 * std::pow(2.0, Semitones / 12.0); }
+
+std::vector<std::int16_t> Click() {
+    TMix m(0.06);
+    m.Noise(0, 0.06, 0.25, 120);
+    m.Tone(0, 0.06, 2000, 0.35, 90);
+    return m.Samples();
+}
+
+// Two bright bell notes, rising.
+std::vector<std::int16_t> Cash() {
+    TMix m(0.6);
+    m.Tone(0, 0.3, Note(12), 0.35, 8, 3);
+    m.Tone(0.12, 0.48, Note(19), 0.35, 6, 3);
+    return m.Samples();
+}
+
+// A low falling pair: nothing there.
+std::vector<std::int16_t> NoItem() {
+    TMix m(0.35);
+    m.Tone(0, 0.15, Note(-12), 0.4, 10, 2);
+    m.Tone(0.15, 0.2, Note(-15), 0.4, 10, 2);
+    return m.Samples();
+}
+
+// The title loop: four bars of a light waltz-like tune over broken chords, 8 seconds long, so that
+// its end meets its start in time; every note ends in silence before the loop's end.
+std::vector<std::int16_t> TitleMusic() {
+    constexpr double kBeat = 0.5;
+    TMix m(16 * kBeat);
+    // C major, A minor, F major, G major: root and chord tones in semitones from A4.
+    const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
+    const int melody[16] = {3, 7, 10, 7, 0, 3, 7, 12, 8, 5, 0, 5, 10, 7, 2, -2};
+    for (int bar = 0; bar < 4; ++bar) {
+        m.Tone(bar * 4 * kBeat, 4 * kBeat - 0.02, Note(chords[bar][0] - 12), 0.18, 0.8, 2);
+        for (int beat = 0; beat < 4; ++beat) {
+            const double start = (bar * 4 + beat) * kBeat;
+            m.Tone(start, kBeat - 0.01, Note(chords[bar][1 + beat % 2]), 0.08, 3, 2);
+            m.Tone(start, kBeat - 0.01, Note(melody[bar * 4 + beat]), 0.22, 2.5, 3);
+        }
+    }
+    return m.Samples();
+}
+
+void Put32(std::string& S, std::uint32_t V) {
+    for (int i = 0; i < 4; ++i) S.push_back(static_cast<char>((V >> (8 * i)) & 0xFF));
+}
+void Put16(std::string& S, std::uint16_t V) {
+    S.push_back(static_cast<char>(V & 0xFF));
+    S.push_back(static_cast<char>(V >> 8));
+}
+
+}  // namespace
+
+std::vector<TGameSound> SynthesiseGameSounds() {
+    return {{"Data/Sounds/Click.wav", Click()},
+            {"Data/Sounds/Cash.wav", Cash()},
+            {"Data/Sounds/NoItem.wav", NoItem()},
+            {"Data/Music/qnl_title_theme.wav", TitleMusic()}};
+}
+
+std::string WavFile(const std::vector<std::int16_t>& Samples) {
+    const std::uint32_t data = static_cast<std::uint32_t>(Samples.size() * 2);
+    std::string s = "RIFF";
+    Put32(s, 36 + data);
+    s += "WAVEfmt ";
+    Put32(s, 16);
+    Put16(s, 1);  // PCM
+    Put16(s, 1);  // one channel
+    Put32(s, kSampleRate);
+    Put32(s, kSampleRate * 2);
+    Put16(s, 2);
+    Put16(s, 16);
+    s += "data";
+    Put32(s, data);
+    for (const std::int16_t v : Samples) Put16(s, static_cast<std::uint16_t>(v));
+    return s;
+}
+
+}  // namespace zel::contentgen
