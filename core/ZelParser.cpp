@@ -246,12 +246,13 @@ class TTagMarks {
 public:
     enum TMark { kBlank, kEquals, kQuote };
 
-    explicit TTagMarks(std::string_view Text) : text_(Text) {}
+    explicit TTagMarks(std::string_view Text) : text_(Text) { Load(0); }
 
-    // The first position at or after From that holds the mark's character; npos when none.
+    // The first position at or after From that holds the mark's character; npos when none. From
+    // never goes back: each search starts at or after the place where the one before started.
     std::size_t Find(TMark Mark, std::size_t From) {
         while (From < text_.size()) {
-            if (!loaded_ || From < base_ || From - base_ >= 64) Load(From & ~std::size_t{63});
+            if (From - base_ >= 64) Load(From & ~std::size_t{63});
             const std::uint64_t hits = marks_[Mark] >> (From - base_);
             if (hits != 0) return From + static_cast<std::size_t>(__builtin_ctzll(hits));
             From = base_ + 64;
@@ -262,7 +263,6 @@ public:
 private:
     void Load(std::size_t Base) {
         base_ = Base;
-        loaded_ = true;
         marks_[kBlank] = marks_[kEquals] = marks_[kQuote] = 0;
         for (std::size_t block = 0; block < 4; ++block) {
             const std::size_t at = Base + block * 16;
@@ -285,7 +285,6 @@ private:
 
     std::string_view text_;
     std::size_t base_ = 0;
-    bool loaded_ = false;
     std::uint64_t marks_[3] = {};
 };
 
