@@ -405,7 +405,7 @@ TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
 
 TZelXMLTag* TZelXMLTag::AddNamedTag(std::string_view Name) {
     if (tags_.capacity() == 0) tags_.reserve(4);
-    tags_.push_back(std::unique_ptr<TZelXMLTag>(new TZelXMLTag(Name, this)));
+    tags_.push_back(std::unique_ptr<TZelXMLTag>(new TZelXMLTag(TFromText(), Name, this)));
     return tags_.back().get();
 }
 
@@ -436,8 +436,8 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
         for (std::size_t i = 0; i < count; ++i) {
             const std::string_view name(found[i].Name, found[i].NameSize),
                 value(found[i].Value, found[i].ValueSize);
-            tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(
-                new TZelParserAttribute(name, entities ? std::string_view() : value)));
+            tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(new TZelParserAttribute(
+                TZelParserAttribute::TFromText(), name, entities ? std::string_view() : value)));
             if (entities) AppendUnescapedXML(tag->attributes_.back()->value_, value);
         }
         count = 0;
