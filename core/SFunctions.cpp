@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -388,28 +389,30 @@ std::string EscapeXML(std::string_view S) {
 void AppendUnescapedXML(std::string& Out, std::string_view S) {
     static constexpr std::pair<std::string_view, char> kEntities[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
-    std::size_t from = 0;
-    for (std::size_t amp = S.find('&'); amp != std::string_view::npos; amp = S.find('&', amp)) {
-        const std::string_view rest = S.substr(amp);
-        std::size_t length = 0;
-        char c = 0;
-        for (const auto& [entity, decoded] : kEntities) {
-            if (rest.starts_with(entity)) {
-                length = entity.size();
-                c = decoded;
-                break;
+    std::size_t amp = S.find('&');
+    if (amp == std::string_view::npos) {
+        Out.append(S);
+        return;
+    }
+    // The text never grows: it is written in place, then cut to its length.
+    const std::size_t start = Out.size();
+    Out.resize(start + S.size());
+    char* const first = Out.data() + start;
+    char* out = std::copy(S.begin(), S.begin() + static_cast<std::ptrdiff_t>(amp), first);
+    for (std::size_t i = amp; i < S.size();) {
+        if (S[i] == '&') {
+            const std::string_view rest = S.substr(i);
+            const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                             [rest](const auto& e) { return rest.starts_with(e.first); });
+            if (entity != std::end(kEntities)) {
+                *out++ = entity->second;
+                i += entity->first.size();
+                continue;
             }
         }
-        if (length == 0) {
-            ++amp;
-            continue;
-        }
-        Out.append(S.substr(from, amp - from));
-        Out += c;
-        amp += length;
-        from = amp;
+        *out++ = S[i++];
     }
-    Out.append(S.substr(from));
+    Out.resize(start + static_cast<std::size_t>(out - first));
 }
 
 std::string UnescapeXML(std::string_view S) {

@@ -14,7 +14,7 @@ void* NewPoolChunk(std::size_t Bytes) {
     };
     // Never destroyed: blocks may still be given back while the program's statics are destroyed.
     static TRegistry* const registry = new TRegistry;
-    auto chunk = std::make_unique<std::byte[]>(Bytes);
+    auto chunk = std::make_unique_for_overwrite<std::byte[]>(Bytes);
     void* memory = chunk.get();
     const std::lock_guard<std::mutex> guard(registry->Lock);
     registry->Chunks.push_back(std::move(chunk));

@@ -38,7 +38,12 @@ std::string FloatToStrFixed(double v, int decimals);
 // Shortest text that reads back to the same double.
 std::string FloatToStr(double v);
 
-// Removes characters of code 32 or less at both ends.
-std::string_view TrimBlanks(std::string_view s);
+// Removes characters of code 32 or less at both ends. Inline: the XML reader trims every name.
+inline std::string_view TrimBlanks(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
+    return s.substr(b, e - b);
+}
 
 }  // namespace zel

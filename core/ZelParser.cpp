@@ -90,23 +90,72 @@ typename List::value_type::element_type* SelectItem(const List& items, const std
 // The pieces that pass 1 finds, named by the type characters of their typed lines.
 enum class TPiece : char { Text = '0', Close = '1', Empty = '2', Open = '3', Head = '4' };
 
-// Pass 1 over Text: Sink(kind, piece) for each piece in order. A text piece comes trimmed and only
-// when something is left; an opening or empty tag trimmed, without the "/" of an empty tag; a
-// closing tag without its "/", and a head between "<?" and "?>", untrimmed. False when the text is
-// malformed (an unterminated comment or head, or "<>"); the pieces before it have been passed on.
+// The bits of the bytes of V that equal C.
+inline unsigned BytesEqual(__m128i V, char C) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(V, _mm_set1_epi8(C))));
+}
+
+// The bits of the bytes of V that are a TAB, CR or LF.
+inline unsigned BreaksOrTabs(__m128i V) {
+    return BytesEqual(V, '\t') | BytesEqual(V, '\r') | BytesEqual(V, '\n');
+}
+
+inline bool IsBreakOrTab(char C) { return C == '\t' || C == '\r' || C == '\n'; }
+
+// T.find(C, From), sixteen bytes at a time and without a library call: most searches of a
+// document end within a few bytes.
+inline std::size_t FindByte(std::string_view T, char C, std::size_t From) {
+    for (; From + 16 <= T.size(); From += 16) {
+        const unsigned hit =
+            BytesEqual(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.data() + From)), C);
+        if (hit != 0) return From + static_cast<std::size_t>(__builtin_ctz(hit));
+    }
+    for (; From < T.size(); ++From)
+        if (T[From] == C) return From;
+    return std::string_view::npos;
+}
+
+// The first ">" at or after From; Breaks tells whether a TAB, CR or LF lies between From and it.
+// The text of a tag is searched once for both.
+inline std::size_t FindTagEnd(std::string_view T, std::size_t From, bool& Breaks) {
+    unsigned seen = 0;
+    for (; From + 16 <= T.size(); From += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(T.data() + From));
+        const unsigned end = BytesEqual(v, '>'), breaks = BreaksOrTabs(v);
+        if (end != 0) {
+            Breaks = (seen | (breaks & ((end & (0u - end)) - 1))) != 0;
+            return From + static_cast<std::size_t>(__builtin_ctz(end));
+        }
+        seen |= breaks;
+    }
+    for (; From < T.size(); ++From) {
+        if (T[From] == '>') {
+            Breaks = seen != 0;
+            return From;
+        }
+        if (IsBreakOrTab(T[From])) seen = 1;
+    }
+    return std::string_view::npos;
+}
+
+// Pass 1 over Text: Sink(kind, piece, flat) for each piece in order. A text piece comes trimmed and
+// only when something is left; an opening or empty tag trimmed, without the "/" of an empty tag; a
+// closing tag without its "/", and a head between "<?" and "?>", untrimmed. Flat is true when the
+// piece is known to hold no TAB, CR or LF. False when the text is malformed (an unterminated
+// comment or head, or "<>"); the pieces before it have been passed on.
 template <class Sink>
 bool ScanPieces(std::string_view t, Sink&& sink) {
     constexpr auto npos = std::string_view::npos;
     const auto text = [&sink](std::string_view piece) {
         piece = TrimBlanks(piece);
-        if (!piece.empty()) sink(TPiece::Text, piece);
+        if (!piece.empty()) sink(TPiece::Text, piece, false);
     };
     // Once a search for ">" has failed, no later "<" can find one either: remembering where keeps
     // text full of stray "<" linear.
     std::size_t noCloseFrom = npos;
     std::size_t p = 0;
     while (p < t.size()) {
-        const std::size_t lt = t.find('<', p);
+        const std::size_t lt = FindByte(t, '<', p);
         if (lt == npos) {
             text(t.substr(p));
             break;
@@ -120,10 +169,11 @@ bool ScanPieces(std::string_view t, Sink&& sink) {
         } else if (at.starts_with("<?")) {
             const std::size_t end = t.find("?>", lt + 2);
             if (end == npos) return false;
-            sink(TPiece::Head, t.substr(lt + 2, end - lt - 2));
+            sink(TPiece::Head, t.substr(lt + 2, end - lt - 2), false);
             p = end + 2;
         } else {
-            const std::size_t gt = lt >= noCloseFrom ? npos : t.find('>', lt);
+            bool breaks = true;
+            const std::size_t gt = lt >= noCloseFrom ? npos : FindTagEnd(t, lt + 1, breaks);
             if (gt == npos) {
                 // A "<" without a ">" is passed over and what follows is read on as text.
                 noCloseFrom = lt;
@@ -134,11 +184,11 @@ bool ScanPieces(std::string_view t, Sink&& sink) {
             p = gt + 1;
             if (inner.empty()) return false;
             if (inner.front() == '/')
-                sink(TPiece::Close, inner.substr(1));
+                sink(TPiece::Close, inner.substr(1), !breaks);
             else if (inner.back() == '/')
-                sink(TPiece::Empty, TrimBlanks(inner.substr(0, inner.size() - 1)));
+                sink(TPiece::Empty, TrimBlanks(inner.substr(0, inner.size() - 1)), !breaks);
             else
-                sink(TPiece::Open, TrimBlanks(inner));
+                sink(TPiece::Open, TrimBlanks(inner), !breaks);
         }
     }
     return true;
@@ -147,7 +197,7 @@ bool ScanPieces(std::string_view t, Sink&& sink) {
 // Pass 1 as typed lines of Text; none when it is malformed.
 std::optional<std::vector<std::string>> TypedLines(std::string_view Text) {
     std::vector<std::string> typed;
-    const bool read = ScanPieces(Text, [&typed](TPiece Kind, std::string_view Piece) {
+    const bool read = ScanPieces(Text, [&typed](TPiece Kind, std::string_view Piece, bool) {
         std::string line(1, static_cast<char>(Kind));
         line += Kind == TPiece::Text ? UnescapeXML(FlattenWhitespace(Piece)) : FlattenWhitespace(Piece);
         typed.push_back(std::move(line));
@@ -159,15 +209,11 @@ std::optional<std::vector<std::string>> TypedLines(std::string_view Text) {
 // Position of the first TAB, CR or LF in S; its size when there is none. Sixteen bytes at a time.
 std::size_t FirstBreakOrTab(std::string_view S) {
     std::size_t i = 0;
-    const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
     for (; i + 16 <= S.size(); i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S.data() + i));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, lf));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        const unsigned hit = BreaksOrTabs(_mm_loadu_si128(reinterpret_cast<const __m128i*>(S.data() + i)));
+        if (hit != 0) return i + static_cast<std::size_t>(__builtin_ctz(hit));
     }
-    while (i < S.size() && S[i] != '\t' && S[i] != '\r' && S[i] != '\n') ++i;
+    while (i < S.size() && !IsBreakOrTab(S[i])) ++i;
     return i;
 }
 
@@ -194,12 +240,53 @@ std::string_view Unescaped(std::string_view S, std::string& Scratch) {
     return Scratch;
 }
 
-// Text.find(C, From) for the short distances within a tag text, without a library call.
-inline std::size_t FindShort(std::string_view Text, char C, std::size_t From) {
-    for (std::size_t i = From; i < Text.size(); ++i)
-        if (Text[i] == C) return i;
-    return std::string_view::npos;
-}
+// The blanks, "=" and double quotes of a tag text, marked 64 bytes at a time: the searches of a
+// tag's name and attributes are bit scans.
+class TTagMarks {
+public:
+    enum TMark { kBlank, kEquals, kQuote };
+
+    explicit TTagMarks(std::string_view Text) : text_(Text) { Load(0); }
+
+    // The first position at or after From that holds the mark's character; npos when none. From
+    // never goes back: each search starts at or after the place where the one before started.
+    std::size_t Find(TMark Mark, std::size_t From) {
+        while (From < text_.size()) {
+            if (From - base_ >= 64) Load(From & ~std::size_t{63});
+            const std::uint64_t hits = marks_[Mark] >> (From - base_);
+            if (hits != 0) return From + static_cast<std::size_t>(__builtin_ctzll(hits));
+            From = base_ + 64;
+        }
+        return std::string_view::npos;
+    }
+
+private:
+    void Load(std::size_t Base) {
+        base_ = Base;
+        marks_[kBlank] = marks_[kEquals] = marks_[kQuote] = 0;
+        for (std::size_t block = 0; block < 4; ++block) {
+            const std::size_t at = Base + block * 16;
+            if (at >= text_.size()) break;
+            __m128i v;
+            if (at + 16 <= text_.size()) {
+                v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + at));
+            } else {
+                // The last bytes, padded with NULs, which mark nothing.
+                alignas(16) char last[16] = {};
+                std::copy(text_.begin() + static_cast<std::ptrdiff_t>(at), text_.end(), last);
+                v = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
+            }
+            const unsigned shift = static_cast<unsigned>(block * 16);
+            marks_[kBlank] |= std::uint64_t{BytesEqual(v, ' ')} << shift;
+            marks_[kEquals] |= std::uint64_t{BytesEqual(v, '=')} << shift;
+            marks_[kQuote] |= std::uint64_t{BytesEqual(v, '"')} << shift;
+        }
+    }
+
+    std::string_view text_;
+    std::size_t base_ = 0;
+    std::uint64_t marks_[3] = {};
+};
 
 // Pass 2: builds a document's tree from the contents of typed lines, one at a time.
 class TTreeBuilder {
@@ -316,15 +403,18 @@ TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
     return tags_.back().get();
 }
 
+TZelXMLTag* TZelXMLTag::AddNamedTag(std::string_view Name) {
+    if (tags_.capacity() == 0) tags_.reserve(4);
+    tags_.push_back(std::unique_ptr<TZelXMLTag>(new TZelXMLTag(TFromText(), Name, this)));
+    return tags_.back().get();
+}
+
 TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
-    TZelXMLTag* tag = AddTag({}, {});
-    const std::size_t blank = Text.find(' ');
-    if (blank == std::string_view::npos) {
-        tag->name_.assign(Text);
-        return tag;
-    }
+    TTagMarks marks(Text);
+    const std::size_t blank = marks.Find(TTagMarks::kBlank, 0);
+    if (blank == std::string_view::npos) return AddNamedTag(Text);
     // A name never ends in a control character: the writer could not write it back.
-    tag->name_.assign(TrimBlanks(Text.substr(0, blank)));
+    TZelXMLTag* tag = AddNamedTag(TrimBlanks(Text.substr(0, blank)));
     // Attributes name="value": only double quotes delimit; a malformed one ends the list. They are
     // found in batches so that the list is made the right size for the first batch at once.
     // Plain pointers and sizes: the batch is left uninitialised until it is filled.
@@ -336,23 +426,29 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
     };
     TFound found[kAttributeBatch];
     std::size_t count = 0;
+    // Whether any value may hold an entity; looked for once, when the first batch is made.
+    int entities = -1;
     const auto flush = [&] {
+        if (count == 0) return;
+        if (entities < 0) entities = Text.find('&', blank) != std::string_view::npos ? 1 : 0;
         if (tag->attributes_.empty()) tag->attributes_.reserve(count);
-        // Each attribute made empty and filled in place: its texts are copied once.
+        // Each attribute made with its texts: they are copied once.
         for (std::size_t i = 0; i < count; ++i) {
-            TZelParserAttribute& made = *tag->AddAttribute({}, {});
-            made.name_.assign(found[i].Name, found[i].NameSize);
-            AppendUnescapedXML(made.value_, std::string_view(found[i].Value, found[i].ValueSize));
+            const std::string_view name(found[i].Name, found[i].NameSize),
+                value(found[i].Value, found[i].ValueSize);
+            tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(new TZelParserAttribute(
+                TZelParserAttribute::TFromText(), name, entities ? std::string_view() : value)));
+            if (entities) AppendUnescapedXML(tag->attributes_.back()->value_, value);
         }
         count = 0;
     };
     std::size_t p = blank;
     while (p < Text.size()) {
-        const std::size_t equals = FindShort(Text, '=', p);
+        const std::size_t equals = marks.Find(TTagMarks::kEquals, p);
         if (equals == std::string_view::npos) break;
-        const std::size_t open = FindShort(Text, '"', equals);
+        const std::size_t open = marks.Find(TTagMarks::kQuote, equals);
         if (open == std::string_view::npos) break;
-        const std::size_t close = FindShort(Text, '"', open + 1);
+        const std::size_t close = marks.Find(TTagMarks::kQuote, open + 1);
         if (close == std::string_view::npos) break;
         const std::string_view name = TrimBlanks(Text.substr(p, equals - p));
         found[count++] = {name.data(), name.size(), Text.data() + open + 1, close - open - 1};
@@ -612,10 +708,10 @@ void TZelParser::LoadText(std::string Text) {
     TTreeBuilder builder(*this);
     bool building = true;
     std::string flat, plain;
-    const bool read = ScanPieces(Text, [&](TPiece Kind, std::string_view Piece) {
+    const bool read = ScanPieces(Text, [&](TPiece Kind, std::string_view Piece, bool Flat) {
         if (!building) return;
         std::string_view content;
-        if (Kind != TPiece::Close) content = FlattenLoadedBreaks(Piece, flat);
+        if (Kind != TPiece::Close) content = Flat ? Piece : FlattenLoadedBreaks(Piece, flat);
         if (Kind == TPiece::Text) content = Unescaped(content, plain);
         building = builder.Take(static_cast<char>(Kind), content);
     });

@@ -29,8 +29,12 @@ public:
     void SetValue(std::string Value) { value_ = std::move(Value); }
 
 private:
-    // A tag reading its text fills its new attributes in place.
+    // A tag reading its text makes its attributes from the texts' places in it. The first
+    // parameter keeps this apart from the public constructor for callers passing literals.
     friend class TZelXMLTag;
+    struct TFromText {};
+    TZelParserAttribute(TFromText, std::string_view Name, std::string_view Value)
+        : name_(Name), value_(Value) {}
 
     std::string name_;
     std::string value_;
@@ -103,6 +107,10 @@ public:
     void GetValueToStream(MemoryStream* Stream) const;
 
 private:
+    // A child named from a place in a text: the name is copied once, straight into the tag.
+    struct TFromText {};
+    TZelXMLTag(TFromText, std::string_view Name, TZelXMLTag* Parent) : name_(Name), parent_(Parent) {}
+    TZelXMLTag* AddNamedTag(std::string_view Name);
     void AppendText(std::string& Out, int Depth) const;
 
     std::string name_;

@@ -1,9 +1,11 @@
 // Loads arbitrary bytes as an XML document, saves it, loads the saved text and saves again.
 // Nothing may crash or leak, and the second save must equal the first: the writer writes back
-// every tag the reader reads.
+// every tag the reader reads. The tree of the one-pass load must also equal the tree built again
+// from the load's typed lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "core/MemoryStream.h"
 #include "core/ZelParser.h"
@@ -13,6 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input.Assign(data, size);
     zel::TZelParser first;
     first.LoadFromStream(input);
+    const std::string loaded = first.GetText(0);
+    first.BuildTree();
+    if (first.GetText(0) != loaded) std::abort();
     zel::MemoryStream firstSave;
     first.SaveToStream(firstSave);
 

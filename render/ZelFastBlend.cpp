@@ -147,6 +147,13 @@ void FastBlendRows(TFastCode Code, TBlendMode Mode, bool Add, const TBlitRows& R
     const TFastRowFn row = kernels->RowOf(Mode, Add);
     const TFastParams p = MakeFastParams(Args);
     const std::size_t bytes = Rows.Width * 3;
+    // Rows that follow one another without a gap in both pictures, each a whole number of groups,
+    // are one long row: the groups and the tint bytes fall the same way, and the loop runs once.
+    if (Rows.SrcAlpha && Rows.Height > 1 && bytes % kGroup == 0 && Rows.SrcStride == bytes &&
+        Rows.DestStride == bytes) {
+        row({Rows.Src, Rows.SrcAlpha, Rows.Dest, bytes * Rows.Height}, p);
+        return;
+    }
     const std::uint8_t* opaque = OpaqueRow(Rows, bytes);
     for (std::size_t j = 0; j < Rows.Height; ++j) {
         const std::size_t s = j * Rows.SrcStride;

@@ -7,9 +7,11 @@
 //
 // Every byte is worked in its own 16-bit lane. A blend d + floor((x - d) * w / 256) is computed as
 // (d * 256 + (x - d) * w) >> 8: the true value of the sum lies in 0 .. 65280, so the 16-bit lanes,
-// which wrap, hold it exactly and a logical shift gives the floor. Products of two bytes and the
-// bilinear sums stay below 65536 as well; the shader's nine products are summed with saturation,
-// which changes nothing below 65535 and still gives 255 at and above it.
+// which wrap, hold it exactly and a logical shift gives the floor. The source-alpha blend, whose
+// weights are bytes, takes the high half of the signed product 2 (x - d) * 128 w instead: the same
+// floor in one multiplication. Products of two bytes and the bilinear sums stay below 65536 as well;
+// the shader's nine products are summed with saturation, which changes nothing below 65535 and
+// still gives 255 at and above it.
 #include <emmintrin.h>
 #ifdef ZEL_VECTOR_AVX2
 #include <immintrin.h>
@@ -57,6 +59,12 @@ struct TV128 {
     ZEL_VECTOR_FN static T Sub(T A, T B) { return _mm_sub_epi16(A, B); }
     ZEL_VECTOR_FN static T Shr8(T A) { return _mm_srli_epi16(A, 8); }
     ZEL_VECTOR_FN static T Shl8(T A) { return _mm_slli_epi16(A, 8); }
+    ZEL_VECTOR_FN static T Shl7(T A) { return _mm_slli_epi16(A, 7); }
+    ZEL_VECTOR_FN static T MulHi(T A, T B) { return _mm_mulhi_epi16(A, B); }
+    // The bytes of A where Mask is all ones, of B elsewhere.
+    ZEL_VECTOR_FN static T Select(T Mask, T A, T B) {
+        return _mm_or_si128(_mm_and_si128(Mask, A), _mm_andnot_si128(Mask, B));
+    }
     ZEL_VECTOR_FN static T AddSat8(T A, T B) { return _mm_adds_epu8(A, B); }
     ZEL_VECTOR_FN static T AddSat16(T A, T B) { return _mm_adds_epu16(A, B); }
     ZEL_VECTOR_FN static T Or(T A, T B) { return _mm_or_si128(A, B); }
@@ -96,6 +104,9 @@ struct TV256 {
     ZEL_VECTOR_FN static T Sub(T A, T B) { return _mm256_sub_epi16(A, B); }
     ZEL_VECTOR_FN static T Shr8(T A) { return _mm256_srli_epi16(A, 8); }
     ZEL_VECTOR_FN static T Shl8(T A) { return _mm256_slli_epi16(A, 8); }
+    ZEL_VECTOR_FN static T Shl7(T A) { return _mm256_slli_epi16(A, 7); }
+    ZEL_VECTOR_FN static T MulHi(T A, T B) { return _mm256_mulhi_epi16(A, B); }
+    ZEL_VECTOR_FN static T Select(T Mask, T A, T B) { return _mm256_blendv_epi8(B, A, Mask); }
     ZEL_VECTOR_FN static T AddSat8(T A, T B) { return _mm256_adds_epu8(A, B); }
     ZEL_VECTOR_FN static T AddSat16(T A, T B) { return _mm256_adds_epu16(A, B); }
     ZEL_VECTOR_FN static T Or(T A, T B) { return _mm256_or_si256(A, B); }
@@ -144,6 +155,14 @@ ZEL_VECTOR_FN inline typename V::T MixLanes(typename V::T X, typename V::T D, ty
     return V::Shr8(V::Add(V::Shl8(D), V::Mul(V::Sub(X, D), W)));
 }
 
+// X over D with weight A (0 to 255), in 16-bit lanes, with one multiplication that keeps the high
+// half: D + (2 (X - D) * 128 A >> 16), both factors within a signed 16-bit lane.
+template <class V>
+ZEL_VECTOR_FN inline typename V::T MixByAlpha(typename V::T X, typename V::T D, typename V::T A) {
+    const typename V::T difference = V::Sub(X, D);
+    return V::Add(D, V::MulHi(V::Add(difference, difference), V::Shl7(A)));
+}
+
 // X (XLo, XHi) in 16-bit lanes with weight W (WLo, WHi), blended over the bytes D or added to
 // them with saturation.
 template <class V, bool Add>
@@ -166,6 +185,17 @@ ZEL_VECTOR_FN inline void Tint(typename V::T& XLo, typename V::T& XHi, const std
     }
 }
 
+// Source alpha S over the destination at byte At, the bytes of alpha A taken as weights and the
+// groups whose alpha bytes are all 255 (Full) given the source, as the weight 256 would.
+template <class V, bool Half>
+ZEL_VECTOR_STEP void SourceAlphaStep(const TFastRow& Row, std::size_t At, typename V::T A, typename V::T S,
+                                     typename V::T Full) {
+    const typename V::T d = Get<V, Half>(Row.Dest + At);
+    const typename V::T mixed =
+        V::Pack(MixByAlpha<V>(V::Lo(S), V::Lo(d), V::Lo(A)), MixByAlpha<V>(V::Hi(S), V::Hi(d), V::Hi(A)));
+    Put<V, Half>(Row.Dest + At, V::Select(V::WholeGroups(Full), S, mixed));
+}
+
 // One vector (or half vector) of an integer-position row at byte At.
 template <class V, bool Half, TBlendMode M, bool Add>
 ZEL_VECTOR_STEP void RowStep(const TFastRow& Row, std::size_t At, const std::uint8_t* TintBytes,
@@ -180,6 +210,10 @@ ZEL_VECTOR_STEP void RowStep(const TFastRow& Row, std::size_t At, const std::uin
         const T full = V::Eq(a, Consts.Ones);
         if (!Half && V::Mask(full) == V::kAll) {
             Put<V, Half>(Row.Dest + At, Add ? V::AddSat8(Get<V, Half>(Row.Dest + At), s) : s);
+            return;
+        }
+        if constexpr (!Add) {
+            SourceAlphaStep<V, Half>(Row, At, a, s, full);
             return;
         }
         // A group whose alpha bytes are all 255 takes the weight 256: copied, or added in full.
@@ -297,8 +331,11 @@ struct TRowSteps {
             V::Store(R.Dest + At + V::kBytes, V::Load(R.Src + At + V::kBytes));
             return;
         }
-        RowStep<V, false, M, Add>(R, At, P.TintPattern + At % 3, Consts);
-        RowStep<V, false, M, Add>(R, At + V::kBytes, P.TintPattern + (At + V::kBytes) % 3, Consts);
+        // Both vectors blended without testing each again: the edges of sprites, where the pairs
+        // are mixed, change from one kind of vector to another too often for a branch to guess.
+        SourceAlphaStep<V, false>(R, At, a0, V::Load(R.Src + At), V::Eq(a0, Consts.Ones));
+        SourceAlphaStep<V, false>(R, At + V::kBytes, a1, V::Load(R.Src + At + V::kBytes),
+                                  V::Eq(a1, Consts.Ones));
     }
 };
 

@@ -248,6 +248,29 @@ TEST(XmlReader, Attributes) {
     EXPECT_EQ(ChildNames(*doc), (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
 }
 
+// Tags read in blocks of bytes: names, "=", quotes, entities and line breaks at every offset of a
+// long tag, and the same text read through its typed lines, give the same tree.
+TEST(XmlReader, LongTagsReadAlikeWhereverTheirPartsFall) {
+    for (std::size_t pad = 0; pad < 80; ++pad) {
+        const std::string blanks(pad, ' ');
+        const std::string text = "<r>\r\n<t" + blanks + " a=\"1\"" + blanks + "\tb" + blanks + "=" + blanks +
+                                 "\"x&amp;" + blanks + "y\"\r\nc=\"\" " + blanks + "d=\"end\"/>" + blanks +
+                                 "</r>";
+        auto doc = Load(text);
+        ASSERT_EQ(doc->TagCount(), 1) << pad;
+        const TZelXMLTag* t = doc->GetTag(0)->GetTag(0);
+        ASSERT_NE(t, nullptr) << pad;
+        EXPECT_EQ(t->Name(), "t") << pad;
+        using Pairs = std::vector<std::pair<std::string, std::string>>;
+        Pairs got;
+        for (const auto& a : t->Attributes()) got.emplace_back(a->Name(), a->Value());
+        EXPECT_EQ(got, (Pairs{{"a", "1"}, {"b", "x&" + blanks + "y"}, {"c", ""}, {"d", "end"}})) << pad;
+        const std::string once = doc->GetText(0);
+        doc->BuildTree();
+        EXPECT_EQ(doc->GetText(0), once) << pad;
+    }
+}
+
 TEST(XmlReader, EmptyTagsWithAndWithoutBlank) {
     for (const char* text : {"<r><name/></r>", "<r><name /></r>", "<r><name></name></r>"}) {
         auto doc = Load(text);

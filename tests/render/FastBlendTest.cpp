@@ -288,6 +288,50 @@ TEST(FastBlendRows, LongRowsOfTransparentOpaqueAndMixedRuns) {
     }
 }
 
+// A whole blit takes the group scheme row by row, whether its rows follow one another without a
+// gap in both pictures (and may be walked as one) or not, whatever the width.
+TEST(FastBlendRows, BlitsFollowTheGroupSchemeInEachRow) {
+    SetRandSeed(13);
+    for (const std::size_t width : {1, 8, 11, 16, 40, 88}) {
+        for (const std::size_t gap : {0, 6, 24}) {
+            const std::size_t bytes = width * 3, stride = bytes + gap, height = 4;
+            const Bytes src = RandomBytes(stride * height), dest0 = RandomBytes(stride * height);
+            Bytes alpha = AlphaOf(Pattern::MixedGroups, stride * height);
+            // Runs of 0 and 255 long enough for the widest vectors, across the ends of rows.
+            for (std::size_t k = 0; k < alpha.size(); ++k) {
+                if (k / 64 % 3 == 0) alpha[k] = 0;
+                if (k / 64 % 3 == 1) alpha[k] = 255;
+            }
+            for (const Rule& rule : kRules) {
+                Bytes want = dest0;
+                for (std::size_t j = 0; j < height; ++j) {
+                    const auto row = [&](const Bytes& b) {
+                        return Bytes(b.begin() + static_cast<std::ptrdiff_t>(j * stride),
+                                     b.begin() + static_cast<std::ptrdiff_t>(j * stride + bytes));
+                    };
+                    const Bytes r = GroupScheme(rule, row(src), row(alpha), row(dest0));
+                    std::copy(r.begin(), r.end(), want.begin() + static_cast<std::ptrdiff_t>(j * stride));
+                }
+                for (const Code& c : Codes()) {
+                    Bytes dest = dest0;
+                    TBlitRows rows;
+                    rows.Src = src.data();
+                    rows.SrcAlpha = alpha.data();
+                    rows.Dest = dest.data();
+                    rows.Width = width;
+                    rows.Height = height;
+                    rows.SrcStride = rows.DestStride = stride;
+                    FastBlendRows(c.code, rule.mode, rule.add, rows,
+                                  MakeBlendArgs(rule.alpha, rule.color, rule.colorAlpha));
+                    EXPECT_TRUE(SameBytes(dest, want,
+                                          std::string(c.name) + ", " + rule.Name() + ", width " +
+                                              std::to_string(width) + ", gap " + std::to_string(gap)));
+                }
+            }
+        }
+    }
+}
+
 TEST(FastBlendRows, SubPixelRowsOf1To40BytesSkipLeftOverBytesWhoseTopLeftAlphaIs0) {
     SetRandSeed(11);
     const TRealWeights w = MakeRealWeights(0.25, 0.6);
