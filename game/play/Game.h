@@ -270,8 +270,8 @@ struct TGameShell {
     TTick TitleIdeaEndTime = 0;  // when the idea bubble is to be removed; 0 = nothing pending
     std::uint8_t TitleBonusReady = 0;
     std::int32_t TitleBonusItem = 0;  // the strip's piece (1 to 10) that carries the bonus
-    TTick TrailerStart = 0;  // when the open trailer (re)started; 0 when none runs
-    TTick GrotKeyTick = 0;   // written by a testing key of a state never entered; nothing reads it
+    TTick TrailerStart = 0;           // when the open trailer (re)started; 0 when none runs
+    TTick GrotKeyTick = 0;            // written by a testing key of a state never entered; nothing reads it
 };
 
 class TGame {

@@ -162,8 +162,9 @@ protected:
         // The options as loading leaves them: a file with its one state "Options" (kept apart, so
         // that the per-user folder holds only what the profiles write).
         engine.Options->LoadFromFile(optionsFolder.Write(
-            "options.cfg", "<Root CurrentState=\"0\">\r\n\t<State Name=\"Options\">\r\n\t\t<Player_id>7</Player_id>"
-                           "\r\n\t</State>\r\n</Root>\r\n"));
+            "options.cfg",
+            "<Root CurrentState=\"0\">\r\n\t<State Name=\"Options\">\r\n\t\t<Player_id>7</Player_id>"
+            "\r\n\t</State>\r\n</Root>\r\n"));
         folder.Write("Players.dat", ReadWholeFileText(kFixtures + "Players.dat", 1 << 20));
         engine.Players = OpenPlayers();
         engine.LoadPlayer();
