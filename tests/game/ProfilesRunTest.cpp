@@ -57,14 +57,8 @@ struct TPoint {
 // The objects of "Quenlow.li" in the archive: name -> property -> text.
 using TObjects = std::map<std::string, std::map<std::string, std::string>>;
 
-TObjects InterfaceObjects() {
-    testing::TCapturedLogIn<TZelUIRuntime> log;
-    TFileFolder archive((kBin / "game.zxc").string());
-    TZelParser doc;
-    auto stream = archive.GetFile("Quenlow.li");
-    EXPECT_TRUE(stream);
-    if (!stream) return {};
-    doc.LoadFromStream(*stream);
+// The objects of an interface or language document.
+TObjects ObjectsOf(const TZelParser& doc) {
     TObjects objects;
     const TZelXMLTag* root = doc.GetTag(0);
     if (!root) return objects;
@@ -76,6 +70,17 @@ TObjects InterfaceObjects() {
         if (properties.count("Name")) objects[properties["Name"]] = properties;
     }
     return objects;
+}
+
+TObjects InterfaceObjects() {
+    testing::TCapturedLogIn<TZelUIRuntime> log;
+    TFileFolder archive((kBin / "game.zxc").string());
+    TZelParser doc;
+    auto stream = archive.GetFile("Quenlow.li");
+    EXPECT_TRUE(stream);
+    if (!stream) return {};
+    doc.LoadFromStream(*stream);
+    return ObjectsOf(doc);
 }
 
 class TLayout {
@@ -123,6 +128,29 @@ private:
 
     TObjects objects_;
 };
+
+// The profile windows' texts read as the player sees them: every caption of the interface file
+// and of the language files beside the program holds no character reference the reader leaves
+// undecoded (it decodes the five named entities only).
+TEST(ProfilesRunWindows, CaptionsHoldNoUndecodedCharacterReference) {
+    std::map<std::string, TObjects> documents{{"Quenlow.li", InterfaceObjects()}};
+    for (const auto& entry : fs::directory_iterator(kBin / "lng")) {
+        if (entry.path().extension() != ".lng") continue;
+        testing::TCapturedLogIn<TZelUIRuntime> log;
+        TZelParser doc;
+        doc.LoadFromFile(entry.path().string());
+        documents[entry.path().filename().string()] = ObjectsOf(doc);
+    }
+    ASSERT_GE(documents.size(), 3u);
+    ASSERT_TRUE(documents["Quenlow.li"].count("WNewPlayer_LText"));
+    for (const auto& [file, objects] : documents)
+        for (const auto& [name, properties] : objects) {
+            const auto caption = properties.find("Caption");
+            if (caption == properties.end()) continue;
+            EXPECT_EQ(caption->second.find("&#"), std::string::npos)
+                << file << " " << name << ": " << caption->second;
+        }
+}
 
 // ---- the script and the run ----
 
