@@ -179,6 +179,9 @@ void AddProfile(TZelGameEngine& E, std::string_view Edit, bool FromList) {
         TakeNextPlayerId(E);
         HideTopWindow(E);
         E.FillPlayersGrid();
+        // The new profile is current whether the list is left with Done or Cancel: the title
+        // beneath names it and shows its progress, never the one current before.
+        E.UpdateTitleButtons();
     } else {
         TakeNextPlayerId(E);
         E.LoadPlayer();
