@@ -5,6 +5,8 @@
 // through the 8-bit code page.
 #include "game/shell/ZelProfiles.h"
 
+#include <filesystem>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -17,6 +19,7 @@
 #include "game/play/DateStamp.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
+#include "platform/ZelFiles.h"
 #include "platform/ZelUtf.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelGrid.h"
@@ -176,6 +179,9 @@ void AddProfile(TZelGameEngine& E, std::string_view Edit, bool FromList) {
         TakeNextPlayerId(E);
         HideTopWindow(E);
         E.FillPlayersGrid();
+        // The new profile is current whether the list is left with Done or Cancel: the title
+        // beneath names it and shows its progress, never the one current before.
+        E.UpdateTitleButtons();
     } else {
         TakeNextPlayerId(E);
         E.LoadPlayer();
@@ -303,7 +309,61 @@ void WDelete_BOk_MouseUp(TZelGameEngine& E) {
         [] { return Line("WDelete_BOk_MouseUp"); });
 }
 
+// True when the holder read no "State" tag from its file.
+bool HoldsNoProfile(const TZelPropertyHolder& Players) {
+    const TZelXMLTag* root = Players.Doc ? Players.Doc->GetTag(0) : nullptr;
+    if (!root) return true;
+    for (const auto& state : root->Tags())
+        if (state->Name() == "State") return false;
+    return true;
+}
+
+// The N-th name a damaged players file is kept under: "Players.dat.damaged", then
+// "Players.dat.damaged-2", "-3" and on.
+std::string KeptCopyPath(const std::string& Path, int N) {
+    return Path + ".damaged" + (N > 1 ? "-" + IntToStr(N) : std::string());
+}
+
+// Copies the file aside under the first free name of its series, unless a copy of the same bytes
+// is kept already. An earlier copy is never replaced.
+void KeepDamagedFile(const std::string& Path) {
+    const std::string bytes = ReadWholeFileText(Path, kMaxDataFileBytes);
+    for (int n = 1;; ++n) {
+        const std::string copy = KeptCopyPath(Path, n);
+        std::error_code ignored;
+        if (!std::filesystem::exists(copy, ignored)) {
+            AtomicWriteFile(copy, bytes);
+            LogWarning(Path + " - damaged, no profile read; the file is kept as " + copy);
+            return;
+        }
+        if (FileExists(copy) && ReadWholeFileText(copy, kMaxDataFileBytes) == bytes) {
+            LogWarning(Path + " - damaged, no profile read; the file was kept before as " + copy);
+            return;
+        }
+    }
+}
+
 }  // namespace
+
+void LoadPlayersFile(TZelGameEngine& Engine) {
+    TZelPropertyHolder& players = PlayersOf(Engine);
+    const std::string path = PlayersFilePath(Engine);
+    players.LoadFromFile(path);
+    if (!HoldsNoProfile(players)) return;
+    // A file that holds bytes but no profile would be replaced by the next save: every profile
+    // in it would be lost.
+    Guarded(
+        [&] {
+            std::error_code ignored;
+            if (FileExists(path) && std::filesystem::file_size(path, ignored) > 0) KeepDamagedFile(path);
+        },
+        [] { return Line("KeepDamagedPlayers"); });
+    // The game goes on as with no file: no profile is current (a root's "CurrentState" of 0 would
+    // name a state that is not there), and the first profile is the document's first state.
+    players.Doc = std::make_unique<TZelParser>();
+    players.CurrentState = -1;
+    players.StatesCount = 0;
+}
 
 std::string PlayersFilePath(const TZelGameEngine& Engine) {
     return Engine.CurrentPrefDir + std::string(kPlayersFile);

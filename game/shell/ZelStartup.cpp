@@ -22,6 +22,7 @@
 #include "game/shell/ZelGameProgram.h"
 #include "game/shell/ZelGameRuntime.h"
 #include "game/shell/ZelGameServices.h"
+#include "game/shell/ZelProfiles.h"
 #include "platform/AsciiCase.h"
 #include "platform/ZelAudio.h"
 #include "platform/ZelDisplay.h"
@@ -187,7 +188,7 @@ void TZelGameEngine::CreateResources() {
 
             Game = std::make_unique<TGame>();
 
-            Players->LoadFromFile(CurrentPrefDir + "Players.dat");
+            LoadPlayersFile(*this);
             LoadPlayer();
 
             // The working directory is never changed: every path is built from the folders.

@@ -466,6 +466,25 @@ TEST_F(ProfilesWindows, ANewProfileFromTheListKeepsItsBlanksAndRefusesBlankOrTak
     EXPECT_EQ(Stored("Bob", "MiniGames"), "2");
 }
 
+TEST_F(ProfilesWindows, ANewProfileFromTheListIsTheOneTheTitleShowsWhenTheListIsCancelled) {
+    // The title as it opens for Bob, at the second boutique.
+    engine.UpdateTitleButtons();
+    ASSERT_EQ(Caption("WTitle_LPlayerName"), "Bob");
+    ASSERT_EQ(ui().GetObjectValue("WTitle_BUltimate", "Enabled").ToText(), "True");
+    OpenList();
+    ui().ShowModal("WNewPlayer");
+    Run("WChangePlayer_BNew_MouseUp");
+    Type("WNewPlayer_ENewPlayer", u"Dana");
+    Run("WNewPlayer_BOk_MouseUp");
+    Run("WChangePlayer_BCancel_MouseUp");
+    // The new profile is current and in the record: the title names it and sets its buttons
+    // from its progress, not from Bob's.
+    EXPECT_EQ(Current(), "Dana");
+    EXPECT_EQ(Caption("WTitle_LPlayerName"), "Dana");
+    EXPECT_EQ(ui().GetObjectValue("WTitle_BUltimate", "Enabled").ToText(), "False");
+    EXPECT_EQ(ui().GetObjectValue("WTitle_LZamok", "Visible").ToText(), "True");
+}
+
 TEST_F(ProfilesWindows, TheFirstNameWindowIgnoresATakenNameAndStartsTheFirstProfile) {
     // No "Players.dat" yet: no profile at all.
     TempFolder empty;
