@@ -178,6 +178,7 @@ bool TSDLWindow::Create(const std::string& Caption, int Width, int Height, std::
     }
     width_ = Width;
     height_ = Height;
+    SDL_GetWindowPosition(window_.get(), &seenLeft_, &seenTop_);
     input_.WindowId = SDL_GetWindowID(window_.get());
     SDL_StartTextInput();
     return true;
@@ -232,6 +233,8 @@ TWindowRect TSDLWindow::ClientRect() const {
     if (!window_) return r;
     int w = 0, h = 0;
     SDL_GetWindowPosition(window_.get(), &r.Left, &r.Top);
+    seenLeft_ = r.Left;
+    seenTop_ = r.Top;
     SDL_GetWindowSize(window_.get(), &w, &h);
     r.Right = r.Left + w;
     r.Bottom = r.Top + h;
@@ -239,6 +242,9 @@ TWindowRect TSDLWindow::ClientRect() const {
 }
 
 void TSDLWindow::Dispatch(IWindowEvents& Events, const SDL_Event& E) {
+    if (E.type == SDL_WINDOWEVENT && E.window.event == SDL_WINDOWEVENT_MOVED && window_ &&
+        E.window.windowID == input_.WindowId)
+        SDL_GetWindowPosition(window_.get(), &seenLeft_, &seenTop_);
     translated_.clear();
     TranslateSDLEvent(E, SDL_GetModState(), input_, translated_);
     for (const TWindowEvent& w : translated_) DeliverWindowEvent(Events, w);
@@ -250,6 +256,7 @@ void TSDLWindow::Pass(IWindowEvents& Events, int WaitMs) {
         if (SDL_WaitEventTimeout(&e, WaitMs)) Dispatch(Events, e);
     }
     while (!terminated_ && SDL_PollEvent(&e)) Dispatch(Events, e);
+    if (!terminated_) DeliverUnannouncedMove(Events);
     // Messages posted while these ran wait for the next pass.
     for (std::size_t n = posted_.size(); n > 0 && !terminated_; --n) {
         TWindowEvent m;
@@ -259,6 +266,18 @@ void TSDLWindow::Pass(IWindowEvents& Events, int WaitMs) {
         DeliverWindowEvent(Events, m);
     }
     if (idle_ && !terminated_) Events.Idle();
+}
+
+void TSDLWindow::DeliverUnannouncedMove(IWindowEvents& Events) {
+    if (!window_) return;
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window_.get(), &left, &top);
+    if (left == seenLeft_ && top == seenTop_) return;
+    seenLeft_ = left;
+    seenTop_ = top;
+    TWindowEvent moved;
+    moved.Kind = TWindowEventKind::Moved;
+    DeliverWindowEvent(Events, moved);
 }
 
 void TSDLWindow::Run(IWindowEvents& Events) {

@@ -61,6 +61,10 @@ public:
 
 private:
     void Dispatch(IWindowEvents& Events, const SDL_Event& E);
+    // A move when the window is no longer where the program last saw it (by a move event or its
+    // client rectangle): SDL announces no move that its own position calls made, nor the system's
+    // placing of the window when it is first shown.
+    void DeliverUnannouncedMove(IWindowEvents& Events);
 
     TSDLWindowHandle window_;
     bool subsystem_ = false;
@@ -72,6 +76,8 @@ private:
     std::deque<int> posted_;
     TSDLInputState input_;
     std::vector<TWindowEvent> translated_;
+    mutable int seenLeft_ = 0;
+    mutable int seenTop_ = 0;
 };
 
 }  // namespace zel

@@ -14,15 +14,24 @@ extern char** environ;
 
 namespace zel::testing {
 
+// The program and its arguments as posix_spawn and execv take them: null-ended pointers into
+// Words, which keeps the texts and must outlive them.
+inline std::vector<char*> ArgumentPointers(std::vector<std::string>& Words, const std::string& Program,
+                                           const std::vector<std::string>& Args) {
+    Words = {Program};
+    Words.insert(Words.end(), Args.begin(), Args.end());
+    std::vector<char*> pointers;
+    for (std::string& word : Words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Waits for the program; standard output and error go to the named files when given. The exit
 // status, or -1 when the program could not be started or did not exit normally.
 inline int RunProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& outPath = {}, const std::string& errPath = {}) {
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words;
+    std::vector<char*> argv = ArgumentPointers(words, program, args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!outPath.empty())
@@ -43,11 +52,8 @@ inline int RunProgram(const std::string& program, const std::vector<std::string>
 // exit status, 128 + the number of the signal that ended it, or -1 when it could not be started.
 inline int RunProgramWithFileLimit(const std::string& program, const std::vector<std::string>& args,
                                    std::uint64_t maxFileBytes) {
-    std::vector<std::string> all{program};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words;
+    std::vector<char*> argv = ArgumentPointers(words, program, args);
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {

@@ -35,6 +35,7 @@ public:
     }
     void KeyUp(std::uint16_t key, TShiftState) override { Add("keyup " + std::to_string(key)); }
     void KeyPress(char16_t c) override { Add("press " + std::to_string(int(c))); }
+    void Moved() override { Add("moved"); }
     void Activate() override { Add("activate"); }
     void Deactivate() override { Add("deactivate"); }
     void Close() override {
@@ -190,6 +191,42 @@ TEST(WindowSDLDummy, PumpingLeavesTheEventsForTheLoop) {
                              [](const std::string& s) { return s.rfind("key", 0) == 0; }));
     window.Pass(r, 0);
     EXPECT_NE(std::find(r.log.begin(), r.log.end(), "keydown 27 0"), r.log.end());
+}
+
+TEST(WindowSDLDummy, AMoveThatSDLDoesNotAnnounceStillReachesTheEventsOnce) {
+    UseDummyVideo();
+    TSDLWindow window;
+    std::string error;
+    ASSERT_TRUE(window.Create("Quenlow", 800, 600, error)) << error;
+    Recorder r;
+    auto moves = [&r] { return std::count(r.log.begin(), r.log.end(), "moved"); };
+    window.Pass(r, 0);
+    EXPECT_EQ(moves(), 0);
+    // The window's own placement: the events hear of it on the next pass, and only once.
+    window.SetStyle(TWindowStyle::Windowed, 100, 100);
+    window.Pass(r, 0);
+    EXPECT_EQ(moves(), 1);
+    window.Pass(r, 0);
+    EXPECT_EQ(moves(), 1);
+    // A move SDL announces is delivered once, not again by the check after the queue.
+    SDL_SetWindowPosition(window.Native(), 40, 30);
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.windowID = SDL_GetWindowID(window.Native());
+    moved.window.event = SDL_WINDOWEVENT_MOVED;
+    moved.window.data1 = 40;
+    moved.window.data2 = 30;
+    ASSERT_EQ(SDL_PushEvent(&moved), 1);
+    window.Pass(r, 0);
+    EXPECT_EQ(moves(), 2);
+    // A place the program read and that changed back before the next pass is a move too.
+    SDL_SetWindowPosition(window.Native(), 60, 50);
+    const TWindowRect rect = window.ClientRect();
+    EXPECT_EQ(rect.Left, 60);
+    EXPECT_EQ(rect.Top, 50);
+    SDL_SetWindowPosition(window.Native(), 40, 30);
+    window.Pass(r, 0);
+    EXPECT_EQ(moves(), 3);
 }
 
 TEST(WindowHeadless, PumpingLeavesTheEventsForTheLoop) {

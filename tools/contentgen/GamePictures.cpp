@@ -386,6 +386,9 @@ TCanvas DrawShadow() {
 
 std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir) {
     const std::string ui = "Data/Pictures/Interface/", title = "Data/Pictures/Title/";
+    // The effects' pictures sit in the first folder the loose game reads effect pictures from, so
+    // that the later folders find them loaded already.
+    const std::string effects = "Data/Pictures/Effects/";
     std::vector<TGamePicture> list;
     const auto add = [&list](std::string Path, TCanvas Canvas) {
         list.push_back({std::move(Path), std::move(Canvas)});
@@ -447,9 +450,9 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir) {
     add(ui + "W_DR.png", DrawFramePiece(false, true, true));
     add("Data/Pictures/Persons/Pers_shadow.png", DrawShadow());
     for (int piece = 1; piece <= 10; ++piece)
-        add(title + "Idia_" + std::to_string(piece) + ".png", DrawIdea(FaceDir, piece));
-    add(title + "Coin.png", DrawCoin());
-    add(title + "HintArrow.png", DrawHintArrow());
+        add(effects + "Idia_" + std::to_string(piece) + ".png", DrawIdea(FaceDir, piece));
+    add(effects + "Coin.png", DrawCoin());
+    add(effects + "HintArrow.png", DrawHintArrow());
     return list;
 }
 

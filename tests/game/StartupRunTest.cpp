@@ -1,0 +1,368 @@
+// The game started as a player starts it, on each installation the build lays out: the log of a
+// first run on an empty per-user folder, the handlers its interface file calls by name, and a
+// second copy started while one runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ZelParser.h"
+#include "game/shell/ZelGameEngine.h"
+#include "platform/ZelFiles.h"
+#include "tests/core/CapturedLog.h"
+#include "tests/core/RunProgram.h"
+#include "tests/core/StartedProgram.h"
+#include "tests/core/TempFolder.h"
+#include "ui/ZelEventScript.h"
+#include "ui/ZelUIRuntime.h"
+
+#if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE) && defined(ZEL_GAME_HAS_HEADLESS)
+
+namespace zel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunProgram;
+using testing::TempFolder;
+
+struct TInstallation {
+    const char* Label;
+    fs::path Root;
+    bool Packed;  // data from the archive; otherwise from the loose data tree beside bin/
+};
+const std::vector<TInstallation> kInstallations{{"packed", ZEL_GAME_INSTALL_PACKED, true},
+                                                {"loose", ZEL_GAME_INSTALL_LOOSE, false}};
+
+std::string Runner(const TInstallation& Install) {
+    return (Install.Root / "bin" / "quenlow-headless").string();
+}
+
+// The installation as it is, or, for WithHints, a copy of it in Temp whose game parameters ask
+// the log for every line (detail level 3 in place of the shipped 2): its files are links to the
+// installation's own, "GameParams.xml" alone is changed. The program folder, ending in "/".
+std::string ProgramFolder(const TInstallation& Install, const TempFolder& Temp, bool WithHints) {
+    const fs::path bin = Install.Root / "bin";
+    if (!WithHints) return bin.string() + "/";
+    const fs::path copy = Temp.Dir() / "install";
+    fs::create_directories(copy / "bin");
+    for (const auto& entry : fs::directory_iterator(bin))
+        if (entry.path().filename() != "GameParams.xml")
+            fs::create_directory_symlink(entry.path(), copy / "bin" / entry.path().filename());
+    if (fs::exists(Install.Root / "GameFolder"))
+        fs::create_directory_symlink(Install.Root / "GameFolder", copy / "GameFolder");
+    std::string params = ReadWholeFileText((bin / "GameParams.xml").string());
+    const std::string shipped = "<DetalizationMode>2</DetalizationMode>";
+    const std::size_t at = params.find(shipped);
+    EXPECT_NE(at, std::string::npos) << "the shipped game parameters no longer log at level 2";
+    if (at != std::string::npos) params.replace(at, shipped.size(), "<DetalizationMode>3</DetalizationMode>");
+    WriteWholeFile((copy / "bin" / "GameParams.xml").string(), params);
+    return (copy / "bin").string() + "/";
+}
+
+enum class TMessageKind { HintOrPlain, Warning, Error };
+struct TLogMessage {
+    TMessageKind Kind;
+    std::string Text;
+};
+
+// The messages of a log file, without its header and footer. A line is "(hh:nn:ss:zzz) ", the
+// repeat count ("*N") when the message came again, the kind's label after a "." (a blank on a
+// repeat; nothing for hints and plain messages), a blank and the message.
+std::vector<TLogMessage> ReadLog(const std::string& Path) {
+    std::vector<TLogMessage> messages;
+    std::istringstream in(FileExists(Path) ? ReadWholeFileText(Path) : std::string());
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < 16 || line[0] != '(' || line[13] != ')' || line[14] != ' ') continue;
+        std::string_view rest = std::string_view(line).substr(15);
+        if (!rest.empty() && rest[0] == '*')
+            while (!rest.empty() && rest[0] != '.' && rest[0] != ' ') rest.remove_prefix(1);
+        TLogMessage message{TMessageKind::HintOrPlain, ""};
+        for (const auto& [kind, label] : {std::pair{TMessageKind::Error, std::string_view("ERROR !!! ")},
+                                          std::pair{TMessageKind::Warning, std::string_view("Warning! ")}})
+            if (rest.size() > label.size() && rest.substr(1, label.size()) == label) {
+                message.Kind = kind;
+                rest.remove_prefix(1 + label.size());
+            }
+        if (message.Kind == TMessageKind::HintOrPlain && !rest.empty()) rest.remove_prefix(1);
+        message.Text = rest;
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
+std::vector<std::string> TextsOf(const std::vector<TLogMessage>& Messages,
+                                 std::optional<TMessageKind> Kind = std::nullopt) {
+    std::vector<std::string> texts;
+    for (const TLogMessage& m : Messages)
+        if (!Kind || m.Kind == *Kind) texts.push_back(m.Text);
+    return texts;
+}
+
+// Each expected line appears after the one before it.
+void ExpectInOrder(const std::vector<std::string>& Lines, const std::vector<std::string>& Expected,
+                   const std::string& Label) {
+    auto at = Lines.begin();
+    for (const std::string& line : Expected) {
+        at = std::find(at, Lines.end(), line);
+        ASSERT_NE(at, Lines.end()) << Label << ": missing or out of order: " << line;
+        ++at;
+    }
+}
+
+// The warnings a first run on an empty per-user folder rightly writes, in their order: the options
+// file is made from the template's defaults (adding its one state to the empty holder warns twice),
+// and there are no profiles yet.
+std::vector<std::string> FirstRunWarnings(const std::string& PrefDir) {
+    return {"TZelPropertyHolder.AddState (Options) Tag is nil",
+            "TZelPropertyHolder.LoadCurrentState Incorrect CurrentState0", "LoadOptions - create options.cfg",
+            "TZelPropertyHolder.LoadFromFile (" + PrefDir + "Players.dat) File not found"};
+}
+
+// The average frame rate at shutdown: "EverageFPS " and the rate with a leading blank, at least
+// two integer digits and two fraction digits.
+bool IsAverageRateLine(const std::string& Text) {
+    const std::string head = "EverageFPS  ";
+    if (Text.rfind(head, 0) != 0) return false;
+    const std::string rate = Text.substr(head.size());
+    const std::size_t dot = rate.find('.');
+    return dot != std::string::npos && dot >= 2 && rate.size() == dot + 3 &&
+           std::all_of(rate.begin(), rate.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+}
+
+// One run of three seconds of the game's clock on a fresh per-user folder.
+struct TFirstRun {
+    TempFolder Temp;
+    std::string ProgramDir;
+    std::string PrefDir = Temp.Path("user") + "/";
+    int Status = -1;
+    std::vector<TLogMessage> Log;
+
+    TFirstRun(const TInstallation& Install, bool WithHints)
+        : ProgramDir(ProgramFolder(Install, Temp, WithHints)) {
+        Status = RunProgram(Runner(Install),
+                            {"--program-dir", ProgramDir, "--pref-dir", PrefDir, "--max-ms", "3000"},
+                            Temp.Path("out.txt"), Temp.Path("err.txt"));
+        Log = ReadLog(PrefDir + "Quenlow.log");
+    }
+    std::string Errors() const {
+        return FileExists(Temp.Path("err.txt")) ? ReadWholeFileText(Temp.Path("err.txt")) : "";
+    }
+};
+
+TEST(StartupRunLog, EachInstallationStartsLoadsTheTitleAndShutsDownInTheLoggedOrder) {
+    for (const TInstallation& install : kInstallations) {
+        const TFirstRun run(install, true);
+        ASSERT_EQ(run.Status, 0) << install.Label << ": " << run.Errors();
+        const std::vector<std::string> texts = TextsOf(run.Log);
+        std::vector<std::string> expected{
+            // FormCreate, with the options and profiles read on the way
+            "Start", "CurrentPrefDir=" + run.PrefDir, "TZelGameEngine.CreateResources - Start",
+            "Options Init - Done", "GameFolder Create " + run.ProgramDir + "game.zxc",
+            "LoadOptions - create options.cfg", "TZelGameEngine.CreateMainSurfaces - Done",
+            "SurfaceEngine Init - Done", "Create Main Engine - Done", "LoadInterface - Done",
+            "LoadFonts - Done", "TZelGameEngine.CreateResources - Done", "TZelGameEngine.FormCreate - Done",
+            // RunGame: the installation's splash list; the first activation ends
+            "TZelGameEngine.LoadSplash (AddSplash.xml) - Done", "TZelGameEngine.FormActivate - Done",
+            // after the splash, the loading sequence: the English file applied, the sounds
+            "LoadSceneTimerProc(1)", "LoadSceneTimerProc(9)", "LoadSceneTimerProc(10)", "Init Sounds - Done",
+            "LoadSceneTimerProc(15)"};
+        // The interface's pictures and the effects show their progress only from the archive.
+        if (install.Packed)
+            expected.insert(expected.end(),
+                            {"LoadSceneTimerProc(30)", "LoadSceneTimerProc(40)", "LoadSceneTimerProc(50)"});
+        expected.insert(expected.end(), {"TZelSurfaceEngine.AddEffectList(Title) - Done",
+                                         "TZelGameEngine.CreateEffects - Done", "LoadSceneTimerProc(60)",
+                                         "LoadSceneTimerProc(65)", "LoadSceneTimerProc(70)",
+                                         "LoadSceneTimerProc(90)", "LoadSceneTimerProc(100)", "Run",
+                                         // the window closes at the end of the run: shutdown
+                                         "TZelGameEngine.FormClose - Done"});
+        ExpectInOrder(texts, expected, install.Label);
+        const auto rate = std::find_if(texts.begin(), texts.end(), IsAverageRateLine);
+        ASSERT_NE(rate, texts.end()) << install.Label;
+        EXPECT_GT(rate - texts.begin(),
+                  std::find(texts.begin(), texts.end(), "TZelGameEngine.FormClose - Done") - texts.begin());
+        ExpectInOrder(
+            std::vector<std::string>(rate, texts.end()),
+            {"TZelSurfaceEngine.DDrawRelease - Done", "TZelSurfaceEngine Destroyed!", "TZelSound Destroyed!"},
+            install.Label);
+        if (!install.Packed) {
+            for (const char* archiveOnly :
+                 {"LoadSceneTimerProc(30)", "LoadSceneTimerProc(40)", "LoadSceneTimerProc(50)"})
+                EXPECT_EQ(std::count(texts.begin(), texts.end(), archiveOnly), 0) << archiveOnly;
+        }
+        // The effects come from the installation's own store.
+        const std::string effectsFrom = install.Packed
+                                            ? "TZelSurfaceEngine.LoadEffectFromFileFolder(efCoin.xml,"
+                                            : "TZelSurfaceEngine.LoadEffectFromFile(efCoin.xml,";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& Text) {
+            return Text.rfind(effectsFrom, 0) == 0;
+        })) << install.Label;
+        EXPECT_TRUE(FileExists(run.PrefDir + "options.cfg")) << install.Label;
+    }
+}
+
+TEST(StartupRunLog, AtTheShippedDetailLevelOnlyTheFirstRunWarningsAndThePlainMessagesAreWritten) {
+    for (const TInstallation& install : kInstallations) {
+        const TFirstRun run(install, false);
+        ASSERT_EQ(run.Status, 0) << install.Label << ": " << run.Errors();
+        EXPECT_EQ(TextsOf(run.Log, TMessageKind::Error), std::vector<std::string>{}) << install.Label;
+        EXPECT_EQ(TextsOf(run.Log, TMessageKind::Warning), FirstRunWarnings(run.PrefDir)) << install.Label;
+        const std::vector<std::string> plain = TextsOf(run.Log, TMessageKind::HintOrPlain);
+        ASSERT_EQ(plain.size(), 2u) << install.Label;
+        EXPECT_EQ(plain[0], "Run");
+        EXPECT_TRUE(IsAverageRateLine(plain[1])) << plain[1];
+        EXPECT_NE(ReadWholeFileText(run.PrefDir + "Quenlow.log").find("[Errors, Warnings]"),
+                  std::string::npos)
+            << install.Label;
+    }
+}
+
+TEST(StartupRunMissingFiles, AFirstRunOfEitherInstallationFindsEveryFileItLoads) {
+    for (const TInstallation& install : kInstallations) {
+        const TFirstRun run(install, true);
+        ASSERT_EQ(run.Status, 0) << install.Label << ": " << run.Errors();
+        ASSERT_GT(run.Log.size(), 100u) << install.Label << ": the log holds too little to judge";
+        EXPECT_EQ(TextsOf(run.Log, TMessageKind::Error), std::vector<std::string>{}) << install.Label;
+        EXPECT_EQ(TextsOf(run.Log, TMessageKind::Warning), FirstRunWarnings(run.PrefDir)) << install.Label;
+        // Nor does a hint name a file or surface that is not there.
+        for (const std::string& text : TextsOf(run.Log, TMessageKind::HintOrPlain))
+            for (const char* missing : {"not found", "not exist", "does not exists", "Incorrect file"})
+                EXPECT_EQ(text.find(missing), std::string::npos) << install.Label << ": " << text;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The handlers the interface file calls
+
+// Handlers the interface file already calls that the game's windows still to come will define,
+// each with the window it belongs to. A handler that appears leaves this table.
+const std::map<std::string, std::string> kHandlersToCome{
+    {"WTitle_BPlay_MouseUp", "the title's Play button"},
+    {"WTitle_BQuit_MouseUp", "the title's Quit button"},
+    {"WOnceMorePlay_BOk_MouseUp", "the title's question whether to play the finished story again"},
+    {"WOnceMorePlay_BCancel_MouseUp", "the title's question whether to play the finished story again"},
+    {"WPlayNewGame_BPlay_MouseUp", "the title's new-game window"},
+    {"WPlayNewGame_BCancel_MouseUp", "the title's new-game window"},
+    {"WContinue_BNewGame_MouseUp", "the title's window to continue the saved game"},
+    {"WContinue_BPlaySaved_MouseUp", "the title's window to continue the saved game"},
+    {"WContinue_LLevel_MouseUp", "the title's window to continue the saved game (testing aid)"},
+    {"WContinue_GMiniGames_DblClick", "the title's window to continue the saved game (developer picker)"},
+    {"WTitle_BHighScores_MouseUp", "the high-score tables"},
+    {"WTitle_BPlayMovie_MouseUp", "the map of the ultimate mode"},
+    {"WTitle_BStatistics_MouseUp", "the posters screen"},
+    {"WTitle_BPrizes_MouseUp", "the prizes room"},
+    {"WTitle_BUltimate_MouseUp", "the ultimate mode"},
+    {"WTitle_BTrophies_MouseUp", "the trophies in the prizes room"},
+    {"WTitle_BSkills_MouseUp", "the skills screen"},
+};
+
+// Every handler name that an event script of the interface file calls with ExecMethod, with the
+// widget whose script calls it (the scripts read as the interface engine reads them).
+std::multimap<std::string, std::string> ExecMethodCalls(const fs::path& File) {
+    testing::TCapturedLogIn<TZelUIRuntime> log;
+    TZelParser doc;
+    doc.LoadFromFile(File.string());
+    std::multimap<std::string, std::string> calls;
+    const TZelXMLTag* root = doc.FindTag("ZelInterface");
+    EXPECT_NE(root, nullptr) << File;
+    if (!root) return calls;
+    for (const auto& object : root->Tags()) {
+        std::string widget;
+        for (const auto& property : object->Tags())
+            if (const TZelParserAttribute* n = property->FindAttribute("n"); n && n->Value() == "Name")
+                widget = property->Value();
+        for (const auto& property : object->Tags()) {
+            const TZelParserAttribute* n = property->FindAttribute("n");
+            if (!n || n->Value().rfind("On", 0) != 0) continue;
+            TZelXMLTag queue;
+            QueueScript(queue, widget, property->Value());
+            for (const auto& script : queue.Tags())
+                for (const auto& command : script->Tags())
+                    if (command->Name() == "ExecMethod") {
+                        const TZelParserAttribute* method = command->FindAttribute("Method");
+                        calls.emplace(method ? method->Value() : std::string(), widget + "." + n->Value());
+                    }
+        }
+    }
+    return calls;
+}
+
+TEST(StartupRunHandlers, EveryHandlerTheInterfaceFileCallsIsAPublishedMethodOrStillToCome) {
+    const auto calls =
+        ExecMethodCalls(fs::path(ZEL_GAME_INSTALL_LOOSE) / "GameFolder" / "Data" / "Scripts" / "Quenlow.li");
+    ASSERT_GT(calls.size(), 20u) << "the interface file's scripts were not read";
+    const TZelClassInfo& window = TZelGameEngine::StaticClass();
+    std::set<std::string> called;
+    for (const auto& [method, caller] : calls) {
+        called.insert(method);
+        const bool published = window.FindMethod(method) != nullptr;
+        const auto toCome = kHandlersToCome.find(method);
+        if (toCome == kHandlersToCome.end()) {
+            EXPECT_TRUE(published) << caller << " calls \"" << method
+                                   << "\", which the game window does not have";
+        } else {
+            EXPECT_FALSE(published) << method << " (" << toCome->second
+                                    << ") is published now: it leaves the table of handlers still to come";
+        }
+    }
+    // The table names only handlers that the file calls.
+    for (const auto& [method, screen] : kHandlersToCome)
+        EXPECT_TRUE(called.count(method)) << method << " (" << screen << ") is called by no script";
+}
+
+// ---------------------------------------------------------------------------------------------
+// A second copy
+
+// The files under Folder with their bytes.
+std::map<std::string, std::string> FolderContents(const std::string& Folder) {
+    std::map<std::string, std::string> contents;
+    if (!fs::exists(Folder)) return contents;
+    for (const auto& entry : fs::recursive_directory_iterator(Folder))
+        contents[fs::relative(entry.path(), Folder).string()] =
+            entry.is_regular_file() ? ReadWholeFileText(entry.path().string()) : std::string("(folder)");
+    return contents;
+}
+
+TEST(StartupRunSecondCopy, EndsAtOnceWithStatusZeroAndLeavesTheRunningCopysFolderAsItWas) {
+    for (const TInstallation& install : kInstallations) {
+        TempFolder temp;
+        const std::string prefDir = temp.Path("user") + "/";
+        const std::string programDir = (install.Root / "bin").string() + "/";
+        // The first copy runs far longer than the test; it prints its state once the title is up.
+        const std::string firstScript = temp.Write("first.script", "8000 state\n");
+        testing::TStartedProgram first(Runner(install), {"--program-dir", programDir, "--pref-dir", prefDir,
+                                                         "--script", firstScript, "--max-ms", "100000000"});
+        ASSERT_TRUE(first.Started()) << install.Label;
+        std::string line;
+        ASSERT_TRUE(first.ReadLine(line)) << install.Label << ": the first copy ended early";
+        EXPECT_EQ(line.rfind("state 8000 Title", 0), 0u) << line;
+        const auto before = FolderContents(prefDir);
+        ASSERT_TRUE(before.count("Quenlow.log")) << install.Label;
+
+        // The second copy would print its state at once if it ran the game.
+        const std::string secondScript = temp.Write("second.script", "0 state\n");
+        const int status = RunProgram(Runner(install),
+                                      {"--program-dir", programDir, "--pref-dir", prefDir, "--script",
+                                       secondScript, "--max-ms", "3000"},
+                                      temp.Path("second.out"), temp.Path("second.err"));
+        EXPECT_EQ(status, 0) << install.Label;
+        EXPECT_EQ(ReadWholeFileText(temp.Path("second.out")), "") << install.Label;
+        EXPECT_EQ(ReadWholeFileText(temp.Path("second.err")), "") << install.Label;
+        EXPECT_EQ(FolderContents(prefDir), before) << install.Label;
+        EXPECT_FALSE(FileExists(programDir + "Log.txt")) << install.Label;
+        first.Kill();
+    }
+}
+
+}  // namespace
+}  // namespace zel
+
+#endif
