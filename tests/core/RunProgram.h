@@ -7,12 +7,27 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace zel::testing {
+
+// The path of an executable program of that name in one of PATH's folders; empty when none.
+inline std::string FindProgramOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t pos = 0; pos <= dirs.size();) {
+        std::size_t end = dirs.find(':', pos);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(pos, end - pos) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        pos = end + 1;
+    }
+    return "";
+}
 
 // Waits for the program; standard output and error go to the named files when given. The exit
 // status, or -1 when the program could not be started or did not exit normally.
