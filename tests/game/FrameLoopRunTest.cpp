@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -70,8 +69,6 @@ void ExpectLogClosedWithoutErrors(const fs::path& Log) {
 
 using Clock = std::chrono::steady_clock;
 
-std::string FindProgram(const std::string& Name) { return testing::FindProgramOnPath(Name); }
-
 // Polls Ready every 20 ms until it holds or Limit has passed; whether it held.
 bool WaitFor(std::chrono::milliseconds Limit, const std::function<bool()>& Ready) {
     const Clock::time_point end = Clock::now() + Limit;
@@ -125,7 +122,6 @@ public:
     void Signal(int Number) const {
         if (pid_ > 0) ::kill(pid_, Number);
     }
-    pid_t Pid() const { return pid_; }
     ~TChild() {
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
@@ -156,8 +152,8 @@ public:
         int fds[2];
         if (::pipe(fds) != 0) return false;
         const std::string number = std::to_string(fds[1]);
-        const bool started = server_.Start({FindProgram("Xvfb"), "-displayfd", number, "-screen", "0",
-                                            "1024x768x24", "-nolisten", "tcp", "-noreset"},
+        const bool started = server_.Start({testing::FindProgramOnPath("Xvfb"), "-displayfd", number,
+                                            "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
                                            {}, Folder.Path("xvfb.txt"));
         ::close(fds[1]);
         std::string digits;
@@ -181,8 +177,9 @@ private:
 };
 
 TEST(FrameLoopRunXvfb, TheProgramStartsSwitchesToFullScreenAndBackAndQuits) {
-    const std::string xdotool = FindProgram("xdotool");
-    if (FindProgram("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not installed: the desktop program is not run";
+    const std::string xdotool = testing::FindProgramOnPath("xdotool");
+    if (testing::FindProgramOnPath("Xvfb").empty())
+        GTEST_SKIP() << "Xvfb is not installed: the desktop program is not run";
     if (xdotool.empty())
         GTEST_SKIP() << "xdotool is not installed: no key can be sent to the desktop program";
     testing::TempFolder folder;
@@ -199,27 +196,34 @@ TEST(FrameLoopRunXvfb, TheProgramStartsSwitchesToFullScreenAndBackAndQuits) {
         folder.Path("game.txt")));
     const auto options = [&] { return OptionValue(ReadText(prefs / "options.cfg"), "FullScreenMode"); };
 
-    // The window is shown with the game's caption.
+    // The loading has ended and the title runs.
+    ASSERT_TRUE(WaitFor(std::chrono::seconds(60),
+                        [&] {
+                            std::istringstream log(ReadText(prefs / "Quenlow.log"));
+                            for (std::string line; std::getline(log, line);)
+                                if (line.rfind("(", 0) == 0 && Words(line).size() == 2 &&
+                                    Words(line)[1] == "Run")
+                                    return true;
+                            return false;
+                        }))
+        << ReadText(prefs / "Quenlow.log") << ReadText(folder.Path("game.txt"));
+    // The shown window with the game's caption. It is looked up again before each use: the display
+    // library may make the window afresh when it sets up its renderer.
     std::string window;
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(30), [&] {
+    const auto findWindow = [&] {
         const std::optional<std::string> found =
             Tool(folder, {xdotool, "search", "--onlyvisible", "--name", "^Quenlow$"}, display);
-        if (found && !Words(*found).empty()) window = Words(*found)[0];
+        const std::vector<std::string> ids = Words(found.value_or(""));
+        window = ids.size() == 1 ? ids[0] : std::string();
         return !window.empty();
-    })) << ReadText(folder.Path("game.txt"));
+    };
     const auto geometry = [&] {
+        if (!findWindow()) return std::string();
         const std::optional<std::string> text = Tool(folder, {xdotool, "getwindowgeometry", window}, display);
         const std::vector<std::string> w = Words(text.value_or(""));
         // "Window <id> Position: <x>,<y> (screen: 0) Geometry: <w>x<h>"
         return w.size() >= 8 ? w[3] + " " + w[7] : std::string();
     };
-    // The loading has ended and the title runs.
-    ASSERT_TRUE(WaitFor(std::chrono::seconds(60), [&] {
-        std::istringstream log(ReadText(prefs / "Quenlow.log"));
-        for (std::string line; std::getline(log, line);)
-            if (line.rfind("(", 0) == 0 && Words(line).size() == 2 && Words(line)[1] == "Run") return true;
-        return false;
-    })) << ReadText(prefs / "Quenlow.log");
     EXPECT_EQ(options(), "0");
     // Alt+Enter on the focused window switches the mode and saves it: full screen, then the window
     // again at its place (100, 100) with its 800 x 600 client area.
@@ -227,7 +231,7 @@ TEST(FrameLoopRunXvfb, TheProgramStartsSwitchesToFullScreenAndBackAndQuits) {
         SCOPED_TRACE(want);
         // The focus goes to the window (a busy server may take a moment to show it).
         ASSERT_TRUE(WaitFor(std::chrono::seconds(10), [&] {
-            return Tool(folder, {xdotool, "windowfocus", window}, display).has_value();
+            return findWindow() && Tool(folder, {xdotool, "windowfocus", window}, display).has_value();
         })) << ReadText(folder.Path("tool.txt"));
         ASSERT_TRUE(Tool(folder, {xdotool, "key", "alt+Return"}, display));
         EXPECT_TRUE(WaitFor(std::chrono::seconds(30), [&] { return options() == want; })) << options();
