@@ -17,6 +17,7 @@
 #include "core/ZelTimer.h"
 #include "game/shell/ZelEngineParts.h"
 #include "game/shell/ZelGameEngine.h"
+#include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelClock.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelSurfaceEngine.h"
@@ -384,5 +385,8 @@ void TZelGameEngine::ShowMrak() {
 void TZelGameEngine::PumpEvents() {
     if (Platform.Window) Platform.Window->PumpEvents();
 }
+
+// The darkening is also reached by name, as the cut-scenes' messages and the scripts reach it.
+void PublishFrameLoopHandlers(TGameHandlerBuilder& B) { B.Method("ShowMrak", &TZelGameEngine::ShowMrak); }
 
 }  // namespace zel

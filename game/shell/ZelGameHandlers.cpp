@@ -6,9 +6,9 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 5> kGameHandlerPublishers{
+constexpr std::array<TGameHandlerPublisher, 6> kGameHandlerPublishers{
     &PublishStateHandlers,   &PublishLoadingHandlers, &PublishOptionsHandlers,
-    &PublishProfileHandlers, &PublishTitleHandlers,
+    &PublishProfileHandlers, &PublishTitleHandlers,   &PublishFrameLoopHandlers,
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ void PublishLoadingHandlers(TGameHandlerBuilder& B);
 void PublishOptionsHandlers(TGameHandlerBuilder& B);
 void PublishProfileHandlers(TGameHandlerBuilder& B);
 void PublishTitleHandlers(TGameHandlerBuilder& B);
+void PublishFrameLoopHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

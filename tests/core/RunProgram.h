@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,20 @@ inline std::vector<char*> ArgumentPointers(std::vector<std::string>& Words, cons
     for (std::string& word : Words) pointers.push_back(word.data());
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// The path of an executable program of that name in one of PATH's folders; empty when none.
+inline std::string FindProgramOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t pos = 0; pos <= dirs.size();) {
+        std::size_t end = dirs.find(':', pos);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string candidate = dirs.substr(pos, end - pos) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        pos = end + 1;
+    }
+    return "";
 }
 
 // Waits for the program; standard output and error go to the named files when given. The exit

@@ -12,6 +12,7 @@
 #include "render/ZelDirectDraw.h"
 #include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
+#include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
 #include "ui/ZelUIRuntime.h"
@@ -95,6 +96,17 @@ TEST_F(FrameLoop, ShowMrakDarkensTheFrameAndBringsItBack) {
     EXPECT_EQ(engine.Game->Timers.FadeInPending, 0);
     EXPECT_EQ(engine.LastPassTime, Tick(5000));
     EXPECT_EQ(engine.CurrentTick, Tick(5000));
+}
+
+TEST_F(FrameLoop, ShowMrakIsReachedByNameAsTheScriptsCallIt) {
+    At(30);
+    ExecFormMethod(&engine, "ShowMrak");
+    const TGameTimers& fade = engine.Game->Timers;
+    EXPECT_EQ(fade.FadeOutStart, Tick(30));
+    EXPECT_EQ(fade.FadeOutEnd, Tick(730));
+    EXPECT_EQ(fade.FadeInStart, Tick(680));
+    EXPECT_EQ(fade.FadeInEnd, Tick(1380));
+    EXPECT_EQ(fade.FadeInPending, 1);
 }
 
 TEST_F(FrameLoop, AFadeAtAlphaZeroLeavesTheFrameUnchanged) {

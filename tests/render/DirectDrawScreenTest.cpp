@@ -18,6 +18,7 @@
 #include "render/ZelDirectDraw.h"
 #include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/RunProgram.h"
 #include "tests/platform/SanitizerSuppressions.h"
 
 namespace zel {
@@ -110,19 +111,7 @@ TEST(DirectDrawDummy, PresentsAKnownFrameInThirtyTwoAndSixteenBits) {
 class Xvfb {
 public:
     static bool Installed() { return Find("Xvfb").size() > 0; }
-    static std::string Find(const std::string& program) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path ? path : "/usr/bin:/bin";
-        std::size_t pos = 0;
-        while (pos <= dirs.size()) {
-            std::size_t end = dirs.find(':', pos);
-            if (end == std::string::npos) end = dirs.size();
-            const std::string candidate = dirs.substr(pos, end - pos) + "/" + program;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-            pos = end + 1;
-        }
-        return "";
-    }
+    static std::string Find(const std::string& program) { return testing::FindProgramOnPath(program); }
 
     bool Start(int depth) {
         int fds[2];
