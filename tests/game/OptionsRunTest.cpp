@@ -43,9 +43,10 @@ constexpr int kOkX = kOptionsX + 60 + 80, kCancelX = kOptionsX + 260 + 80, kButt
 // steps of 5. The thumb's left edge lies at the track's left + round(Position / 100 x (220 - 16)).
 constexpr int kTrackX = kOptionsX + 210, kTrackY = kOptionsY + 81;
 constexpr int kThumbWidth = 16;
-// The template's music volume 70: the thumb at 370 + 143.
+// The template's music volume 70: the thumb at 370 + round(0.7 x 204) = 370 + 143.
 constexpr int kThumbAt70 = kTrackX + 143;
-// Dragged to x 439, the thumb's middle goes there: round((439 - 370 - 8) / 2.04) = 30, a step of 5.
+// Dragged to x 439, the thumb's middle goes there: round((439 - 370 - 8) / 2.04) = 30, a step of 5,
+// and the thumb at 370 + round(0.3 x 204) = 370 + 61.
 constexpr int kDragToX = 439;
 constexpr int kThumbAt30 = kTrackX + 61;
 // A point of the thumb above the pointer's picture, which hangs below and right of the pointer.
@@ -173,9 +174,10 @@ protected:
         stored = runs.PrefFile("options.cfg");
     }
 
-    // A second run opens the options, drags the music slider from 70 to 30 and lets go, then presses
-    // the button at X; the pointer stays over the slider while the thumb is probed.
-    Lines DragAndPress(int ButtonX) {
+    // A second run opens the options, drags the music slider from 70 to 30 and lets go, presses the
+    // button at X, then opens the options once more; the pointer stays over the slider while the
+    // dragged thumb is probed.
+    Lines DragPressAndReopen(int ButtonX) {
         const std::string script =
             At(6900, "state") + Click(7000, kTitleOptionsX, kTitleOptionsY) + At(7500, "state") +
             At(7500, "probe " + Point(kThumbAt70 + kThumbProbeDx, kTrackY + kThumbProbeDy)) +
@@ -186,15 +188,51 @@ protected:
             At(8150, "move " + Point(kDragToX, kTrackY + 12) + " left") +
             At(8200, "up left " + Point(kDragToX, kTrackY + 12)) +
             At(8300, "probe " + Point(kThumbAt30 + kThumbProbeDx, kTrackY + kThumbProbeDy)) +
-            Click(8400, ButtonX, kButtonsY) + At(8800, "state") + At(9000, "quit");
-        return WithoutTimes(runs.Run(script, 9500));
+            Click(8400, ButtonX, kButtonsY) + At(8800, "state") +
+            Click(9000, kTitleOptionsX, kTitleOptionsY) +
+            At(9500, "probe " + Point(kThumbAt70 + kThumbProbeDx, kTrackY + kThumbProbeDy)) +
+            At(9500, "probe " + Point(kThumbAt30 + kThumbProbeDx, kTrackY + kThumbProbeDy)) +
+            At(9600, "quit");
+        return WithoutTimes(runs.Run(script, 10000));
     }
-    // What the run must print: the thumb where the volume puts it before and after the drag.
-    static Lines Expected() {
+    // What the run must print: the thumb where the volume puts it before and after the drag, the
+    // options window gone, and the thumb where the stored volume puts it when the window opens again.
+    static Lines Expected(int ThumbOnReopening) {
+        return {"state " + kTitleOnTop,
+                "state " + kOptionsOnTop,
+                ThumbProbe(kThumbAt70, true),
+                ThumbProbe(kThumbAt30, true),
+                "state " + kTitleOnTop,
+                ThumbProbe(kThumbAt70, ThumbOnReopening == kThumbAt70),
+                ThumbProbe(kThumbAt30, ThumbOnReopening == kThumbAt30)};
+    }
+    static std::string ThumbProbe(int ThumbAt, bool Thumb) {
+        return "probe " + Point(ThumbAt + kThumbProbeDx, kTrackY + kThumbProbeDy) +
+               (Thumb ? " thumb" : " other");
+    }
+    // The lines printed, each probe's colour told as the thumb picture's or another.
+    Lines Printed(int ButtonX) {
         const TRgb thumb = PixelOf(ReadPicture(LooseFile("SliderThumb.png")), kThumbProbeDx, kThumbProbeDy);
-        return {"state " + kTitleOnTop, "state " + kOptionsOnTop,
-                Probed(kThumbAt70 + kThumbProbeDx, kTrackY + kThumbProbeDy, thumb),
-                Probed(kThumbAt30 + kThumbProbeDx, kTrackY + kThumbProbeDy, thumb), "state " + kTitleOnTop};
+        std::ostringstream colour;
+        colour << " " << thumb;
+        Lines printed = DragPressAndReopen(ButtonX);
+        for (std::string& line : printed) {
+            if (!line.starts_with("probe ")) continue;
+            const bool isThumb = line.ends_with(colour.str());
+            std::istringstream words(line);
+            std::string probe, x, y;
+            words >> probe >> x >> y;
+            line = probe + " " + x + " " + y + (isThumb ? " thumb" : " other");
+        }
+        return printed;
+    }
+    // The per-user folder holds the game's files and no temporary one.
+    std::vector<std::string> PrefNames() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(runs.Prefs()))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     TGameRuns runs{kPacked};
@@ -203,18 +241,19 @@ protected:
 
 TEST_F(OptionsRunWindow, CancelLeavesTheOptionsFileAsItWas) {
     ASSERT_NE(stored.find("<MusicVolume>70</MusicVolume>"), std::string::npos) << stored;
-    EXPECT_EQ(DragAndPress(kCancelX), Expected());
+    EXPECT_EQ(Printed(kCancelX), Expected(kThumbAt70));
     EXPECT_EQ(runs.PrefFile("options.cfg"), stored);
     EXPECT_EQ(runs.LogSummary().substr(0, 14), "[ Errors : 0 ,");
 }
 
 TEST_F(OptionsRunWindow, OkStoresTheDraggedMusicVolume) {
-    EXPECT_EQ(DragAndPress(kOkX), Expected());
+    EXPECT_EQ(Printed(kOkX), Expected(kThumbAt30));
     std::string expected = stored;
     const std::string from = "<MusicVolume>70</MusicVolume>";
     ASSERT_NE(expected.find(from), std::string::npos) << stored;
     expected.replace(expected.find(from), from.size(), "<MusicVolume>30</MusicVolume>");
     EXPECT_EQ(runs.PrefFile("options.cfg"), expected);
+    EXPECT_EQ(PrefNames(), (std::vector<std::string>{"Players.dat", "Quenlow.log", "options.cfg"}));
     EXPECT_EQ(runs.LogSummary().substr(0, 14), "[ Errors : 0 ,");
 }
 
