@@ -449,8 +449,6 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir) {
     add(ui + "W_DL.png", DrawFramePiece(false, false, true));
     add(ui + "W_DR.png", DrawFramePiece(false, true, true));
     add("Data/Pictures/Persons/Pers_shadow.png", DrawShadow());
-    // The effects' pictures lie in the first folder the loose data tree is searched for them.
-    const std::string effects = "Data/Pictures/Effects/";
     for (int piece = 1; piece <= 10; ++piece)
         add(effects + "Idia_" + std::to_string(piece) + ".png", DrawIdea(FaceDir, piece));
     add(effects + "Coin.png", DrawCoin());
