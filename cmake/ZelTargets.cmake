@@ -62,5 +62,7 @@ function(zel_fuzzers)
     add_executable(${stem} ${source})
     target_link_libraries(${stem} PRIVATE quenlow_game)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+    # The game shell's targets read the content's own templates.
+    target_compile_definitions(${stem} PRIVATE ZEL_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content/game")
   endforeach()
 endfunction()

@@ -142,6 +142,11 @@ std::optional<TDateStamp> DateStampFromText(std::string_view Text) {
     return stamp;
 }
 
+TDateStamp DefaultBonusStamp() {
+    static const TDateStamp stamp = *DateStampFromText(kDefaultBonusDate);
+    return stamp;
+}
+
 bool IsEarlierDay(const TDateStamp& Stamp, const TDateStamp& Today) { return Stamp.Date < Today.Date; }
 
 }  // namespace zel

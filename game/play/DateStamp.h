@@ -21,6 +21,9 @@ struct TDateStamp {
 
 // The text of a profile whose bonus date is empty.
 inline constexpr std::string_view kDefaultBonusDate = "01.01.2009 00:00:00";
+// The stamp of kDefaultBonusDate: also the bonus date of a record no profile has been read into,
+// so that a record whose profile held an unreadable date still writes a date that reads back.
+TDateStamp DefaultBonusStamp();
 
 // The stamp of a local date and time (its milliseconds included).
 TDateStamp DateStampOf(const DateTime& When);

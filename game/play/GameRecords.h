@@ -519,7 +519,7 @@ struct TPlayer {
     std::int32_t ShopTypeCounts[kShopWishCount]{};
     std::int32_t HeartCounts[kHeartCountSlots]{};  // served customers by hearts left (capped at 5)
     std::int32_t Trays = 0;
-    TDateStamp DataTitleSelect;  // the last daily title bonus
+    TDateStamp DataTitleSelect = DefaultBonusStamp();  // the last daily title bonus
 };
 
 // One row of the player list: the name (UTF-8) and the shown progress, score and coins texts.
