@@ -320,6 +320,7 @@ TEST(StartupPerUserFolder, ComesFromTheDataHomeOrHomeAndElseIsTheProgramFolder) 
     };
     const std::vector<TCase> cases{
         {"/data/home", "/home/p", "/data/home/Zelmora/Quenlow/"},
+        {"/data/home/", nullptr, "/data/home/Zelmora/Quenlow/"},
         {nullptr, "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
         {"", "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
         {nullptr, nullptr, ""},
