@@ -40,6 +40,10 @@ public:
 #else
         TFreeBlocks& free = Free();
         if (free.Count == 0) Refill(free);
+        // The block handed out a few calls from now is asked into the cache for writing: a tree
+        // being built writes every block it takes, and a block that has left the cache would
+        // otherwise hold up the writes of the object made in it.
+        if (free.Count > kWriteAhead) __builtin_prefetch(free.Items[free.Count - 1 - kWriteAhead], 1);
         return free.Items[--free.Count];
 #endif
     }
@@ -58,6 +62,7 @@ private:
     static constexpr std::size_t kAlign = alignof(std::max_align_t);
     static constexpr std::size_t kStride = (BlockSize + kAlign - 1) / kAlign * kAlign;
     static constexpr std::size_t kBlocksPerChunk = 512;
+    static constexpr std::size_t kWriteAhead = 8;
 
     static TFreeBlocks& Free() {
         thread_local TFreeBlocks free;
