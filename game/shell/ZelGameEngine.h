@@ -30,6 +30,7 @@
 #include "core/ZelGameServices.h"
 #include "core/ZelShellServices.h"
 #include "game/play/Game.h"
+#include "game/play/GameTrace.h"
 #include "game/shell/ZelOwnedPart.h"
 #include "platform/ZelWindow.h"
 
@@ -352,6 +353,8 @@ public:
     std::string LoadingBarName;
     std::string LoadingFormName;
     std::int32_t LastLoadingPercent = 0;
+    // The game's event trace, not owned; none unless the headless runner asks for one.
+    IGameTrace* TraceSink = nullptr;
 };
 
 // The one game window while it lives; none before and after.
