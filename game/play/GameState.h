@@ -2,6 +2,7 @@
 // The screen states of the game object's state byte. The name of each is the state's column in
 // the shell's table of handlers ("_TickTimer_GamePlay"); some are never entered.
 #include <cstdint>
+#include <string_view>
 
 namespace zel {
 
@@ -41,5 +42,9 @@ static_assert(sizeof(TGameState) == 1, "the state is one byte");
 inline constexpr int kGameStateCount = 28;
 
 constexpr std::uint8_t StateByte(TGameState State) { return static_cast<std::uint8_t>(State); }
+
+// The state's name ("GamePlay"); empty for the unused values 23 and 24 and for any byte past the
+// last state.
+std::string_view GameStateName(TGameState State);
 
 }  // namespace zel

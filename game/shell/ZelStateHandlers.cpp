@@ -46,15 +46,6 @@ constexpr std::array<std::string_view, kStateHandlerKindCount> kKindNames{
     "FormDblClick",
 };
 
-// The columns of the table; the unused values 23 and 24 have no name and match no handler.
-constexpr std::array<std::string_view, kGameStateCount> kStateNames{
-    "Title",   "GamePlay",    "Menu",     "Lose",          "Complete",     "Map",
-    "Dialog",  "AfterDialog", "PlayDemo", "gsInstruction", "gsBeforeGame", "gsBeforeLevel",
-    "Upgrade", "Edit",        "Episode",  "Grot",          "Bonus",        "ChangeState",
-    "Shop",    "Select",      "Vip",      "MenuBonus",     "Splash",       "",
-    "",        "MiniGame",    "Prizes",   "Vitrine",
-};
-
 bool DemoRecordedState(TGameState State) {
     return State == TGameState::GamePlay || State == TGameState::Select;
 }
@@ -104,9 +95,9 @@ void TZelGameEngine::FillArrayOfAdressMetods() {
             FreeArrayOfAdressMetods();
             for (int k = 0; k < kStateHandlerKindCount; ++k) {
                 for (int s = 0; s < kGameStateCount; ++s) {
-                    if (kStateNames[s].empty()) continue;
-                    const std::string name =
-                        "_" + std::string(kKindNames[k]) + "_" + std::string(kStateNames[s]);
+                    const std::string_view state = GameStateName(static_cast<TGameState>(s));
+                    if (state.empty()) continue;
+                    const std::string name = "_" + std::string(kKindNames[k]) + "_" + std::string(state);
                     StateHandlers[k][s] = MethodAddress(name);
                 }
             }

@@ -55,13 +55,8 @@ void TRunClock::EndPass() {
 // ---- The events
 
 std::string GameStateName(std::uint8_t State) {
-    static constexpr std::array<const char*, kGameStateCount> kNames{
-        "Title",       "GamePlay", "Menu",          "Lose",         "Complete",      "Map",     "Dialog",
-        "AfterDialog", "PlayDemo", "gsInstruction", "gsBeforeGame", "gsBeforeLevel", "Upgrade", "Edit",
-        "Episode",     "Grot",     "Bonus",         "ChangeState",  "Shop",          "Select",  "Vip",
-        "MenuBonus",   "Splash",   nullptr,         nullptr,        "MiniGame",      "Prizes",  "Vitrine"};
-    if (State < kNames.size() && kNames[State]) return kNames[State];
-    return IntToStr(State);
+    const std::string_view name = GameStateName(static_cast<TGameState>(State));
+    return name.empty() ? IntToStr(State) : std::string(name);
 }
 
 TScriptedEvents::TScriptedEvents(TZelGameEngine& Engine, THeadlessWindow& Window, TRunClock& Clock,
