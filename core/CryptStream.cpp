@@ -30,7 +30,7 @@ Block KeyBlock(std::string_view key) {
 
 }  // namespace
 
-void CryptStream(MemoryStream& Source, MemoryStream& Dest, std::string_view Key) {
+void CryptStream(TMemoryStream& Source, TMemoryStream& Dest, std::string_view Key) {
     const Block k = KeyBlock(Key);
     const std::uint8_t* in = Source.Memory();
     const auto size = static_cast<std::size_t>(Source.Size());
@@ -48,7 +48,7 @@ void CryptStream(MemoryStream& Source, MemoryStream& Dest, std::string_view Key)
     if (!sameStream) Source.Clear();
 }
 
-bool IsPlainText(const MemoryStream& Stream) {
+bool IsPlainText(const TMemoryStream& Stream) {
     for (const std::uint8_t b : Stream.Bytes())
         if (b < 32 && b != '\t' && b != '\r' && b != '\n') return false;
     return true;

@@ -262,7 +262,7 @@ int TFileFolder::IndexOf(std::string_view name) const {
     return -1;
 }
 
-void TFileFolder::FailWrongSize(std::string_view name, MemoryStream& stream) const {
+void TFileFolder::FailWrongSize(std::string_view name, TMemoryStream& stream) const {
     stream.Clear();
     LogHint("TFileFolder.LoadFileToMemory (" + std::string(name) + ") " + kWrongFileSize);
     throw EZelError(kWrongFileSize);
@@ -279,7 +279,7 @@ void TFileFolder::LoadFileToMemory(std::string_view name) {
 
 void TFileFolder::LoadEntry(std::size_t index, std::string_view name) {
     const TDirItem& item = Dir[index];
-    MemoryStream& stream = MemFiles[index].Stream;
+    TMemoryStream& stream = MemFiles[index].Stream;
 
     if (!file_.IsOpen()) FailWrongSize(name, stream);
     // Checked before anything is allocated: a damaged directory never asks for more than the file has.
@@ -296,11 +296,11 @@ void TFileFolder::LoadEntry(std::size_t index, std::string_view name) {
     if (!whole) FailWrongSize(name, stream);
 }
 
-MemoryStream* TFileFolder::GetFile(std::string_view name) {
+TMemoryStream* TFileFolder::GetFile(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) return nullptr;
     LoadEntry(static_cast<std::size_t>(index), name);
-    MemoryStream& stream = MemFiles[static_cast<std::size_t>(index)].Stream;
+    TMemoryStream& stream = MemFiles[static_cast<std::size_t>(index)].Stream;
     stream.SetPosition(0);
     return &stream;
 }

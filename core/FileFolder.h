@@ -38,7 +38,7 @@ using TDir = std::vector<TDirItem>;
 
 // The archive-owned stream of one entry, refilled in place by every read of the entry.
 struct TMemFile {
-    MemoryStream Stream;
+    TMemoryStream Stream;
 };
 using TMemFiles = std::vector<TMemFile>;
 
@@ -59,7 +59,7 @@ public:
     void LoadFileToMemory(std::string_view name);
     // The entry's stream, freshly read and positioned at 0; nullptr when there is no such entry.
     // Raises like LoadFileToMemory. The stream stays owned by the archive.
-    MemoryStream* GetFile(std::string_view name);
+    TMemoryStream* GetFile(std::string_view name);
 
     std::string FileName;
     std::int64_t DataStart = 0;
@@ -71,7 +71,7 @@ private:
     void Open(const std::string& path);
     // Reads entry index (named name in the failure lines) into its stream, as LoadFileToMemory.
     void LoadEntry(std::size_t index, std::string_view name);
-    [[noreturn]] void FailWrongSize(std::string_view name, MemoryStream& stream) const;
+    [[noreturn]] void FailWrongSize(std::string_view name, TMemoryStream& stream) const;
 
     std::string nativePath_;
     TFileHandle file_;

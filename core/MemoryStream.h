@@ -8,12 +8,12 @@
 
 namespace zel {
 
-class MemoryStream {
+class TMemoryStream {
 public:
-    MemoryStream() = default;
+    TMemoryStream() = default;
     // Streams are handed out by reference and refilled in place: their address stays stable.
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
+    TMemoryStream(const TMemoryStream&) = delete;
+    TMemoryStream& operator=(const TMemoryStream&) = delete;
 
     const std::uint8_t* Memory() const { return data_.data(); }
     std::uint8_t* Memory() { return data_.data(); }

@@ -15,7 +15,7 @@ bool g_permutationBuilt = false;
 // Exchanges each entry from 1 to 255 with one at a draw of 1 to 254, from the fixed seed 255;
 // the generator's seed is put back afterwards.
 void InitHashTables() {
-    RandSeedScope seed(255);
+    TRandSeedScope seed(255);
     for (int i = 0; i < 256; ++i) g_permutation[i] = static_cast<std::uint8_t>(i);
     for (int j = 1; j <= 255; ++j) {
         std::uint32_t r;

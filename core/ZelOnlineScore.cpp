@@ -94,7 +94,7 @@ std::string TOnlineScoreEx::ProgramFile(const std::string& Name) {
 
 void TOnlineScoreEx::TakeRequest(TZelParser& Doc, const std::string& FileName) {
     if (shell_.DeveloperMode()) Doc.SaveToFile(ProgramFile(FileName));
-    MemoryStream text;
+    TMemoryStream text;
     Doc.SaveToStream(text);
     text.SetPosition(0);
     Data = text.RemainingText();
@@ -194,7 +194,7 @@ std::int32_t TOnlineScoreEx::ProfileId(const std::string& Name) {
 std::unique_ptr<TZelParser> TOnlineScoreEx::ParseAnswer() {
     auto doc = std::make_unique<TZelParser>();
     if (Data.empty()) return doc;
-    MemoryStream bytes;
+    TMemoryStream bytes;
     bytes.Write(Data);
     bytes.SetPosition(0);
     doc->LoadFromStream(bytes);

@@ -636,7 +636,7 @@ void TZelXMLTag::AppendText(std::string& Out, int Depth) const {
     }
 }
 
-void TZelXMLTag::SetValueFromStream(const MemoryStream* Stream) {
+void TZelXMLTag::SetValueFromStream(const TMemoryStream* Stream) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     value_.clear();
     if (Stream == nullptr) return;
@@ -647,7 +647,7 @@ void TZelXMLTag::SetValueFromStream(const MemoryStream* Stream) {
     }
 }
 
-void TZelXMLTag::GetValueToStream(MemoryStream* Stream) const {
+void TZelXMLTag::GetValueToStream(TMemoryStream* Stream) const {
     if (Stream == nullptr || value_.empty()) return;
     std::string bytes;
     bytes.reserve(value_.size() / 2);
@@ -732,7 +732,7 @@ void TZelParser::LoadFromFile(const std::string& Path) {
     LoadText(ReadWholeFileText(ResolveGamePath(Path), kMaxTextFileBytes));
 }
 
-void TZelParser::LoadFromStream(MemoryStream& Stream) {
+void TZelParser::LoadFromStream(TMemoryStream& Stream) {
     std::string text(reinterpret_cast<const char*>(Stream.Memory()) + Stream.Position(),
                      static_cast<std::size_t>(Stream.Size() - Stream.Position()));
     Stream.SetPosition(Stream.Size());
@@ -783,7 +783,7 @@ void TZelParser::SaveToFile(const std::string& Path) {
     AtomicWriteFile(ResolveGamePath(Path), LinesText());
 }
 
-void TZelParser::SaveToStream(MemoryStream& Stream) {
+void TZelParser::SaveToStream(TMemoryStream& Stream) {
     MakeLines();
     Stream.Write(LinesText());
 }

@@ -14,7 +14,7 @@
 
 namespace zel {
 
-class MemoryStream;
+class TMemoryStream;
 
 class TZelParserAttribute {
 public:
@@ -102,9 +102,9 @@ public:
     std::string GetText(int Depth) const;
 
     // Value := two upper-case hexadecimal digits per byte of the whole stream; null gives "".
-    void SetValueFromStream(const MemoryStream* Stream);
+    void SetValueFromStream(const TMemoryStream* Stream);
     // Writes the bytes that the hexadecimal Value encodes at the stream's position.
-    void GetValueToStream(MemoryStream* Stream) const;
+    void GetValueToStream(TMemoryStream* Stream) const;
 
 private:
     // A child named from a place in a text: the name is copied once, straight into the tag.
@@ -138,7 +138,7 @@ public:
     // when the file cannot be read; malformed text never throws.
     void LoadFromFile(const std::string& Path);
     // Reads from the stream's position to its end and leaves the position there.
-    void LoadFromStream(MemoryStream& Stream);
+    void LoadFromStream(TMemoryStream& Stream);
     // Pass 1: Lines := typed lines of the text of Lines; on malformed text Lines stays as it was.
     void MakeTypifiedLines();
     // Pass 2: children and attributes rebuilt from the typed lines; nothing when there are none.
@@ -146,7 +146,7 @@ public:
     void MakeLines();
     // Throws EFileError when the file cannot be written; the old file then stays whole.
     void SaveToFile(const std::string& Path);
-    void SaveToStream(MemoryStream& Stream);
+    void SaveToStream(TMemoryStream& Stream);
 
 private:
     // What Lines will hold once made from the text of the last load.

@@ -146,7 +146,7 @@ void TZelPropertyHolder::SetByTemplateFromFileFolder(TFileFolder* Folder, const 
     Guarded(
         [&] {
             if (!Folder) throw EZelError("no archive");
-            MemoryStream* entry = Folder->GetFile(EntryName);
+            TMemoryStream* entry = Folder->GetFile(EntryName);
             if (!entry) {
                 LogWarning(head + " File not found");
                 return;
@@ -256,13 +256,13 @@ void TZelPropertyHolder::SaveCurrentStateValueInStates() {
 // ---- files ----
 
 void TZelPropertyHolder::ParsePlainOrEnciphered(TZelParser& Target, std::vector<std::uint8_t> Bytes) const {
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Assign(std::move(Bytes));
     if (Key.empty() || IsPlainText(stream)) {
         Target.LoadFromStream(stream);
         return;
     }
-    MemoryStream plain;
+    TMemoryStream plain;
     CryptStream(stream, plain, Key);
     Target.LoadFromStream(plain);
 }
@@ -297,14 +297,14 @@ void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::func
         [&] {
             SaveCurrentState();
             const std::string path = ResolveGamePath(FileName);
-            MemoryStream text;
+            TMemoryStream text;
             Doc->SaveToStream(text);
             text.SetPosition(0);
             if (Key.empty()) {
                 AtomicWriteFile(path, text.RemainingText(), BeforeRename);
                 return;
             }
-            MemoryStream enciphered;
+            TMemoryStream enciphered;
             CryptStream(text, enciphered, Key);
             AtomicWriteFile(path, enciphered.RemainingText(), BeforeRename);
         },

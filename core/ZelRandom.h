@@ -16,12 +16,12 @@ std::int32_t RandomInt(std::int32_t n);
 double RandomFloat();
 
 // Restores the previous seed when it goes out of scope (tables built from a fixed seed).
-class RandSeedScope {
+class TRandSeedScope {
 public:
-    explicit RandSeedScope(std::uint32_t seed) : saved_(RandSeed()) { SetRandSeed(seed); }
-    ~RandSeedScope() { SetRandSeed(saved_); }
-    RandSeedScope(const RandSeedScope&) = delete;
-    RandSeedScope& operator=(const RandSeedScope&) = delete;
+    explicit TRandSeedScope(std::uint32_t seed) : saved_(RandSeed()) { SetRandSeed(seed); }
+    ~TRandSeedScope() { SetRandSeed(saved_); }
+    TRandSeedScope(const TRandSeedScope&) = delete;
+    TRandSeedScope& operator=(const TRandSeedScope&) = delete;
 
 private:
     std::uint32_t saved_;

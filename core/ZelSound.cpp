@@ -40,17 +40,17 @@ bool IsSoundFile(const std::string& Name) {
 // A loose file of the data tree, found without regard to case.
 std::string LoosePath(const std::string& Dir, const std::string& Name) { return ResolveGamePath(Dir + Name); }
 
-std::unique_ptr<MemoryStream> ReadIntoStream(const std::string& Path) {
-    auto stream = std::make_unique<MemoryStream>();
+std::unique_ptr<TMemoryStream> ReadIntoStream(const std::string& Path) {
+    auto stream = std::make_unique<TMemoryStream>();
     stream->Assign(ReadWholeFile(Path, kMaxSoundFileBytes));
     return stream;
 }
 
 // A copy of an archive entry, so that later reads of the entry leave it alone.
-std::unique_ptr<MemoryStream> CopyOfEntry(TFileFolder& Folder, const std::string& Name) {
-    const MemoryStream* entry = Folder.GetFile(Name);
+std::unique_ptr<TMemoryStream> CopyOfEntry(TFileFolder& Folder, const std::string& Name) {
+    const TMemoryStream* entry = Folder.GetFile(Name);
     if (entry == nullptr) throw EZelError("no such entry");
-    auto copy = std::make_unique<MemoryStream>();
+    auto copy = std::make_unique<TMemoryStream>();
     copy->Assign(entry->Memory(), static_cast<std::size_t>(entry->Size()));
     return copy;
 }
@@ -141,7 +141,7 @@ void TZelSound::LoadSoundsEventsFromFileFolder(const std::string& FileName, TFil
         TGuardLevel::Warning,
         [&] {
             if (Archive == nullptr) throw EZelError("no archive");
-            MemoryStream* entry = Archive->GetFile(FileName);
+            TMemoryStream* entry = Archive->GetFile(FileName);
             if (entry == nullptr) {
                 LogWarning(args + " File not found");
                 return;
@@ -266,7 +266,7 @@ void TZelSound::LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Archive, bool E
             for (std::size_t i = 0; i < Archive->Dir.size(); ++i) {
                 const std::string name = Archive->Dir[i].Name;
                 if (!IsSoundFile(name)) continue;
-                MemoryStream& stream = Archive->MemFiles[i].Stream;
+                TMemoryStream& stream = Archive->MemFiles[i].Stream;
                 if (stream.Size() == 0) Archive->LoadFileToMemory(name);
                 if (FindMusicByName(name) < 0) LoadMusicFromStream(&stream, name, false);
             }
@@ -277,7 +277,7 @@ void TZelSound::LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Archive, bool E
         });
 }
 
-void TZelSound::LoadMusicFromStream(MemoryStream* Stream, const std::string& Name, bool EntryOnly) {
+void TZelSound::LoadMusicFromStream(TMemoryStream* Stream, const std::string& Name, bool EntryOnly) {
     Guarded(
         [&] {
             AddEmptyMusic(Name);
@@ -293,7 +293,7 @@ void TZelSound::LoadMusicFromStream(MemoryStream* Stream, const std::string& Nam
         [&] { return "TZelSound.LoadMusicFromStream (..., " + Name + ", ...)"; });
 }
 
-void TZelSound::LoadMusicFromStream(std::unique_ptr<MemoryStream> Stream, const std::string& Name,
+void TZelSound::LoadMusicFromStream(std::unique_ptr<TMemoryStream> Stream, const std::string& Name,
                                     bool EntryOnly) {
     const std::size_t before = MusicList.size();
     LoadMusicFromStream(Stream.get(), Name, EntryOnly);
@@ -333,7 +333,7 @@ TAudioHandle TZelSound::GetMusicByName(const std::string& Name) const {
 
 bool TZelSound::MakeSecondInstance(int& Idx, const std::string& Name) {
     const std::string path = LoosePath(SoundDir, Name);
-    std::unique_ptr<MemoryStream> copy;
+    std::unique_ptr<TMemoryStream> copy;
     if (FileExists(path)) {
         copy = ReadIntoStream(path);
     } else if (FromFileFolder) {

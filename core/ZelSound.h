@@ -49,14 +49,14 @@ public:
 
 // One loaded sound or piece of music.
 struct TOneMusic {
-    std::string Name;                         // found by this name, exactly; names may repeat
-    std::uint8_t Kind = 0;                    // 0 sound, 1 music; every play stores its Kind here
-    TAudioHandle Handle = 0;                  // 0 when the stream could not be made
-    std::int32_t Size = 0;                    // bytes of the file image in memory; 0 when read from a file
-    std::uint32_t Length = 0;                 // the stream's length in bytes (low 32 bits)
-    std::uint32_t ReleaseTime = 0;            // 0 permanent; else the tick after which it is freed
-    MemoryStream* Stream = nullptr;           // the file image the stream was made from
-    std::unique_ptr<MemoryStream> OwnStream;  // Stream, when the entry owns it
+    std::string Name;                          // found by this name, exactly; names may repeat
+    std::uint8_t Kind = 0;                     // 0 sound, 1 music; every play stores its Kind here
+    TAudioHandle Handle = 0;                   // 0 when the stream could not be made
+    std::int32_t Size = 0;                     // bytes of the file image in memory; 0 when read from a file
+    std::uint32_t Length = 0;                  // the stream's length in bytes (low 32 bits)
+    std::uint32_t ReleaseTime = 0;             // 0 permanent; else the tick after which it is freed
+    TMemoryStream* Stream = nullptr;           // the file image the stream was made from
+    std::unique_ptr<TMemoryStream> OwnStream;  // Stream, when the entry owns it
 };
 using TMusicList = std::vector<TOneMusic>;
 
@@ -128,9 +128,9 @@ public:
     // Adds every sound entry of the archive not loaded yet, playing from the archive's own streams.
     void LoadAllSoundsAndMusicFromFileFilder(TFileFolder* Archive, bool Enabled, bool Extra);
     // Adds an entry playing from Stream, which the caller keeps alive while the entry exists.
-    void LoadMusicFromStream(MemoryStream* Stream, const std::string& Name, bool EntryOnly);
+    void LoadMusicFromStream(TMemoryStream* Stream, const std::string& Name, bool EntryOnly);
     // The same, the entry owning the stream.
-    void LoadMusicFromStream(std::unique_ptr<MemoryStream> Stream, const std::string& Name, bool EntryOnly);
+    void LoadMusicFromStream(std::unique_ptr<TMemoryStream> Stream, const std::string& Name, bool EntryOnly);
     void AddEmptyMusic(const std::string& Name);
     int FindMusicByName(const std::string& Name) const;
     TAudioHandle GetMusicByName(const std::string& Name) const;

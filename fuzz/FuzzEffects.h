@@ -26,7 +26,7 @@ inline bool RunsWithin(const TZelParticleEffect& Effect, std::int64_t Frames, st
 
 // Reads Size bytes as an effect file into Effect: False when the reader refuses them.
 inline bool LoadEffect(const std::uint8_t* Data, std::size_t Size, TZelParticleEffect& Effect) {
-    MemoryStream input;
+    TMemoryStream input;
     input.Assign(Data, Size);
     try {
         Effect.LoadFromStream(&input);

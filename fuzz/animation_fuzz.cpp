@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     zel::TZelInterfaceEngine engine;
     engine.SetGraphic(std::make_shared<TCheckingGraphic>());
-    zel::FakeClock clock(0);
+    zel::TFakeClock clock(0);
     engine.SetTickSource(&clock);
     engine.AddObject("W", "", "TZelForm");
     engine.AddObject("M", "W", "TZelMoving");

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::unordered_set<std::string, zel::CaseInsensitiveHash, zel::CaseInsensitiveEqual> read;
     for (const zel::TDirItem& item : archive.Dir) {
         if (!read.insert(item.Name).second) continue;
-        zel::MemoryStream* stream = nullptr;
+        zel::TMemoryStream* stream = nullptr;
         try {
             stream = archive.GetFile(item.Name);
         } catch (const std::exception&) {
@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (stream->Position() != 0 || static_cast<std::int64_t>(size) < stream->Size()) std::abort();
         const std::vector<std::uint8_t> original = stream->Bytes();
         zel::IsPlainText(*stream);
-        zel::MemoryStream enciphered;
-        zel::MemoryStream back;
+        zel::TMemoryStream enciphered;
+        zel::TMemoryStream back;
         zel::CryptStream(*stream, enciphered, zel::settings::DataFileCipherKey);
         zel::CryptStream(enciphered, back, zel::settings::DataFileCipherKey);
         if (back.Bytes() != original || stream->Size() != 0) std::abort();

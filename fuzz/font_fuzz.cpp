@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto graphic = std::make_shared<CheckingGraphic>();
     zel::TZelFontEngine engine;
     engine.Graphic = graphic;
-    zel::MemoryStream stream;
+    zel::TMemoryStream stream;
     stream.Assign(data, size);
     try {
         engine.LoadFromStream(stream);

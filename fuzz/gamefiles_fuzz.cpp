@@ -29,13 +29,13 @@ using zel::fuzzing::Check;
 
 // The document a reader sees in the bytes of File.
 std::unique_ptr<zel::TZelParser> DocumentOf(const std::string& Bytes, bool MayBeEnciphered) {
-    zel::MemoryStream stream;
+    zel::TMemoryStream stream;
     stream.Assign(std::vector<std::uint8_t>(Bytes.begin(), Bytes.end()));
     auto document = std::make_unique<zel::TZelParser>();
     if (!MayBeEnciphered || zel::IsPlainText(stream)) {
         document->LoadFromStream(stream);
     } else {
-        zel::MemoryStream plain;
+        zel::TMemoryStream plain;
         zel::CryptStream(stream, plain, zel::settings::DataFileCipherKey);
         document->LoadFromStream(plain);
     }
@@ -43,9 +43,9 @@ std::unique_ptr<zel::TZelParser> DocumentOf(const std::string& Bytes, bool MayBe
 }
 
 std::string Enciphered(std::string_view Text) {
-    zel::MemoryStream plain;
+    zel::TMemoryStream plain;
     plain.Assign(std::vector<std::uint8_t>(Text.begin(), Text.end()));
-    zel::MemoryStream out;
+    zel::TMemoryStream out;
     zel::CryptStream(plain, out, zel::settings::DataFileCipherKey);
     return out.RemainingText();
 }

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EnsureInterfaceClasses();
     zel::TZelInterfaceEngine engine;
     engine.SetGraphic(std::make_shared<TFuzzGraphic>());
-    zel::MemoryStream stream;
+    zel::TMemoryStream stream;
     stream.Write(data, size);
     stream.SetPosition(0);
     engine.LoadFromStream(stream);

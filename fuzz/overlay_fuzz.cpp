@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before += panel->State() + "\n";
         engine.AddObject(std::move(panel));
     }
-    zel::MemoryStream stream;
+    zel::TMemoryStream stream;
     stream.Write(data, size);
     stream.SetPosition(0);
     zel::TZelParser doc;

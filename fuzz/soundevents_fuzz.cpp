@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zel::fuzzing::PrepareInput();
     const std::string path = zel::fuzzing::ScratchPath("soundevents_fuzz.xml");
     zel::WriteWholeFile(path, std::string(reinterpret_cast<const char*>(data), size));
-    zel::FakeClock clock;
+    zel::TFakeClock clock;
     zel::SetClock(&clock);
     {
         zel::TZelAudioSilent audio(clock);

@@ -39,7 +39,7 @@ void DefineTemplate(zel::TZelPropertyHolder& holder, bool withKey) {
 }
 
 std::string DocumentText(zel::TZelPropertyHolder& holder) {
-    zel::MemoryStream text;
+    zel::TMemoryStream text;
     holder.Doc->SaveToStream(text);
     text.SetPosition(0);
     return text.RemainingText();
@@ -47,10 +47,10 @@ std::string DocumentText(zel::TZelPropertyHolder& holder) {
 
 // The plain text of a saved file.
 std::string SavedText(const std::string& path, const zel::TZelPropertyHolder& holder) {
-    zel::MemoryStream bytes;
+    zel::TMemoryStream bytes;
     bytes.Assign(zel::ReadWholeFile(path));
     if (holder.Key.empty()) return bytes.RemainingText();
-    zel::MemoryStream plain;
+    zel::TMemoryStream plain;
     zel::CryptStream(bytes, plain, holder.Key);
     return plain.RemainingText();
 }

@@ -11,20 +11,20 @@
 #include "core/ZelParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zel::MemoryStream input;
+    zel::TMemoryStream input;
     input.Assign(data, size);
     zel::TZelParser first;
     first.LoadFromStream(input);
     const std::string loaded = first.GetText(0);
     first.BuildTree();
     if (first.GetText(0) != loaded) std::abort();
-    zel::MemoryStream firstSave;
+    zel::TMemoryStream firstSave;
     first.SaveToStream(firstSave);
 
     firstSave.SetPosition(0);
     zel::TZelParser second;
     second.LoadFromStream(firstSave);
-    zel::MemoryStream secondSave;
+    zel::TMemoryStream secondSave;
     second.SaveToStream(secondSave);
 
     if (firstSave.Bytes() != secondSave.Bytes()) std::abort();

@@ -16,15 +16,15 @@ IClock* g_clock = nullptr;
 
 }  // namespace
 
-RealClock::RealClock() : startNs_(MonotonicNs()) {}
+TRealClock::TRealClock() : startNs_(MonotonicNs()) {}
 
-std::uint32_t RealClock::TickCount() {
+std::uint32_t TRealClock::TickCount() {
     return static_cast<std::uint32_t>(1000000ull + (MonotonicNs() - startNs_) / 1000000ull);
 }
 
-std::uint64_t RealClock::PerformanceCounter() { return MonotonicNs(); }
+std::uint64_t TRealClock::PerformanceCounter() { return MonotonicNs(); }
 
-DateTime RealClock::Now() {
+DateTime TRealClock::Now() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     std::tm tm{};
@@ -41,7 +41,7 @@ DateTime RealClock::Now() {
     return d;
 }
 
-std::uint32_t FakeClock::TickCount() {
+std::uint32_t TFakeClock::TickCount() {
     const std::uint32_t t = tick_;
     tick_ += autoStep_;
     return t;
@@ -49,7 +49,7 @@ std::uint32_t FakeClock::TickCount() {
 
 IClock& Clock() {
     if (g_clock) return *g_clock;
-    static RealClock real;
+    static TRealClock real;
     return real;
 }
 

@@ -29,9 +29,9 @@ public:
 
 // Monotonic clock whose tick counter starts at 1,000,000 ms, so that stamps a few seconds
 // "before now" stay positive.
-class RealClock final : public IClock {
+class TRealClock final : public IClock {
 public:
-    RealClock();
+    TRealClock();
     std::uint32_t TickCount() override;
     std::uint64_t PerformanceCounter() override;
     std::uint64_t PerformanceFrequency() override { return 1000000000ull; }
@@ -43,9 +43,9 @@ private:
 
 // A clock that tests move by hand. With an auto step, every read of the tick counter advances it
 // afterwards, so that blocking loops that wait on the clock come to an end.
-class FakeClock final : public IClock {
+class TFakeClock final : public IClock {
 public:
-    explicit FakeClock(std::uint32_t tick = 1000000) : tick_(tick) {}
+    explicit TFakeClock(std::uint32_t tick = 1000000) : tick_(tick) {}
     std::uint32_t TickCount() override;
     std::uint64_t PerformanceCounter() override { return static_cast<std::uint64_t>(tick_) * 1000ull; }
     std::uint64_t PerformanceFrequency() override { return 1000000ull; }

@@ -33,19 +33,19 @@ inline constexpr std::size_t kMaxPackedFileBytes = 0x7FFFFFFF;            // wha
 class TFileHandle {
 public:
     TFileHandle() = default;
-    // Opens path; throws EFileError when it cannot be opened or is not a regular file.
-    explicit TFileHandle(const std::string& path);
+    // Opens Path; throws EFileError when it cannot be opened or is not a regular file.
+    explicit TFileHandle(const std::string& Path);
     ~TFileHandle();
-    TFileHandle(TFileHandle&& other) noexcept;
-    TFileHandle& operator=(TFileHandle&& other) noexcept;
+    TFileHandle(TFileHandle&& Other) noexcept;
+    TFileHandle& operator=(TFileHandle&& Other) noexcept;
     TFileHandle(const TFileHandle&) = delete;
     TFileHandle& operator=(const TFileHandle&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
     // The size the file had when it was opened.
     std::int64_t Size() const { return size_; }
-    // Reads up to count bytes at offset; fewer only where the file ends. A read error throws.
-    std::size_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
+    // Reads up to Count bytes at Offset; fewer only where the file ends. A read error throws.
+    std::size_t ReadAt(std::int64_t Offset, void* Buffer, std::size_t Count) const;
 
 private:
     void Close() noexcept;
@@ -56,26 +56,26 @@ private:
 };
 
 // Paths here are native paths; see ResolveGamePath for the game's own.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::size_t maxBytes = kMaxDataFileBytes);
-std::string ReadWholeFileText(const std::string& path, std::size_t maxBytes = kMaxTextFileBytes);
+std::vector<std::uint8_t> ReadWholeFile(const std::string& Path, std::size_t MaxBytes = kMaxDataFileBytes);
+std::string ReadWholeFileText(const std::string& Path, std::size_t MaxBytes = kMaxTextFileBytes);
 // A regular file (a link is followed).
-bool FileExists(const std::string& path);
-bool DirectoryExists(const std::string& path);
+bool FileExists(const std::string& Path);
+bool DirectoryExists(const std::string& Path);
 // Creates the folder and its parents; false on failure.
-bool ForceDirectories(const std::string& path);
-bool DeleteFileIfExists(const std::string& path);
+bool ForceDirectories(const std::string& Path);
+bool DeleteFileIfExists(const std::string& Path);
 
 // Plain write: creates or overwrites the file.
-void WriteWholeFile(const std::string& path, std::string_view data);
+void WriteWholeFile(const std::string& Path, std::string_view Data);
 
 // Replaces the file whole: the bytes go to a temporary file of a unique name beside it, created
 // for this write alone, which is flushed to disk and renamed over the target; then the folder is
 // flushed too. A crash, a full disk or a second writer never leaves a half or mixed file, and of
 // two concurrent writes each replaces the file whole. Temporary files that a killed write left of
-// the same target are removed. beforeRename is a test hook: when it throws, the temporary file is
+// the same target are removed. BeforeRename is a test hook: when it throws, the temporary file is
 // removed and the target is left as it was.
-void AtomicWriteFile(const std::string& path, std::string_view data,
-                     const std::function<void()>& beforeRename = {});
+void AtomicWriteFile(const std::string& Path, std::string_view Data,
+                     const std::function<void()>& BeforeRename = {});
 
 // One entry of a folder. Other: a FIFO, a device, a socket or a dangling link, never to be read.
 enum class TEntryKind { File, Folder, Other };
@@ -87,22 +87,22 @@ struct TFolderEntry {
 // The entries of a native folder ("" for the current folder), without "." and "..", in one order
 // on every machine: by name with ASCII letter case ignored, then by the bytes of the name. Throws
 // EFileError when the folder cannot be read.
-std::vector<TFolderEntry> ListFolder(const std::string& folder);
+std::vector<TFolderEntry> ListFolder(const std::string& Folder);
 
 // Backslashes become "/"; a drive prefix ("C:") is dropped. Nothing else changes.
-std::string WinPathToNative(std::string_view path);
+std::string WinPathToNative(std::string_view Path);
 
 // Joins a native folder and a name with exactly one "/" between them.
-std::string JoinPath(std::string_view folder, std::string_view name);
+std::string JoinPath(std::string_view Folder, std::string_view Name);
 
 // Finds an existing file or folder whose path equals the given native path when every component
 // is compared without regard to ASCII case; the exact spelling wins when it exists, otherwise the
 // first in folder order. Returns the path as it is on disk, or the empty text when nothing matches.
-std::string ResolveCaseInsensitive(const std::string& nativePath);
+std::string ResolveCaseInsensitive(const std::string& NativePath);
 
 // Both steps at once, for game paths: native and resolved. When the file does not exist (yet), its
 // folder is still resolved, so that a new file lands in the folder that is there; when not even
 // the folder matches, the native path.
-std::string ResolveGamePath(std::string_view winPath);
+std::string ResolveGamePath(std::string_view WinPath);
 
 }  // namespace zel

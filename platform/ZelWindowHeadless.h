@@ -13,7 +13,7 @@ class THeadlessWindow final : public IWindow {
 public:
     // With a fake clock, timed events fall due on it, and a loop that has nothing to do but wait
     // for a timed event moves the clock on to that event's time. Without one, on the program's clock.
-    explicit THeadlessWindow(FakeClock* clock = nullptr) : clock_(clock) {}
+    explicit THeadlessWindow(TFakeClock* clock = nullptr) : clock_(clock) {}
 
     bool Create(const std::string& Caption, int Width, int Height, std::string& ErrorText) override;
     void SetCaption(const std::string& Caption) override { caption_ = Caption; }
@@ -59,7 +59,7 @@ private:
         TWindowEvent Event;
     };
 
-    FakeClock* clock_;
+    TFakeClock* clock_;
     std::string caption_;
     int width_ = 0;
     int height_ = 0;

@@ -103,7 +103,7 @@ void TZelSurfaceEngine::LoadEffectFromFileFolder(const std::string& Name, const 
         return;
     }
     auto effect = ReadEffect(what + ") - Error loading file!", [&](TZelParticleEffect& e) {
-        MemoryStream& stream = Folder.MemFiles[static_cast<std::size_t>(entry)].Stream;
+        TMemoryStream& stream = Folder.MemFiles[static_cast<std::size_t>(entry)].Stream;
         if (stream.Size() == 0) Folder.LoadFileToMemory(EntryName);
         stream.SetPosition(0);
         e.LoadFromStream(&stream);

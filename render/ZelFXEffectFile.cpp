@@ -88,7 +88,7 @@ void TZelParticleEffect::LoadFromFile(const std::string& FileName) {
     AnalyzeXML(&document);
 }
 
-void TZelParticleEffect::LoadFromStream(MemoryStream* Stream) {
+void TZelParticleEffect::LoadFromStream(TMemoryStream* Stream) {
     if (Stream == nullptr || Stream->Size() == 0)
         throw EZelError("[TZelParticleEffect.LoadFromStream]: Invalid effect " + Quoted(Name) +
                         " XML stream");

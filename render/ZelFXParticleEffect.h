@@ -13,7 +13,7 @@
 
 namespace zel {
 
-class MemoryStream;
+class TMemoryStream;
 class TZelXMLTag;
 
 class TZelParticleEffect : public TZelBaseObject {
@@ -63,7 +63,7 @@ public:
     // A native path; a file that exists but cannot be read raises EFileError.
     void LoadFromFile(const std::string& FileName);
     // Reads from the stream's position.
-    void LoadFromStream(MemoryStream* Stream);
+    void LoadFromStream(TMemoryStream* Stream);
     void AddTemplateByTag(const TZelXMLTag* Tag);
     void AddSystemByTag(const TZelXMLTag* Tag);
 

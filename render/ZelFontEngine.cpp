@@ -56,7 +56,7 @@ void TZelFontEngine::LoadFromFile(const std::string& FileName) {
     if (first && first->Name() == "ZelFont") AddFontFromTag(*first);
 }
 
-void TZelFontEngine::LoadFromStream(MemoryStream& Stream) {
+void TZelFontEngine::LoadFromStream(TMemoryStream& Stream) {
     TZelParser doc;
     doc.LoadFromStream(Stream);
     const TZelXMLTag* first = doc.GetTag(0);
@@ -72,7 +72,7 @@ void TZelFontEngine::LoadFromFileFolder(const std::string& EntryName, TFileFolde
     }
     Guarded(
         [&] {
-            MemoryStream* entry = Folder->GetFile(EntryName);
+            TMemoryStream* entry = Folder->GetFile(EntryName);
             if (!entry) throw EZelError("no entry");
             entry->SetPosition(0);
             LoadFromStream(*entry);

@@ -16,7 +16,7 @@
 
 namespace zel {
 
-class MemoryStream;
+class TMemoryStream;
 class TFileFolder;
 class TZelXMLTag;
 
@@ -61,7 +61,7 @@ public:
     void LoadFromFile(const std::string& FileName);
     // Reads a font document from the stream's position; its first element is taken whatever its
     // name. Failures pass to the caller.
-    void LoadFromStream(MemoryStream& Stream);
+    void LoadFromStream(TMemoryStream& Stream);
     // Loads the font file EntryName of the archive; every failure is logged, never passed on.
     void LoadFromFileFolder(const std::string& EntryName, TFileFolder* Folder);
     // LoadFromFileFolder(line + ".xml") for every line of the CR LF list.

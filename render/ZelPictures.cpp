@@ -127,7 +127,7 @@ bool LoadLooseFile(TZelSurfaceEngine& engine, TPictureKind kind, const std::stri
 // The entry's bytes, freshly read into the archive's stream of the entry; raises what the archive
 // raises.
 std::span<const std::uint8_t> EntryBytes(TFileFolder& folder, const std::string& entry) {
-    MemoryStream* stream = folder.GetFile(entry);
+    TMemoryStream* stream = folder.GetFile(entry);
     if (!stream) throw EZelError("Cannot load file (wrong file name)");
     return {stream->Memory(), static_cast<std::size_t>(stream->Size())};
 }
@@ -270,7 +270,7 @@ bool TZelSurfaceEngine::CreateSurfaceByJPGFromFile(const std::string& Name, cons
     return LoadLooseFile(*this, TPictureKind::JPG, Name, FileName);
 }
 
-void TZelSurfaceEngine::SaveSurfaceAsPNGToStream(const std::string& Name, MemoryStream& Stream) {
+void TZelSurfaceEngine::SaveSurfaceAsPNGToStream(const std::string& Name, TMemoryStream& Stream) {
     const TZelSurface* s = FindSurface(Name);
     if (!s) {
         LogWarning("TZelSurfaceEngine.SaveSurfaceAsPNGToStream(" + Name + ",..) - Surface does not exists!");
@@ -287,7 +287,7 @@ void TZelSurfaceEngine::SaveSurfaceAsPNGToStream(const std::string& Name, Memory
         Stream.Write(png.data(), png.size());
 }
 
-void TZelSurfaceEngine::SaveSurfaceAsJPGToStream(const std::string& Name, MemoryStream& Stream) {
+void TZelSurfaceEngine::SaveSurfaceAsJPGToStream(const std::string& Name, TMemoryStream& Stream) {
     const TZelSurface* s = FindSurface(Name);
     if (!s) {
         LogWarning("TZelSurfaceEngine.SaveSurfaceAsJPGToStream(" + Name + ",..) - Surface does not exists!");

@@ -20,7 +20,7 @@
 
 namespace zel {
 
-class MemoryStream;
+class TMemoryStream;
 class TFileFolder;
 class TZelParticleEffect;
 
@@ -155,8 +155,8 @@ public:
                                                TFileFolder& Folder);
 
     // Savers: write the surface as a picture into the stream from its current position.
-    void SaveSurfaceAsPNGToStream(const std::string& Name, MemoryStream& Stream);
-    void SaveSurfaceAsJPGToStream(const std::string& Name, MemoryStream& Stream);
+    void SaveSurfaceAsPNGToStream(const std::string& Name, TMemoryStream& Stream);
+    void SaveSurfaceAsJPGToStream(const std::string& Name, TMemoryStream& Stream);
 
     // ---- Effect registry and named effect lists (render/ZelEffectRegistry.cpp,
     // render/ZelEffectLists.cpp) and the drawing interface (render/ZelGraphic.cpp) ----

@@ -18,24 +18,24 @@ std::int32_t PictureWidthOf(const TZelInterfaceObject& Widget, const std::string
 
 const TZelClassInfo& TZelCheckBox::StaticClass() {
     using T = TZelCheckBox;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelLabel>("TZelCheckBox")
-                                          .Property("BoxPlace", &T::BoxPlace, &T::BoxPlace, kBoxPlaceNames)
-                                          .Property("Checked", &T::Checked, &T::SetChecked)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelLabel>("TZelCheckBox")
+                                           .Property("BoxPlace", &T::BoxPlace, &T::BoxPlace, kBoxPlaceNames)
+                                           .Property("Checked", &T::Checked, &T::SetChecked)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 const TZelClassInfo& TZelRadioButton::StaticClass() {
     using T = TZelRadioButton;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelLabel>("TZelRadioButton")
-                                          .Property("CheckedColor", &T::CheckedColor)
-                                          .Property("BoxPlace", &T::BoxPlace, &T::BoxPlace, kBoxPlaceNames)
-                                          .Property("Checked", &T::Checked, &T::SetChecked)
-                                          .Property("RadioGroup", &T::RadioGroup)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelLabel>("TZelRadioButton")
+                                           .Property("CheckedColor", &T::CheckedColor)
+                                           .Property("BoxPlace", &T::BoxPlace, &T::BoxPlace, kBoxPlaceNames)
+                                           .Property("Checked", &T::Checked, &T::SetChecked)
+                                           .Property("RadioGroup", &T::RadioGroup)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 void RegisterCheckBoxClasses(TZelClassReg& Registry) {

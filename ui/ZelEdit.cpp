@@ -97,7 +97,7 @@ void PutOnClipboard(IZelClipboard* Clipboard, std::u16string_view Text) {
 
 const TZelClassInfo& TZelEdit::StaticClass() {
     using T = TZelEdit;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelFocusedObject>("TZelEdit")
             .Property("CursorPicture", &T::CursorPicture)
             .Property("CursorShiftTop", &T::CursorShiftTop)
@@ -117,7 +117,7 @@ const TZelClassInfo& TZelEdit::StaticClass() {
             .Property("ReadOnly", &T::ReadOnly)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterEditClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelEdit::StaticClass()); }
@@ -331,7 +331,7 @@ void TZelEdit::PasteFromClipboard() {
     // A Caption write applies no limit, so the room is never below 0.
     const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{MaxLength} - length);
     std::u16string piece = text_input::PasteText(text_input::ClipboardOf(*this), room,
-                                                 [this](char16_t c) { return Accepts(c); });
+                                                 [this](char16_t C) { return Accepts(C); });
     if (piece.empty()) return;
     const std::int64_t avail = std::int64_t{MaxWidth} - ShownWidth(Text) - TextShiftLeft;
     if (ShownWidth(piece) > avail) {

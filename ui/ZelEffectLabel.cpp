@@ -11,7 +11,7 @@ namespace zel {
 
 const TZelClassInfo& TZelEffectLabel::StaticClass() {
     using T = TZelEffectLabel;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelRichLabel>("TZelEffectLabel")
             .Property("OutputDelayTime", &T::OutputDelayTime)
             .Property("CharColorStart", &T::CharColorStart)
@@ -27,7 +27,7 @@ const TZelClassInfo& TZelEffectLabel::StaticClass() {
             .Property("TextShiftBottom", &T::TextShiftBottom)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterEffectLabelClass(TZelClassReg& Registry) {

@@ -6,7 +6,7 @@ namespace zel {
 
 const TZelClassInfo& TZelFigure::StaticClass() {
     using T = TZelFigure;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelInterfaceObject>("TZelFigure")
             .Property("FigureType", &T::FigureType, &T::FigureType, kFigureTypeNames)
             .Property("LineColor", &T::LineColor)
@@ -14,7 +14,7 @@ const TZelClassInfo& TZelFigure::StaticClass() {
             .Property("Fill", &T::Fill)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterFigureClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelFigure::StaticClass()); }

@@ -36,10 +36,10 @@ std::string RectToText(const TRect& Rect) {
 
 // Lines of every list in order, without empty lines and repeats, CR LF between them.
 template <class ListOf>
-std::string JoinLists(const std::vector<TZelInterfaceObject*>& Children, ListOf listOf) {
+std::string JoinLists(const std::vector<TZelInterfaceObject*>& Children, ListOf ListOfChild) {
     std::vector<std::string> lines;
     for (const TZelInterfaceObject* child : Children)
-        for (std::string& line : ListLines(listOf(*child)))
+        for (std::string& line : ListLines(ListOfChild(*child)))
             if (!line.empty() && std::find(lines.begin(), lines.end(), line) == lines.end())
                 lines.push_back(std::move(line));
     std::string text;
@@ -55,7 +55,7 @@ struct TTickedClasses {
 
 TTickedClasses TickedClasses() {
     const TZelClassReg* registry = GlobalClassReg();
-    auto find = [&](std::string_view name) { return registry ? registry->FindClass(name) : nullptr; };
+    auto find = [&](std::string_view Name) { return registry ? registry->FindClass(Name) : nullptr; };
     return {{find("TZelInterfaceEffectScript"), find("TZelInterfaceEffect"), find("TZelMoving")},
             {find("TZelEdit"), find("TZelMemo"), find("TZelHint"), find("TZelEffectLabel")}};
 }
@@ -80,7 +80,7 @@ bool IsExactlyRegistered(const TZelPersistent* Object, std::string_view ClassNam
 
 const TZelClassInfo& TZelForm::StaticClass() {
     using T = TZelForm;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelInterfaceObject>("TZelForm")
             .Property("HeadLine", &T::GetHeadLine, &T::SetHeadLine)
             .Property("OpaqueRect", &T::GetOpaqueRect, &T::SetOpaqueRect)
@@ -90,15 +90,15 @@ const TZelClassInfo& TZelForm::StaticClass() {
             .Property("ClosingEffectName", &T::ClosingEffectName, &T::SetClosingEffectName)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 const TZelClassInfo& TZelTabForm::StaticClass() {
-    static const TZelClassInfo info = TZelClassBuilder<TZelTabForm, TZelForm>("TZelTabForm")
-                                          .Property("TabGroup", &TZelTabForm::TabGroup)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<TZelTabForm, TZelForm>("TZelTabForm")
+                                           .Property("TabGroup", &TZelTabForm::TabGroup)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 void RegisterFormClasses(TZelClassReg& Registry) {
@@ -156,11 +156,11 @@ std::string TZelForm::GetPicturesList() const {
 }
 
 std::string TZelForm::GetChildrenPicturesList() const {
-    return JoinLists(Children, [](const TZelInterfaceObject& c) { return c.GetPicturesList(); });
+    return JoinLists(Children, [](const TZelInterfaceObject& Child) { return Child.GetPicturesList(); });
 }
 
 std::string TZelForm::GetChildrenFontsList() const {
-    return JoinLists(Children, [](const TZelInterfaceObject& c) { return c.GetFontsList(); });
+    return JoinLists(Children, [](const TZelInterfaceObject& Child) { return Child.GetFontsList(); });
 }
 
 void TZelForm::ForgetObject(const TZelObject* Dying) {
@@ -367,19 +367,19 @@ void TZelForm::DragTo(std::int32_t X, std::int32_t Y) {
         sh = host->ScreenHeight();
     }
     // One axis of the drag step: the new position and the distance the children move by.
-    auto axis = [&](std::int32_t mouse, std::int32_t dragMouse, std::int32_t dragStart, std::int32_t size,
-                    std::int32_t screen, std::int32_t& newPos, std::int64_t& delta) {
-        delta = std::int64_t{dragMouse} - mouse;
-        if (0 < mouse && mouse < screen) newPos = ClampToInt32(dragStart - delta);
+    auto axis = [&](std::int32_t Mouse, std::int32_t DragMouse, std::int32_t DragStart, std::int32_t Size,
+                    std::int32_t Screen, std::int32_t& NewPos, std::int64_t& Delta) {
+        Delta = std::int64_t{DragMouse} - Mouse;
+        if (0 < Mouse && Mouse < Screen) NewPos = ClampToInt32(DragStart - Delta);
         if (ClimbOut) return;
-        if (dragStart - delta < 0) {
-            delta = dragStart;
-            newPos = 0;
+        if (DragStart - Delta < 0) {
+            Delta = DragStart;
+            NewPos = 0;
         } else {
-            newPos = ClampToInt32(dragStart - delta);
-            if (std::int64_t{newPos} + size >= screen) {
-                newPos = ClampToInt32(std::int64_t{screen} - size);
-                delta = std::int64_t{dragStart} + size - screen;
+            NewPos = ClampToInt32(DragStart - Delta);
+            if (std::int64_t{NewPos} + Size >= Screen) {
+                NewPos = ClampToInt32(std::int64_t{Screen} - Size);
+                Delta = std::int64_t{DragStart} + Size - Screen;
             }
         }
     };

@@ -312,16 +312,16 @@ TZelGridBase::TCellPlace TZelGridBase::PlaceCell(std::int32_t Index, std::int32_
     std::int32_t pw = 0, ph = 0;
     IZelGraphic* graphic = Graphic();
     if (graphic && !cell.Picture.empty()) graphic->GetPictureSize(cell.Picture, pw, ph);
-    const std::int64_t W = place.W, H = place.H;
+    const std::int64_t width = place.W, height = place.H;
     switch (cell.PictureHAlign) {
         case phaLeft:
             place.PictureX = cell.PictureShiftLeft;
             break;
         case phaCenter:
-            place.PictureX = C((W - pw) / 2 + cell.PictureShiftLeft);
+            place.PictureX = C((width - pw) / 2 + cell.PictureShiftLeft);
             break;
         case phaRight:
-            place.PictureX = C(W + cell.PictureShiftLeft - pw);
+            place.PictureX = C(width + cell.PictureShiftLeft - pw);
             break;
     }
     switch (cell.PictureVAlign) {
@@ -329,10 +329,10 @@ TZelGridBase::TCellPlace TZelGridBase::PlaceCell(std::int32_t Index, std::int32_
             place.PictureY = cell.PictureShiftTop;
             break;
         case pvaCenter:
-            place.PictureY = C(cell.PictureShiftTop + (H - ph) / 2);
+            place.PictureY = C(cell.PictureShiftTop + (height - ph) / 2);
             break;
         case pvaBottom:
-            place.PictureY = C(cell.PictureShiftTop + H - ph);
+            place.PictureY = C(cell.PictureShiftTop + height - ph);
             break;
     }
 
@@ -349,10 +349,10 @@ TZelGridBase::TCellPlace TZelGridBase::PlaceCell(std::int32_t Index, std::int32_
             place.TextX = cell.TextShiftLeft;
             break;
         case taCenter:
-            place.TextX = C((W - tw) / 2 + cell.TextShiftLeft);
+            place.TextX = C((width - tw) / 2 + cell.TextShiftLeft);
             break;
         case taRight:
-            place.TextX = C(W + cell.TextShiftLeft - tw);
+            place.TextX = C(width + cell.TextShiftLeft - tw);
             break;
         case taJustify:
             place.TextX = 0;
@@ -363,10 +363,10 @@ TZelGridBase::TCellPlace TZelGridBase::PlaceCell(std::int32_t Index, std::int32_
             place.TextY = cell.TextShiftTop;
             break;
         case tlCenter:
-            place.TextY = C(cell.TextShiftTop + (H - fh) / 2);
+            place.TextY = C(cell.TextShiftTop + (height - fh) / 2);
             break;
         case tlBottom:
-            place.TextY = C(cell.TextShiftTop + H - fh);
+            place.TextY = C(cell.TextShiftTop + height - fh);
             break;
     }
     return place;
@@ -404,9 +404,9 @@ TZelClassInfo GridTail(TZelClassBuilder<T, TZelFocusedObject>& Builder) {
 }
 
 const TZelClassInfo& TZelGrid::StaticClass() {
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         GridTail(GridHead(TZelClassBuilder<TZelGrid, TZelFocusedObject>("TZelGrid")));
-    return info;
+    return kInfo;
 }
 
 void RegisterGridClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelGrid::StaticClass()); }
@@ -545,7 +545,7 @@ void TZelGrid::MouseWheel(TZelObject*, TShiftState, std::int32_t WheelDelta, TPo
 void TZelGrid::KeyDown(TZelObject*, std::uint16_t& Key, TShiftState) {
     if (!Focused) return;
     const std::int32_t n = VisibleCount(FixedRow);
-    const std::int32_t R = RowCount;
+    const std::int32_t rows = RowCount;
     switch (Key) {
         case kPageUp:
             if (TopRow == 0) Position = 0;
@@ -559,30 +559,30 @@ void TZelGrid::KeyDown(TZelObject*, std::uint16_t& Key, TShiftState) {
             break;
         case kPageDown:
             if (!FixedRow) {
-                if (R - n == TopRow) Position = R - 1;
-                if (R - 2 * n + 1 > TopRow) {
+                if (rows - n == TopRow) Position = rows - 1;
+                if (rows - 2 * n + 1 > TopRow) {
                     TopRow += n - 1;
                     Position += n - 1;
                 } else {
-                    Position += R - n - TopRow;
-                    TopRow = R - n;
+                    Position += rows - n - TopRow;
+                    TopRow = rows - n;
                 }
             } else {
-                if (R - n - 1 <= TopRow) Position = R - 2;
-                if (R - 2 * n + 1 > TopRow) {
+                if (rows - n - 1 <= TopRow) Position = rows - 2;
+                if (rows - 2 * n + 1 > TopRow) {
                     TopRow += n - 1;
                     Position += n - 1;
-                } else if (R == n) {
-                    Position += R - n - TopRow;
-                    TopRow = R - n;
+                } else if (rows == n) {
+                    Position += rows - n - TopRow;
+                    TopRow = rows - n;
                 } else {
-                    Position += R - n - TopRow - 1;
-                    TopRow = R - n - 1;
+                    Position += rows - n - TopRow - 1;
+                    TopRow = rows - n - 1;
                 }
             }
             break;
         case kEnd:
-            TopRow = R > n ? R - n - (FixedRow ? 1 : 0) : 0;
+            TopRow = rows > n ? rows - n - (FixedRow ? 1 : 0) : 0;
             Position = LastRow();
             break;
         case kHome:
@@ -622,14 +622,14 @@ void TZelGrid::Draw(const std::string& Target) {
 
 const TZelClassInfo& TZelGridPlus::StaticClass() {
     using T = TZelGridPlus;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         GridTail(GridHead(TZelClassBuilder<T, TZelFocusedObject>("TZelGridPlus"))
                      .Property("Cursor", &T::Cursor)
                      .Property("CursorHeight", &T::CursorHeight, &T::SetCursorHeight)
                      .Property("CursorColor", &T::CursorColor)
                      .Property("CursorAlpha", &T::CursorAlpha)
                      .Property("CursorTextColor", &T::CursorTextColor));
-    return info;
+    return kInfo;
 }
 
 void RegisterGridPlusClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelGridPlus::StaticClass()); }
@@ -735,70 +735,70 @@ void TZelGridPlus::MouseWheel(TZelObject*, TShiftState, std::int32_t WheelDelta,
 void TZelGridPlus::KeyDown(TZelObject*, std::uint16_t& Key, TShiftState) {
     if (!Focused) return;
     const std::int32_t n = VisibleCount(FixedRow);
-    const std::int32_t R = RowCount;
-    std::int32_t& S = SelectedRow;
-    std::int32_t& P = Position;
+    const std::int32_t rows = RowCount;
+    std::int32_t& selected = SelectedRow;
+    std::int32_t& position = Position;
     switch (Key) {
         case kPageUp:
             if (!Cursor) {
-                P = std::max(P - n + 1, 0);
+                position = std::max(position - n + 1, 0);
                 break;
             }
             {
-                const std::int32_t s2 = std::max(S - n + 1, 0);
-                if (S < P) {
-                    S = s2;
-                    P = S;
+                const std::int32_t s2 = std::max(selected - n + 1, 0);
+                if (selected < position) {
+                    selected = s2;
+                    position = selected;
                 } else {
-                    const std::int32_t base = S >= P + n ? s2 : P;
-                    S = s2;
-                    P = std::max(base - n + 1, 0);
+                    const std::int32_t base = selected >= position + n ? s2 : position;
+                    selected = s2;
+                    position = std::max(base - n + 1, 0);
                 }
             }
             break;
         case kPageDown:
             if (Cursor) {
-                const std::int32_t s2 = std::min(S + n - 1, R - 1);
-                if (S < P) {
-                    S = s2;
-                    P = S;
-                } else if (S >= P + n) {
-                    S = s2;
-                    P = S - n + 1;
+                const std::int32_t s2 = std::min(selected + n - 1, rows - 1);
+                if (selected < position) {
+                    selected = s2;
+                    position = selected;
+                } else if (selected >= position + n) {
+                    selected = s2;
+                    position = selected - n + 1;
                 } else {
-                    S = s2;
-                    P += n - 1;
+                    selected = s2;
+                    position += n - 1;
                 }
             } else {
-                P += n - 1;
+                position += n - 1;
             }
-            P = std::min(P, R - n);
+            position = std::min(position, rows - n);
             break;
         case kEnd:
-            P = R > n ? R - n : 0;
-            if (Cursor) S = R - 1;
+            position = rows > n ? rows - n : 0;
+            if (Cursor) selected = rows - 1;
             break;
         case kHome:
-            P = 0;
-            if (Cursor) S = 0;
+            position = 0;
+            if (Cursor) selected = 0;
             break;
         case kUp:
             if (!Cursor) {
-                P = std::max(P - 1, 0);
+                position = std::max(position - 1, 0);
                 break;
             }
-            S = std::max(S - 1, 0);
-            if (S < P) P = S;
-            if (S >= P + n - 1) P = S - n + 1;
+            selected = std::max(selected - 1, 0);
+            if (selected < position) position = selected;
+            if (selected >= position + n - 1) position = selected - n + 1;
             break;
         case kDown:
             if (!Cursor) {
-                P = std::min(P + 1, R - n);
+                position = std::min(position + 1, rows - n);
                 break;
             }
-            S = std::min(S + 1, R - 1);
-            if (S > P + n - 1) P = std::min(S - n + 1, R - n);
-            if (S < P) P = std::min(S, R - n);
+            selected = std::min(selected + 1, rows - 1);
+            if (selected > position + n - 1) position = std::min(selected - n + 1, rows - n);
+            if (selected < position) position = std::min(selected, rows - n);
             break;
         default:
             return;
@@ -819,21 +819,21 @@ void TZelGridPlus::Draw(const std::string& Target) {
         const TCellPlace place = PlaceCell(I, Position, -1);
         if (!place.Font) return;
         const TCell& cell = CellList[static_cast<std::size_t>(I)];
-        const std::int32_t x = place.X, y = place.Y, W = place.W, H = place.H;
+        const std::int32_t x = place.X, y = place.Y, width = place.W, height = place.H;
         std::uint32_t colour = place.Color;
         std::int32_t limit = 0;
         if (Cursor) {
-            const std::int32_t t = C(y + (std::int64_t{H} - CursorHeight) / 2);
+            const std::int32_t t = C(y + (std::int64_t{height} - CursorHeight) / 2);
             if (DrawnRow == SelectedRow) {
-                graphic->DrawRect({x, t, C(std::int64_t{x} + W), C(std::int64_t{t} + CursorHeight)}, true,
+                graphic->DrawRect({x, t, C(std::int64_t{x} + width), C(std::int64_t{t} + CursorHeight)}, true,
                                   Target, static_cast<std::uint32_t>(CursorColor), CursorAlpha);
                 colour = static_cast<std::uint32_t>(CursorTextColor);
             }
         } else {
-            graphic->DrawRect({x, y, C(std::int64_t{x} + W), C(std::int64_t{y} + H)}, true, Target,
+            graphic->DrawRect({x, y, C(std::int64_t{x} + width), C(std::int64_t{y} + height)}, true, Target,
                               static_cast<std::uint32_t>(cell.CellColor),
                               static_cast<std::uint8_t>(cell.CellAlpha));
-            limit = W;
+            limit = width;
         }
         DrawCellPicture(cell, place, Target);
         place.Font->DrawText(C(std::int64_t{x} + place.TextX), C(std::int64_t{y} + place.TextY), colour, 255,

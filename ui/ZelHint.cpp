@@ -7,13 +7,13 @@ namespace zel {
 
 const TZelClassInfo& TZelHint::StaticClass() {
     using T = TZelHint;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelRichLabel>("TZelHint")
-                                          .Property("ShowTime", &T::ShowTime)
-                                          .Property("BackGroundColor", &T::BackGroundColor)
-                                          .Property("BackGroundAlpha", &T::BackGroundAlpha)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelRichLabel>("TZelHint")
+                                           .Property("ShowTime", &T::ShowTime)
+                                           .Property("BackGroundColor", &T::BackGroundColor)
+                                           .Property("BackGroundAlpha", &T::BackGroundAlpha)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 void RegisterHintClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelHint::StaticClass()); }

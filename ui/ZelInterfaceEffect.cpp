@@ -9,25 +9,25 @@ namespace zel {
 
 const TZelClassInfo& TZelInterfaceEffect::StaticClass() {
     using T = TZelInterfaceEffect;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelInterfaceObject>("TZelInterfaceEffect")
-                                          .Property("ZelEffectName", &T::ZelEffectName)
-                                          .Property("AutoRun", &T::AutoRun)
-                                          .Property("Run", &T::Run, &T::SetRun)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelInterfaceObject>("TZelInterfaceEffect")
+                                           .Property("ZelEffectName", &T::ZelEffectName)
+                                           .Property("AutoRun", &T::AutoRun)
+                                           .Property("Run", &T::Run, &T::SetRun)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 const TZelClassInfo& TZelInterfaceEffectScript::StaticClass() {
     using T = TZelInterfaceEffectScript;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelInterfaceObject>("TZelInterfaceEffectScript")
-                                          .Property("Script", &T::Script, &T::SetScript)
-                                          .Property("AutoRun", &T::AutoRun)
-                                          .Property("Run", &T::Run, &T::SetRun)
-                                          .Property("Replay", &T::Replay)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelInterfaceObject>("TZelInterfaceEffectScript")
+                                           .Property("Script", &T::Script, &T::SetScript)
+                                           .Property("AutoRun", &T::AutoRun)
+                                           .Property("Run", &T::Run, &T::SetRun)
+                                           .Property("Replay", &T::Replay)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 void RegisterInterfaceEffectClasses(TZelClassReg& Registry) {
@@ -95,23 +95,23 @@ void TZelInterfaceEffectScript::ResetForShowing() {
 
 void TZelInterfaceEffectScript::ForgetObject(const TZelObject* Dying) {
     TZelInterfaceObject::ForgetObject(Dying);
-    std::erase_if(Actions, [&](const TZelInterfaceEffectsAction& a) { return a.Effect == Dying; });
+    std::erase_if(Actions, [&](const TZelInterfaceEffectsAction& Action) { return Action.Effect == Dying; });
 }
 
 void TZelInterfaceEffectScript::SetScript(const std::string& Value) {
     Script = Value;
     Actions.clear();
-    constexpr auto npos = std::string::npos;
+    constexpr auto kNpos = std::string::npos;
     std::size_t at = 0;
     while (at < Value.size()) {
         const std::size_t colon = Value.find(':', at);
-        if (colon == npos) break;
+        if (colon == kNpos) break;
         const std::int32_t time = StrToInt(std::string_view(Value).substr(at, colon - at));
         const std::size_t equals = Value.find('=', colon + 1);
         // An entry without its "=" or its quotes ends the reading: nothing after it can be read.
-        if (equals == npos || equals + 1 >= Value.size() || Value[equals + 1] != '"') break;
+        if (equals == kNpos || equals + 1 >= Value.size() || Value[equals + 1] != '"') break;
         const std::size_t close = Value.find('"', equals + 2);
-        if (close == npos) break;
+        if (close == kNpos) break;
         TZelInterfaceEffectsAction action;
         action.Time = time;
         action.Action = Value.substr(colon + 1, equals - colon - 1);

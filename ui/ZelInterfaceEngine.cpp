@@ -51,11 +51,12 @@ bool EffectEnded(const TZelForm& Form, bool Showing) {
 }  // namespace
 
 const TZelClassInfo& TZelInterfaceEngine::StaticClass() {
-    static const TZelClassInfo info = TZelClassBuilder<TZelInterfaceEngine, TZelEngine>("TZelInterfaceEngine")
-                                          .Property("ScreenWidth", &TZelInterfaceEngine::screenWidth_)
-                                          .Property("ScreenHeight", &TZelInterfaceEngine::screenHeight_)
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo =
+        TZelClassBuilder<TZelInterfaceEngine, TZelEngine>("TZelInterfaceEngine")
+            .Property("ScreenWidth", &TZelInterfaceEngine::screenWidth_)
+            .Property("ScreenHeight", &TZelInterfaceEngine::screenHeight_)
+            .Build();
+    return kInfo;
 }
 
 TZelInterfaceEngine::TZelInterfaceEngine() = default;
@@ -74,7 +75,7 @@ void TZelInterfaceEngine::LoadFromFile(const std::string& FileName) {
         [] { return std::string("Exception error in [TZelInterfaceEngine.LoadFromFile]"); });
 }
 
-void TZelInterfaceEngine::LoadFromStream(MemoryStream& Stream) {
+void TZelInterfaceEngine::LoadFromStream(TMemoryStream& Stream) {
     Guarded(
         [&] {
             Parser.LoadFromStream(Stream);
@@ -93,7 +94,7 @@ void TZelInterfaceEngine::LoadFromFileFolder(const std::string& FileName, TFileF
     }
     const bool loaded = Guarded(
         [&] {
-            MemoryStream* stream = Archive.GetFile(FileName);
+            TMemoryStream* stream = Archive.GetFile(FileName);
             if (!stream) throw EZelError("no entry");
             stream->SetPosition(0);
             LoadFromStream(*stream);
@@ -285,7 +286,7 @@ TZelForm* TZelInterfaceEngine::TopModal() const { return modalList_.empty() ? nu
 
 bool TZelInterfaceEngine::IsModal(const std::string& FormName) const {
     return std::any_of(modalList_.begin(), modalList_.end(),
-                       [&](const TZelForm* form) { return form->Name() == FormName; });
+                       [&](const TZelForm* Form) { return Form->Name() == FormName; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,23 +401,26 @@ void TZelInterfaceEngine::DispatchToTop(bool MouseOnly, const std::function<void
 }
 
 void TZelInterfaceEngine::KeyDown(TZelObject* Sender, std::uint16_t& Key, TShiftState Shift) {
-    Guarded([&] { DispatchToTop(false, [&](TZelForm& top) { top.KeyDown(Sender, Key, Shift); }); },
+    Guarded([&] { DispatchToTop(false, [&](TZelForm& TopForm) { TopForm.KeyDown(Sender, Key, Shift); }); },
             [] { return std::string("Exception error in [TZelInterfaceEngine.KeyDown]"); });
 }
 
 void TZelInterfaceEngine::KeyPress(TZelObject* Sender, char16_t& Key) {
-    Guarded([&] { DispatchToTop(false, [&](TZelForm& top) { top.KeyPress(Sender, Key); }); },
+    Guarded([&] { DispatchToTop(false, [&](TZelForm& TopForm) { TopForm.KeyPress(Sender, Key); }); },
             [] { return std::string("Exception error in [TZelInterfaceEngine.KeyPress]"); });
 }
 
 void TZelInterfaceEngine::MouseDown(TZelObject* Sender, TMouseButton Button, TShiftState Shift,
                                     std::int32_t X, std::int32_t Y) {
-    Guarded([&] { DispatchToTop(true, [&](TZelForm& top) { top.MouseDown(Sender, Button, Shift, X, Y); }); },
-            [] { return std::string("Exception error in [TZelInterfaceEngine.MouseDown]"); });
+    Guarded(
+        [&] {
+            DispatchToTop(true, [&](TZelForm& TopForm) { TopForm.MouseDown(Sender, Button, Shift, X, Y); });
+        },
+        [] { return std::string("Exception error in [TZelInterfaceEngine.MouseDown]"); });
 }
 
 void TZelInterfaceEngine::MouseMove(TZelObject* Sender, TShiftState Shift, std::int32_t X, std::int32_t Y) {
-    Guarded([&] { DispatchToTop(true, [&](TZelForm& top) { top.MouseMove(Sender, Shift, X, Y); }); },
+    Guarded([&] { DispatchToTop(true, [&](TZelForm& TopForm) { TopForm.MouseMove(Sender, Shift, X, Y); }); },
             [&] {
                 return "Exception error in [TZelInterfaceEngine.MouseMove] Name=" +
                        (modalList_.empty() ? std::string() : modalList_.back()->Name());
@@ -425,16 +429,20 @@ void TZelInterfaceEngine::MouseMove(TZelObject* Sender, TShiftState Shift, std::
 
 void TZelInterfaceEngine::MouseUp(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
                                   std::int32_t Y) {
-    Guarded([&] { DispatchToTop(true, [&](TZelForm& top) { top.MouseUp(Sender, Button, Shift, X, Y); }); },
-            [] { return std::string("Exception error in [TZelInterfaceEngine.MouseUp]"); });
+    Guarded(
+        [&] {
+            DispatchToTop(true, [&](TZelForm& TopForm) { TopForm.MouseUp(Sender, Button, Shift, X, Y); });
+        },
+        [] { return std::string("Exception error in [TZelInterfaceEngine.MouseUp]"); });
 }
 
 void TZelInterfaceEngine::MouseWheel(TZelObject* Sender, TShiftState Shift, std::int32_t WheelDelta,
                                      TPoint MousePos, bool& Handled) {
     Guarded(
         [&] {
-            DispatchToTop(
-                false, [&](TZelForm& top) { top.MouseWheel(Sender, Shift, WheelDelta, MousePos, Handled); });
+            DispatchToTop(false, [&](TZelForm& TopForm) {
+                TopForm.MouseWheel(Sender, Shift, WheelDelta, MousePos, Handled);
+            });
         },
         [] { return std::string("Exception error in [TZelInterfaceEngine.MouseWheel]"); });
 }

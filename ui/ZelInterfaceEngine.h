@@ -24,7 +24,7 @@
 namespace zel {
 
 class IClock;
-class MemoryStream;
+class TMemoryStream;
 class TFileFolder;
 class TZelFontEngine;
 class TZelForm;
@@ -50,7 +50,7 @@ public:
 
     // Loading. A second load adds to the objects already there.
     void LoadFromFile(const std::string& FileName);
-    void LoadFromStream(MemoryStream& Stream);
+    void LoadFromStream(TMemoryStream& Stream);
     void LoadFromFileFolder(const std::string& FileName, TFileFolder& Archive);
 
     // Language overlays.

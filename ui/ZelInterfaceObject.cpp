@@ -16,7 +16,7 @@ constexpr std::int32_t Clamped(std::int64_t Value) { return ClampToInt32(Value);
 
 const TZelClassInfo& TZelInterfaceObject::StaticClass() {
     using T = TZelInterfaceObject;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelObject>("TZelInterfaceObject")
             .Property("Style", &T::Style, &T::SetStyle)
             .Property("Left", &T::Left, &T::SetLeft)
@@ -53,7 +53,7 @@ const TZelClassInfo& TZelInterfaceObject::StaticClass() {
             .Property("SoundMouseUp", &T::SoundMouseUp)
             .Property("SoundMouseWheel", &T::SoundMouseWheel)
             .Build();
-    return info;
+    return kInfo;
 }
 
 void TZelInterfaceObject::Assign(const TZelObject* Source) {
@@ -436,11 +436,11 @@ void TZelInterfaceObject::ResetForShowing() {}
 
 const TZelClassInfo& TZelFocusedObject::StaticClass() {
     using T = TZelFocusedObject;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelInterfaceObject>("TZelFocusedObject")
-                                          .Property("Focused", &T::Focused, &T::SetFocused)
-                                          .Property("TabOrder", &T::TabOrder, &T::SetTabOrder)
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelInterfaceObject>("TZelFocusedObject")
+                                           .Property("Focused", &T::Focused, &T::SetFocused)
+                                           .Property("TabOrder", &T::TabOrder, &T::SetTabOrder)
+                                           .Build();
+    return kInfo;
 }
 
 void TZelFocusedObject::SetFocused(bool Value) {

@@ -37,7 +37,7 @@ TZelLabel::TZelLabel() : FontName("ZelUnicode") {
 
 const TZelClassInfo& TZelLabel::StaticClass() {
     using T = TZelLabel;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelInterfaceObject>("TZelLabel")
             .Property("MouseOverPicture", &T::MouseOverPicture, &T::SetMouseOverPicture)
             .Property("MouseDownPicture", &T::MouseDownPicture)
@@ -72,7 +72,7 @@ const TZelClassInfo& TZelLabel::StaticClass() {
             .Property("ClickableArea", &T::GetClickableArea, &T::SetClickableArea)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterLabelClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelLabel::StaticClass()); }
@@ -105,10 +105,10 @@ void TZelLabel::Assign(const TZelObject* Source) {
 
 std::string TZelLabel::GetPicturesList() const {
     std::string text;
-    auto add = [&](const std::string& name) {
-        if (name.empty()) return;
+    auto add = [&](const std::string& Name) {
+        if (Name.empty()) return;
         if (!text.empty()) text += "\r\n";
-        text += name;
+        text += Name;
     };
     add(Picture);
     add(MouseOverPicture);
@@ -322,7 +322,7 @@ void TZelLabel::BuildTextBlocks() {
 
     const auto length = static_cast<std::int64_t>(text.size());
     const std::int64_t h = font_->Height;
-    auto at = [&](std::int64_t p) { return text[static_cast<std::size_t>(p - 1)]; };
+    auto at = [&](std::int64_t P) { return text[static_cast<std::size_t>(P - 1)]; };
     std::int64_t start = 1, brk = 1, pos = 1, lineWidth = 0, indent = 0, k = 0;
     while (pos <= length) {
         lineWidth += font_->GetTextWidth(std::u16string_view(&text[static_cast<std::size_t>(pos - 1)], 1)) +

@@ -38,23 +38,23 @@ std::u16string ReplaceBreaks(std::u16string_view Text, std::u16string_view Pair)
 
 const TZelClassInfo& TZelMemo::StaticClass() {
     using T = TZelMemo;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelFocusedObject>("TZelMemo")
-                                          .Property("CursorPosition", &T::CursorPosition)
-                                          .Property("CursorPicture", &T::CursorPicture)
-                                          .Property("FontName", &T::FontName, &T::SetFontName)
-                                          .Property("Caption", &T::GetCaption, &T::SetCaption)
-                                          .Property("Alpha", &T::Alpha)
-                                          .Property("Color", &T::Color)
-                                          .Property("SelectColor", &T::SelectColor)
-                                          .Property("SelectBackColor", &T::SelectBackColor)
-                                          .Property("TextShiftLeft", &T::TextShiftLeft)
-                                          .Property("TextShiftTop", &T::TextShiftTop)
-                                          .Property("MaxCharsCount", &T::MaxCharsCount)
-                                          .Property("MaxLinesCount", &T::MaxLinesCount)
-                                          .Property("ReadOnly", &T::ReadOnly)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelFocusedObject>("TZelMemo")
+                                           .Property("CursorPosition", &T::CursorPosition)
+                                           .Property("CursorPicture", &T::CursorPicture)
+                                           .Property("FontName", &T::FontName, &T::SetFontName)
+                                           .Property("Caption", &T::GetCaption, &T::SetCaption)
+                                           .Property("Alpha", &T::Alpha)
+                                           .Property("Color", &T::Color)
+                                           .Property("SelectColor", &T::SelectColor)
+                                           .Property("SelectBackColor", &T::SelectBackColor)
+                                           .Property("TextShiftLeft", &T::TextShiftLeft)
+                                           .Property("TextShiftTop", &T::TextShiftTop)
+                                           .Property("MaxCharsCount", &T::MaxCharsCount)
+                                           .Property("MaxLinesCount", &T::MaxLinesCount)
+                                           .Property("ReadOnly", &T::ReadOnly)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 void RegisterMemoClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelMemo::StaticClass()); }
@@ -147,9 +147,9 @@ void TZelMemo::Wrap() {
             std::int64_t x = 0;
             // The last line ended with a character too wide for the area.
             bool wide = false;
-            auto emit = [&](std::size_t from, std::size_t to) {
+            auto emit = [&](std::size_t From, std::size_t To) {
                 Lines.push_back(
-                    {std::u16string(hard.substr(from, to - from)), start + static_cast<std::int32_t>(from)});
+                    {std::u16string(hard.substr(From, To - From)), start + static_cast<std::int32_t>(From)});
             };
             while (pos < hard.size()) {
                 x += text_input::TextWidth(Font, hard.substr(pos, 1));
@@ -497,7 +497,7 @@ void TZelMemo::PasteFromClipboard() {
     // A Caption write applies no limit, so the room is never below 0.
     const std::int64_t room = std::max<std::int64_t>(0, std::int64_t{MaxCharsCount} - Length());
     const std::u16string piece = text_input::PasteText(
-        text_input::ClipboardOf(*this), room, [this](char16_t c) { return c >= 32 && Font->HasChar(c); });
+        text_input::ClipboardOf(*this), room, [this](char16_t C) { return C >= 32 && Font->HasChar(C); });
     if (piece.empty()) return;
     const std::u16string kept = Text;
     const std::int32_t keptPosition = CursorPosition;

@@ -7,9 +7,9 @@
 namespace zel {
 
 const TZelClassInfo& TZelMoving::StaticClass() {
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<TZelMoving, TZelInterfaceObject>("TZelMoving").Creatable().Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterMovingClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelMoving::StaticClass()); }

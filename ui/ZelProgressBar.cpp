@@ -19,7 +19,7 @@ std::string PictureAndBar(const std::string& Picture, const std::string& Bar) {
 
 const TZelClassInfo& TZelLiteProgress::StaticClass() {
     using T = TZelLiteProgress;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelInterfaceObject>("TZelLiteProgress")
             .Property("BarPicture", &T::BarPicture, &T::SetBarPicture)
             .Property("BarShiftLeft", &T::BarShiftLeft)
@@ -28,12 +28,12 @@ const TZelClassInfo& TZelLiteProgress::StaticClass() {
             .Property("Orientation", &T::Orientation, &T::Orientation, kOrientationNames)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 const TZelClassInfo& TZelProgressBar::StaticClass() {
     using T = TZelProgressBar;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelInterfaceObject>("TZelProgressBar")
             .Property("BarPicture", &T::BarPicture)
             .Property("BarShiftLeft", &T::BarShiftLeft)
@@ -45,7 +45,7 @@ const TZelClassInfo& TZelProgressBar::StaticClass() {
             .Property("Orientation", &T::Orientation, &T::Orientation, kOrientationNames)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterProgressBarClass(TZelClassReg& Registry) {

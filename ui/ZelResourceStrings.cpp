@@ -4,11 +4,11 @@ namespace zel {
 
 const TZelClassInfo& TZelResourceStrings::StaticClass() {
     using T = TZelResourceStrings;
-    static const TZelClassInfo info = TZelClassBuilder<T, TZelObject>("TZelResourceStrings")
-                                          .Property("AddString", &T::GetAddString, &T::SetAddString)
-                                          .Creatable()
-                                          .Build();
-    return info;
+    static const TZelClassInfo kInfo = TZelClassBuilder<T, TZelObject>("TZelResourceStrings")
+                                           .Property("AddString", &T::GetAddString, &T::SetAddString)
+                                           .Creatable()
+                                           .Build();
+    return kInfo;
 }
 
 void RegisterResourceStringsClass(TZelClassReg& Registry) {

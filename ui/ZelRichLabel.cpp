@@ -50,8 +50,8 @@ public:
                                           TParagraph::Justified};
         paragraphs_.Push(byAlignment[Label.Alignment <= taJustify ? Label.Alignment : taLeft]);
         // The closing brace that ends a tag opened at each position; none after the last one.
-        closeAt_.assign(text_.size() + 1, npos);
-        std::size_t close = npos;
+        closeAt_.assign(text_.size() + 1, kNpos);
+        std::size_t close = kNpos;
         for (std::size_t i = text_.size(); i-- > 0;) {
             if (text_[i] == u'}') close = i;
             closeAt_[i] = close;
@@ -117,7 +117,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t npos = std::u16string::npos;
+    static constexpr std::size_t kNpos = std::u16string::npos;
 
     // The character at the 1-based Pos; past the end a terminator that is neither "{" nor blank.
     char16_t At(std::int64_t Pos) const {
@@ -127,7 +127,7 @@ private:
     }
     // A "{" that is not doubled and has its "}": one without is ordinary text.
     bool IsTagStart(std::int64_t Pos) const {
-        return At(Pos) == u'{' && At(Pos + 1) != u'{' && closeAt_[static_cast<std::size_t>(Pos - 1)] != npos;
+        return At(Pos) == u'{' && At(Pos + 1) != u'{' && closeAt_[static_cast<std::size_t>(Pos - 1)] != kNpos;
     }
     std::int32_t Last() const { return words_.empty() ? 0 : static_cast<std::int32_t>(words_.size()) - 1; }
 
@@ -263,7 +263,7 @@ private:
         const std::size_t from = static_cast<std::size_t>(
             std::min<std::int64_t>(Pos - 1, static_cast<std::int64_t>(text_.size())));
         const std::size_t to = text_.find(u'{', from);
-        link->SetCaption(Utf16ToUtf8(text_.substr(from, to == npos ? npos : to - from)));
+        link->SetCaption(Utf16ToUtf8(text_.substr(from, to == kNpos ? kNpos : to - from)));
         label_.Links.push_back(std::move(link));
     }
 
@@ -371,13 +371,13 @@ private:
 
 const TZelClassInfo& TZelRichLabel::StaticClass() {
     using T = TZelRichLabel;
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelLabel>("TZelRichLabel")
             .Property("LinkColor", &T::LinkColor)
             .Property("LinkMouseOverColor", &T::LinkMouseOverColor, &T::SetLinkMouseOverColor)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterRichLabelClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelRichLabel::StaticClass()); }

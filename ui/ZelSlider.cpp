@@ -106,17 +106,19 @@ void TZelSliderBase::DrawButtons(const std::string& Target) {
 template <class T>
 TZelClassBuilder<T, TZelInterfaceObject>& ButtonPictures(TZelClassBuilder<T, TZelInterfaceObject>& Builder,
                                                          bool Up) {
-    auto button = [Up](const T& o) -> const TZelLabel& { return Up ? *o.UpButton : *o.DownButton; };
+    auto button = [Up](const T& Object) -> const TZelLabel& {
+        return Up ? *Object.UpButton : *Object.DownButton;
+    };
     const std::string side = Up ? "Up" : "Down";
     return Builder
         .Property(
-            side + "Picture", [button](const T& o) { return button(o).Picture; },
+            side + "Picture", [button](const T& Object) { return button(Object).Picture; },
             Up ? &T::SetUpPicture : &T::SetDownPicture)
         .Property(
-            side + "MouseOverPicture", [button](const T& o) { return button(o).MouseOverPicture; },
+            side + "MouseOverPicture", [button](const T& Object) { return button(Object).MouseOverPicture; },
             Up ? &T::SetUpMouseOverPicture : &T::SetDownMouseOverPicture)
         .Property(
-            side + "MouseDownPicture", [button](const T& o) { return button(o).MouseDownPicture; },
+            side + "MouseDownPicture", [button](const T& Object) { return button(Object).MouseDownPicture; },
             Up ? &T::SetUpMouseDownPicture : &T::SetDownMouseDownPicture);
 }
 
@@ -140,7 +142,7 @@ bool LinkGrid(S& Bar, const std::string& Value) {
 
 const TZelClassInfo& TZelSlider::StaticClass() {
     using T = TZelSlider;
-    static const TZelClassInfo info = [] {
+    static const TZelClassInfo kInfo = [] {
         TZelClassBuilder<T, TZelInterfaceObject> b("TZelSlider");
         b.Property("LinkedObjectName", &T::LinkedObjectName, &T::SetLinkedObjectName)
             .Property("BarPicture", &T::BarPicture)
@@ -160,7 +162,7 @@ const TZelClassInfo& TZelSlider::StaticClass() {
             .Creatable()
             .Build();
     }();
-    return info;
+    return kInfo;
 }
 
 void RegisterSliderClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelSlider::StaticClass()); }
@@ -348,9 +350,9 @@ void TZelSlider::MouseUp(TZelObject*, TMouseButton, TShiftState, std::int32_t, s
 const TZelClassInfo& TZelSliderPlus::StaticClass() {
     using T = TZelSliderPlus;
     auto layout = [](std::int32_t T::*Field) {
-        return [Field](T& o, std::int32_t Value) { o.SetLayoutValue(Field, Value); };
+        return [Field](T& Object, std::int32_t Value) { Object.SetLayoutValue(Field, Value); };
     };
-    static const TZelClassInfo info = [&] {
+    static const TZelClassInfo kInfo = [&] {
         TZelClassBuilder<T, TZelInterfaceObject> b("TZelSliderPlus");
         b.Property("LinkedObjectName", &T::LinkedObjectName, &T::SetLinkedObjectName)
             .Property("BarPicture", &T::BarPicture, &T::SetBarPicture)
@@ -375,7 +377,7 @@ const TZelClassInfo& TZelSliderPlus::StaticClass() {
             .Creatable()
             .Build();
     }();
-    return info;
+    return kInfo;
 }
 
 void RegisterSliderPlusClass(TZelClassReg& Registry) {

@@ -35,9 +35,9 @@ bool IsAncestor(const TZelXMLTag* Node, const TZelXMLTag* Of) {
 const TZelClassInfo& TZelTree::StaticClass() {
     using T = TZelTree;
     auto indent = [](std::int32_t T::*Field) {
-        return [Field](T& o, std::int32_t Value) { o.SetIndent(Field, Value); };
+        return [Field](T& Object, std::int32_t Value) { Object.SetIndent(Field, Value); };
     };
-    static const TZelClassInfo info =
+    static const TZelClassInfo kInfo =
         TZelClassBuilder<T, TZelInterfaceObject>("TZelTree")
             .Property("FontName", &T::FontName, &T::SetFontName)
             .Property("Alpha", &T::Alpha)
@@ -55,7 +55,7 @@ const TZelClassInfo& TZelTree::StaticClass() {
             .Property("LinkedObjectName", &T::LinkedObjectName, &T::SetLinkedObjectName)
             .Creatable()
             .Build();
-    return info;
+    return kInfo;
 }
 
 void RegisterTreeClass(TZelClassReg& Registry) { Registry.RegisterClass(TZelTree::StaticClass()); }
@@ -70,7 +70,7 @@ std::string TZelTree::GetText() const {
 
 void TZelTree::SetText(const std::string& Value) {
     if (Value.empty()) return;
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(Value);
     stream.SetPosition(0);
     Document.ClearTags();

@@ -45,7 +45,7 @@ std::string InterfaceText(std::size_t Bytes) {
 
 void BM_XmlLoad(benchmark::State& state) {
     const std::string text = InterfaceText(static_cast<std::size_t>(state.range(0)) * 1024);
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(text);
     const auto ours = [&] {
         stream.SetPosition(0);

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> MixedAlpha() {
 }
 
 TPicture MakePicture(TAlphaKind kind) {
-    RandSeedScope seed(kind == kMix ? 1234u : 4321u);
+    TRandSeedScope seed(kind == kMix ? 1234u : 4321u);
     TPicture pic;
     pic.Pixels.resize(kFrameBytes);
     for (auto& b : pic.Pixels) b = static_cast<std::uint8_t>(RandomBelow(256));

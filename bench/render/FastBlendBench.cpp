@@ -38,7 +38,7 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr std::size_t kPixels = std::size_t{kWidth} * kHeight;
 
 std::vector<std::uint8_t> NoiseFrame(std::size_t bytes) {
-    RandSeedScope seed(77);
+    TRandSeedScope seed(77);
     std::vector<std::uint8_t> f(bytes);
     for (auto& b : f) b = static_cast<std::uint8_t>(RandomBelow(256));
     return f;

@@ -23,7 +23,7 @@ struct TSpriteLayer {
     std::string Label;
 
     TSpriteLayer() : Pixels(kLayerPixels * 3), Alpha(kLayerPixels * 3) {
-        RandSeedScope seed(2024);
+        TRandSeedScope seed(2024);
         for (auto& b : Pixels) b = static_cast<std::uint8_t>(RandomBelow(256));
         std::vector<double> a(kLayerPixels, 0.0);
         const auto paint = [&](int x0, int y0, int x1, int y1, auto alphaAt) {

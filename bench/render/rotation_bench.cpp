@@ -29,7 +29,7 @@ constexpr double kZoom = 0.8;
 
 // Colour and alpha in runs of 16 pixels: 45 % opaque, 40 % transparent, the rest in between.
 void FillLayer(TZelSurface& s) {
-    RandSeedScope seed(12345);
+    TRandSeedScope seed(12345);
     for (std::size_t p = 0; p < s.Pixels.size(); p += 3) {
         if ((p / 3) % 16 == 0) {
             const std::uint32_t kind = RandomBelow(100);

@@ -143,8 +143,8 @@ std::optional<TDateStamp> DateStampFromText(std::string_view Text) {
 }
 
 TDateStamp DefaultBonusStamp() {
-    static const TDateStamp stamp = *DateStampFromText(kDefaultBonusDate);
-    return stamp;
+    static const TDateStamp kStamp = *DateStampFromText(kDefaultBonusDate);
+    return kStamp;
 }
 
 bool IsEarlierDay(const TDateStamp& Stamp, const TDateStamp& Today) { return Stamp.Date < Today.Date; }

@@ -16,12 +16,12 @@ constexpr std::array<TGameHandlerPublisher, 6> kGameHandlerPublishers{
 std::span<const TGameHandlerPublisher> GameHandlerPublishers() { return kGameHandlerPublishers; }
 
 const TZelClassInfo& TZelGameEngine::StaticClass() {
-    static const TZelClassInfo info = [] {
+    static const TZelClassInfo kInfo = [] {
         TGameHandlerBuilder builder("TZelGameEngine");
         for (const TGameHandlerPublisher publish : GameHandlerPublishers()) publish(builder);
         return builder.Build();
     }();
-    return info;
+    return kInfo;
 }
 
 }  // namespace zel

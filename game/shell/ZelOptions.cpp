@@ -273,13 +273,13 @@ void TZelGameEngine::LoadGameParams(const std::string& FileName) {
         [&] {
             const std::string path = ResolveGamePath(FileName);
             if (!FileExists(path)) return TGameParams{};
-            MemoryStream stream;
+            TMemoryStream stream;
             stream.Assign(ReadWholeFile(path, kMaxTextFileBytes));
             TZelParser document;
             if (IsPlainText(stream)) {
                 document.LoadFromStream(stream);
             } else {
-                MemoryStream plain;
+                TMemoryStream plain;
                 CryptStream(stream, plain, settings::DataFileCipherKey);
                 document.LoadFromStream(plain);
             }
@@ -296,10 +296,10 @@ void TZelGameEngine::LoadMusicPattern(const std::string& FileName) {
             TZelParser document;
             if (FromFileFolder) {
                 if (!Archive || Archive->IndexOf(FileName) < 0) return;
-                MemoryStream* entry = Archive->GetFile(FileName);
+                TMemoryStream* entry = Archive->GetFile(FileName);
                 if (!entry) return;
                 // The archive keeps its stream: the parser reads a copy.
-                MemoryStream copy;
+                TMemoryStream copy;
                 copy.Assign(entry->Bytes());
                 document.LoadFromStream(copy);
             } else {

@@ -29,12 +29,15 @@ public:
 
     T* operator->() const { return &Checked(); }
     T& operator*() const { return Checked(); }
-    // The part, or none.
-    T* get() const { return part_.get(); }
     explicit operator bool() const { return part_ != nullptr; }
     bool operator==(std::nullptr_t) const { return part_ == nullptr; }
+    // get, reset and release keep std::unique_ptr's names, so that a part stands where one stood.
+    // NOLINTBEGIN(readability-identifier-naming)
+    // The part, or none.
+    T* get() const { return part_.get(); }
     void reset() { part_.reset(); }
     std::unique_ptr<T> release() { return std::move(part_); }
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     T& Checked() const {

@@ -62,14 +62,14 @@ public:
     TRuntime& Runtime() { return runtime_; }
 
 private:
-    static TZelRuntimeSetup Setup(FakeClock& Clock) {
+    static TZelRuntimeSetup Setup(TFakeClock& Clock) {
         TZelRuntimeSetup setup;
         setup.Clock = &Clock;
         setup.Log = TRuntimeLog::Memory;
         return setup;
     }
 
-    FakeClock clock_{1000000};
+    TFakeClock clock_{1000000};
     TRuntime runtime_;
 };
 

@@ -14,8 +14,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes Crypt(const Bytes& in, std::string_view key) {
-    MemoryStream source;
-    MemoryStream dest;
+    TMemoryStream source;
+    TMemoryStream dest;
     source.Assign(in);
     CryptStream(source, dest, key);
     return dest.Bytes();
@@ -31,8 +31,8 @@ TEST(CipherStream, TwiceGivesBackTheBytesAndKeepsTheLength) {
             SCOPED_TRACE(std::to_string(size));
             Bytes plain(size);
             for (std::size_t i = 0; i < size; ++i) plain[i] = static_cast<std::uint8_t>(i * 37 + 11);
-            MemoryStream source;
-            MemoryStream dest;
+            TMemoryStream source;
+            TMemoryStream dest;
             source.Assign(plain);
             source.SetPosition(static_cast<std::int64_t>(size / 2));  // the whole stream is read anyway
             dest.Write("old destination bytes");
@@ -108,7 +108,7 @@ TEST(CipherPlainText, TextBytes) {
         {"form feed", "a\fb", false},
     };
     for (const Case& c : cases) {
-        MemoryStream s;
+        TMemoryStream s;
         s.Write(c.bytes);  // positioned at the end: every byte counts whatever the position
         EXPECT_EQ(IsPlainText(s), c.plain) << c.what;
     }
@@ -118,8 +118,8 @@ TEST(CipherPlainText, EncipheredXmlIsNeverTakenForText) {
     const Bytes xml =
         FromText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Players>\n  <Anna/>\n</Players>\n");
     for (const std::string_view key : {settings::DataFileCipherKey, std::string_view()}) {
-        MemoryStream source;
-        MemoryStream dest;
+        TMemoryStream source;
+        TMemoryStream dest;
         source.Assign(xml);
         ASSERT_TRUE(IsPlainText(source));
         CryptStream(source, dest, key);

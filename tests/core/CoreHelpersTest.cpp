@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CoreMemoryStream, ReadWriteSeekAndSize) {
-    MemoryStream s;
+    TMemoryStream s;
     s.Write("hello", 5);
     EXPECT_EQ(s.Size(), 5);
     EXPECT_EQ(s.Position(), 5);
@@ -151,7 +151,7 @@ TEST(CoreNumbers, LocaleFreeText) {
 }
 
 TEST(CoreRandom, ExactSequence) {
-    RandSeedScope scope(0);
+    TRandSeedScope scope(0);
     // seed 0 -> 1 -> 134775814
     EXPECT_EQ(RandomBelow(100), 0u);  // (1 * 100) >> 32
     EXPECT_EQ(RandSeed(), 1u);
@@ -167,7 +167,7 @@ TEST(CoreRandom, ExactSequence) {
 TEST(CoreRandom, SeedScopeRestores) {
     SetRandSeed(77);
     {
-        RandSeedScope scope(255);
+        TRandSeedScope scope(255);
         RandomBelow(10);
         EXPECT_NE(RandSeed(), 77u);
     }

@@ -149,8 +149,8 @@ TEST_F(FileFolderPacker, CryptRunsTheDataFileCipherWithTheProgramKey) {
     Put("Players.xml", text);
     ASSERT_EQ(Run({"crypt", Path("Players.xml"), Path("Players.dat")}).exitCode, 0);
     const std::string enciphered = ReadWholeFileText(Path("Players.dat"));
-    MemoryStream source;
-    MemoryStream dest;
+    TMemoryStream source;
+    TMemoryStream dest;
     source.Write(enciphered);
     CryptStream(source, dest, settings::DataFileCipherKey);
     EXPECT_EQ(dest.RemainingText(), text);

@@ -60,7 +60,7 @@ std::string TwoEntryArchive(std::uint16_t notCount = 65533) {
            Entry("Coin.png", 0, static_cast<std::int32_t>(kCoin.size())) + kCoin + kPers;
 }
 
-std::string Text(const MemoryStream& s) { return std::string(s.Bytes().begin(), s.Bytes().end()); }
+std::string Text(const TMemoryStream& s) { return std::string(s.Bytes().begin(), s.Bytes().end()); }
 
 // Each test gets a temporary folder and the global log with its main log in that folder.
 class FileFolderFixture : public ::testing::Test {
@@ -103,7 +103,7 @@ protected:
 
     testing::TempFolder folder_;
     fs::path dir_ = folder_.Dir();
-    FakeClock clock_;
+    TFakeClock clock_;
     std::optional<TZelCoreRuntime> runtime_;
 };
 
@@ -184,7 +184,7 @@ TEST_F(FileFolderOpen, DamagedHeaderLogsEachFailedCheckAndIsUsedAsRead) {
     const auto lines = LogLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], CountHint(2, 65535));
-    const MemoryStream* pers = archive.GetFile("Pers.xml");
+    const TMemoryStream* pers = archive.GetFile("Pers.xml");
     ASSERT_NE(pers, nullptr);
     EXPECT_EQ(Text(*pers), kPers);
 }
@@ -218,7 +218,7 @@ TEST_F(FileFolderOpen, NameLengthOver35IsTakenAs35) {
     EXPECT_EQ(archive.Dir[0].Name, name35);
     EXPECT_EQ(archive.Dir[1].Name, "Pic.png" + std::string(28, 'x'));
     EXPECT_EQ(archive.IndexOf("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678"), 0);
-    const MemoryStream* s = archive.GetFile(name35);
+    const TMemoryStream* s = archive.GetFile(name35);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(Text(*s), "A");
 }
@@ -258,14 +258,14 @@ TEST_F(FileFolderRead, EveryOneOfManyEntriesIsFoundAtItsFirstPlace) {
 
 TEST_F(FileFolderRead, GetFileRefillsTheSameStreamAtPositionZero) {
     TFileFolder archive(Write("game.zxc", TwoEntryArchive()));
-    MemoryStream* first = archive.GetFile("pers.xml");
+    TMemoryStream* first = archive.GetFile("pers.xml");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, &archive.MemFiles[0].Stream);
     EXPECT_EQ(Text(*first), kPers);
     EXPECT_EQ(first->Position(), 0);
     first->SetPosition(4);
     first->Write("spoilt bytes beyond the entry");
-    MemoryStream* second = archive.GetFile("PERS.xml");
+    TMemoryStream* second = archive.GetFile("PERS.xml");
     EXPECT_EQ(second, first);
     EXPECT_EQ(Text(*second), kPers);
     EXPECT_EQ(second->Position(), 0);
@@ -279,7 +279,7 @@ TEST_F(FileFolderRead, GetFileRefillsTheSameStreamAtPositionZero) {
 TEST_F(FileFolderRead, SizeZeroAndLastByteEntries) {
     TFileFolder archive(
         Write("game.zxc", ValidHeader(2) + Entry("Empty.txt", 3, 0) + Entry("Last.bin", 2, 1) + "abc"));
-    const MemoryStream* empty = archive.GetFile("Empty.txt");
+    const TMemoryStream* empty = archive.GetFile("Empty.txt");
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->Size(), 0);
     EXPECT_EQ(empty->Position(), 0);
@@ -306,7 +306,7 @@ TEST_F(FileFolderRead, EntriesOutsideTheFileGiveWrongFileSizeAndAnEmptyStream) {
         Write("game.zxc", ValidHeader(static_cast<std::uint16_t>(cases.size())) + dir + "data"));
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        MemoryStream& stream = archive.MemFiles[i].Stream;
+        TMemoryStream& stream = archive.MemFiles[i].Stream;
         stream.Write("old contents");
         try {
             archive.LoadFileToMemory(cases[i].name);

@@ -77,7 +77,7 @@ protected:
 
     CapturedLog Log;
     TempFolder Folder;
-    FakeClock Clock;
+    TFakeClock Clock;
     TFakeShellServices Shell;
     TFakeGameServices Game;
     TFakeHttpTransport Http;

@@ -51,7 +51,7 @@ protected:
     // The "name" of the first Player of the first Mode in a request.
     static std::string FirstPlayerName(const std::string& Request) {
         TZelParser doc;
-        MemoryStream bytes;
+        TMemoryStream bytes;
         bytes.Write(Request);
         bytes.SetPosition(0);
         doc.LoadFromStream(bytes);

@@ -86,7 +86,7 @@ TEST(RuntimeScope, OneAtATime) {
 }
 
 TEST(RuntimeScope, InstallsItsClockOnlyWhenAsked) {
-    FakeClock clock(4242);
+    TFakeClock clock(4242);
     for (const bool install : {false, true}) {
         {
             const TZelCoreRuntime runtime(MemorySetup(&clock, install));

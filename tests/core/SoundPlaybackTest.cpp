@@ -313,7 +313,7 @@ TEST_F(SoundHousekeeping, DeveloperCaptionListsWhatSounds) {
 TEST(SoundSilent, FailedInitLeavesTheGameRunningWithoutSound) {
     // A layer whose device cannot open: every later call fails quietly.
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    FakeClock clock;
+    TFakeClock clock;
     const testing::TempFolder folder;
     const fs::path& dir = folder.Dir();
     {

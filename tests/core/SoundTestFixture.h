@@ -134,7 +134,7 @@ protected:
 
     testing::TempFolder folder;
     fs::path dir = folder.Dir();
-    FakeClock clock{1000000};
+    TFakeClock clock{1000000};
     FakeOwner owner;
     std::optional<TZelCoreRuntime> runtime;
     std::unique_ptr<IZelAudio> audio;

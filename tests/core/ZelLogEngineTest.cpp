@@ -77,7 +77,7 @@ protected:
 
     testing::TempFolder folder_;
     fs::path dir_ = folder_.Dir();
-    FakeClock clock_{1000000};
+    TFakeClock clock_{1000000};
     std::unique_ptr<TZelLogEngine> engine_;
 };
 

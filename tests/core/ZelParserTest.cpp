@@ -17,14 +17,14 @@ namespace {
 
 std::unique_ptr<TZelParser> Load(std::string_view text) {
     auto doc = std::make_unique<TZelParser>();
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Assign(text.data(), text.size());
     doc->LoadFromStream(stream);
     return doc;
 }
 
 std::string Save(TZelParser& doc) {
-    MemoryStream stream;
+    TMemoryStream stream;
     doc.SaveToStream(stream);
     stream.SetPosition(0);
     return stream.RemainingText();
@@ -288,7 +288,7 @@ TEST(XmlReader, CommentsAreSkippedAndNeverSearched) {
 TEST(XmlReader, MalformedTextLeavesAnEmptyDocument) {
     for (const char* text : {"<a/><b>x</b><!-- open", "<!-- open <a/>", "<a/><?xml", "<a/><><b/>"}) {
         auto doc = Load("<?xml v=\"1\"?><old/>");
-        MemoryStream stream;
+        TMemoryStream stream;
         stream.Write(std::string_view(text));
         stream.SetPosition(0);
         doc->LoadFromStream(stream);
@@ -340,7 +340,7 @@ TEST(XmlReader, SpecialCharactersRoundTrip) {
 }
 
 TEST(XmlReader, StreamsAndFiles) {
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(std::string_view("<skip/><a/>"));
     stream.SetPosition(7);
     TZelParser doc;
@@ -348,7 +348,7 @@ TEST(XmlReader, StreamsAndFiles) {
     EXPECT_EQ(ChildNames(doc), std::vector<std::string>{"a"});
 
     // Saving writes at the stream's position.
-    MemoryStream out;
+    TMemoryStream out;
     out.Write(std::string_view("##"));
     doc.SaveToStream(out);
     out.SetPosition(0);
@@ -500,7 +500,7 @@ TEST(XmlSelectors, AttributeParts) {
 // ---- hexadecimal values ----
 
 TEST(XmlHex, WritesEveryByteWhateverThePosition) {
-    MemoryStream stream;
+    TMemoryStream stream;
     const std::uint8_t bytes[] = {0, 171, 255};
     stream.Write(bytes, sizeof bytes);
     TZelXMLTag tag("h", "old");
@@ -519,12 +519,12 @@ TEST(XmlHex, ReadsPairsSkippingBadOnes) {
         {"00abFFz", {0, 171, 255}}, {"0G12", {18}}, {"", {}}, {"7", {}}, {"zz7f", {127}},
     };
     for (const auto& c : cases) {
-        MemoryStream stream;
+        TMemoryStream stream;
         TZelXMLTag("h", c.value).GetValueToStream(&stream);
         EXPECT_EQ(stream.Bytes(), c.bytes) << c.value;
     }
     // Written at the stream's position.
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(std::string_view("abc"));
     stream.SetPosition(1);
     TZelXMLTag("h", "5A").GetValueToStream(&stream);

@@ -379,10 +379,10 @@ TEST(PropertyHolderFile, PlainOrEncipheredWithKey) {
     writer.SaveToFile(path);
 
     // The file holds the cipher of the plain text.
-    MemoryStream onDisk;
+    TMemoryStream onDisk;
     onDisk.Assign(ReadWholeFile(path));
     EXPECT_FALSE(IsPlainText(onDisk));
-    MemoryStream plain;
+    TMemoryStream plain;
     CryptStream(onDisk, plain, key);
     EXPECT_NE(plain.RemainingText().find("\t\t<Score>21</Score>"), std::string::npos);
 

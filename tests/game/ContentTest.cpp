@@ -60,7 +60,7 @@ std::map<std::string, std::string> ArchiveEntries(const fs::path& Path) {
     TFileFolder archive(Path.string());
     std::map<std::string, std::string> entries;
     for (const TDirItem& item : archive.Dir) {
-        MemoryStream* stream = archive.GetFile(item.Name);
+        TMemoryStream* stream = archive.GetFile(item.Name);
         const auto& bytes = stream->Bytes();
         entries[item.Name] = std::string(bytes.begin(), bytes.end());
     }

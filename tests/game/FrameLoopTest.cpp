@@ -72,7 +72,7 @@ protected:
     }
 
     TCapturedLogIn<TZelUIRuntime> log;
-    FakeClock clock{kStart};
+    TFakeClock clock{kStart};
     THeadlessWindow window{&clock};
     THeadlessDisplay display;
     TZelGameEngine engine{TGamePlatform{}, TGameFolders{}};
@@ -231,7 +231,7 @@ TEST_F(FrameLoop, FocusLossDuringPlayOpensTheGameMenuByName) {
 // unless the stamp always moves.
 TEST(FrameLoopTimers, ReInitTimersShiftsEachStampByItsRule) {
     TCapturedLogIn<TZelUIRuntime> log;
-    FakeClock clock{kStart};
+    TFakeClock clock{kStart};
     SetClock(&clock);
     constexpr TTick kSpan = 250;
     struct TRow {

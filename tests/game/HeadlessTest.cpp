@@ -235,7 +235,7 @@ TEST(HeadlessClock, PassesAndTheExtraFramesOfABlockingLoopMoveTheClock) {
     THeadlessWindow window;
     THeadlessDisplay display;
     OpenDisplay(window, display);
-    FakeClock fake(kRunStartTick);
+    TFakeClock fake(kRunStartTick);
     TRunClock clock(fake, &display, 16);
     EXPECT_EQ(clock.TickCount(), kRunStartTick);
     EXPECT_EQ(clock.TickCount(), kRunStartTick);
@@ -263,7 +263,7 @@ TEST(HeadlessClock, OtherThreadsReadTheTimeLastGivenOutWithoutMovingIt) {
     THeadlessWindow window;
     THeadlessDisplay display;
     OpenDisplay(window, display);
-    FakeClock fake(kRunStartTick);
+    TFakeClock fake(kRunStartTick);
     TRunClock clock(fake, &display, 16);
     clock.EndPass();
     display.PresentBack(0, 0);
@@ -361,7 +361,7 @@ protected:
 
     zel::testing::TCapturedLogIn<TZelUIRuntime> log;
     zel::testing::TempFolder frames;
-    FakeClock fake{kRunStartTick};
+    TFakeClock fake{kRunStartTick};
     THeadlessWindow window{&fake};
     THeadlessDisplay display;
     TRunClock clock{fake, &display, 16};

@@ -286,9 +286,9 @@ TEST_F(Options, WithoutAHolderTheFailureIsLogged) {
 // ---- Game parameters
 
 std::string Enciphered(const std::string& Text, std::string_view Key) {
-    MemoryStream source;
+    TMemoryStream source;
     source.Write(Text);
-    MemoryStream dest;
+    TMemoryStream dest;
     CryptStream(source, dest, Key);
     return dest.RemainingText();
 }
@@ -382,7 +382,7 @@ TEST_F(GameParams, TheFileAndItsDefaults) {
     };
     for (const auto& c : cases) ExpectParams(Read(c.Bytes), c.Expected, c.Name);
     // The enciphered case is not plain text: it was deciphered.
-    MemoryStream enciphered;
+    TMemoryStream enciphered;
     enciphered.Write(Enciphered(plain, settings::DataFileCipherKey));
     EXPECT_FALSE(IsPlainText(enciphered));
     // Read before the log file is opened: nothing is written.
@@ -506,7 +506,7 @@ protected:
     std::size_t errorsBefore = 0;
     std::shared_ptr<testing::TWidgetGraphic> graphic = std::make_shared<testing::TWidgetGraphic>();
     TVolumeAudio audio;
-    MemoryStream music;
+    TMemoryStream music;
 };
 
 TEST_F(OptionsWindow, EveryHandlerIsPublishedUnderItsName) {

@@ -420,7 +420,7 @@ TEST(ResourcesDumps, SizesAreWrittenInGroupsOfThreeDigits) {
 TEST_F(ResourcesPictures, TheDumpsListSurfacesAndSoundsInThePerUserFolder) {
     engine.SurfaceEngine->CreateSurface("MemorySurface", 800, 600, "", 0, true, 255);
     engine.SurfaceEngine->CreateSurface("Cursor.png", 10, 20, "Cursor.png", 0, false, 0);
-    FakeClock clock{1000000};
+    TFakeClock clock{1000000};
     TZelAudioSilent audio(clock);
     engine.SoundSystem = std::make_unique<TZelSound>(audio);
     TOneMusic click;

@@ -115,7 +115,7 @@ void Create(TZelGameEngine& Engine, THeadless& Headless) {
 
 // A fake clock as the program's clock while it lives.
 struct TInstalledClock {
-    FakeClock Fake{2000000};
+    TFakeClock Fake{2000000};
     TInstalledClock() { SetClock(&Fake); }
     ~TInstalledClock() { SetClock(nullptr); }
     TInstalledClock(const TInstalledClock&) = delete;

@@ -58,7 +58,7 @@ protected:
         return h;
     }
 
-    FakeClock clock{1000000};
+    TFakeClock clock{1000000};
     std::unique_ptr<IZelAudio> audio = CreateSilentAudio(clock);
     AudioFiles files;
 };
@@ -214,7 +214,7 @@ TEST_F(AudioSilent, FreedAndUnknownHandlesFailQuietly) {
 }
 
 TEST(AudioSilentUninitialised, EveryCallFailsQuietly) {
-    FakeClock clock;
+    TFakeClock clock;
     auto audio = CreateSilentAudio(clock);
     AudioFiles files;
     const std::string wav = files.Wav("a.wav", 8000, 1, Tone(8000, 1, 800, 440, 1000));

@@ -40,7 +40,7 @@ TEST(PlatformPaths, CaseInsensitiveResolve) {
 }
 
 TEST(PlatformClock, FakeClockAdvancesAndWraps) {
-    FakeClock clock(0xFFFFFFF0u);
+    TFakeClock clock(0xFFFFFFF0u);
     SetClock(&clock);
     EXPECT_EQ(GetTickCount(), 0xFFFFFFF0u);
     clock.Advance(0x20);
@@ -49,7 +49,7 @@ TEST(PlatformClock, FakeClockAdvancesAndWraps) {
     EXPECT_EQ(GetTickCount(), 0x10u);
     EXPECT_EQ(GetTickCount(), 0x20u);
     SetClock(nullptr);
-    RealClock real;
+    TRealClock real;
     EXPECT_GE(real.TickCount(), 1000000u);
 }
 

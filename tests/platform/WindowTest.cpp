@@ -69,7 +69,7 @@ TWindowEvent Ev(TWindowEventKind kind) {
 }
 
 TEST(WindowHeadless, TimedEventsPostedMessagesAndIdlePasses) {
-    FakeClock clock(1000000);
+    TFakeClock clock(1000000);
     SetClock(&clock);
     THeadlessWindow window(&clock);
     std::string error;
@@ -121,7 +121,7 @@ TEST(WindowHeadless, StyleClientRectAndRunEndsWhenNothingCanCome) {
 
 TEST(WindowHeadless, TimedEventsFallDueOnTheWindowsOwnClock) {
     // The fake clock is the window's only; the program's clock is left as it is.
-    FakeClock clock(50000000);
+    TFakeClock clock(50000000);
     THeadlessWindow window(&clock);
     Recorder r;
     r.window = &window;

@@ -123,8 +123,8 @@ TEST(EffectFileErrors, MissingFilesAndStreams) {
     EXPECT_EQ(ErrorOf([&] { effect.LoadFromFile("/nonexistent/efNone.xml"); }),
               "[TZelParticleEffect.LoadFromFile]: Invalid effect \"ZelParticleEffect_Default\" XML file name "
               "\"/nonexistent/efNone.xml\"");
-    MemoryStream empty;
-    for (MemoryStream* stream : {static_cast<MemoryStream*>(nullptr), &empty})
+    TMemoryStream empty;
+    for (TMemoryStream* stream : {static_cast<TMemoryStream*>(nullptr), &empty})
         EXPECT_EQ(
             ErrorOf([&] { effect.LoadFromStream(stream); }),
             "[TZelParticleEffect.LoadFromStream]: Invalid effect \"ZelParticleEffect_Default\" XML stream");

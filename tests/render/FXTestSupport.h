@@ -16,7 +16,7 @@ namespace zel::testing {
 
 inline std::unique_ptr<TZelParser> ParseXML(const std::string& Text) {
     auto document = std::make_unique<TZelParser>();
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(Text);
     stream.SetPosition(0);
     document->LoadFromStream(stream);
@@ -26,7 +26,7 @@ inline std::unique_ptr<TZelParser> ParseXML(const std::string& Text) {
 // An effect read from the text of an effect file; raises as the reader does.
 inline std::unique_ptr<TZelParticleEffect> LoadEffect(const std::string& Text) {
     auto effect = std::make_unique<TZelParticleEffect>();
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(Text);
     stream.SetPosition(0);
     effect->LoadFromStream(&stream);

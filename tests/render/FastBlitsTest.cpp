@@ -182,7 +182,7 @@ TEST_F(FastBlits, ASourceWithoutAlphaPlaneBlendsAsAnOpaqueOne) {
 // A test scene: sprites with soft edges, random alpha, opaque and without alpha plane, drawn with
 // every blend at clipped and sub-pixel positions, and two shader passes; the composed frame.
 TPlane DrawScene(TBlendPath path, bool mmx, bool sse2) {
-    RandSeedScope seed(42);
+    TRandSeedScope seed(42);
     TZelSurfaceEngine e;
     e.HasMMX = mmx;
     e.HasSSE2 = sse2;

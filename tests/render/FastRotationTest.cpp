@@ -17,7 +17,7 @@ namespace {
 
 // Colour noise with alpha in runs: transparent, opaque and in between, as sprites have.
 void Noise(TZelSurface& s, std::uint32_t seed) {
-    RandSeedScope scope(seed);
+    TRandSeedScope scope(seed);
     for (auto& b : s.Pixels) b = static_cast<std::uint8_t>(RandomBelow(256));
     if (!s.Alpha) return;
     for (std::size_t p = 0; p < s.Alpha->size(); p += 3) {

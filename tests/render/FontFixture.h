@@ -34,7 +34,7 @@ protected:
 
     // Loads the document through the stream loader and returns the font it added.
     TZelFont& Load(const std::string& Xml) {
-        MemoryStream stream;
+        TMemoryStream stream;
         stream.Write(Xml);
         stream.SetPosition(0);
         engine_.LoadFromStream(stream);

@@ -188,7 +188,7 @@ TEST_F(GeneratedFont, TextDrawnWithItIsWrittenAsAPicture) {
         }
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_GT(inkPerLine[i], 100) << i;
 
-    MemoryStream png;
+    TMemoryStream png;
     surfaces.SaveSurfaceAsPNGToStream("Page", png);
     ASSERT_GT(png.Size(), 0);
     WriteWholeFile(

@@ -30,14 +30,14 @@ protected:
         return s;
     }
     // The stream's bytes written to a file and loaded back under name.
-    void Reload(const MemoryStream& stream, const std::string& file, const std::string& name) {
+    void Reload(const TMemoryStream& stream, const std::string& file, const std::string& name) {
         ASSERT_TRUE(engine_->CreateSurfaceFromFile(name, Put(file, stream.Bytes())));
     }
 };
 
 TEST_F(PictureSavingTest, PngKeepsColourAndAlphaExactly) {
     const TZelSurface& original = Make("A", true);
-    MemoryStream stream;
+    TMemoryStream stream;
     engine_->SaveSurfaceAsPNGToStream("A", stream);
     ASSERT_GT(stream.Size(), 33);
     EXPECT_EQ(Bytes(stream.Bytes().begin(), stream.Bytes().begin() + 8), kPngSignature);
@@ -52,7 +52,7 @@ TEST_F(PictureSavingTest, PngKeepsColourAndAlphaExactly) {
 
 TEST_F(PictureSavingTest, PngOfASurfaceWithoutAlphaHasNoAlphaChannel) {
     const TZelSurface& original = Make("B", false);
-    MemoryStream stream;
+    TMemoryStream stream;
     engine_->SaveSurfaceAsPNGToStream("B", stream);
     ASSERT_GT(stream.Size(), 33);
     EXPECT_EQ(stream.Bytes()[25], 2) << "colour type: colour";
@@ -64,7 +64,7 @@ TEST_F(PictureSavingTest, PngOfASurfaceWithoutAlphaHasNoAlphaChannel) {
 TEST_F(PictureSavingTest, SaversWriteFromTheStreamPosition) {
     Make("A", true);
     for (bool png : {true, false}) {
-        MemoryStream stream;
+        TMemoryStream stream;
         stream.Write("XYZ");
         stream.SetPosition(1);
         png ? engine_->SaveSurfaceAsPNGToStream("A", stream) : engine_->SaveSurfaceAsJPGToStream("A", stream);
@@ -84,7 +84,7 @@ TEST_F(PictureSavingTest, JpegIsBaselineAtQuality90WithoutAlpha) {
         s.Pixels[i * 3 + 1] = 200;
         s.Pixels[i * 3 + 2] = 90;
     }
-    MemoryStream stream;
+    TMemoryStream stream;
     engine_->SaveSurfaceAsJPGToStream("J", stream);
     const Bytes& b = stream.Bytes();
     ASSERT_GT(b.size(), 4u);
@@ -120,7 +120,7 @@ TEST_F(PictureSavingTest, JpegIsBaselineAtQuality90WithoutAlpha) {
 }
 
 TEST_F(PictureSavingTest, MissingOrEmptySurfacesWriteNothing) {
-    MemoryStream stream;
+    TMemoryStream stream;
     engine_->SaveSurfaceAsPNGToStream("X", stream);
     engine_->SaveSurfaceAsJPGToStream("X", stream);
     EXPECT_EQ(

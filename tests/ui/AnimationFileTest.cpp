@@ -25,7 +25,7 @@ std::string Object(const std::string& Class, const std::string& Name, const Line
 // as repeated property tags.
 TEST_F(EngineFixture, AnInterfaceFileMakesTheAnimatedWidgetsAndTheTextTable) {
     graphic->Pictures["Arrow"] = {200, 50};
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(
         "<ZelInterface><o c=\"TZelForm\"><p n=\"Name\">W</p><p n=\"ParentName\"></p></o>" +
         Object("TZelMoving", "M", {"<p n=\"Picture\">Arrow:1:4:4:0:100:0;</p>"}) +

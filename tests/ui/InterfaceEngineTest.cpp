@@ -117,7 +117,7 @@ TEST_F(EngineFixture, BadPropertyTagInTheFifthObjectEndsThePropertyPassThere) {
 }
 
 TEST_F(EngineFixture, SecondLoadAddsAndStreamLoadClearsInvalidation) {
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(ReadWholeFileText(Fixture("defaults_late.li")));
     stream.SetPosition(0);
     engine.LoadFromStream(stream);
@@ -132,7 +132,7 @@ std::string FormObject(const std::string& Name, const std::string& ParentName) {
 }
 
 TEST_F(EngineFixture, FormsThatAreTheirOwnParentsLoseTheParentThatClosesTheLoop) {
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write("<ZelInterface>" + FormObject("A", "B") + FormObject("B", "A") + FormObject("C", "C") +
                  FormObject("D", "B") + "</ZelInterface>");
     stream.SetPosition(0);
@@ -155,7 +155,7 @@ TEST_F(EngineFixture, FormsThatAreTheirOwnParentsLoseTheParentThatClosesTheLoop)
 }
 
 TEST_F(EngineFixture, NamelessFormIsNobodysParent) {
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write("<ZelInterface>" + FormObject("", "") + FormObject("W", "") + "</ZelInterface>");
     stream.SetPosition(0);
     engine.LoadFromStream(stream);

@@ -20,7 +20,7 @@ using testing::TProbeSubPanel;
 using Lines = std::vector<std::string>;
 
 void Parse(TZelParser& Doc, const std::string& Text) {
-    MemoryStream stream;
+    TMemoryStream stream;
     stream.Write(Text);
     stream.SetPosition(0);
     Doc.LoadFromStream(stream);

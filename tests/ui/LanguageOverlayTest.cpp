@@ -33,7 +33,7 @@ protected:
 
     void Apply(const std::string& Text) {
         TZelParser doc;
-        MemoryStream stream;
+        TMemoryStream stream;
         stream.Write(Text);
         stream.SetPosition(0);
         doc.LoadFromStream(stream);

@@ -218,7 +218,7 @@ int Run(const TOptions& o) {
                     instance.Finished ? " (finished)" : "");
     }
 
-    MemoryStream png;
+    TMemoryStream png;
     engine.SaveSurfaceAsPNGToStream("sheet", png);
     if (png.Size() == 0) {
         std::fprintf(stderr, "effectsheet: the sheet could not be written as PNG\n");

@@ -41,7 +41,7 @@ public:
     static constexpr std::uint32_t kReadsBeforeStep = 4096;
 
     // Display: whose presents count as frames; none: reads alone move the clock within a pass.
-    TRunClock(FakeClock& Fake, const THeadlessDisplay* Display, std::uint32_t FrameMs)
+    TRunClock(TFakeClock& Fake, const THeadlessDisplay* Display, std::uint32_t FrameMs)
         : fake_(Fake),
           display_(Display),
           frameMs_(FrameMs),
@@ -55,13 +55,13 @@ public:
 
     // The pass has ended: the clock moves on by one frame and the pass's frames count afresh.
     void EndPass();
-    FakeClock& Fake() { return fake_; }
+    TFakeClock& Fake() { return fake_; }
 
 private:
     // The owner's read: the clock follows the frames, then gives out its time.
     std::uint32_t Follow();
 
-    FakeClock& fake_;
+    TFakeClock& fake_;
     const THeadlessDisplay* display_;
     std::uint32_t frameMs_;
     int seenPresents_ = 0;

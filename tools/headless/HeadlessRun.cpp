@@ -30,7 +30,7 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
         return 2;
     }
 
-    FakeClock fake(kRunStartTick);
+    TFakeClock fake(kRunStartTick);
     if (Options.HasDate) fake.SetNow(Options.Date);
     THeadlessWindow window(&fake);
     THeadlessDisplay display;

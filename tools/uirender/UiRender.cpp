@@ -397,7 +397,7 @@ protected:
 // Counts frames on the fake clock and ends the loop after the last one.
 class THeadlessLoop : public TForwardingLoop {
 public:
-    THeadlessLoop(TInterfaceRun& Run, IWindow& Window, FakeClock& Clock, int Frames, std::uint32_t FrameMs)
+    THeadlessLoop(TInterfaceRun& Run, IWindow& Window, TFakeClock& Clock, int Frames, std::uint32_t FrameMs)
         : TForwardingLoop(Run), window_(Window), clock_(Clock), frames_(Frames), frameMs_(FrameMs) {}
 
     void Idle() override {
@@ -410,7 +410,7 @@ public:
 
 private:
     IWindow& window_;
-    FakeClock& clock_;
+    TFakeClock& clock_;
     int frames_;
     std::uint32_t frameMs_;
     int done_ = 0;
@@ -462,7 +462,7 @@ std::string OverlayPath(const std::string& DataDir, const std::string& File) {
 }
 
 bool WritePng(TZelSurfaceEngine& Surfaces, const std::string& Path) {
-    MemoryStream png;
+    TMemoryStream png;
     Surfaces.SaveSurfaceAsPNGToStream("MemorySurface", png);
     if (png.Size() == 0) return false;
     return Guarded(
@@ -489,7 +489,7 @@ int Run(const TOptions& Options) {
         if (!input.Errors.empty()) return 2;
     }
 
-    FakeClock fakeClock(1000000);
+    TFakeClock fakeClock(1000000);
     const TTrace trace(Options.Trace);
     int status = 0;
     {

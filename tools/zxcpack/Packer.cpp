@@ -128,7 +128,7 @@ void VerifyArchive(const std::string& path, const std::vector<PackEntry>& entrie
         const PackEntry& e = entries[i];
         if (archive.Dir[i].Name != e.Name || archive.IndexOf(e.Name) != static_cast<int>(i))
             throw PackError("check failed: entry " + std::to_string(i) + " is not " + e.Name);
-        const MemoryStream* stream = archive.GetFile(e.Name);
+        const TMemoryStream* stream = archive.GetFile(e.Name);
         if (!stream || stream->Bytes() != e.Bytes)
             throw PackError("check failed: the bytes of " + e.Name + " differ");
     }

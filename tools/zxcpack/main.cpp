@@ -105,7 +105,7 @@ int List(const std::string& archivePath) {
 int Extract(const std::string& archivePath, const std::string& name, const std::string* out) {
     zel::TFileFolder archive(archivePath);
     CheckReadable(archive, archivePath);
-    const zel::MemoryStream* stream = archive.GetFile(name);
+    const zel::TMemoryStream* stream = archive.GetFile(name);
     if (!stream) throw PackError(archivePath + ": no entry " + name);
     const std::string_view bytes(reinterpret_cast<const char*>(stream->Memory()),
                                  static_cast<std::size_t>(stream->Size()));
@@ -119,8 +119,8 @@ int Extract(const std::string& archivePath, const std::string& name, const std::
 }
 
 int Crypt(const std::string& in, const std::string& out) {
-    zel::MemoryStream source;
-    zel::MemoryStream dest;
+    zel::TMemoryStream source;
+    zel::TMemoryStream dest;
     source.Assign(zel::ReadWholeFile(in));
     zel::CryptStream(source, dest, zel::settings::DataFileCipherKey);
     zel::AtomicWriteFile(out, std::string_view(reinterpret_cast<const char*>(dest.Memory()),
