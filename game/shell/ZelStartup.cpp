@@ -21,7 +21,7 @@
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameProgram.h"
 #include "game/shell/ZelGameRuntime.h"
-#include "game/shell/ZelGameServices.h"
+#include "game/shell/ZelOnlineGameServices.h"
 #include "game/shell/ZelProfiles.h"
 #include "platform/AsciiCase.h"
 #include "platform/ZelAudio.h"

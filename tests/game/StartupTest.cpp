@@ -19,7 +19,7 @@
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameProgram.h"
 #include "game/shell/ZelGameRuntime.h"
-#include "game/shell/ZelGameServices.h"
+#include "game/shell/ZelOnlineGameServices.h"
 #include "platform/ZelAudio.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClipboard.h"
