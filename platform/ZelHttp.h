@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP seam: one POST of form data with time-outs, answered with a status and a body. The real
-// transport runs over libcurl (ZelHttpCurl.h); tests script a fake one (ZelHttpFake.h).
+// transport runs over libcurl (ZelHttpCurl.h); tests script a fake one (ZelHttpFake.h); a program
+// without a network has one that fails every request (ZelHttpOffline.h).
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

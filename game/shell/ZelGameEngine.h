@@ -343,7 +343,7 @@ public:
     TOwnedPart<TZelSound> SoundSystem;
     std::unique_ptr<IZelGameServices> GameServices;  // what the online client reads of the game
     TOwnedPart<TOnlineScoreEx> OnlineScore;
-    std::unique_ptr<IHttpTransport> FallbackHttp;  // the online client's transport without a platform one
+    std::unique_ptr<IHttpTransport> FallbackHttp;  // without a platform one: no network
     bool AppHandlersOn = false;                    // the window's message and focus events are taken
     TInputState Input;
     std::string CursorPicture = "Cursor.png";

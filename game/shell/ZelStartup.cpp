@@ -28,7 +28,7 @@
 #include "platform/ZelDisplay.h"
 #include "platform/ZelFiles.h"
 #include "platform/ZelGameSystem.h"
-#include "platform/ZelHttpFake.h"
+#include "platform/ZelHttpOffline.h"
 #include "platform/ZelSystem.h"
 #include "render/ZelDirectDraw.h"
 #include "render/ZelFontEngine.h"
@@ -111,7 +111,7 @@ void TZelGameEngine::FormCreate() {
             GameServices = CreateGameServices(*this);
             IHttpTransport* http = Platform.Http;
             if (!http) {
-                FallbackHttp = std::make_unique<TFakeHttpTransport>();
+                FallbackHttp = std::make_unique<TOfflineHttpTransport>();
                 http = FallbackHttp.get();
             }
             OnlineScore = std::make_unique<TOnlineScoreEx>(*http, *this, *GameServices);
