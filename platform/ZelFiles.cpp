@@ -275,6 +275,11 @@ void AtomicWriteFile(const std::string& path, std::string_view data,
     SyncFolder(folder.empty() ? std::string(".") : folder);
 }
 
+void RemoveStaleTemporaryFiles(const std::string& path) {
+    const auto [folder, name] = SplitFolder(path);
+    RemoveStaleTemporaries(folder, name);
+}
+
 std::vector<TFolderEntry> ListFolder(const std::string& folder) {
     const std::string native = folder.empty() ? std::string(".") : folder;
     const TDirHandle dir(::opendir(native.c_str()));

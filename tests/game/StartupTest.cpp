@@ -323,6 +323,9 @@ TEST(StartupPerUserFolder, ComesFromTheDataHomeOrHomeAndElseIsTheProgramFolder) 
         {"/data/home/", nullptr, "/data/home/Zelmora/Quenlow/"},
         {nullptr, "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
         {"", "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
+        // A relative data home is ignored: the default folder under the home.
+        {"data/home", "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
+        {"./share", nullptr, ""},
         {nullptr, nullptr, ""},
     };
     for (const TCase& c : cases) {
