@@ -1,10 +1,8 @@
 // The per-user files under damage and failing writes: profile ids stay unique, a damaged file is
 // kept aside before anything replaces it, and a save that fails is told to the player.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -24,6 +22,7 @@
 #include "platform/ZelGameSystem.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/FileSizeLimit.h"
 #include "ui/ZelEdit.h"
 #include "ui/ZelInterfaceEngine.h"
 #include "ui/ZelUIRuntime.h"
@@ -34,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TCapturedLogIn;
 using testing::TempFolder;
+using testing::TFileSizeLimit;
 
 const std::string kScripts = std::string(ZEL_FIXTURES_DIR) + "/../../content/game/Data/Scripts/";
 const std::string kWindows = std::string(ZEL_FIXTURES_DIR) + "/game/profiles/Profiles.li";
@@ -87,29 +87,6 @@ std::map<std::string, std::pair<std::string, std::string>> StoredProfiles(const 
         }
     return profiles;
 }
-
-// A limit on the size of the files this process writes, for the scope; a write beyond it fails
-// as on a full disk (the signal it would raise is ignored).
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t Bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = Bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-    TFileSizeLimit(const TFileSizeLimit&) = delete;
-    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
-};
 
 // The shell's part of a start on a per-user folder (the options, then the profiles) and the
 // profile windows.

@@ -352,6 +352,27 @@ TEST(StartupPerUserFolder, ComesFromTheDataHomeOrHomeAndElseIsTheProgramFolder) 
     engine.FormDestroy();
 }
 
+// A save killed after writing its temporary file leaves it beside the target: the next start
+// removes it, though nothing writes the profiles at start-up.
+TEST(StartupPerUserFolder, TemporaryFilesOfKilledSavesGoAtTheStart) {
+    TInstallation install;
+    TempFolder prefs;
+    for (const char* name : {"Players.dat.4242-0.tmp", "Players.dat.4242-13.tmp", "options.cfg.77-1.tmp"})
+        prefs.Write(name, "<Root CurrentState=\"0\">");
+    prefs.Write("Players.dat.notes.tmp", "kept");
+    prefs.Write("Other.dat.4242-0.tmp", "kept");
+    THeadless headless;
+    TCapturedLogIn<TZelGameRuntime> log;
+    TZelGameEngine& engine = log.Runtime().CreateEngine(
+        headless.Platform(), TGameFolders{install.ProgramDir, prefs.Dir().string(), ""});
+    Create(engine, headless);
+    std::vector<std::string> temporaries;
+    for (const std::string& name : prefs.Names())
+        if (name.ends_with(".tmp")) temporaries.push_back(name);
+    EXPECT_EQ(temporaries, (std::vector<std::string>{"Other.dat.4242-0.tmp", "Players.dat.notes.tmp"}));
+    EXPECT_FALSE(FileExists(prefs.Path("Players.dat")));
+}
+
 TEST(StartupUserValues, TheLanguageComesFromTheValuesFileOrTheCommandLine) {
     struct TCase {
         const char* Name;
