@@ -107,7 +107,10 @@ protected:
         ASSERT_TRUE(engine.Options->SetByTemplateFromFile(kScripts + "OptionsTemplate.xml"));
         engine.Players = std::make_unique<TZelPropertyHolder>();
         ASSERT_TRUE(engine.Players->SetByTemplateFromFile(kScripts + "PlayersTemplate.xml"));
-        engine.LoadOptions("");
+        {
+            const TFileSizeLimit limit(optionsLimit);
+            engine.LoadOptions("");
+        }
         engine.SaveOptions();
         {
             const TFileSizeLimit limit(playersLimit);
@@ -167,6 +170,7 @@ protected:
     TCapturedLogIn<TZelUIRuntime> log;
     TempFolder folder;
     std::string prefsOverride;
+    rlim_t optionsLimit = RLIM_INFINITY;
     rlim_t playersLimit = RLIM_INFINITY;
     std::size_t warningMark = 0;
     std::size_t errorMark = 0;
@@ -375,6 +379,31 @@ TEST_F(ProfileSaves, ADamagedPlayersFileWithoutACopyIsNeverWrittenAndThePlayerIs
     EXPECT_EQ(ReadWholeFileText(PlayersFile()), damaged);
     EXPECT_EQ(engine.Players->FindStateByIndex(engine.Players->CurrentState), "Dana");
     EXPECT_EQ(Texts(), std::vector<std::string>{DamagedNotKeptMessage(Prefs())});
+}
+
+TEST_F(ProfileSaves, ADamagedOptionsFileWithoutACopyIsNeverWritten) {
+    const std::string good = OptionsText({{"MusicVolume", "33"}, {"Player_id", "9"}});
+    const std::string damaged = good.substr(0, good.size() * 3 / 4);
+    folder.Write("options.cfg", damaged);
+    optionsLimit = 64;
+    Start();
+    engine.SaveOptions();
+    EXPECT_EQ(ReadWholeFileText(OptionsFile()), damaged);
+    EXPECT_FALSE(fs::exists(OptionsFile() + ".damaged"));
+    EXPECT_FALSE(engine.UserFiles.OptionsSaved);
+    const std::vector<std::string> errors = Errors();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].rfind(OptionsFile() +
+                                  " - damaged, the options after the damage take their defaults; no copy "
+                                  "could be made (",
+                              0),
+              0u)
+        << errors[0];
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        OptionsFile() + " - not written: the damaged file could not be copied aside"),
+              errors.end());
+    // What was read before the damage is used.
+    EXPECT_EQ(GlobalMusicVolume, 33);
 }
 
 // ---- failed saves ----
