@@ -141,7 +141,9 @@ void TInternetCore::ConnectionThread(bool News, bool Read) {
                 request.TotalTimeoutMs = window - elapsed;
                 request.ConnectTimeoutMs = std::min(config_.ConnectTimeoutMs, request.TotalTimeoutMs);
                 answer = transport_.Post(request, cancel_);
-                if (answer.Accepted()) {
+                // Only a whole 2xx answer shows that the server took the request: a status line
+                // alone may come from a server that never finished it.
+                if (answer.Accepted() && answer.Complete && answer.Body.size() <= config_.MaxAnswerBytes) {
                     Sent = true;
                     break;
                 }
@@ -152,8 +154,7 @@ void TInternetCore::ConnectionThread(bool News, bool Read) {
             stage = 6;
             if (Read) {
                 // Only a whole 2xx answer counts; an error page or a cut-off body is never taken.
-                const bool whole =
-                    Sent && answer.Complete && !cancel_ && answer.Body.size() <= config_.MaxAnswerBytes;
+                const bool whole = Sent && !cancel_;
                 Data = whole ? std::move(answer.Body) : std::string();
                 Received = whole;
             } else {

@@ -304,21 +304,25 @@ public:
                 return true;
             }
             case '3':
-                if (depth_ >= TZelParser::kMaxTagDepth) return false;
+                if (depth_ >= TZelParser::kMaxTagDepth) return Ended();
+                if (current_ == &doc_) NoteTopLevelElement();
                 current_ = current_->AddTagByString(Content);
                 ++depth_;
                 return true;
             case '2':
-                if (depth_ >= TZelParser::kMaxTagDepth) return false;
+                if (depth_ >= TZelParser::kMaxTagDepth) return Ended();
+                if (current_ == &doc_) NoteTopLevelElement();
                 current_->AddTagByString(Content);
                 return true;
             case '1':
-                // The closing tag's name is not compared; one too many ends the build.
-                if (current_ == &doc_) return false;
+                // The closing tag's name is not compared for the build; one too many ends it.
+                if (current_ == &doc_) return Ended();
+                if (TrimBlanks(Content) != current_->Name()) whole_ = false;
                 current_ = current_->Parent();
                 --depth_;
                 return true;
             case '0':
+                if (current_ == &doc_) whole_ = false;
                 current_->SetValue(std::string(Content));
                 return true;
             default:
@@ -326,10 +330,22 @@ public:
         }
     }
 
+    // Every piece so far was taken into one top-level element, each tag closed by its own name,
+    // with no text outside it, and that element is closed.
+    bool Whole() const { return whole_ && depth_ == 0 && topLevel_ == 1; }
+
 private:
+    bool Ended() {
+        whole_ = false;
+        return false;
+    }
+    void NoteTopLevelElement() { ++topLevel_; }
+
     TZelParser& doc_;
     TZelXMLTag* current_;
     int depth_ = 0;
+    int topLevel_ = 0;
+    bool whole_ = true;
 };
 }  // namespace
 
@@ -711,7 +727,8 @@ void TZelParser::LoadText(std::string Text) {
     const bool read = ScanPieces(Text, [&](TPiece Kind, std::string_view Piece, bool Flat) {
         if (!building) return;
         std::string_view content;
-        if (Kind != TPiece::Close) content = Flat ? Piece : FlattenLoadedBreaks(Piece, flat);
+        // A closing tag's name is only compared with the tag it closes.
+        content = Kind == TPiece::Close || Flat ? Piece : FlattenLoadedBreaks(Piece, flat);
         if (Kind == TPiece::Text) content = Unescaped(content, plain);
         building = builder.Take(static_cast<char>(Kind), content);
     });
@@ -722,6 +739,7 @@ void TZelParser::LoadText(std::string Text) {
         SetName(std::move(name));
         SetValue(std::move(value));
     }
+    loadedWhole_ = read && building && nul == std::string::npos && builder.Whole();
     lines_.clear();
     typed_ = false;
     pending_ = read ? TPendingLines::Typed : TPendingLines::Raw;

@@ -147,6 +147,11 @@ public:
     // Throws EFileError when the file cannot be written; the old file then stays whole.
     void SaveToFile(const std::string& Path);
     void SaveToStream(TMemoryStream& Stream);
+    // True when the last load read its whole text as one document: no NUL byte, one top-level
+    // element closed at the end, every tag closed by its own name, no text outside the element.
+    // The reader builds what it can of any other text; this tells the caller that part of the
+    // text may be lost.
+    bool LoadedWhole() const { return loadedWhole_; }
 
 private:
     // What Lines will hold once made from the text of the last load.
@@ -161,6 +166,7 @@ private:
     mutable bool typed_ = false;
     mutable TPendingLines pending_ = TPendingLines::None;
     mutable std::string loadedText_;
+    bool loadedWhole_ = false;
 };
 
 }  // namespace zel

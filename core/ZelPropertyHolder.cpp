@@ -292,8 +292,8 @@ void TZelPropertyHolder::LoadFromFile(const std::string& FileName) {
         kNoLine);
 }
 
-void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& BeforeRename) {
-    Guarded(
+bool TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::function<void()>& BeforeRename) {
+    return Guarded(
         [&] {
             SaveCurrentState();
             const std::string path = ResolveGamePath(FileName);
@@ -302,13 +302,14 @@ void TZelPropertyHolder::SaveToFile(const std::string& FileName, const std::func
             text.SetPosition(0);
             if (Key.empty()) {
                 AtomicWriteFile(path, text.RemainingText(), BeforeRename);
-                return;
+                return true;
             }
             TMemoryStream enciphered;
             CryptStream(text, enciphered, Key);
             AtomicWriteFile(path, enciphered.RemainingText(), BeforeRename);
+            return true;
         },
-        [&] { return Head("SaveToFile", FileName); });
+        [&] { return Head("SaveToFile", FileName); }, false);
 }
 
 // ---- states ----

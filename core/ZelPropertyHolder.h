@@ -47,7 +47,8 @@ public:
     // Copies the values into the current state, then writes Doc through a temporary file that
     // replaces the old one only when it is complete. BeforeRename lets a test interrupt the save
     // after the temporary file is written. Enciphered with a non-empty Key, plain otherwise.
-    void SaveToFile(const std::string& FileName, const std::function<void()>& BeforeRename = {});
+    // False, with the error line, when the file could not be written.
+    bool SaveToFile(const std::string& FileName, const std::function<void()>& BeforeRename = {});
     void SaveCurrentState();
     void LoadCurrentState();
 

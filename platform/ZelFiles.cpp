@@ -275,6 +275,11 @@ void AtomicWriteFile(const std::string& Path, std::string_view Data,
     SyncFolder(folder.empty() ? std::string(".") : folder);
 }
 
+void RemoveStaleTemporaryFiles(const std::string& Path) {
+    const auto [folder, name] = SplitFolder(Path);
+    RemoveStaleTemporaries(folder, name);
+}
+
 std::vector<TFolderEntry> ListFolder(const std::string& Folder) {
     const std::string native = Folder.empty() ? std::string(".") : Folder;
     const TDirHandle dir(::opendir(native.c_str()));

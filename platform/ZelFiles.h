@@ -76,6 +76,9 @@ void WriteWholeFile(const std::string& Path, std::string_view Data);
 // removed and the target is left as it was.
 void AtomicWriteFile(const std::string& Path, std::string_view Data,
                      const std::function<void()>& BeforeRename = {});
+// Removes the temporary files that killed writes of AtomicWriteFile left of the target path; one
+// that a running write still holds is left alone. A folder that cannot be read is passed over.
+void RemoveStaleTemporaryFiles(const std::string& Path);
 
 // One entry of a folder. Other: a FIFO, a device, a socket or a dangling link, never to be read.
 enum class TEntryKind { File, Folder, Other };

@@ -75,7 +75,8 @@ void TDesktopGameSystem::ShowMessage(const std::string& Caption, const std::stri
 
 std::string PerUserDataFolder(const std::string& Maker, const std::string& Product) {
     std::string base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) {
+    // A relative path is ignored, as the XDG rules say: the default folder is used.
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data == '/') {
         base = data;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = JoinPath(home, ".local/share");

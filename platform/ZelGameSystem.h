@@ -65,8 +65,8 @@ private:
 };
 
 // The per-user data folder of the product: $XDG_DATA_HOME, or ~/.local/share when that is not
-// set, + Maker + "/" + Product + "/", native and ending in "/". Empty when neither variable is
-// set. The folder is not created.
+// set or not an absolute path, + Maker + "/" + Product + "/", native and ending in "/". Empty when neither
+// variable is set. The folder is not created.
 std::string PerUserDataFolder(const std::string& Maker, const std::string& Product);
 
 // The per-user values, the game's counterpart of its registry key: the file kUserValuesFile in the

@@ -32,6 +32,7 @@
 #include "game/play/Game.h"
 #include "game/play/GameTrace.h"
 #include "game/shell/ZelOwnedPart.h"
+#include "game/shell/ZelSaveReport.h"
 #include "platform/ZelWindow.h"
 
 namespace zel {
@@ -355,6 +356,8 @@ public:
     std::int32_t LastLoadingPercent = 0;
     // The game's event trace, not owned; none unless the headless runner asks for one.
     IGameTrace* TraceSink = nullptr;
+    // Writing the per-user files in this run.
+    TUserFileState UserFiles;
 };
 
 // The one game window while it lives; none before and after.

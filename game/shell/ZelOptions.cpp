@@ -3,6 +3,7 @@
 #include "game/shell/ZelOptions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSettings.h"
 #include "core/ZelSound.h"
+#include "game/shell/ZelDamagedFile.h"
 #include "game/shell/ZelGameHandlers.h"
+#include "game/shell/ZelSaveReport.h"
 #include "platform/ZelFiles.h"
 #include "ui/ZelInterfaceEngine.h"
 
@@ -70,15 +73,40 @@ TZelInterfaceEngine& WidgetsOf(TZelGameEngine& Engine) {
 
 std::string OptionsPath(const std::string& Dir) { return Dir + std::string(kOptionsFile); }
 
+// The holder written to Path, unless a damaged file there could not be copied aside: that one
+// is never replaced in this run. False when nothing was written.
+bool WriteOptionsFile(TZelGameEngine& Engine, TZelPropertyHolder& Holder, const std::string& Path) {
+    if (Engine.UserFiles.OptionsRefused) {
+        Holder.SaveCurrentState();
+        LogError(Path + " - not written: the damaged file could not be copied aside");
+        return false;
+    }
+    return Holder.SaveToFile(Path);
+}
+
 // A document of the one state "Options", made from the defaults and written to Path in place of
-// whatever the holder held.
-void CreateOptionsFile(TZelPropertyHolder& Holder, const std::string& Path) {
+// whatever the holder held. False when it could not be written.
+bool CreateOptionsFile(TZelGameEngine& Engine, TZelPropertyHolder& Holder, const std::string& Path) {
     Holder.Doc = std::make_unique<TZelParser>();
     Holder.CurrentState = -1;
     Holder.SetDefault();
     Holder.AddState(std::string(kOptionsState));
-    Holder.SaveToFile(Path);
+    const bool written = WriteOptionsFile(Engine, Holder, Path);
     LogWarning("LoadOptions - create options.cfg");
+    return written;
+}
+
+// A file that holds bytes the holder could not read whole is damaged: the values after the
+// damage, or all of them, take their defaults. It is kept aside before anything replaces it.
+void KeepDamagedOptions(TZelGameEngine& Engine, TZelPropertyHolder& Holder, const std::string& Path,
+                        bool StateFound) {
+    std::error_code sizeError;
+    const std::string file = ResolveGamePath(Path);
+    if (std::filesystem::file_size(file, sizeError) == 0 || sizeError) return;
+    if (Holder.Doc->LoadedWhole() && StateFound) return;
+    const std::string_view damage = StateFound ? "damaged, the options after the damage take their defaults"
+                                               : "damaged, every option takes its default";
+    if (!KeepDamagedFile(file, damage)) Engine.UserFiles.OptionsRefused = true;
 }
 
 bool Checked(TZelInterfaceEngine& Widgets, const std::string& Name) {
@@ -199,6 +227,8 @@ void OptionsWindowOk(TZelGameEngine& Engine, const std::function<void()>& Switch
             }
             if (fullScreen != Engine.FullScreenMode) SwitchWindowMode();
             Engine.SaveOptions();
+            if (!Engine.UserFiles.OptionsSaved)
+                TellPlayerOnce(Engine, SaveFailedMessage(Engine.CurrentPrefDir));
         },
         [] { return std::string("TZelGameEngine.WOptions_BOk_MouseUp"); });
 }
@@ -211,19 +241,26 @@ void TZelGameEngine::LoadOptions(const std::string& Dir) {
         [&] {
             TZelPropertyHolder& holder = OptionsOf(*this);
             const std::string path = OptionsPath(folder);
-            if (!FileExists(ResolveGamePath(path))) CreateOptionsFile(holder, path);
-            holder.LoadFromFile(path);
-            // A damaged file, or one without the state, is made afresh like a missing one.
-            if (holder.FindStateByName(std::string(kOptionsState)) < 0) {
-                CreateOptionsFile(holder, path);
+            // The file holds the state "Options" that the holder reads back; when it could not
+            // be written, the holder keeps what it has.
+            bool holdsState = false;
+            if (FileExists(ResolveGamePath(path))) {
+                holder.LoadFromFile(path);
+                holdsState = holder.FindStateByName(std::string(kOptionsState)) >= 0;
+                KeepDamagedOptions(*this, holder, path, holdsState);
+            }
+            // A missing file, or one without the state, is made afresh.
+            if (!holdsState && CreateOptionsFile(*this, holder, path)) {
+                holdsState = true;
                 holder.LoadFromFile(path);
             }
             const std::int32_t fileVersion = holder.GetInteger(kVersionKey, -1);
             holder.SetDefault();
             const std::int32_t templateVersion = holder.GetInteger(kVersionKey, -1);
-            // Another version: every option goes back to its default.
-            if (fileVersion != templateVersion) holder.SaveToFile(path);
-            holder.LoadFromFile(path);
+            // Another version: every option goes back to its default, also when that cannot be
+            // written.
+            if (holdsState && (fileVersion == templateVersion || WriteOptionsFile(*this, holder, path)))
+                holder.LoadFromFile(path);
 
             FromFileFolder = holder.GetInteger(kFromFileFolderKey, -1) == 1;
             DebugMode = holder.GetInteger(kDebugModeKey, -1);
@@ -244,11 +281,12 @@ void TZelGameEngine::SaveOptions() {
             const std::string path = OptionsPath(CurrentPrefDir);
             // A file gone since loading is written again from the values held; only a holder that
             // has no state yet starts from the defaults.
+            UserFiles.OptionsSaved = false;
             if (!FileExists(ResolveGamePath(path)) &&
                 holder.FindStateByName(std::string(kOptionsState)) < 0) {
                 holder.SetDefault();
                 holder.AddState(std::string(kOptionsState));
-                holder.SaveToFile(path);
+                WriteOptionsFile(*this, holder, path);
             }
             holder.SetInteger(kDebugModeKey, DebugMode, -1);
             holder.SetInteger(kTestingModeKey, TestingMode, -1);
@@ -257,7 +295,8 @@ void TZelGameEngine::SaveOptions() {
             holder.SetInteger(kSoundVolumeKey, ClampVolume(GlobalSoundVolume), -1);
             holder.SetInteger(kFullScreenModeKey, FullScreenMode ? 1 : 0, -1);
             holder.SetInteger(kBitsPerPixelKey, BitsPerPixel, -1);
-            holder.SaveToFile(path);
+            if (!WriteOptionsFile(*this, holder, path)) return;
+            UserFiles.OptionsSaved = true;
             LogHint("TZelGameEngine.SaveOptions - Done");
         },
         [] { return std::string("TZelGameEngine.SaveOptions )"); });

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -16,9 +17,11 @@
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelPropertyHolder.h"
-#include "game/play/DateStamp.h"
+#include "game/play/PlayerKeys.h"
+#include "game/shell/ZelDamagedFile.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
+#include "game/shell/ZelSaveReport.h"
 #include "platform/ZelFiles.h"
 #include "platform/ZelUtf.h"
 #include "ui/ZelForm.h"
@@ -36,7 +39,14 @@ constexpr std::string_view kPlayersGrid = "WChangePlayer_GPlayers";
 constexpr std::string_view kStoryFinishedProgress = "8-1";
 constexpr std::string_view kStoryFinishedShown = "7-7";
 
+constexpr std::string_view kPlayerIdKey = "Player_id";
+
 std::function<void()>& BeforeRenameSeam() {
+    static std::function<void()> seam;
+    return seam;
+}
+
+std::function<void()>& BeforeCounterSaveSeam() {
     static std::function<void()> seam;
     return seam;
 }
@@ -142,17 +152,62 @@ std::string SelectedName(TZelGameEngine& E) {
     return row < 0 ? std::string() : GameOf(E).Shell.PlayerRows[static_cast<std::size_t>(row)].Name;
 }
 
-void WritePlayersFile(TZelGameEngine& E) { PlayersOf(E).SaveToFile(PlayersFilePath(E), BeforeRenameSeam()); }
+// Writes "Players.dat"; false when it was not written, and the player is told once. A damaged
+// file that could not be copied aside is never replaced: the profiles then live in memory only.
+bool WritePlayersFile(TZelGameEngine& E) {
+    TZelPropertyHolder& players = PlayersOf(E);
+    if (E.UserFiles.PlayersRefused) {
+        players.SaveCurrentState();
+        LogError(PlayersFilePath(E) + " - not written: the damaged file could not be copied aside");
+        TellPlayerOnce(E, DamagedNotKeptMessage(E.CurrentPrefDir));
+        return false;
+    }
+    if (players.SaveToFile(PlayersFilePath(E), BeforeRenameSeam())) return true;
+    TellPlayerOnce(E, SaveFailedMessage(E.CurrentPrefDir));
+    return false;
+}
+
+// The stored id of a profile element, when it has one that reads as a number.
+std::optional<std::int32_t> StoredId(const TZelXMLTag& State) {
+    const TZelXMLTag* id = State.FindTag(kPlayerIdKey);
+    return id ? ParseInt32(TrimBlanks(id->Value())) : std::nullopt;
+}
+
+// The id for a new profile: the options' counter, or above every id a profile holds when that
+// is higher. The counter alone repeats ids when "options.cfg" was lost, reset or left behind by
+// a crash between the two saves of a new profile.
+std::int32_t NextProfileId(TZelGameEngine& E) {
+    std::int64_t next = E.Options ? E.Options->GetInteger(std::string(kPlayerIdKey), -1) : 0;
+    if (const TZelXMLTag* root = PlayersOf(E).Doc ? PlayersOf(E).Doc->GetTag(0) : nullptr)
+        for (const auto& state : root->Tags())
+            if (const std::optional<std::int32_t> id = StoredId(*state))
+                next = std::max<std::int64_t>(next, *id + std::int64_t{1});
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(next, 0, INT32_MAX));
+}
+
+// A new state named Name, made current with every key at its default. The holder's own AddState
+// would look for the new state's element before it exists and warn about it.
+void AddCurrentProfile(TZelPropertyHolder& Players, const std::string& Name) {
+    if (!Players.Doc->GetTag(0)) Players.Doc->AddTag("Root");
+    TZelXMLTag* root = Players.Doc->GetTag(0);
+    TZelXMLTag* state = root->AddTag("State");
+    state->AddAttribute("Name", Name);
+    Players.SaveDefaultPropertiesInTag(state);
+    Players.CurrentState = root->TagCount() - 1;
+    Players.SaveCurrentStateValueInStates();
+    Players.SetDefault();
+}
 
 void ShowFirstNameWindow(TZelGameEngine& E) {
     ShowWindow(E, "WYourName");
     SetProperty(E, "WYourName_EYourName", "Caption", "");
 }
 
-// The options' next profile id goes one up and the options are saved.
-void TakeNextPlayerId(TZelGameEngine& E) {
-    TZelPropertyHolder& options = OptionsOf(E);
-    options.SetInteger("Player_id", options.GetInteger("Player_id", -1) + 1, -1);
+// The options' counter moves past the new profile's id and the options are saved. This comes
+// after the profile's own save, so that a crash between the two still finds the id taken.
+void TakeNextPlayerId(TZelGameEngine& E, std::int32_t Id) {
+    if (BeforeCounterSaveSeam()) BeforeCounterSaveSeam()();
+    OptionsOf(E).SetInteger(std::string(kPlayerIdKey), Id == INT32_MAX ? Id : Id + 1, -1);
     E.SaveOptions();
 }
 
@@ -168,22 +223,21 @@ void AddProfile(TZelGameEngine& E, std::string_view Edit, bool FromList) {
         return;
     }
     if (FromList) players.SaveCurrentState();
-    // A new state is not current until it is selected.
-    players.AddState(name);
-    players.SelectStateByName(name);
-    players.SetDefault();
-    players.SetInteger("Player_id", OptionsOf(E).GetInteger("Player_id", -1), -1);
+    const std::int32_t id = NextProfileId(E);
+    AddCurrentProfile(players, name);
+    players.SetInteger(std::string(kPlayerIdKey), id, -1);
+    // A failed save has told the player; the profile plays on for this run.
     WritePlayersFile(E);
     if (FromList) {
         E.LoadPlayer();
-        TakeNextPlayerId(E);
+        TakeNextPlayerId(E, id);
         HideTopWindow(E);
         E.FillPlayersGrid();
         // The new profile is current whether the list is left with Done or Cancel: the title
         // beneath names it and shows its progress, never the one current before.
         E.UpdateTitleButtons();
     } else {
-        TakeNextPlayerId(E);
+        TakeNextPlayerId(E, id);
         E.LoadPlayer();
         HideTopWindow(E);
         E.FillPlayersGrid();
@@ -309,38 +363,37 @@ void WDelete_BOk_MouseUp(TZelGameEngine& E) {
         [] { return Line("WDelete_BOk_MouseUp"); });
 }
 
-// True when the holder read no "State" tag from its file.
-bool HoldsNoProfile(const TZelPropertyHolder& Players) {
-    const TZelXMLTag* root = Players.Doc ? Players.Doc->GetTag(0) : nullptr;
-    if (!root) return true;
-    for (const auto& state : root->Tags())
-        if (state->Name() == "State") return false;
-    return true;
-}
-
-// The N-th name a damaged players file is kept under: "Players.dat.damaged", then
-// "Players.dat.damaged-2", "-3" and on.
-std::string KeptCopyPath(const std::string& Path, int N) {
-    return Path + ".damaged" + (N > 1 ? "-" + IntToStr(N) : std::string());
-}
-
-// Copies the file aside under the first free name of its series, unless a copy of the same bytes
-// is kept already. An earlier copy is never replaced.
-void KeepDamagedFile(const std::string& Path) {
-    const std::string bytes = ReadWholeFileText(Path, kMaxDataFileBytes);
-    for (int n = 1;; ++n) {
-        const std::string copy = KeptCopyPath(Path, n);
-        std::error_code ignored;
-        if (!std::filesystem::exists(copy, ignored)) {
-            AtomicWriteFile(copy, bytes);
-            LogWarning(Path + " - damaged, no profile read; the file is kept as " + copy);
-            return;
-        }
-        if (FileExists(copy) && ReadWholeFileText(copy, kMaxDataFileBytes) == bytes) {
-            LogWarning(Path + " - damaged, no profile read; the file was kept before as " + copy);
-            return;
-        }
+// A later profile holding the id of an earlier one gets a fresh id: ids pick which local
+// scores a submission carries. Both profiles stay.
+void GiveRepeatedIdsFreshOnes(TZelGameEngine& E, const std::string& Path) {
+    TZelPropertyHolder& players = PlayersOf(E);
+    TZelXMLTag* root = players.Doc ? players.Doc->GetTag(0) : nullptr;
+    if (!root) return;
+    std::set<std::int32_t> seen;
+    std::int32_t next = NextProfileId(E);
+    bool changed = false;
+    for (const auto& state : root->Tags()) {
+        const std::optional<std::int32_t> id = StoredId(*state);
+        if (!id || seen.insert(*id).second) continue;
+        const TZelParserAttribute* name = state->FindAttribute("Name");
+        state->FindTag(kPlayerIdKey)->SetValue(IntToStr(next));
+        LogWarning(Path + " - the profile \"" + (name ? name->Value() : std::string()) + "\" had the id " +
+                   IntToStr(*id) + " of an earlier profile; it now has the id " + IntToStr(next));
+        seen.insert(next);
+        ++next;
+        changed = true;
     }
+    // The current profile may be one of them.
+    if (changed && players.CurrentState >= 0 && players.CurrentState < root->TagCount())
+        players.LoadCurrentState();
+}
+
+std::int32_t ProfileCount(const TZelPropertyHolder& Players) {
+    std::int32_t count = 0;
+    if (const TZelXMLTag* root = Players.Doc ? Players.Doc->GetTag(0) : nullptr)
+        for (const auto& state : root->Tags())
+            if (state->Name() == "State") ++count;
+    return count;
 }
 
 }  // namespace
@@ -349,15 +402,25 @@ void LoadPlayersFile(TZelGameEngine& Engine) {
     TZelPropertyHolder& players = PlayersOf(Engine);
     const std::string path = PlayersFilePath(Engine);
     players.LoadFromFile(path);
-    if (!HoldsNoProfile(players)) return;
-    // A file that holds bytes but no profile would be replaced by the next save: every profile
-    // in it would be lost.
-    Guarded(
-        [&] {
-            std::error_code ignored;
-            if (FileExists(path) && std::filesystem::file_size(path, ignored) > 0) KeepDamagedFile(path);
-        },
-        [] { return Line("KeepDamagedPlayers"); });
+    const bool noProfile = ProfileCount(players) == 0;
+    // A file that holds bytes the holder could not read whole would be replaced by the next save:
+    // the profiles it could not read would be lost. It is kept aside first; when that fails it
+    // is never written in this run.
+    std::error_code sizeError;
+    const bool holdsBytes = FileExists(path) && std::filesystem::file_size(path, sizeError) > 0 && !sizeError;
+    if (holdsBytes && (noProfile || !players.Doc->LoadedWhole())) {
+        const std::string damage =
+            noProfile ? std::string("damaged, no profile read")
+                      : "damaged, read in part (" + IntToStr(ProfileCount(players)) + " profiles)";
+        if (!KeepDamagedFile(path, damage)) Engine.UserFiles.PlayersRefused = true;
+    }
+    if (!noProfile) {
+        // A file read in part may name a current profile that was not read: the first one is.
+        if (!players.Doc->LoadedWhole() && players.CurrentState >= players.Doc->GetTag(0)->TagCount())
+            players.SelectStateByIndex(0);
+        GiveRepeatedIdsFreshOnes(Engine, path);
+        return;
+    }
     // The game goes on as with no file: no profile is current (a root's "CurrentState" of 0 would
     // name a state that is not there), and the first profile is the document's first state.
     players.Doc = std::make_unique<TZelParser>();
@@ -373,36 +436,18 @@ void SetPlayersBeforeRename(std::function<void()> BeforeRename) {
     BeforeRenameSeam() = std::move(BeforeRename);
 }
 
+void SetBeforeIdCounterSave(std::function<void()> BeforeSave) {
+    BeforeCounterSaveSeam() = std::move(BeforeSave);
+}
+
 void TZelGameEngine::LoadPlayer() {
     Guarded(
         [&] {
             TZelPropertyHolder& players = PlayersOf(*this);
             TPlayer& player = PlayerOf(*this);
-            player.CurrentLevel = players.GetInteger("CurrentLevel", -1);
-            player.CurrentEpisod = players.GetInteger("CurrentEpisod", -1);
             player.Name =
                 players.CurrentState >= 0 ? players.FindStateByIndex(players.CurrentState) : std::string();
-            player.TotalCoins = players.GetInteger("TotalCoins", -1);
-            player.VipCount = players.GetInteger("VipCount", -1);
-            player.PressCount = players.GetInteger("PressCount", -1);
-            player.ParaCount = players.GetInteger("ParaCount", -1);
-            player.CurrentCoins = players.GetInteger("CurrentCoins", -1);
-            player.Discount = players.GetInteger("Discount", -1);
-            player.Discount2 = players.GetInteger("Discount2", -1);
-            player.Player_id = players.GetInteger("Player_id", -1);
-            player.Loss = players.GetInteger("Loss", -1);
-            player.Upgrades = players.GetIntegerArray("Upgrades");
-            player.VitrineUpgrades = players.GetIntegerArray("VitrineUpgrades");
-            player.MiniGames = players.GetIntegerArray("MiniGames");
-            if (player.MiniGames.size() < kMiniGameGroups) player.MiniGames.resize(kMiniGameGroups, 0);
-            player.Caps = players.GetIntegerArray("Caps");
-            player.MG = players.GetIntegerArray("MG");
-            player.Trays = 1;
-            std::string dateText = players.GetString("DataTitleSelect", -1);
-            if (dateText.empty()) dateText = kDefaultBonusDate;
-            const std::optional<TDateStamp> date = DateStampFromText(dateText);
-            if (!date) throw EZelError("unreadable date " + dateText);
-            player.DataTitleSelect = *date;
+            LoadProfileKeys(players, player);
             LogHint("TZelGameEngine.LoadPlayers - Done");
         },
         [] { return Line("LoadPlayer"); });
@@ -414,25 +459,7 @@ void TZelGameEngine::SavePlayer() {
             TZelPropertyHolder& players = PlayersOf(*this);
             // Without a current profile there is nothing to store the record into.
             if (players.CurrentState < 0) return;
-            const TPlayer& player = PlayerOf(*this);
-            players.SetInteger("CurrentLevel", player.CurrentLevel, -1);
-            players.SetInteger("CurrentEpisod", player.CurrentEpisod, -1);
-            players.SetInteger("TotalCoins", player.TotalCoins, -1);
-            players.SetInteger("VipCount", player.VipCount, -1);
-            players.SetInteger("ParaCount", player.ParaCount, -1);
-            players.SetInteger("PressCount", player.PressCount, -1);
-            players.SetInteger("CurrentCoins", player.CurrentCoins, -1);
-            players.SetIntegerArray("Upgrades", player.Upgrades);
-            players.SetIntegerArray("VitrineUpgrades", player.VitrineUpgrades);
-            players.SetIntegerArray("MiniGames", player.MiniGames);
-            players.SetInteger("Discount", player.Discount, -1);
-            players.SetInteger("Discount2", player.Discount2, -1);
-            players.SetInteger("Player_id", player.Player_id, -1);
-            players.SetInteger("Trays", player.Trays, -1);
-            players.SetInteger("Loss", player.Loss, -1);
-            players.SetIntegerArray("Caps", player.Caps);
-            players.SetIntegerArray("MG", player.MG);
-            players.SetString("DataTitleSelect", DateStampToText(player.DataTitleSelect), -1);
+            SaveProfileKeys(players, PlayerOf(*this));
             WritePlayersFile(*this);
         },
         [] { return Line("SavePlayer"); });

@@ -183,6 +183,10 @@ void TZelGameEngine::CreateResources() {
             Players = std::make_unique<TZelPropertyHolder>();
             DefineByTemplate(*Players, ProgramFolder, Archive.get(), "PlayersTemplate.xml");
 
+            // Temporary files that a killed save left beside the per-user files go at once, not
+            // only when the same file is written again.
+            for (const char* file : {"options.cfg", "Players.dat"})
+                RemoveStaleTemporaryFiles(CurrentPrefDir + file);
             LoadOptions("");
             SaveOptions();
 

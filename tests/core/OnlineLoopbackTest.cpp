@@ -4,7 +4,9 @@
 #if ZEL_HAVE_HTTPLIB
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ZelOnlineScore.h"
@@ -24,7 +26,7 @@ constexpr const char* kAnswer =
     "\t</Mode>\r\n"
     "</HighestScores>\r\n";
 
-enum class TServerMood { Answer, Fail, Stall };
+enum class TServerMood { Answer, Fail, Stall, Cut, SilentAfterHeaders, Drip, TooMuch };
 
 class OnlineLoopback : public OnlineFixture {
 protected:
@@ -38,17 +40,58 @@ protected:
         Config.ResendPauseMs = 100;
     }
 
+    void TearDown() override { Closing = true; }
+
     void Answer(const httplib::Request& Request, httplib::Response& Reply) {
         if (Mood == TServerMood::Stall) return Server.Stall(Request);
         Server.Seen(Request);
-        if (Mood == TServerMood::Fail) {
-            Reply.status = 500;
-            Reply.set_content("<html><body>Internal error</body></html>", "text/html");
-            return;
+        const std::string whole = ScrambleText(kAnswer, Config.KeyStart);
+        switch (Mood.load()) {
+            case TServerMood::Fail:
+                Reply.status = 500;
+                Reply.set_content("<html><body>Internal error</body></html>", "text/html");
+                return;
+            case TServerMood::Cut:
+                // "200" and the headers of the whole answer, then a part of its body and the end.
+                Reply.set_content_provider(whole.size(), "text/plain",
+                                           [whole](std::size_t, std::size_t, httplib::DataSink& Sink) {
+                                               Sink.write(whole.data(), whole.size() / 3);
+                                               return false;
+                                           });
+                return;
+            case TServerMood::SilentAfterHeaders:
+                Reply.set_content_provider(whole.size(), "text/plain",
+                                           [this](std::size_t, std::size_t, httplib::DataSink&) {
+                                               Linger([] { return true; });
+                                               return false;
+                                           });
+                return;
+            case TServerMood::Drip:
+                // One byte every 50 ms: the whole body would take far longer than the window.
+                Reply.set_content_provider(
+                    whole.size(), "text/plain",
+                    [this, whole](std::size_t Offset, std::size_t, httplib::DataSink& Sink) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        return !Closing && Sink.write(whole.data() + Offset, 1);
+                    });
+                return;
+            case TServerMood::TooMuch:
+                Reply.set_content(whole + std::string(Config.MaxAnswerBytes, '0'), "text/plain");
+                return;
+            default:
+                Reply.set_content(whole, "text/plain");
         }
-        Reply.set_content(ScrambleText(kAnswer, Config.KeyStart), "text/plain");
     }
 
+    // Waits while Go() holds, at most three seconds, ending early when the test ends.
+    template <class Condition>
+    void Linger(Condition&& Go) const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!Closing && Go() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+
+    std::atomic<bool> Closing = false;
     std::atomic<TServerMood> Mood = TServerMood::Answer;
     testing::TLoopbackServer Server{[this](httplib::Server& Routes) {
         Routes.Post("/scores/zelmora.php", [this](const httplib::Request& Request, httplib::Response& Reply) {
@@ -82,6 +125,46 @@ TEST_F(OnlineLoopback, ServerErrorIsNeverTaken) {
     EXPECT_EQ(client.Tables[14], nullptr);
     EXPECT_EQ(client.CopyNumber, 42);
     EXPECT_GE(Server.Requests().size(), 1u);
+}
+
+// Only a whole 2xx answer marks the request sent: a cut body, silence after the headers, a drip
+// past the window or too long an answer leave the entries for the next exchange, with or
+// without an answer to read. Each exchange ends within its window and a second.
+TEST_F(OnlineLoopback, OnlyAWholeAnswerMarksTheRequestSentAndReceived) {
+    struct TCase {
+        const char* What;
+        TServerMood Mood;
+        bool Taken;
+    };
+    const std::vector<TCase> cases{
+        {"a whole answer", TServerMood::Answer, true},
+        {"cut after 200", TServerMood::Cut, false},
+        {"silent after the headers", TServerMood::SilentAfterHeaders, false},
+        {"a drip past the window", TServerMood::Drip, false},
+        {"too much", TServerMood::TooMuch, false},
+    };
+    Config.MaxAnswerBytes = 4096;
+    Config.ScoreWindowMs = 200;
+    for (const TCase& c : cases) {
+        for (const bool read : {true, false}) {
+            SCOPED_TRACE(std::string(c.What) + (read ? ", answer read" : ", send only"));
+            Mood = c.Mood;
+            Shell.OptionsHolder().SetInteger("Copy_n", 42, -1);
+            TOnlineScoreEx& client = Client(Curl);
+            const auto start = std::chrono::steady_clock::now();
+            client.Connection({3}, "Month", true, read);
+            client.Wait();
+            const auto took = std::chrono::steady_clock::now() - start;
+            EXPECT_TRUE(client.Done);
+            EXPECT_EQ(client.Sent, c.Taken);
+            EXPECT_EQ(client.Received, c.Taken);
+            EXPECT_LT(took, std::chrono::milliseconds(Config.ScoreWindowMs + 1000));
+            client.Terminate();
+            client.DecodeXMLData();
+            // The server's copy number comes only with a whole answer that was read.
+            EXPECT_EQ(client.CopyNumber, c.Taken && read ? 77 : 42);
+        }
+    }
 }
 
 TEST_F(OnlineLoopback, StallingServerEndsWithTheWindow) {

@@ -279,9 +279,10 @@ TEST_F(OnlineExchange, FailedAnswersLeaveTheTablesAndOptionsAlone) {
     };
     const std::vector<Case> cases{
         {"server error", Answer(500, "<html><body>Internal error</body></html>"), false},
-        {"cut-off answer", Answer(200, Scrambled(kAnswer).substr(0, 40), false), true},
+        // A status line of 2xx alone does not show that the server kept the request.
+        {"cut-off answer", Answer(200, Scrambled(kAnswer).substr(0, 40), false), false},
         {"no answer", Answer(0, "", false), false},
-        {"answer too long", Answer(200, Scrambled(kAnswer) + std::string(4u << 20, '0')), true},
+        {"answer too long", Answer(200, Scrambled(kAnswer) + std::string(4u << 20, '0')), false},
     };
     Http.Answers = {Answer(200, Scrambled(kAnswer))};
     Exchange({3}, "Month");

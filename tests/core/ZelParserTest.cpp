@@ -607,3 +607,50 @@ TEST(XmlReader, OddNamesReadBackAsWritten) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// Whether a load read its whole text as one document: what the reader builds of anything else
+// may have lost part of the text.
+TEST(XmlWhole, OnlyOneClosedElementWithEveryTagClosedByItsNameIsWhole) {
+    struct TCase {
+        std::string Text;
+        bool Whole;
+    };
+    const std::vector<TCase> cases{
+        {"<Root CurrentState=\"0\">\r\n\t<State Name=\"A\">\r\n\t\t<K>1</K>\r\n\t</State>\r\n</Root>\r\n",
+         true},
+        {"<?xml version=\"1.0\"?>\n<!-- a note -->\n<Root><Empty/><K >2</K ></Root>\n", true},
+        {"<Root><K>1</K></Root\n>", true},
+        // Cut inside a tag, inside a text, after an element, before the root's end.
+        {"<Root><State Na", false},
+        {"<Root><K>1</K>", false},
+        {"<Root><K>1", false},
+        {"<Root>", false},
+        // A NUL byte ends the text there.
+        {std::string("<Root><K>1</K></Root>\0\0", 23), false},
+        {std::string("<Root><K>1</K>\0</Root>", 22), false},
+        // A closing tag of another name, one too many, text or a second element outside.
+        {"<Root><K>1</L></Root>", false},
+        {"<Root><K>1</K></Root></Root>", false},
+        {"<Root><K>1</K></Root>trailing", false},
+        {"leading<Root/>", false},
+        {"<Root/><Root/>", false},
+        // No element at all, malformed text.
+        {"", false},
+        {"not a document", false},
+        {"<Root><></Root>", false},
+        {"<Root><!-- open comment </Root>", false},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(Load(c.Text)->LoadedWhole(), c.Whole) << ::testing::PrintToString(c.Text);
+    }
+    // What the reader builds of a cut text stays as before: the first element and what it read.
+    const auto cut = Load("<Root><A>1</A><B>2");
+    ASSERT_NE(cut->GetTag(0), nullptr);
+    EXPECT_EQ(ChildNames(*cut->GetTag(0)), (std::vector<std::string>{"A", "B"}));
+}
+
+}  // namespace
+}  // namespace zel

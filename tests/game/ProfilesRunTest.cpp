@@ -15,10 +15,12 @@
 #include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
+#include "game/shell/ZelSaveReport.h"
 #include "platform/ZelFiles.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/FileSizeLimit.h"
 #include "ui/ZelUIRuntime.h"
 
 #if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_HAS_HEADLESS)
@@ -218,14 +220,14 @@ std::optional<TStateLine> ParseState(const std::string& Text) {
     return line;
 }
 
-TRun RunGame(const TempFolder& Prefs, const TScript& Script, int MaxMs) {
+TRun RunGameIn(const std::string& PrefDir, const TScript& Script, int MaxMs) {
     TempFolder work;
     const std::string script = work.Write("run.txt", Script.Text());
     TRun run;
     run.Status =
         testing::RunProgram((kBin / "quenlow-headless").string(),
-                            {"--program-dir", kBin.string(), "--pref-dir", Prefs.Dir().string(), "--script",
-                             script, "--frames-out", work.Dir().string(), "--max-ms", std::to_string(MaxMs)},
+                            {"--program-dir", kBin.string(), "--pref-dir", PrefDir, "--script", script,
+                             "--frames-out", work.Dir().string(), "--max-ms", std::to_string(MaxMs)},
                             work.Path("out.txt"), work.Path("err.txt"));
     run.Out = ReadWholeFileText(work.Path("out.txt"));
     run.Err = ReadWholeFileText(work.Path("err.txt"));
@@ -233,6 +235,23 @@ TRun RunGame(const TempFolder& Prefs, const TScript& Script, int MaxMs) {
     for (std::string line; std::getline(lines, line);)
         if (const auto state = ParseState(line)) run.States.push_back(*state);
     return run;
+}
+
+TRun RunGame(const TempFolder& Prefs, const TScript& Script, int MaxMs) {
+    return RunGameIn(Prefs.Dir().string(), Script, MaxMs);
+}
+
+// The texts of the "message <ms> <text>" lines, each with its time.
+std::vector<std::pair<int, std::string>> Messages(const TRun& Run) {
+    std::vector<std::pair<int, std::string>> messages;
+    std::istringstream lines(Run.Out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("message ", 0) != 0) continue;
+        const std::size_t blank = line.find(' ', 8);
+        if (blank == std::string::npos) continue;
+        messages.emplace_back(StrToIntVal(line.substr(8, blank - 8)), line.substr(blank + 1));
+    }
+    return messages;
 }
 
 // The state a command of time At printed: the first printed at or after At (a command runs after
@@ -328,14 +347,18 @@ constexpr int kSampleTo = 8000;
 
 // The first run on an empty per-user folder, up to the title with its first profile: the
 // first-name window, the name typed and OK.
-TRun FirstRun(const TempFolder& Prefs, const TLayout& Layout) {
+TScript FirstRunScript(const TLayout& Layout) {
     TScript script;
     script.States(kSampleFrom, kSampleTo)
         .Type(8200, kFirstName)
         .Click(8600, Layout.Centre("WYourName_BOk"))
         .Line(9000, "state")
         .Line(9100, "quit");
-    return RunGame(Prefs, script, 12000);
+    return script;
+}
+
+TRun FirstRun(const TempFolder& Prefs, const TLayout& Layout) {
+    return RunGame(Prefs, FirstRunScript(Layout), 12000);
 }
 
 TEST(ProfilesRun, AFirstNameTypedOnAnEmptyFolderBecomesTheFirstProfile) {
@@ -463,6 +486,60 @@ TEST(ProfilesRun, ADamagedPlayersFileIsKeptAsideAndTheFirstNameAsked) {
         log.find("no profile read; the file is kept as " + (prefs.Dir() / "Players.dat.damaged").string()),
         std::string::npos)
         << log;
+}
+
+// A per-user folder that cannot be made (its parent is a file): OK in the first-name window
+// tells the player once that nothing could be saved, and the game goes on.
+TEST(ProfilesRun, AFolderThatCannotBeWrittenIsToldAtTheNameWindowsOk) {
+    const TLayout layout;
+    const TempFolder base;
+    base.Write("file", "not a folder");
+    const std::string prefs = base.Path("file") + "/Quenlow";
+    const TRun run = RunGameIn(prefs, FirstRunScript(layout), 12000);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto messages = Messages(run);
+    ASSERT_EQ(messages.size(), 1u) << run.Out;
+    EXPECT_GE(messages[0].first, 8600);
+    EXPECT_LT(messages[0].first, 9000);
+    EXPECT_EQ(messages[0].second, SaveFailedMessage(prefs + "/"));
+    const auto named = StateAt(run, 9000);
+    ASSERT_TRUE(named) << run.Out;
+    EXPECT_TRUE(OnlyTheTitle(*named)) << run.Out;
+    EXPECT_EQ(base.Names(), std::vector<std::string>{"file"});
+}
+
+// A damaged players file that cannot be copied aside (no room for the copy): it is left byte for
+// byte as it was when the player makes a profile, and the player is told.
+TEST(ProfilesRun, ADamagedPlayersFileWithoutRoomForItsCopyIsLeftAsItWas) {
+    const TLayout layout;
+    const TempFolder prefs;
+    const std::string damaged =
+        "<Root CurrentState=\"0\">\r\n<!--" + std::string(3000, '-') + "-->\r\n\t<State Na";
+    prefs.Write("Players.dat", damaged);
+    // The runner's own output is a file under the same limit: few lines are printed.
+    TScript script;
+    script.Line(8000, "state")
+        .Type(8200, kFirstName)
+        .Click(8600, layout.Centre("WYourName_BOk"))
+        .Line(9000, "state")
+        .Line(9100, "quit");
+    TRun run;
+    {
+        const testing::TFileSizeLimit limit(2000);
+        run = RunGame(prefs, script, 12000);
+    }
+    const auto asked = StateAt(run, 8000);
+    ASSERT_TRUE(asked) << run.Out;
+    EXPECT_EQ(asked->Top, "WYourName");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(prefs.Dir() / "Players.dat"), damaged);
+    EXPECT_FALSE(fs::exists(prefs.Dir() / "Players.dat.damaged"));
+    const auto messages = Messages(run);
+    ASSERT_EQ(messages.size(), 1u) << run.Out;
+    EXPECT_EQ(messages[0].second, DamagedNotKeptMessage(prefs.Dir().string() + "/"));
+    const auto named = StateAt(run, 9000);
+    ASSERT_TRUE(named) << run.Out;
+    EXPECT_TRUE(OnlyTheTitle(*named)) << run.Out;
 }
 
 }  // namespace

@@ -323,6 +323,9 @@ TEST(StartupPerUserFolder, ComesFromTheDataHomeOrHomeAndElseIsTheProgramFolder) 
         {"/data/home/", nullptr, "/data/home/Zelmora/Quenlow/"},
         {nullptr, "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
         {"", "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
+        // A relative data home is ignored: the default folder under the home.
+        {"data/home", "/home/p", "/home/p/.local/share/Zelmora/Quenlow/"},
+        {"./share", nullptr, ""},
         {nullptr, nullptr, ""},
     };
     for (const TCase& c : cases) {
@@ -347,6 +350,27 @@ TEST(StartupPerUserFolder, ComesFromTheDataHomeOrHomeAndElseIsTheProgramFolder) 
     EXPECT_EQ(GlobalLogEngine()->MainLog->FilePath + GlobalLogEngine()->MainLog->FileName,
               install.ProgramDir + "Quenlow.log");
     engine.FormDestroy();
+}
+
+// A save killed after writing its temporary file leaves it beside the target: the next start
+// removes it, though nothing writes the profiles at start-up.
+TEST(StartupPerUserFolder, TemporaryFilesOfKilledSavesGoAtTheStart) {
+    TInstallation install;
+    TempFolder prefs;
+    for (const char* name : {"Players.dat.4242-0.tmp", "Players.dat.4242-13.tmp", "options.cfg.77-1.tmp"})
+        prefs.Write(name, "<Root CurrentState=\"0\">");
+    prefs.Write("Players.dat.notes.tmp", "kept");
+    prefs.Write("Other.dat.4242-0.tmp", "kept");
+    THeadless headless;
+    TCapturedLogIn<TZelGameRuntime> log;
+    TZelGameEngine& engine = log.Runtime().CreateEngine(
+        headless.Platform(), TGameFolders{install.ProgramDir, prefs.Dir().string(), ""});
+    Create(engine, headless);
+    std::vector<std::string> temporaries;
+    for (const std::string& name : prefs.Names())
+        if (name.ends_with(".tmp")) temporaries.push_back(name);
+    EXPECT_EQ(temporaries, (std::vector<std::string>{"Other.dat.4242-0.tmp", "Players.dat.notes.tmp"}));
+    EXPECT_FALSE(FileExists(prefs.Path("Players.dat")));
 }
 
 TEST(StartupUserValues, TheLanguageComesFromTheValuesFileOrTheCommandLine) {

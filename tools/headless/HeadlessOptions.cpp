@@ -33,6 +33,7 @@ const char* const kUsage =
     "               (<ms> since the start; the modal stack bottom to top; '-' for none)\n"
     "  probe X Y    prints: probe <ms> <X> <Y> <R> <G> <B> of the presented frame ('-' for no pixel)\n"
     "  quit         closes the window as its close button does\n"
+    "A message box of the game prints: message <ms> <text>, and is closed at once.\n"
     "Without quit or --max-ms the run goes on until the game ends it, or until the window has nothing\n"
     "left to wait for (no frame loop and no timed event).\n"
     "Exit status: the game's (0 after a normal shutdown); 1 when a frame could not be written;\n"

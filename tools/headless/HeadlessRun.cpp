@@ -1,7 +1,9 @@
 #include "tools/headless/HeadlessRun.h"
 
 #include <memory>
+#include <string>
 
+#include "core/ZelNumbers.h"
 #include "game/shell/ZelGameProgram.h"
 #include "platform/ZelAudioSilent.h"
 #include "platform/ZelClipboard.h"
@@ -12,6 +14,26 @@
 #include "platform/ZelWindowHeadless.h"
 
 namespace zel::headless {
+
+namespace {
+
+// The system of a run: the per-user lock, and a message box that prints
+// "message <ms> <text>" and is closed at once.
+class TPrintingGameSystem final : public IGameSystem {
+public:
+    TPrintingGameSystem(TFakeClock& Clock, const TRunOutput& Output) : clock_(Clock), output_(Output) {}
+    bool AnotherCopyRuns(const std::string& PrefDir) override { return lock_.AnotherHolds(PrefDir); }
+    void ShowMessage(const std::string& /*Caption*/, const std::string& Text) override {
+        output_.Print("message " + UIntToStr(clock_.TickCount() - kRunStartTick) + " " + Text);
+    }
+
+private:
+    TFakeClock& clock_;
+    const TRunOutput& output_;
+    TInstanceLock lock_;
+};
+
+}  // namespace
 
 int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
     TRunScript script;
@@ -37,7 +59,7 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
     TRunClock clock(fake, &display, Options.FrameMs);
     const std::unique_ptr<IZelAudio> audio = CreateSilentAudio(clock);
     TMemoryClipboard clipboard;
-    THeadlessGameSystem system;
+    TPrintingGameSystem system(fake, Output);
     // No network: every exchange with the score server goes unanswered.
     TFakeHttpTransport http;
 
