@@ -194,6 +194,7 @@ void TZelGameEngine::CreateResources() {
             // The working directory is never changed: every path is built from the folders.
             LooseFiles.clear();
             CreateFullPathStringList(LooseFiles, ProgramFolder + "../GameFolder/");
+            RebuildLooseIndex();
 
             SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
             if (Platform.Display)
@@ -433,6 +434,7 @@ void TZelGameEngine::DestroyResources() {
                 },
                 [] { return std::string(" TZelGameEngine.FormDestroy SurfaceEngine.Free"); });
             LooseFiles.clear();
+            LooseIndex.Clear();
             FontEngine.reset();
             InterfaceEngine.reset();
             Timing.reset();
@@ -502,6 +504,7 @@ int RunGameProgram(const TGamePlatform& Platform, const TGameFolders& Folders,
         IWindowEvents& events = Options.Events ? Options.Events(engine) : engine;
         Platform.Window->Run(events);
     }
+    if (Options.OnEnd) Options.OnEnd(engine);
     engine.FormDestroy();
     const int status = engine.ExitStatus;
     runtime.FreeEngine();
