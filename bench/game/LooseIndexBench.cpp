@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelFiles.h"
 
@@ -67,7 +68,7 @@ struct TBenchEngine {
     explicit TBenchEngine(const TBenchTree& Tree) : Engine(TGamePlatform{}, TGameFolders{}) {
         Engine.ProgramFolder = Tree.ProgramFolder;
         Engine.FromFileFolder = false;
-        Key = Tree.ProgramFolder + "../GameFolder/";
+        Key = Tree.ProgramFolder + kLooseDataFolder;
     }
     TZelGameEngine Engine;
     std::string Key;

@@ -17,6 +17,7 @@
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSettings.h"
 #include "core/ZelSound.h"
+#include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelFiles.h"
 #include "ui/ZelInterfaceEngine.h"
@@ -303,7 +304,7 @@ void TZelGameEngine::LoadMusicPattern(const std::string& FileName) {
                 copy.Assign(entry->Bytes());
                 document.LoadFromStream(copy);
             } else {
-                document.LoadFromFile(ProgramFolder + "..\\GameFolder\\Data\\Music\\" + FileName);
+                document.LoadFromFile(ProgramFolder + kMusicFolder + FileName);
             }
             MusicPatterns.clear();
             const TZelXMLTag* patterns = document.FindTagDeep("MusicPattern");
