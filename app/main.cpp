@@ -4,11 +4,11 @@
 //   --pref-dir DIR      the per-user folder (default: $XDG_DATA_HOME/Zelmora/Quenlow/)
 //   --lang CODE         the language code, in place of the per-user value
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "game/shell/ZelFolderOptions.h"
 #include "game/shell/ZelGameProgram.h"
 #include "platform/ZelAudio.h"
 #include "platform/ZelAudioSDL.h"
@@ -21,31 +21,23 @@
 namespace {
 
 void PrintUsage(std::FILE* To) {
-    std::fprintf(To,
-                 "Usage: Quenlow [--program-dir DIR] [--pref-dir DIR] [--lang CODE]\n"
-                 "  --program-dir DIR  folder of the game's data (default: the program's folder)\n"
-                 "  --pref-dir DIR     per-user folder for the options, profiles and log\n"
-                 "  --lang CODE        language code (three letters), in place of the saved one\n");
+    std::fprintf(To, "Usage: Quenlow [--program-dir DIR] [--pref-dir DIR] [--lang CODE]\n%s",
+                 zel::kFolderOptionsUsage);
 }
 
-// False (with the usage printed) for an option that is not known or lacks its value.
-bool ParseArguments(int Argc, char** Argv, zel::TGameFolders& Folders, bool& Help) {
-    for (int i = 1; i < Argc; ++i) {
-        const std::string_view arg = Argv[i];
-        if (arg == "--help" || arg == "-h") {
+// False (with the reason printed) for an option that is not known, lacks its value or has a bad one.
+bool ParseArguments(const std::vector<std::string>& Args, zel::TGameFolders& Folders, bool& Help) {
+    for (std::size_t i = 0; i < Args.size(); ++i) {
+        if (Args[i] == "--help" || Args[i] == "-h") {
             Help = true;
             return true;
         }
-        std::string* target = arg == "--program-dir" ? &Folders.ProgramDir
-                              : arg == "--pref-dir"  ? &Folders.PrefDir
-                              : arg == "--lang"      ? &Folders.Language
-                                                     : nullptr;
-        if (!target || i + 1 >= Argc) {
-            std::fprintf(stderr, "Quenlow: %s option \"%s\"\n", target ? "no value for the" : "unknown",
-                         Argv[i]);
-            return false;
-        }
-        *target = Argv[++i];
+        std::string error;
+        const zel::TFolderOption taken = zel::TakeFolderOption(Args, i, Folders, error);
+        if (taken == zel::TFolderOption::Taken) continue;
+        if (taken == zel::TFolderOption::NotOne) error = "unknown option \"" + Args[i] + "\"";
+        std::fprintf(stderr, "Quenlow: %s\n", error.c_str());
+        return false;
     }
     return true;
 }
@@ -55,7 +47,7 @@ bool ParseArguments(int Argc, char** Argv, zel::TGameFolders& Folders, bool& Hel
 int main(int argc, char** argv) {
     zel::TGameFolders folders;
     bool help = false;
-    if (!ParseArguments(argc, argv, folders, help)) {
+    if (!ParseArguments(std::vector<std::string>(argv + 1, argv + argc), folders, help)) {
         PrintUsage(stderr);
         return 2;
     }

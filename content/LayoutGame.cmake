@@ -4,7 +4,8 @@
 #   GENERATED  the generator's and the font-sheet maker's output, laid out the same way
 #   PACKED     the packed installation: bin/ with "game.zxc", "GameParams.xml" and lng/
 #   LOOSE      the loose installation: bin/ likewise, and GameFolder/Data/... beside bin/
-# Both are made afresh, so they hold only what the content holds. Notes (*.md) are no data.
+# Both are made afresh, so they hold only what the content holds. Notes (*.md) are no data, and
+# the fragments of forms/ are laid out as the files assembled from them (AssembleForms.cmake).
 foreach(var SOURCE GENERATED PACKED LOOSE PACKER)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "LayoutGame.cmake needs -D${var}=...")
@@ -20,7 +21,7 @@ function(lay_out root)
   file(GLOB_RECURSE files RELATIVE ${root} ${root}/*)
   list(SORT files)
   foreach(rel ${files})
-    if(rel MATCHES "\\.md$")
+    if(rel MATCHES "\\.md$" OR rel MATCHES "^forms/")
       continue()
     endif()
     get_filename_component(dir ${rel} DIRECTORY)

@@ -74,6 +74,8 @@ bool THeadlessDisplay::CreatePrimary(std::string& ErrorText) {
         ErrorText = options_.FailText;
         return false;
     }
+    // The frame on the old screen stays the last one presented.
+    LastFrame();
     primary_ = std::make_unique<THeadlessSurface>(modeFormat_, modeWidth_, modeHeight_);
     return true;
 }
@@ -114,14 +116,27 @@ void THeadlessDisplay::CopyBack(const TDisplayRect& Source, int X, int Y) {
             std::memcpy(to, from, rowBytes);
         }
     }
-    lastFrame_ = primary_->Read(lastTarget_);
+    MarkFrameStale();
+}
+
+void THeadlessDisplay::MarkFrameStale() {
+    frameStale_ = true;
+    if (options_.EagerFrames) LastFrame();
+}
+
+const TDisplayFrame& THeadlessDisplay::LastFrame() const {
+    if (frameStale_) {
+        frameStale_ = false;
+        if (primary_) lastFrame_ = primary_->Read(lastTarget_);
+    }
+    return lastFrame_;
 }
 
 void THeadlessDisplay::LoseDevice() {
     if (!primary_) return;
     lost_ = true;
     std::fill(primary_->Memory().begin(), primary_->Memory().end(), std::uint8_t{0});
-    lastFrame_ = primary_->Read(lastTarget_);
+    MarkFrameStale();
 }
 
 bool THeadlessDisplay::Restore() {
@@ -150,6 +165,7 @@ void THeadlessDisplay::PresentBackTo(const TDisplayRect& Source, const TDisplayR
 }
 
 void THeadlessDisplay::Release() {
+    LastFrame();
     lost_ = false;
     back_.reset();
     primary_.reset();

@@ -24,6 +24,9 @@ struct THeadlessDisplayOptions {
     bool FailPrimary = false;
     bool FailBack = false;
     std::string FailText = "Headless display failure";
+    // Every present converts its frame to RGB at once, not when the frame is first read: the same
+    // frames, at the former cost (for measuring it).
+    bool EagerFrames = false;
 };
 
 class THeadlessSurface final : public IDisplaySurface {
@@ -61,7 +64,12 @@ public:
     bool CreatePrimary(std::string& ErrorText) override;
     bool CreateBack(int Width, int Height, std::string& ErrorText) override;
     bool IsOpen() const override { return open_; }
-    IDisplaySurface* Primary() override { return primary_.get(); }
+    // The frame presented so far is read first: what is written to the screen from here on is not
+    // a present.
+    IDisplaySurface* Primary() override {
+        LastFrame();
+        return primary_.get();
+    }
     IDisplaySurface* Back() override { return back_.get(); }
     void PresentBack(int X, int Y) override;
     void PresentBackTo(const TDisplayRect& Source, const TDisplayRect& Target) override;
@@ -80,11 +88,15 @@ public:
     int Releases() const { return releases_; }
     // Where the last present put the frame, in primary (screen) coordinates.
     TDisplayRect LastTarget() const { return lastTarget_; }
-    // The picture the last present left on the screen, where it was put, as 24-bit RGB.
-    const TDisplayFrame& LastFrame() const { return lastFrame_; }
+    // The picture the last present left on the screen, where it was put, as 24-bit RGB. It is
+    // converted from the screen when first read after a present, so that frames nobody reads
+    // cost no conversion.
+    const TDisplayFrame& LastFrame() const;
 
 private:
     void CopyBack(const TDisplayRect& Source, int X, int Y);
+    // The screen has changed: the frame is read again when next asked for.
+    void MarkFrameStale();
 
     THeadlessDisplayOptions options_;
     bool open_ = false;
@@ -103,7 +115,8 @@ private:
     int lastX_ = 0;
     int lastY_ = 0;
     TDisplayRect lastTarget_;
-    TDisplayFrame lastFrame_;
+    mutable TDisplayFrame lastFrame_;
+    mutable bool frameStale_ = false;
 };
 
 }  // namespace zel

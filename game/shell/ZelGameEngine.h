@@ -31,6 +31,7 @@
 #include "core/ZelShellServices.h"
 #include "game/play/Game.h"
 #include "game/play/GameTrace.h"
+#include "game/shell/ZelLooseIndex.h"
 #include "game/shell/ZelOwnedPart.h"
 #include "game/shell/ZelSaveReport.h"
 #include "platform/ZelWindow.h"
@@ -318,6 +319,12 @@ public:
     std::string CurrentPrefDir;  // native, ending in "/"
     TOwnedPart<TFileFolder> Archive;
     std::vector<std::string> LooseFiles;
+    // The loose tree's names as FindFileInFolder searches the tree (built at start-up and by
+    // RebuildLooseIndex), and LooseFiles' names in the list's order (kept with the list).
+    TLooseIndex LooseIndex;
+    TLooseIndex LooseFilesIndex;
+    // Indexes the loose data tree again (start-up and the reloads from the folder).
+    void RebuildLooseIndex();
     std::int32_t LastActivateTime = 0;
     std::int32_t LastDeactivateTime = 0;
     bool FromFileFolder = true;

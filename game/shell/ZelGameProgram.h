@@ -23,6 +23,9 @@ struct TGameRunOptions {
     bool MemoryLog = false;
     // Called with the live engine before it starts (tests and the runner set members up here).
     std::function<void(TZelGameEngine&)> OnEngine;
+    // Called with the live engine when its window loop has ended, before it shuts down (the
+    // runner's last lines).
+    std::function<void(TZelGameEngine&)> OnEnd;
 };
 
 // Runs the game; the program's exit status (0 after a normal end or a second copy).

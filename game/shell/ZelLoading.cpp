@@ -14,6 +14,7 @@
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
 #include "core/ZelText.h"
+#include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/AsciiCase.h"
@@ -226,7 +227,7 @@ void TZelGameEngine::RunGameAfterSplash() {
 // from the archive in archive mode, else from the loose tree's "Data\Sounds\".
 void TZelGameEngine::LoadSoundEvents() {
     const std::string soundsFolder = ResolveGamePath(ProgramFolder + "Sounds/");
-    const std::string looseFolder = ResolveGamePath(ProgramFolder + "..\\GameFolder\\Data\\Sounds\\");
+    const std::string looseFolder = ResolveGamePath(ProgramFolder + kSoundsFolder);
     if (FileExists(JoinPath(soundsFolder, "Sounds.xml"))) {
         SoundSystem->LoadSoundsEventsFromFile("Sounds.xml", WithTrailingSlash(soundsFolder), true);
         SoundSystem->LoadAllSoundsAndMusicFromDir(WithTrailingSlash(soundsFolder), true, false);

@@ -19,6 +19,7 @@
 #include "core/ZelSettings.h"
 #include "core/ZelSound.h"
 #include "game/shell/ZelDamagedFile.h"
+#include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "game/shell/ZelSaveReport.h"
 #include "platform/ZelFiles.h"
@@ -342,7 +343,7 @@ void TZelGameEngine::LoadMusicPattern(const std::string& FileName) {
                 copy.Assign(entry->Bytes());
                 document.LoadFromStream(copy);
             } else {
-                document.LoadFromFile(ProgramFolder + "..\\GameFolder\\Data\\Music\\" + FileName);
+                document.LoadFromFile(ProgramFolder + kMusicFolder + FileName);
             }
             MusicPatterns.clear();
             const TZelXMLTag* patterns = document.FindTagDeep("MusicPattern");

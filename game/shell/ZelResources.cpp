@@ -4,8 +4,6 @@
 #include "game/shell/ZelResources.h"
 
 #include <cstddef>
-#include <filesystem>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
 #include "game/shell/ZelGameEngine.h"
+#include "game/shell/ZelLooseIndex.h"
 #include "platform/AsciiCase.h"
 #include "platform/ZelFiles.h"
 #include "render/ZelFontEngine.h"
@@ -84,30 +83,6 @@ private:
     std::int64_t total_ = 0;
 };
 
-// Folders walked by one search or listing: a folder met again (through a link back up the tree)
-// is not walked twice, so that no walk goes on without end.
-class TFolderWalk {
-public:
-    bool Enter(const std::string& Folder) {
-        std::error_code error;
-        const std::filesystem::path real = std::filesystem::canonical(Folder, error);
-        return !error && visited_.insert(real.string()).second;
-    }
-
-private:
-    std::set<std::string> visited_;
-};
-
-// The entries of a folder; a folder that cannot be read has none, as a file search finds nothing
-// there.
-std::vector<TFolderEntry> EntriesOf(const std::string& Folder) {
-    try {
-        return ListFolder(Folder);
-    } catch (const EFileError&) {
-        return {};
-    }
-}
-
 // The folder as it is on disk, native and ending in "/"; empty when there is none.
 std::string ExistingFolder(const std::string& Folder) {
     std::string found = ResolveCaseInsensitive(WinPathToNative(Folder));
@@ -138,12 +113,6 @@ void ListFiles(TFolderWalk& Walk, const std::string& Folder, std::vector<std::st
         else if (entry.Kind == TEntryKind::Folder)
             ListFiles(Walk, Folder + entry.Name + "/", List);
     }
-}
-
-// The file-name part of a path of either kind of separator.
-std::string_view FileNamePart(std::string_view Path) {
-    const std::size_t slash = Path.find_last_of("/\\");
-    return slash == std::string_view::npos ? Path : Path.substr(slash + 1);
 }
 
 // A language file's "ZelInterface" object entry: the name its first "Name" property gives, or
@@ -202,6 +171,13 @@ bool TZelGameEngine::FindFileInFolder(const std::string& Folder, const std::stri
                                       std::string& Path) {
     return Guarded(
         [&] {
+            // A bare name in the indexed tree is looked up; a name with a folder part is searched.
+            if (!LooseIndex.Key().empty() && Folder == LooseIndex.Key() && !FileName.empty() &&
+                FileName.find_first_of("/\\") == std::string::npos) {
+                const std::string* found = LooseIndex.Find(FileName);
+                if (found) Path = *found;
+                return found != nullptr;
+            }
             const std::string folder = ExistingFolder(Folder);
             if (folder.empty()) return false;
             TFolderWalk walk;
@@ -217,19 +193,29 @@ void TZelGameEngine::CreateFullPathStringList(std::vector<std::string>& List, co
             if (folder.empty()) return;
             TFolderWalk walk;
             ListFiles(walk, folder, List);
+            if (&List == &LooseFiles) LooseFilesIndex.BuildFromList(LooseFiles);
         },
         [&] { return "TZelGameEngine.CreateFullPathStringList (var St:tStringList; " + Folder + ")"; });
 }
 
+void TZelGameEngine::RebuildLooseIndex() {
+    Guarded(
+        [&] {
+            LooseIndex.Clear();
+            const std::string key = ProgramFolder + std::string(kLooseDataFolder);
+            const std::string folder = ExistingFolder(key);
+            if (!folder.empty()) LooseIndex.Build(key, folder);
+        },
+        [] { return std::string("TZelGameEngine.RebuildLooseIndex"); });
+}
+
 bool TZelGameEngine::FindFullPathByFileName(const std::string& FileName, std::string& Path) {
     Path.clear();
-    for (const std::string& entry : LooseFiles) {
-        if (SameText(FileNamePart(entry), FileName)) {
-            Path = entry;
-            return true;
-        }
-    }
-    return false;
+    // The list is also cleared and filled by hand: its index follows it.
+    if (LooseFilesIndex.Files() != LooseFiles.size()) LooseFilesIndex.BuildFromList(LooseFiles);
+    const std::string* found = LooseFilesIndex.Find(FileName);
+    if (found) Path = *found;
+    return found != nullptr;
 }
 
 void TZelGameEngine::LoadFontsFromLooseFiles(const std::string& List) {
@@ -306,6 +292,7 @@ void TZelGameEngine::ReLoadSurfaceFromFolder() {
     Guarded(
         [&] {
             if (!FontEngine || !InterfaceEngine || !SurfaceEngine) throw EZelError("no engines");
+            if (!FromFileFolder) RebuildLooseIndex();
             std::vector<std::string> names = ListLines(FontEngine->GetPicturesList());
             for (std::string& name : ListLines(InterfaceEngine->GetPicturesList()))
                 names.push_back(std::move(name));

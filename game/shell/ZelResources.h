@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace zel {
+#include "game/shell/ZelDataFolders.h"
 
-// The loose data tree, beside the program folder (native, ending in "/").
-inline constexpr std::string_view kLooseDataFolder = "../GameFolder/";
-// The folder of the language files in the program folder.
-inline constexpr std::string_view kLanguageFolder = "lng";
+namespace zel {
 
 // A language file of Code: a name ending in "lng" (any case), whose first three characters are
 // Code without regard to case, and which does not contain "levels" (any case).

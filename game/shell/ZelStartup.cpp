@@ -18,6 +18,7 @@
 #include "core/ZelRandom.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameProgram.h"
 #include "game/shell/ZelGameRuntime.h"
@@ -54,12 +55,6 @@ constexpr std::array<std::string_view, 4> kCursorPictures{"Cursor.png", "CursorC
                                                           "CursorMove.png"};
 constexpr std::array<std::string_view, 4> kLoadingPictures{"LoadingLine.jpg", "LoadingBar.png",
                                                            "ProgresBar.png", "TitleCaption.png"};
-// The loose picture folders whose effect pictures are made in loose mode, in this order.
-constexpr std::array<std::string_view, 5> kEffectPictureFolders{
-    "..\\GameFolder\\Data\\Pictures\\Effects\\",   "..\\GameFolder\\Data\\Pictures\\Fishes\\",
-    "..\\GameFolder\\Data\\Pictures\\Title\\",     "..\\GameFolder\\Data\\Pictures\\Dialogs\\",
-    "..\\GameFolder\\Data\\Pictures\\Interface\\",
-};
 
 std::string WithSlash(std::string Folder) {
     if (!Folder.empty() && Folder.back() != '/') Folder += '/';
@@ -85,8 +80,7 @@ void DefineByTemplate(TZelPropertyHolder& Holder, const std::string& ProgramFold
     Guarded(
         TGuardLevel::None,
         [&] {
-            const std::string loose =
-                ResolveGamePath(ProgramFolder + "..\\GameFolder\\Data\\Scripts\\" + Name);
+            const std::string loose = ResolveGamePath(ProgramFolder + kScriptsFolder + Name);
             if (FileExists(loose))
                 Holder.SetByTemplateFromFile(loose);
             else
@@ -197,7 +191,8 @@ void TZelGameEngine::CreateResources() {
 
             // The working directory is never changed: every path is built from the folders.
             LooseFiles.clear();
-            CreateFullPathStringList(LooseFiles, ProgramFolder + "../GameFolder/");
+            CreateFullPathStringList(LooseFiles, ProgramFolder + kLooseDataFolder);
+            RebuildLooseIndex();
 
             SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
             if (Platform.Display)
@@ -350,8 +345,7 @@ int TZelGameEngine::LoadTitleMusic() {
         if (FromFileFolder)
             SoundSystem->LoadSoundsOrMusicFromFolder(name, Archive.get());
         else
-            SoundSystem->LoadSoundsOrMusicFromDir(
-                name, ResolveGamePath(ProgramFolder + "..\\GameFolder\\Data\\Music\\"));
+            SoundSystem->LoadSoundsOrMusicFromDir(name, ResolveGamePath(ProgramFolder + kMusicFolder));
     }
     return SoundSystem->FindMusicByName(name);
 }
@@ -402,7 +396,7 @@ void TZelGameEngine::CreateEffects() {
                     if (i == half) LoadSceneTimerProc(50);
                 }
             } else {
-                const std::string folder = ProgramFolder + "..\\GameFolder\\Data\\Effects\\";
+                const std::string folder = ProgramFolder + kEffectsFolder;
                 SurfaceEngine->LoadEffectsFromFiles(GetFileListByMask(folder, "ef*.xml"), folder);
                 for (const std::string_view pictures : kEffectPictureFolders)
                     SurfaceEngine->CreateSurfacesForAllEffects(ProgramFolder + std::string(pictures));
@@ -437,6 +431,7 @@ void TZelGameEngine::DestroyResources() {
                 },
                 [] { return std::string(" TZelGameEngine.FormDestroy SurfaceEngine.Free"); });
             LooseFiles.clear();
+            LooseIndex.Clear();
             FontEngine.reset();
             InterfaceEngine.reset();
             Timing.reset();
@@ -506,6 +501,7 @@ int RunGameProgram(const TGamePlatform& Platform, const TGameFolders& Folders,
         IWindowEvents& events = Options.Events ? Options.Events(engine) : engine;
         Platform.Window->Run(events);
     }
+    if (Options.OnEnd) Options.OnEnd(engine);
     engine.FormDestroy();
     const int status = engine.ExitStatus;
     runtime.FreeEngine();

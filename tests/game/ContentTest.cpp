@@ -494,8 +494,8 @@ TEST(ContentGenerator, TwoRunsGiveTheSameBytes) {
     testing::TempFolder folder;
     const fs::path first = folder.Dir() / "first", second = folder.Dir() / "second";
     for (const fs::path& out : {first, second}) {
-        const std::string command =
-            std::string(ZEL_CONTENTGEN_PATH) + " game '" + out.string() + "' '" + ZEL_CONTENT_FACE_DIR + "'";
+        const std::string command = std::string(ZEL_CONTENTGEN_PATH) + " game '" + out.string() + "' '" +
+                                    ZEL_CONTENT_FACE_DIR + "' '" + ZEL_CONTENT_SOURCE_DIR + "/game/Data'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     const auto a = Tree(first), b = Tree(second);
@@ -509,6 +509,8 @@ TEST(ContentGenerator, TwoRunsGiveTheSameBytes) {
     // What the build installed is that same output.
     EXPECT_EQ(ReadBytes(first / "Data" / "Pictures" / "Title" / "Title.jpg"),
               ReadBytes(kLooseData / "Pictures" / "Title" / "Title.jpg"));
+    EXPECT_EQ(ReadBytes(first / "Data" / "Pictures" / "Persons" / "Lady_R1.png"),
+              ReadBytes(kLooseData / "Pictures" / "Persons" / "Lady_R1.png"));
 }
 
 TEST(ContentGenerator, ThePicturesDecodeAtTheirSizes) {

@@ -37,17 +37,17 @@ TEST(HeadlessOptions, GoodCommandLines) {
         TOptions Want;
     };
     TOptions minimal;
-    minimal.ProgramDir = "/games/quenlow/";
-    minimal.PrefDir = "/home/ann/.local/share/Zelmora/Quenlow/";
+    minimal.Folders.ProgramDir = "/games/quenlow/";
+    minimal.Folders.PrefDir = "/home/ann/.local/share/Zelmora/Quenlow/";
     TOptions full;
-    full.ProgramDir = "game/";
-    full.PrefDir = "prefs/";
+    full.Folders.ProgramDir = "game/";
+    full.Folders.PrefDir = "prefs/";
     full.ScriptFile = "title.script";
     full.FramesOut = "frames/";
     full.HasMaxMs = true;
     full.MaxMs = 5000;
     full.FrameMs = 20;
-    full.Language = "deu";
+    full.Folders.Language = "deu";
     full.HasDate = true;
     full.Date = DateTime{2024, 2, 29, 4, 23, 59, 58, 0};  // a Thursday
     TOptions dayOnly = minimal;
@@ -62,6 +62,18 @@ TEST(HeadlessOptions, GoodCommandLines) {
     noTime.FrameMs = 1;
     TOptions help;
     help.Help = true;
+    TOptions play = minimal;
+    play.Seed = 7;
+    play.Trace = true;
+    play.HasUntilState = true;
+    play.UntilState = TGameState::GamePlay;
+    play.Dump = {"game-object", "clock"};
+    play.EagerFrames = true;
+    TOptions traceFile = minimal;
+    traceFile.Trace = true;
+    traceFile.TraceFile = "run.trace";
+    traceFile.Seed = 4294967295u;
+    traceFile.Dump = {"profile"};
 
     const std::vector<TCase> cases{
         {{"--program-dir", "/games/quenlow", "--pref-dir", "/home/ann/.local/share/Zelmora/Quenlow/"},
@@ -79,21 +91,35 @@ TEST(HeadlessOptions, GoodCommandLines) {
           "--max-ms", "0", "--frame-ms", "1"},
          noTime},
         {{"--help"}, help},
+        // --trace without its file writes to standard output.
+        {{"--program-dir", "/games/quenlow", "--pref-dir", "/home/ann/.local/share/Zelmora/Quenlow", "--seed",
+          "7", "--trace", "--until-state", "GamePlay", "--dump", "game-object,clock", "--eager-frames"},
+         play},
+        {{"--program-dir", "/games/quenlow", "--pref-dir", "/home/ann/.local/share/Zelmora/Quenlow",
+          "--trace", "run.trace", "--seed", "4294967295", "--dump", "profile"},
+         traceFile},
     };
     for (const TCase& c : cases) {
         TOptions got;
         std::string error;
         ASSERT_TRUE(ParseOptions(c.Line, got, error)) << c.Line[0] << ": " << error;
-        EXPECT_EQ(got.ProgramDir, c.Want.ProgramDir);
-        EXPECT_EQ(got.PrefDir, c.Want.PrefDir);
+        EXPECT_EQ(got.Folders.ProgramDir, c.Want.Folders.ProgramDir);
+        EXPECT_EQ(got.Folders.PrefDir, c.Want.Folders.PrefDir);
         EXPECT_EQ(got.ScriptFile, c.Want.ScriptFile);
         EXPECT_EQ(got.FramesOut, c.Want.FramesOut);
         EXPECT_EQ(got.HasMaxMs, c.Want.HasMaxMs);
         EXPECT_EQ(got.MaxMs, c.Want.MaxMs);
         EXPECT_EQ(got.FrameMs, c.Want.FrameMs);
-        EXPECT_EQ(got.Language, c.Want.Language);
+        EXPECT_EQ(got.Folders.Language, c.Want.Folders.Language);
         EXPECT_EQ(got.Help, c.Want.Help);
         EXPECT_EQ(got.HasDate, c.Want.HasDate);
+        EXPECT_EQ(got.Seed, c.Want.Seed);
+        EXPECT_EQ(got.Trace, c.Want.Trace);
+        EXPECT_EQ(got.TraceFile, c.Want.TraceFile);
+        EXPECT_EQ(got.HasUntilState, c.Want.HasUntilState);
+        EXPECT_EQ(got.UntilState, c.Want.UntilState);
+        EXPECT_EQ(got.Dump, c.Want.Dump);
+        EXPECT_EQ(got.EagerFrames, c.Want.EagerFrames);
         const DateTime& d = got.Date;
         const DateTime& w = c.Want.Date;
         EXPECT_EQ((std::vector<int>{d.Year, d.Month, d.Day, d.DayOfWeek, d.Hour, d.Minute, d.Second}),
@@ -133,6 +159,16 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithTheReason) {
         {with({"--date", "2024-01-01T12:60:00"}), "--date: \"2024-01-01T12:60:00\" is not a valid value"},
         {with({"--date", "2024-01-01T12:00"}), "--date: \"2024-01-01T12:00\" is not a valid value"},
         {with({"--date", "2024-01-01 12:00:00"}), "--date: \"2024-01-01 12:00:00\" is not a valid value"},
+        {with({"--seed", "-1"}), "--seed: \"-1\" is not a valid value"},
+        {with({"--seed", "4294967296"}), "--seed: \"4294967296\" is not a valid value"},
+        {with({"--seed"}), "--seed needs a value"},
+        // State names are written as the state line prints them.
+        {with({"--until-state", "gameplay"}), "--until-state: \"gameplay\" is not a valid value"},
+        {with({"--until-state", "Shopping"}), "--until-state: \"Shopping\" is not a valid value"},
+        {with({"--dump", "clock,money"}), "--dump: \"money\" is not a dump topic"},
+        {with({"--dump", "clock,"}), "--dump: \"\" is not a dump topic"},
+        {with({"--trace", "a", "--trace"}), "--trace is given twice"},
+        {{"--lang", "--program-dir", "g", "--pref-dir", "p"}, "--lang needs a value"},
     };
     for (const auto& [line, want] : cases) {
         TOptions options;
@@ -174,6 +210,20 @@ TEST(HeadlessScript, CommandsBesideTheInputInTheirOrder) {
     move.X = 5;
     move.Y = 6;
     EXPECT_EQ(script.Events, (std::vector<TTimedInput>{{32, key}, {40, lost}, {40, move}}));
+}
+
+TEST(HeadlessScript, DumpTakesItsTopicsInTheirOrder) {
+    const TRunScript script = ReadRunScript(
+        "0 dump clock\n40 dump profile,game-object,clock\n"
+        "50 dump\n60 dump clock,nothing\n70 dump clock profile\n");
+    ASSERT_EQ(script.Commands.size(), 2u);
+    EXPECT_EQ(script.Commands[0].Kind, TCommandKind::Dump);
+    EXPECT_EQ(script.Commands[0].Name, "clock");
+    EXPECT_EQ(script.Commands[1].At, 40u);
+    EXPECT_EQ(script.Commands[1].Name, "profile,game-object,clock");
+    EXPECT_EQ(script.Errors, (std::vector<std::string>{"line 3: the dump topics are missing",
+                                                       "line 4: \"nothing\" is not a dump topic",
+                                                       "line 5: unexpected \"profile\""}));
 }
 
 TEST(HeadlessScript, RefusedLinesAreNamedAndAddNothing) {
@@ -287,8 +337,8 @@ TEST(HeadlessRun, AScriptThatCannotBeReadOrHasBadLinesEndsTheRunWithStatus2) {
     const TRunOutput output{[](const std::string&) {},
                             [&](const std::string& Line) { errors.push_back(Line); }};
     TOptions options;
-    options.ProgramDir = folder.Path("game") + "/";
-    options.PrefDir = folder.Path("prefs") + "/";
+    options.Folders.ProgramDir = folder.Path("game") + "/";
+    options.Folders.PrefDir = folder.Path("prefs") + "/";
     options.ScriptFile = folder.Path("missing.script");
     EXPECT_EQ(RunHeadless(options, output), 2);
     options.ScriptFile = folder.Write("bad.script", "0 state\n10 snap\n20 jump\n");
@@ -318,6 +368,21 @@ public:
     }
     const TZelClassInfo& ClassInfo() const override { return StaticClass(); }
     int Calls = 0;
+};
+
+// An object whose published method starts the game, for the end state.
+class TPlayTarget final : public TZelPersistent {
+public:
+    static const TZelClassInfo& StaticClass() {
+        static const TZelClassInfo info =
+            TZelClassBuilder<TPlayTarget, TZelPersistent>("TPlayTarget")
+                .Method("Play",
+                        [](TPlayTarget& Target) { Target.Game->Shell.GameState = TGameState::GamePlay; })
+                .Build();
+        return info;
+    }
+    const TZelClassInfo& ClassInfo() const override { return StaticClass(); }
+    TGame* Game = nullptr;
 };
 
 class HeadlessEvents : public ::testing::Test {
@@ -455,6 +520,67 @@ TEST_F(HeadlessEvents, WithoutTheFrameLoopCommandsRunAtTheirOwnTime) {
     EXPECT_EQ(printed, (std::vector<std::string>{"state 500 Map Title top=WTitle stack=WTitle"}));
     EXPECT_TRUE(window.Terminated());
     EXPECT_EQ(fake.TickCount(), kRunStartTick + 700);
+}
+
+TEST_F(HeadlessEvents, DumpPrintsEachTopicUnderItsHeaderWithTheGamesValues) {
+    fake.Advance(3000);
+    engine.Game->Timers.LevelStartTime = static_cast<TTick>(kRunStartTick + 1000);
+    engine.Game->Progress.Player.Name = "Ann Lee";
+    events->Run(Command(TCommandKind::Dump, "clock,profile"));
+    ASSERT_GE(printed.size(), 2u);
+    EXPECT_EQ(printed[0], "dump 3000 clock");
+    const auto has = [&](const std::string& Line) {
+        return std::find(printed.begin(), printed.end(), Line) != printed.end();
+    };
+    EXPECT_TRUE(has("now 1003000"));
+    EXPECT_TRUE(has("level-start 1001000"));
+    EXPECT_TRUE(has("day-ms 2000"));
+    EXPECT_TRUE(has("dump 3000 profile"));
+    EXPECT_TRUE(has("name Ann Lee"));
+    // Every line after a header is one name and its value.
+    for (const std::string& line : printed) EXPECT_NE(line.find(' '), std::string::npos) << line;
+    const auto clockAt = std::find(printed.begin(), printed.end(), "dump 3000 clock");
+    const auto profileAt = std::find(printed.begin(), printed.end(), "dump 3000 profile");
+    EXPECT_LT(clockAt, profileAt);
+}
+
+TEST_F(HeadlessEvents, TheEndStateEndsTheRunWithItsResultAfterTheFinalDump) {
+    PresentFrame();
+    window.SetIdle(true);
+    engine.Game->Shell.GameState = TGameState::Title;
+    events->EndWhenState(TGameState::GamePlay);
+    events->Schedule(ReadRunScript("100 exec Play\n"), 5000);
+    TPlayTarget target;
+    target.Game = engine.Game.get();
+    events->ExecTarget = &target;
+    window.Run(*events);
+    EXPECT_TRUE(window.Terminated());
+    events->Finish({"game-object"});
+    // The exec runs after the pass at 112 ms, the end state is seen at the end of that pass, and the
+    // final dump is made after the clock has moved on by that pass.
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.back(), "RESULT end=until-state ms=112 state=GamePlay");
+    EXPECT_EQ(printed.front(), "dump 128 game-object");
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "state GamePlay"), printed.end());
+    engine.DirectDraw->DDrawRelease();
+}
+
+TEST_F(HeadlessEvents, MaxMsEndsTheRunWithItsResultAndQuitDoesNot) {
+    PresentFrame();
+    window.SetIdle(true);
+    events->Schedule(ReadRunScript(""), 200);
+    window.Run(*events);
+    events->Finish({});
+    EXPECT_EQ(printed, (std::vector<std::string>{"RESULT end=max-ms ms=208 state=Map"}));
+    engine.DirectDraw->DDrawRelease();
+}
+
+TEST_F(HeadlessEvents, AQuitEndsTheRunWithoutAResult) {
+    window.SetIdle(false);
+    events->Schedule(ReadRunScript("300 quit\n"), 1000);
+    window.Run(*events);
+    events->Finish({});
+    EXPECT_TRUE(printed.empty());
 }
 
 }  // namespace

@@ -258,6 +258,74 @@ TEST_F(ResourcesLooseTree, FontsOfTheLooseTreeAreFoundByTheirFileName) {
     EXPECT_EQ(log.Errors(), (Lines{"TZelFontEngine.LoadFonts(Missing.xml) - File not found"}));
 }
 
+TEST_F(ResourcesLooseTree, TheIndexAnswersEveryNameAsTheSearchOfTheTreeDoes) {
+    // Names that differ in letter case only: in one folder and in two.
+    Put("GameFolder/Data/B/Y.png", PngOf(6, 6, 6));
+    Put("GameFolder/Data/B/Case.PNG", PngOf(1, 2, 1));
+    Put("GameFolder/Data/a/case.png", PngOf(2, 1, 1));
+    Put("GameFolder/Data/Pictures/X.PNG", PngOf(7, 7, 7));
+    Put("GameFolder/Data/w.png", PngOf(1, 1, 8));
+    Put("GameFolder/Data/W.png", PngOf(1, 1, 9));
+    const std::string key = engine.ProgramFolder + "../GameFolder/";
+    const Lines names{"x.png",     "X.PNG",      "X.png",       "y.png",    "Y.png", "Y.PNG", "z.png",
+                      "Z.png",     "case.png",   "Case.PNG",    "CASE.png", "w.png", "W.png", "W.PNG",
+                      "Alpha.txt", "readme.TXT", "missing.png", "deep",     "B",     ""};
+    std::vector<std::pair<bool, std::string>> searched;
+    for (const std::string& name : names) {
+        std::string path;
+        const bool found = engine.FindFileInFolder(key, name, path);
+        searched.emplace_back(found, path);
+    }
+    engine.RebuildLooseIndex();
+    ASSERT_EQ(engine.LooseIndex.Key(), key);
+    EXPECT_EQ(engine.LooseIndex.Files(), 13u);  // the link up the tree is walked once
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string path;
+        const bool found = engine.FindFileInFolder(key, names[i], path);
+        EXPECT_EQ(std::make_pair(found, path), searched[i]) << names[i];
+    }
+    // The exact name first within a folder; the first folder that holds the name in any case
+    // before the exact name in a later or deeper one.
+    std::string path;
+    ASSERT_TRUE(engine.FindFileInFolder(key, "W.png", path));
+    EXPECT_EQ(path, key + "Data/W.png");
+    ASSERT_TRUE(engine.FindFileInFolder(key, "w.png", path));
+    EXPECT_EQ(path, key + "Data/w.png");
+    ASSERT_TRUE(engine.FindFileInFolder(key, "Y.png", path));
+    EXPECT_EQ(path, key + "Data/a/deep/y.png");
+    ASSERT_TRUE(engine.FindFileInFolder(key, "X.PNG", path));
+    EXPECT_EQ(path, key + "Data/x.png");
+    // A name with a folder part is still searched.
+    ASSERT_TRUE(engine.FindFileInFolder(key, "Data/Pictures/X.PNG", path));
+    EXPECT_EQ(path, key + "Data/Pictures/X.PNG");
+    EXPECT_EQ(log.Errors(), Lines{});
+}
+
+TEST_F(ResourcesLooseTree, AFileAddedLaterIsFoundOnceTheReloadHasIndexedTheTreeAgain) {
+    engine.RebuildLooseIndex();
+    Put("GameFolder/Data/Pictures/Late.png", PngOf(2, 3, 9));
+    const std::string key = engine.ProgramFolder + "../GameFolder/";
+    std::string path;
+    EXPECT_FALSE(engine.FindFileInFolder(key, "late.png", path));
+    engine.FontEngine = std::make_unique<TZelFontEngine>();
+    engine.ReLoadSurfaceFromFolder();
+    ASSERT_TRUE(engine.FindFileInFolder(key, "late.png", path));
+    EXPECT_EQ(path, key + "Data/Pictures/Late.png");
+    engine.LoadSurfFromFileOrFileFolder("Late.png", "");
+    EXPECT_EQ(SizeOf("Late.png"), "2 x 3");
+}
+
+TEST_F(ResourcesLooseTree, TheListsIndexFollowsTheListWhenItIsClearedAndFilledAgain) {
+    engine.CreateFullPathStringList(engine.LooseFiles, loose);
+    std::string path;
+    ASSERT_TRUE(engine.FindFullPathByFileName("readme.txt", path));
+    engine.LooseFiles.clear();
+    EXPECT_FALSE(engine.FindFullPathByFileName("readme.txt", path));
+    engine.LooseFiles.push_back(loose + "Data/B/z.png");
+    ASSERT_TRUE(engine.FindFullPathByFileName("Z.PNG", path));
+    EXPECT_EQ(path, loose + "Data/B/z.png");
+}
+
 // ---- Language files
 
 const std::string kInterface = R"(<ZelInterface>

@@ -103,5 +103,47 @@ TEST(DisplayHeadless, RestoreAfterTheDeviceIsLost) {
     EXPECT_FALSE(display.Restore());
 }
 
+// The frame is read from the screen when it is first asked for after a present: the same frame as
+// one read at each present, through later presents, a loss, a new screen and the release.
+TEST(DisplayHeadless, AFrameReadWhenAskedForIsTheFrameOfTheLastPresent) {
+    for (const bool eager : {false, true}) {
+        SCOPED_TRACE(eager);
+        THeadlessDisplayOptions options;
+        options.EagerFrames = eager;
+        THeadlessDisplay display(options);
+        std::string error;
+        ASSERT_TRUE(display.Open(error));
+        ASSERT_TRUE(display.SetMode(nullptr, true, 2, 1, 32, error));
+        ASSERT_TRUE(display.CreatePrimary(error));
+        ASSERT_TRUE(display.CreateBack(2, 1, error));
+        const auto present = [&](std::uint32_t Left, std::uint32_t Right) {
+            TDisplayLock lock;
+            ASSERT_TRUE(display.Back()->Lock(lock));
+            reinterpret_cast<std::uint32_t*>(lock.Bits)[0] = Left;
+            reinterpret_cast<std::uint32_t*>(lock.Bits)[1] = Right;
+            display.Back()->Unlock();
+            display.PresentBack(0, 0);
+        };
+        present(0x00010203u, 0x00040506u);
+        present(0x00A0B0C0u, 0x00D0E0F0u);
+        EXPECT_EQ(display.LastFrame().Pixels,
+                  (std::vector<std::uint8_t>{0xA0, 0xB0, 0xC0, 0xD0, 0xE0, 0xF0}));
+        // Drawing into the back buffer is no present.
+        TDisplayLock lock;
+        ASSERT_TRUE(display.Back()->Lock(lock));
+        reinterpret_cast<std::uint32_t*>(lock.Bits)[0] = 0x00FFFFFFu;
+        display.Back()->Unlock();
+        EXPECT_EQ(display.LastFrame().Pixels[0], 0xA0);
+        // A new screen, unread, and the release keep the frame last presented.
+        present(0x00112233u, 0x00445566u);
+        ASSERT_TRUE(display.CreatePrimary(error));
+        EXPECT_EQ(display.LastFrame().Pixels,
+                  (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}));
+        present(0x00010101u, 0x00020202u);
+        display.Release();
+        EXPECT_EQ(display.LastFrame().Pixels, (std::vector<std::uint8_t>{1, 1, 1, 2, 2, 2}));
+    }
+}
+
 }  // namespace
 }  // namespace zel

@@ -1,6 +1,6 @@
 #pragma once
-// Test support: the widget pictures of the interface fixtures (content/WidgetPictures.h) written with
-// the engine's PNG writer, and a bitmap font made by the font-sheet maker from DejaVu Sans. Everything
+// Test support: the widget pictures of the interface fixtures (tools/contentgen/WidgetPictures.h) written
+// with the engine's PNG writer, and a bitmap font made by the font-sheet maker from DejaVu Sans. Everything
 // is computed from fixed numbers, so the same folder comes out on every run.
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "content/WidgetPictures.h"
 #include "platform/ZelFiles.h"
 #include "render/ZelPngCodec.h"
 #include "tests/core/RunProgram.h"
+#include "tools/contentgen/WidgetPictures.h"
 
 namespace zel::testing {
 

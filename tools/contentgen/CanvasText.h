@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/PictureCanvas.h"
+#include "tools/contentgen/PictureCanvas.h"
 
 namespace zel::contentgen {
 

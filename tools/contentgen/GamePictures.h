@@ -1,10 +1,13 @@
 #pragma once
-// The game's own pictures: backgrounds, windows, buttons, check and radio boxes, slider and
-// loading-bar pieces, cursors and the small marks of the title, each drawn by its routine.
+// The game's own pictures, drawn by theme: the interface (windows, buttons, boxes, cursors), the
+// title (backgrounds, lettering, the title's marks and effects), the shop floor (the stations and
+// decorations the episode files name) and the people (every picture of the customer types that
+// "Pers.xml" lists).
 #include <string>
 #include <vector>
 
-#include "content/PictureCanvas.h"
+#include "tools/contentgen/DataNames.h"
+#include "tools/contentgen/PictureCanvas.h"
 
 namespace zel::contentgen {
 
@@ -15,7 +18,14 @@ struct TGamePicture {
     content::TCanvas Canvas;
 };
 
-// Every picture of the game, drawn with the lettering faces of FaceDir (the DejaVu folder).
-std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir);
+void AddInterfacePictures(std::vector<TGamePicture>& List);
+void AddTitlePictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
+void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes);
+void AddPeoplePictures(std::vector<TGamePicture>& List, const std::vector<TPersonTypeNames>& Types);
+
+// Every picture of the game, drawn with the lettering faces of FaceDir (the DejaVu folder), with
+// the people, stations and decorations that the data files under DataDir (content/game/Data)
+// name: "XMLS/Pers.xml" and "XMLS_Levels/Scene<N>.xml". A name drawn once is not drawn again.
+std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std::string& DataDir);
 
 }  // namespace zel::contentgen

@@ -1,9 +1,12 @@
 // contentgen: draws the pictures and synthesises the sounds of our content with the engine's
 // PNG and JPEG writers.
 //   contentgen ui-demo FOLDER        the toolkit demo's pictures into FOLDER as "<name>.png"
-//   contentgen game FOLDER FACEDIR   the game's pictures and sounds into FOLDER, laid out as the
+//   contentgen game FOLDER FACEDIR [DATADIR]
+//                                    the game's pictures and sounds into FOLDER, laid out as the
 //                                    game's tree (Data/..., lng/..., files beside the program);
-//                                    FACEDIR holds the DejaVu faces of the lettering
+//                                    FACEDIR holds the DejaVu faces of the lettering; DATADIR
+//                                    (content/game/Data) the data files whose people, stations
+//                                    and decorations are drawn
 // Everything is computed from fixed numbers: two runs give the same bytes.
 #include <cstdint>
 #include <cstdio>
@@ -11,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "content/WidgetPictures.h"
 #include "platform/ZelFiles.h"
 #include "render/ZelJpegCodec.h"
 #include "render/ZelPngCodec.h"
 #include "tools/contentgen/GamePictures.h"
 #include "tools/contentgen/GameSounds.h"
+#include "tools/contentgen/WidgetPictures.h"
 #include "tools/zelfontgen/FontSheet.h"
 
 namespace {
@@ -124,9 +127,9 @@ bool WriteGamePicture(const std::string& Root, const zel::contentgen::TGamePictu
                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-int MakeGame(const std::string& Root, const std::string& FaceDir) {
+int MakeGame(const std::string& Root, const std::string& FaceDir, const std::string& DataDir) {
     try {
-        for (const auto& picture : zel::contentgen::DrawGamePictures(FaceDir))
+        for (const auto& picture : zel::contentgen::DrawGamePictures(FaceDir, DataDir))
             if (!WriteGamePicture(Root, picture)) {
                 std::fprintf(stderr, "contentgen: cannot write %s under %s\n", picture.Path.c_str(),
                              Root.c_str());
@@ -141,6 +144,10 @@ int MakeGame(const std::string& Root, const std::string& FaceDir) {
     } catch (const zel::fontgen::FontGenError& e) {
         std::fprintf(stderr, "contentgen: %s\n", e.what());
         return 1;
+    } catch (const zel::EFileError& e) {
+        // A data file or folder that cannot be read.
+        std::fprintf(stderr, "contentgen: %s\n", e.what());
+        return 1;
     }
     return 0;
 }
@@ -150,7 +157,8 @@ int MakeGame(const std::string& Root, const std::string& FaceDir) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "ui-demo") return MakeDemo(args[1]);
-    if (args.size() == 3 && args[0] == "game") return MakeGame(args[1], args[2]);
-    std::fputs("usage: contentgen ui-demo FOLDER\n       contentgen game FOLDER FACEDIR\n", stderr);
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "game")
+        return MakeGame(args[1], args[2], args.size() == 4 ? args[3] : std::string());
+    std::fputs("usage: contentgen ui-demo FOLDER\n       contentgen game FOLDER FACEDIR [DATADIR]\n", stderr);
     return 2;
 }

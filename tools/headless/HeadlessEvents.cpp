@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "core/ZelNumbers.h"
+#include "game/play/GameDescribe.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelWindowHeadless.h"
@@ -114,11 +116,13 @@ void TScriptedEvents::Message(int Code) {
     }
     if (Code == kFlushMessage) {
         RunWaiting();
+        CheckEndState();
         return;
     }
     TScriptCommand command;
     if (Code == kEndMessage) {
-        command.Kind = TCommandKind::Quit;
+        command.Kind = TCommandKind::End;
+        command.Name = "max-ms";
     } else {
         command = commands_[static_cast<std::size_t>(Code - kFirstCommandMessage)];
     }
@@ -136,7 +140,33 @@ void TScriptedEvents::Message(int Code) {
 void TScriptedEvents::Idle() {
     target_.Idle();
     RunWaiting();
+    CheckEndState();
     clock_.EndPass();
+}
+
+void TScriptedEvents::CheckEndState() {
+    if (!untilState_ || ending_ || window_.Terminated() || !engine_.Game) return;
+    if (engine_.Game->Shell.GameState != *untilState_) return;
+    TScriptCommand end;
+    end.Kind = TCommandKind::End;
+    end.Name = "until-state";
+    Run(end);
+}
+
+void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
+    const auto now = static_cast<std::int32_t>(clock_.Fake().TickCount());
+    for (const std::string& topic : Topics) {
+        output_.Print("dump " + UIntToStr(RunTime()) + " " + topic);
+        if (!engine_.Game) continue;
+        std::vector<std::string> lines;
+        DescribeGame(*engine_.Game, topic, now, lines);
+        for (const std::string& line : lines) output_.Print(line);
+    }
+}
+
+void TScriptedEvents::Finish(const std::vector<std::string>& Topics) {
+    Dump(Topics);
+    if (!result_.empty()) output_.Print(result_);
 }
 
 void TScriptedEvents::RunWaiting() {
@@ -200,6 +230,19 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
             output_.Print(line);
             break;
         }
+        case TCommandKind::Dump: {
+            std::vector<std::string> topics;
+            std::string error;
+            if (ParseDumpTopics(Command.Name, topics, error)) Dump(topics);
+            break;
+        }
+        case TCommandKind::End:
+            // The first end counts: the close may take more passes before the loop stops.
+            if (std::exchange(ending_, true)) break;
+            result_ =
+                "RESULT end=" + Command.Name + " ms=" + UIntToStr(RunTime()) + " state=" +
+                (engine_.Game ? GameStateName(StateByte(engine_.Game->Shell.GameState)) : std::string("-"));
+            [[fallthrough]];
         case TCommandKind::Quit:
             // As the close button: the game window handles the close and ends the loop; when it
             // leaves the loop running, the run ends all the same.

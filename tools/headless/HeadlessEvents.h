@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/play/GameState.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelWindow.h"
 #include "tools/headless/HeadlessScript.h"
@@ -87,6 +88,11 @@ public:
     // Schedules the script's input and commands at their times after kRunStartTick, then, when
     // MaxMs is given, the end of the run (a close, as quit does) at MaxMs.
     void Schedule(const TRunScript& Script, std::optional<std::uint32_t> MaxMs);
+    // Ends the run, as MaxMs does, at the end of the first pass whose game is in the state State.
+    void EndWhenState(TGameState State) { untilState_ = State; }
+    // The run's window loop is over: prints the topics of Dump, then the RESULT line when --max-ms
+    // or the end state ended the run.
+    void Finish(const std::vector<std::string>& Dump);
 
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -122,6 +128,9 @@ private:
 
     std::uint32_t RunTime() const;
     void RunWaiting();
+    void Dump(const std::vector<std::string>& Topics);
+    // After a pass: ends the run when the game has come to the end state.
+    void CheckEndState();
 
     TZelGameEngine& engine_;
     IWindowEvents& target_;
@@ -133,6 +142,9 @@ private:
     std::vector<TScriptCommand> commands_;
     std::vector<TScriptCommand> waiting_;
     int failures_ = 0;
+    std::optional<TGameState> untilState_;
+    bool ending_ = false;
+    std::string result_;  // the RESULT line of an ended run; empty when none ended it
 };
 
 // The name of a screen state as GameState.h spells it; the number for a value without a state.

@@ -3,49 +3,80 @@
 #include <optional>
 
 #include "core/ZelNumbers.h"
+#include "game/play/GameDescribe.h"
+#include "game/shell/ZelFolderOptions.h"
+#include "tools/headless/HeadlessScript.h"
 
 namespace zel::headless {
 
-const char* const kUsage =
-    "usage: quenlow-headless --program-dir DIR --pref-dir DIR [--script FILE] [--frames-out DIR]\n"
-    "                        [--max-ms N] [--frame-ms N] [--lang CODE] [--date YYYY-MM-DD[THH:MM:SS]]\n"
-    "Runs the game without a screen, sound device or network, on a fake clock that starts at tick\n"
-    "1000000 and moves on N ms (--frame-ms, default 16) after every pass of the frame loop and after\n"
-    "every further frame that a blocking loop presents within one pass.\n"
-    "  --program-dir DIR   the game's folder (its data and archive)\n"
-    "  --pref-dir DIR      the per-user folder (options, profiles, \"Quenlow.log\")\n"
-    "  --script FILE       timed input and commands, one a line (below)\n"
-    "  --frames-out DIR    where snap writes its frames (made when missing; default: the current folder)\n"
-    "  --max-ms N          closes the window, as its close button does, N ms after the start\n"
-    "  --lang CODE         the three-letter language code\n"
-    "  --date D            the local date and time the game reads (default 2000-01-01T00:00:00)\n"
-    "Script lines: <ms> <what> ..., <ms> counted from the start of the run, never decreasing; '#'\n"
-    "starts a comment line. Input, delivered by the window when its time comes:\n"
-    "  move X Y [S] | down B X Y [S] | up B X Y [S] | dblclick X Y [S] | wheel D X Y [S]\n"
-    "  key K [S] | keyup K [S] | char CODE | focus lost | focus gained\n"
-    "  B: left, right or middle; S: '-' or held keys and buttons joined by '+' (shift, alt, ctrl,\n"
-    "  left, right, middle, double); K: a virtual-key code or a key name (enter, escape, f1, a, ...),\n"
-    "  held keys first: ALT+ENTER.\n"
-    "Commands, run after the pass that delivers the input of their time, in script order:\n"
-    "  exec NAME    calls the game window's published method NAME, as an interface script does\n"
-    "  snap NAME    writes the presented frame as NAME.png (NAME: letters, digits, '-', '_', '.')\n"
-    "  state        prints: state <ms> <GameState> <PrevGameState> top=<form> stack=<form>,<form>...\n"
-    "               (<ms> since the start; the modal stack bottom to top; '-' for none)\n"
-    "  probe X Y    prints: probe <ms> <X> <Y> <R> <G> <B> of the presented frame ('-' for no pixel)\n"
-    "  quit         closes the window as its close button does\n"
-    "A message box of the game prints: message <ms> <text>, and is closed at once.\n"
-    "Without quit or --max-ms the run goes on until the game ends it, or until the window has nothing\n"
-    "left to wait for (no frame loop and no timed event).\n"
-    "Exit status: the game's (0 after a normal shutdown); 1 when a frame could not be written;\n"
-    "2 for a bad command line or script, with the reason on standard error.\n";
+std::string Usage() {
+    std::string usage =
+        "usage: quenlow-headless --program-dir DIR --pref-dir DIR [--script FILE] [--frames-out DIR]\n"
+        "                        [--max-ms N] [--frame-ms N] [--lang CODE] [--date YYYY-MM-DD[THH:MM:SS]]\n"
+        "                        [--seed N] [--trace [FILE]] [--until-state NAME] [--dump WHAT[,WHAT]]\n"
+        "                        [--eager-frames]\n"
+        "Runs the game without a screen, sound device or network, on a fake clock that starts at tick\n"
+        "1000000 and moves on N ms (--frame-ms, default 16) after every pass of the frame loop and after\n"
+        "every further frame that a blocking loop presents within one pass.\n";
+    usage += kFolderOptionsUsage;
+    usage +=
+        "  --script FILE       timed input and commands, one a line (below)\n"
+        "  --frames-out DIR    where snap writes its frames (made when missing; default: the current "
+        "folder)\n"
+        "  --max-ms N          ends the run N ms after the start: prints the RESULT line, then closes the\n"
+        "                      window as its close button does\n"
+        "  --frame-ms N        how far each pass moves the clock (default 16)\n"
+        "  --date D            the local date and time the game reads (default 2000-01-01T00:00:00)\n"
+        "  --seed N            the seed of the game's random generator (default 0)\n"
+        "  --trace [FILE]      writes the game's events, one a line, to FILE or standard output:\n"
+        "                      trace <tick> day-ms=<ms since the level start, or -> <event> key=value ...\n"
+        "  --until-state NAME  ends the run, as --max-ms does, when the game's screen state becomes NAME\n"
+        "                      (Title, GamePlay, Menu, ... as state prints them)\n"
+        "  --dump WHAT[,WHAT]  prints the topics' lines at the end of the run, as the dump command does\n"
+        "  --eager-frames      converts every presented frame at once instead of when snap or probe reads\n"
+        "                      it (the same frames, slower; for measuring)\n"
+        "Script lines: <ms> <what> ..., <ms> counted from the start of the run, never decreasing; '#'\n"
+        "starts a comment line. Input, delivered by the window when its time comes:\n"
+        "  move X Y [S] | down B X Y [S] | up B X Y [S] | dblclick X Y [S] | wheel D X Y [S]\n"
+        "  key K [S] | keyup K [S] | char CODE | focus lost | focus gained\n"
+        "  B: left, right or middle; S: '-' or held keys and buttons joined by '+' (shift, alt, ctrl,\n"
+        "  left, right, middle, double); K: a virtual-key code or a key name (enter, escape, f1, a, ...),\n"
+        "  held keys first: ALT+ENTER.\n"
+        "Commands, run after the pass that delivers the input of their time, in script order:\n"
+        "  exec NAME    calls the game window's published method NAME, as an interface script does\n"
+        "  snap NAME    writes the presented frame as NAME.png (NAME: letters, digits, '-', '_', '.')\n"
+        "  state        prints: state <ms> <GameState> <PrevGameState> top=<form> stack=<form>,<form>...\n"
+        "               (<ms> since the start; the modal stack bottom to top; '-' for none)\n"
+        "  probe X Y    prints: probe <ms> <X> <Y> <R> <G> <B> of the presented frame ('-' for no pixel)\n"
+        "  dump WHAT[,WHAT]\n"
+        "               prints, for each topic: dump <ms> <topic>, then one line \"<name> <value>\" per "
+        "value\n"
+        "  quit         closes the window as its close button does\n"
+        "A message box of the game prints: message <ms> <text>, and is closed at once.\n"
+        "Dump topics:";
+    for (const std::string_view topic : DescribeTopics()) {
+        usage += ' ';
+        usage += topic;
+    }
+    usage +=
+        "\n"
+        "Trace events: none yet (each part of the shop floor adds its own).\n"
+        "When --max-ms or --until-state ends the run it prints, last:\n"
+        "  RESULT end=<max-ms|until-state> ms=<ms since the start> state=<GameState>\n"
+        "Without quit, --max-ms or --until-state the run goes on until the game ends it, or until the\n"
+        "window has nothing left to wait for (no frame loop and no timed event).\n"
+        "Exit status: the game's (0 after a normal shutdown); 1 when a frame could not be written;\n"
+        "2 for a bad command line or script, with the reason on standard error.\n";
+    return usage;
+}
 
 namespace {
 
 bool IsOption(const std::string& Arg) { return Arg.rfind("--", 0) == 0; }
 
-std::string AsFolder(std::string Path) {
-    if (!Path.empty() && Path.back() != '/') Path += '/';
-    return Path;
+// --trace takes its file only when one follows.
+bool HasValue(const std::vector<std::string>& Args, std::size_t I) {
+    return I + 1 < Args.size() && !IsOption(Args[I + 1]) && !Args[I + 1].empty();
 }
 
 bool IsLeapYear(int Year) { return (Year % 4 == 0 && Year % 100 != 0) || Year % 400 == 0; }
@@ -103,6 +134,17 @@ bool ParseDateTime(const std::string& Text, DateTime& Out) {
     return true;
 }
 
+bool ParseStateName(const std::string& Name, TGameState& State) {
+    for (int i = 0; i < kGameStateCount; ++i) {
+        const TGameState s = static_cast<TGameState>(i);
+        if (!Name.empty() && GameStateName(s) == Name) {
+            State = s;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::string& Error) {
     std::vector<std::string> seen;
     for (std::size_t i = 0; i < Args.size(); ++i) {
@@ -111,10 +153,11 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
             Options.Help = true;
             continue;
         }
-        static constexpr const char* kValued[] = {"--program-dir", "--pref-dir", "--script", "--frames-out",
-                                                  "--max-ms",      "--frame-ms", "--lang",   "--date"};
+        static constexpr const char* kKnown[] = {
+            "--program-dir", "--pref-dir", "--script", "--frames-out",  "--max-ms", "--frame-ms",    "--lang",
+            "--date",        "--seed",     "--trace",  "--until-state", "--dump",   "--eager-frames"};
         bool known = false;
-        for (const char* name : kValued) known = known || arg == name;
+        for (const char* name : kKnown) known = known || arg == name;
         if (!known) {
             Error = "unknown argument \"" + arg + "\"";
             return false;
@@ -125,17 +168,26 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
                 return false;
             }
         seen.push_back(arg);
-        if (i + 1 >= Args.size() || IsOption(Args[i + 1]) || Args[i + 1].empty()) {
+        const TFolderOption folder = TakeFolderOption(Args, i, Options.Folders, Error);
+        if (folder == TFolderOption::Refused) return false;
+        if (folder == TFolderOption::Taken) continue;
+        // The options without a value, or with one they may go without.
+        if (arg == "--eager-frames") {
+            Options.EagerFrames = true;
+            continue;
+        }
+        if (arg == "--trace") {
+            Options.Trace = true;
+            if (HasValue(Args, i)) Options.TraceFile = Args[++i];
+            continue;
+        }
+        if (!HasValue(Args, i)) {
             Error = arg + " needs a value";
             return false;
         }
         const std::string& value = Args[++i];
         bool ok = true;
-        if (arg == "--program-dir") {
-            Options.ProgramDir = AsFolder(value);
-        } else if (arg == "--pref-dir") {
-            Options.PrefDir = AsFolder(value);
-        } else if (arg == "--script") {
+        if (arg == "--script") {
             Options.ScriptFile = value;
         } else if (arg == "--frames-out") {
             Options.FramesOut = AsFolder(value);
@@ -148,10 +200,19 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
                 Options.MaxMs = static_cast<std::uint32_t>(*n);
             }
             if (ok && arg == "--frame-ms") Options.FrameMs = static_cast<std::uint32_t>(*n);
-        } else if (arg == "--lang") {
-            ok = value.size() == 3;
-            for (const char c : value) ok = ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
-            Options.Language = value;
+        } else if (arg == "--seed") {
+            const std::optional<std::uint32_t> n = ParseUInt32(value);
+            ok = n.has_value();
+            if (ok) Options.Seed = *n;
+        } else if (arg == "--until-state") {
+            ok = ParseStateName(value, Options.UntilState);
+            Options.HasUntilState = ok;
+        } else if (arg == "--dump") {
+            std::string why;
+            if (!ParseDumpTopics(value, Options.Dump, why)) {
+                Error = arg + ": " + why;
+                return false;
+            }
         } else {
             ok = ParseDateTime(value, Options.Date);
             Options.HasDate = ok;
@@ -162,7 +223,7 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
         }
     }
     if (Options.Help) return true;
-    if (Options.ProgramDir.empty() || Options.PrefDir.empty()) {
+    if (Options.Folders.ProgramDir.empty() || Options.Folders.PrefDir.empty()) {
         Error = "--program-dir and --pref-dir are required";
         return false;
     }

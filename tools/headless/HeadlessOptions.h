@@ -1,25 +1,35 @@
 #pragma once
 // The command line of quenlow-headless: the game's folders and language, the script, where frames
-// go, how long the run lasts and how far each pass moves the clock, and the local date.
+// go, how long the run lasts and how far each pass moves the clock, the local date, the seed, the
+// trace, the end state and the dump at the end.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "game/play/GameState.h"
+#include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
 
 namespace zel::headless {
 
 struct TOptions {
-    std::string ProgramDir;  // ending in "/"
-    std::string PrefDir;     // ending in "/"
+    TGameFolders Folders;  // the folders end in "/"
     std::string ScriptFile;
     std::string FramesOut;  // empty: the current folder
     bool HasMaxMs = false;
     std::uint32_t MaxMs = 0;
     std::uint32_t FrameMs = 16;
-    std::string Language;
     bool HasDate = false;
     DateTime Date;
+    std::uint32_t Seed = 0;  // the game's random generator at start-up
+    bool Trace = false;
+    std::string TraceFile;  // empty: standard output
+    bool HasUntilState = false;
+    TGameState UntilState = TGameState::Title;
+    std::vector<std::string> Dump;  // the topics dumped at the end of the run
+    // Every present converts its frame at once, as before frames were converted on demand: only
+    // for measuring what that costs.
+    bool EagerFrames = false;
     bool Help = false;
 };
 
@@ -30,6 +40,10 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
 // for any other text or a date that does not exist.
 bool ParseDateTime(const std::string& Text, DateTime& Out);
 
-extern const char* const kUsage;
+// The state whose name GameStateName gives as Name (case as written there).
+bool ParseStateName(const std::string& Name, TGameState& State);
+
+// The usage text, with every option, script command, dump topic and trace event.
+std::string Usage();
 
 }  // namespace zel::headless

@@ -12,6 +12,7 @@
 #include "platform/ZelGameSystem.h"
 #include "platform/ZelHttpFake.h"
 #include "platform/ZelWindowHeadless.h"
+#include "tools/headless/HeadlessTrace.h"
 
 namespace zel::headless {
 
@@ -52,10 +53,18 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
         return 2;
     }
 
+    THeadlessTrace trace(Options.Trace && Options.TraceFile.empty() ? stdout : nullptr);
+    if (Options.Trace && !Options.TraceFile.empty() && !trace.OpenFile(Options.TraceFile)) {
+        Output.Error("cannot write the trace file " + Options.TraceFile);
+        return 2;
+    }
+
     TFakeClock fake(kRunStartTick);
     if (Options.HasDate) fake.SetNow(Options.Date);
     THeadlessWindow window(&fake);
-    THeadlessDisplay display;
+    THeadlessDisplayOptions displayOptions;
+    displayOptions.EagerFrames = Options.EagerFrames;
+    THeadlessDisplay display(displayOptions);
     TRunClock clock(fake, &display, Options.FrameMs);
     const std::unique_ptr<IZelAudio> audio = CreateSilentAudio(clock);
     TMemoryClipboard clipboard;
@@ -64,22 +73,28 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
     TFakeHttpTransport http;
 
     const TGamePlatform platform{&window, &display, audio.get(), &clipboard, &system, &http};
-    const TGameFolders folders{Options.ProgramDir, Options.PrefDir, Options.Language};
     std::unique_ptr<TScriptedEvents> events;
     TGameRunOptions run;
     run.Clock = &clock;
     run.FixedSeed = true;
-    run.Seed = 0;
+    run.Seed = Options.Seed;
+    run.OnEngine = [&](TZelGameEngine& Engine) {
+        if (Options.Trace) Engine.TraceSink = &trace;
+    };
+    run.OnEnd = [&](TZelGameEngine&) {
+        if (events) events->Finish(Options.Dump);
+    };
     run.Events = [&](TZelGameEngine& Engine) -> IWindowEvents& {
         if (!events) {
             events =
                 std::make_unique<TScriptedEvents>(Engine, window, clock, &display, Options.FramesOut, Output);
             events->Schedule(script,
                              Options.HasMaxMs ? std::optional<std::uint32_t>(Options.MaxMs) : std::nullopt);
+            if (Options.HasUntilState) events->EndWhenState(Options.UntilState);
         }
         return *events;
     };
-    int status = RunGameProgram(platform, folders, run);
+    int status = RunGameProgram(platform, Options.Folders, run);
     if (status == 0 && events && events->Failures() > 0) status = 1;
     return status;
 }

@@ -4,6 +4,7 @@
 
 #include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
+#include "game/play/GameDescribe.h"
 
 namespace zel::headless {
 
@@ -14,6 +15,7 @@ std::optional<TCommandKind> CommandFrom(std::string_view Word) {
     if (Word == "snap") return TCommandKind::Snap;
     if (Word == "state") return TCommandKind::State;
     if (Word == "probe") return TCommandKind::Probe;
+    if (Word == "dump") return TCommandKind::Dump;
     if (Word == "quit") return TCommandKind::Quit;
     return std::nullopt;
 }
@@ -57,8 +59,18 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
             wanted = 2;
             break;
         }
+        case TCommandKind::Dump: {
+            if (Args.empty()) return "the dump topics are missing";
+            std::string error;
+            std::vector<std::string> topics;
+            if (!ParseDumpTopics(Args[0], topics, error)) return error;
+            Command.Name = std::string(Args[0]);
+            wanted = 1;
+            break;
+        }
         case TCommandKind::State:
         case TCommandKind::Quit:
+        case TCommandKind::End:
             break;
     }
     if (Args.size() > wanted) return "unexpected \"" + std::string(Args[wanted]) + "\"";
@@ -66,6 +78,27 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
 }
 
 }  // namespace
+
+bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, std::string& Error) {
+    std::vector<std::string> topics;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t comma = Text.find(',', from);
+        const std::string_view topic =
+            Text.substr(from, comma == std::string_view::npos ? comma : comma - from);
+        bool known = false;
+        for (const std::string_view t : DescribeTopics()) known = known || t == topic;
+        if (!known) {
+            Error = "\"" + std::string(topic) + "\" is not a dump topic";
+            return false;
+        }
+        topics.emplace_back(topic);
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    Topics = std::move(topics);
+    return true;
+}
 
 TRunScript ReadRunScript(std::string_view Text) {
     TRunScript script;

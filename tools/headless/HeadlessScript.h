@@ -6,6 +6,7 @@
 //     <time> snap <name>       writes the presented frame as <name>.png
 //     <time> state             prints the time, the screen states and the modal stack
 //     <time> probe <x> <y>     prints the presented pixel's red, green and blue
+//     <time> dump <what>[,...] prints the lines that describe the game, topic by topic
 //     <time> quit              closes the window as its close button does
 //
 // Times never decrease from line to line, across input and commands alike.
@@ -18,12 +19,14 @@
 
 namespace zel::headless {
 
-enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Quit };
+// End is the runner's own, never read from a script: the end of the run by --max-ms or
+// --until-state, its reason in Name.
+enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Quit, End };
 
 struct TScriptCommand {
     std::uint32_t At = 0;
     TCommandKind Kind = TCommandKind::State;
-    std::string Name;  // the method of exec, the frame of snap
+    std::string Name;  // the method of exec, the frame of snap, the topics of dump, the reason of End
     int X = 0;         // the point of probe
     int Y = 0;
     bool operator==(const TScriptCommand&) const = default;
@@ -37,5 +40,8 @@ struct TRunScript {
 };
 
 TRunScript ReadRunScript(std::string_view Text);
+
+// The topics of "WHAT[,WHAT]" in their order; false with Error set when one is not a dump topic.
+bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, std::string& Error);
 
 }  // namespace zel::headless

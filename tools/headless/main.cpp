@@ -10,11 +10,11 @@ int main(int argc, char** argv) {
     zel::headless::TOptions options;
     std::string error;
     if (!zel::headless::ParseOptions(args, options, error)) {
-        std::fprintf(stderr, "quenlow-headless: %s\n%s", error.c_str(), zel::headless::kUsage);
+        std::fprintf(stderr, "quenlow-headless: %s\n%s", error.c_str(), zel::headless::Usage().c_str());
         return 2;
     }
     if (options.Help) {
-        std::fputs(zel::headless::kUsage, stdout);
+        std::fputs(zel::headless::Usage().c_str(), stdout);
         return 0;
     }
     const zel::headless::TRunOutput output{[](const std::string& Line) {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "content/WidgetPictures.h"
 #include "render/ZelRgbPicture.h"
+#include "tools/contentgen/WidgetPictures.h"
 
 namespace zel::content {
 

@@ -1,0 +1,39 @@
+#pragma once
+// The picture names that the hand-written data files list, read for the generator so that a name
+// is written once, in its data file: the customer types of "Pers.xml" and the stations and
+// decorations of the episode files ("Scene<N>.xml").
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zel::contentgen {
+
+// One customer type: the base of its frame names, the frame counts of its walk, and the further
+// pictures the file names for it (standing pictures, face, emotions, poses, actions), each once.
+struct TPersonTypeNames {
+    std::string ID;
+    std::string Base;  // the ID; "Charlady" for the cleaner's two upgrades
+    std::int32_t FramesUp = 7;
+    std::int32_t FramesRight = 8;
+    std::int32_t FramesDown = 8;
+    std::vector<std::string> Pictures;
+};
+
+// The types in file order; none when the file is missing or has no root element. Each type
+// element carries "ID", "BPic" and, anywhere below it, the tags "Anime", "Pictures", "Emotions",
+// "EmotionsBig", "EmotionsBig_O" and "Actions".
+std::vector<TPersonTypeNames> ReadPersonTypes(const std::string& Path);
+
+// The walk frames of a type: Base + "_R" / "_D" / "_U" + k + ".png"; the left frames are mirrored
+// by the game from the right ones and have no files.
+std::vector<std::string> WalkFrameNames(const TPersonTypeNames& Type);
+
+struct TSceneNames {
+    std::vector<std::string> Stations;     // the zones' pictures
+    std::vector<std::string> Decorations;  // the "Pictures" list's files
+};
+
+// The names of every episode file in Paths, each name once, in the order first met.
+TSceneNames ReadSceneNames(const std::vector<std::string>& Paths);
+
+}  // namespace zel::contentgen

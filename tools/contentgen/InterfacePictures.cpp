@@ -1,0 +1,237 @@
+#include "tools/contentgen/GamePictures.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "tools/contentgen/GamePalette.h"
+
+namespace zel::contentgen {
+
+namespace {
+
+// A rounded panel with a gold frame: the windows and message boxes. Transparent outside.
+TCanvas DrawPanel(std::int32_t W, std::int32_t H, TRgb Top, TRgb Bottom, bool HeadBand) {
+    TCanvas c(W, H);
+    c.Draw(RoundRect(0, 0, W, H, 18), kGold);
+    c.Draw(RoundRect(4, 4, W - 8, H - 8, 14), VerticalGradient(4, H - 4, Top, Bottom));
+    if (HeadBand) c.Draw(RoundRect(12, 10, W - 24, 44, 10), Mix(kPlum, Top, 0.25));
+    // A thin inner line echoes the frame.
+    c.Draw(
+        [&](double x, double y) {
+            return RoundRect(10, 10, W - 20, H - 20, 10)(x, y) &&
+                   !RoundRect(11.5, 11.5, W - 23, H - 23, 9)(x, y);
+        },
+        kGold, 140);
+    return c;
+}
+
+// Opaque panel for the JPEG strip of the loading window.
+TCanvas DrawLoadingLine() {
+    TCanvas c(440, 170, kDeepPlum, 255);
+    c.Paint(VerticalGradient(0, 170, kPlum, kDeepPlum));
+    c.Draw([](double x, double y) { return (y > 4 && y < 7) || (y > 163 && y < 166) || x < 3 || x > 437; },
+           kGold);
+    return c;
+}
+
+enum class TButtonState { Normal, Hover, Down, Disabled };
+
+// A rounded button: gradient body, gold rim; hovering lights it, pressing darkens and lowers it.
+TCanvas DrawButton(std::int32_t W, std::int32_t H, TButtonState State) {
+    TCanvas c(W, H);
+    TRgb top = kRose, bottom = kPlum, rim = kGold;
+    double drop = 0;
+    switch (State) {
+        case TButtonState::Normal:
+            break;
+        case TButtonState::Hover:
+            top = kBlush;
+            bottom = Mix(kPlum, kRose, 0.4);
+            rim = kPaleGold;
+            break;
+        case TButtonState::Down:
+            top = kPlum;
+            bottom = kDeepPlum;
+            drop = 2;
+            break;
+        case TButtonState::Disabled:
+            top = {200, 192, 200};
+            bottom = kGrey;
+            rim = {120, 112, 120};
+            break;
+    }
+    const double r = H / 2.0 - 2;
+    c.Draw(RoundRect(1, 1 + drop, W - 2, H - 2 - drop, r), rim);
+    c.Draw(RoundRect(4, 4 + drop, W - 8, H - 8 - drop, r - 3),
+           VerticalGradient(4 + drop, H - 4, top, bottom));
+    // The gloss on the upper half.
+    c.Draw(RoundRect(10, 6 + drop, W - 20, (H - 12) / 2.0, r / 2), kWhite, 60);
+    return c;
+}
+
+enum class TBoxState { Off, On, DisabledOff, DisabledOn };
+
+// The square check box and the round radio button, in their four looks.
+TCanvas DrawToggle(bool Round, TBoxState State) {
+    TCanvas c(24, 24);
+    const bool disabled = State == TBoxState::DisabledOff || State == TBoxState::DisabledOn;
+    const bool on = State == TBoxState::On || State == TBoxState::DisabledOn;
+    const TRgb rim = disabled ? kGrey : kPlum, body = disabled ? TRgb{225, 220, 225} : kCream;
+    const TRgb mark = disabled ? TRgb{120, 112, 120} : TRgb{190, 40, 100};
+    if (Round) {
+        c.Draw(Disc(12, 12, 11), rim);
+        c.Draw(Disc(12, 12, 8.5), body);
+        if (on) c.Draw(Disc(12, 12, 5), mark);
+    } else {
+        c.Draw(RoundRect(1, 1, 22, 22, 4), rim);
+        c.Draw(RoundRect(3.5, 3.5, 17, 17, 2.5), body);
+        if (on) {
+            c.Draw(Stroke({6.5, 12.5}, {10.5, 17}, 3.2), mark);
+            c.Draw(Stroke({10.5, 17}, {18.5, 6.5}, 3.2), mark);
+        }
+    }
+    return c;
+}
+
+// The slider's groove and its handle.
+TCanvas DrawSliderTrack() {
+    TCanvas c(220, 24);
+    c.Draw(RoundRect(2, 8, 216, 8, 4), kDeepPlum);
+    c.Draw(RoundRect(3, 9, 214, 4, 2), kRose, 120);
+    return c;
+}
+TCanvas DrawSliderThumb() {
+    return DrawRimmedBox(16, 24, 5, kGold, 2, VerticalGradient(3, 21, kPaleGold, kGold));
+}
+
+// The loading bar's frame and one of the fifteen steps laid in it, 26 pixels apart.
+TCanvas DrawBarFrame() { return DrawRimmedBox(394, 24, 8, kGold, 2, kInk); }
+TCanvas DrawBarStep() {
+    TCanvas c(24, 20);
+    c.Draw(RoundRect(1, 1, 22, 18, 5), VerticalGradient(1, 19, kBlush, kRose));
+    c.Draw(RoundRect(4, 3, 16, 5, 2), kWhite, 90);
+    return c;
+}
+
+// The edit field of the name windows, the player list's ground and its highlight row.
+TCanvas DrawEditField() { return DrawRimmedBox(300, 32, 6, kPlum, 2, kWhite); }
+TCanvas DrawListBack() { return DrawRimmedBox(300, 208, 8, kRose, 2, kWhite, 230); }
+TCanvas DrawGridCursor() {
+    TCanvas c(300, 26);
+    c.Draw(RoundRect(0, 0, 300, 26, 6), kRose, 170);
+    return c;
+}
+TCanvas DrawEditCaret() {
+    TCanvas c(2, 22, kPlum, 255);
+    return c;
+}
+
+enum class TCursorKind { Arrow, Click, Drag, Move };
+
+// The mouse pointers, 32 x 32 with their hot spot at the top left: a white arrow with a dark rim,
+// pressed (with a ring), dragging (with a garment tag) and moving (four arrows).
+TCanvas DrawCursor(TCursorKind Kind) {
+    TCanvas c(32, 32);
+    if (Kind == TCursorKind::Move) {
+        const std::vector<std::pair<TPoint, TPoint>> arms{{{16, 2}, {16, 30}}, {{2, 16}, {30, 16}}};
+        for (const auto& [a, b] : arms) c.Draw(Stroke(a, b, 5), kInk);
+        for (const auto& [a, b] : arms) c.Draw(Stroke(a, b, 2.5), kWhite);
+        const std::vector<std::vector<TPoint>> heads{{{16, 0}, {10, 7}, {22, 7}},
+                                                     {{16, 32}, {10, 25}, {22, 25}},
+                                                     {{0, 16}, {7, 10}, {7, 22}},
+                                                     {{32, 16}, {25, 10}, {25, 22}}};
+        for (const auto& head : heads) c.Draw(Polygon(head), kInk);
+        return c;
+    }
+    const double scale = Kind == TCursorKind::Click ? 0.85 : 1.0;
+    const auto at = [scale](double x, double y) { return TPoint{x * scale, y * scale}; };
+    const std::vector<TPoint> outer{at(0, 0),   at(0, 24),  at(6, 18), at(11, 28),
+                                    at(15, 26), at(10, 17), at(18, 17)};
+    const std::vector<TPoint> inner{at(1.8, 4), at(1.8, 20), at(6.5, 15.5), at(11.8, 25.5),
+                                    at(13, 25), at(8, 15.2), at(14, 15.2)};
+    c.Draw(Polygon(outer), kInk);
+    c.Draw(Polygon(inner), kWhite);
+    if (Kind == TCursorKind::Click) c.Draw(Ring(22, 22, 5, 8), kGold);
+    if (Kind == TCursorKind::Drag) {
+        c.Draw(RoundRect(17, 17, 14, 14, 3), kInk);
+        c.Draw(RoundRect(19, 19, 10, 10, 2), kRose);
+    }
+    return c;
+}
+
+// The corners and edges the game frames boxes with: a gold rim, cream inside.
+TCanvas DrawFramePiece(bool Corner, bool Right, bool Bottom) {
+    TCanvas c(16, 16);
+    if (Corner) {
+        const double cx = Right ? 0 : 16, cy = Bottom ? 0 : 16;
+        c.Draw(Disc(cx, cy, 16), kGold);
+        c.Draw(Disc(cx, cy, 12), kCream);
+    } else {
+        c.Draw(kAll, kCream);
+        // An edge piece: the rim on its outer side, across the whole piece.
+        c.Draw(
+            [&](double x, double y) {
+                const double d = Right ? (Bottom ? 16 - y : 16 - x) : (Bottom ? y : x);
+                return d < 4;
+            },
+            kGold);
+    }
+    return c;
+}
+
+}  // namespace
+
+void AddInterfacePictures(std::vector<TGamePicture>& List) {
+    const std::string ui = "Data/Pictures/Interface/";
+    const auto add = [&List](std::string Path, TCanvas Canvas) {
+        List.push_back({std::move(Path), std::move(Canvas)});
+    };
+    add(ui + "LoadingLine.jpg", DrawLoadingLine());
+    add(ui + "LoadingBar.png", DrawBarFrame());
+    add(ui + "ProgresBar.png", DrawBarStep());
+
+    add(ui + "MessageWindow.png", DrawPanel(420, 240, kCream, kBlush, false));
+    add(ui + "OptionsWindow.png", DrawPanel(480, 430, kCream, kBlush, true));
+    add(ui + "PlayersWindow.png", DrawPanel(520, 440, kCream, kBlush, true));
+
+    const std::pair<const char*, TButtonState> states[]{{"", TButtonState::Normal},
+                                                        {"On", TButtonState::Hover},
+                                                        {"Down", TButtonState::Down},
+                                                        {"Off", TButtonState::Disabled}};
+    for (const auto& [suffix, state] : states) {
+        add(ui + "Button" + suffix + ".png", DrawButton(160, 40, state));
+        add(ui + "LongButton" + suffix + ".png", DrawButton(240, 44, state));
+    }
+    const std::pair<const char*, TBoxState> boxes[]{{"", TBoxState::Off},
+                                                    {"On", TBoxState::On},
+                                                    {"Disabled", TBoxState::DisabledOff},
+                                                    {"DisabledOn", TBoxState::DisabledOn}};
+    for (const auto& [suffix, state] : boxes)
+        add(ui + "CheckBox" + suffix + ".png", DrawToggle(false, state));
+    add(ui + "RadioButton.png", DrawToggle(true, TBoxState::Off));
+    add(ui + "RadioButtonOn.png", DrawToggle(true, TBoxState::On));
+    add(ui + "SliderTrack.png", DrawSliderTrack());
+    add(ui + "SliderThumb.png", DrawSliderThumb());
+    add(ui + "EditField.png", DrawEditField());
+    add(ui + "EditCaret.png", DrawEditCaret());
+    add(ui + "GridCursor.png", DrawGridCursor());
+    add(ui + "PlayersList.png", DrawListBack());
+
+    add(ui + "Cursor.png", DrawCursor(TCursorKind::Arrow));
+    add(ui + "CursorClick.png", DrawCursor(TCursorKind::Click));
+    add(ui + "CursorDrag.png", DrawCursor(TCursorKind::Drag));
+    add(ui + "CursorMove.png", DrawCursor(TCursorKind::Move));
+
+    // Corners: left or right, top or bottom ("D" is down); edges: the side the rim is on.
+    add(ui + "W_LT.png", DrawFramePiece(true, false, false));
+    add(ui + "W_RT.png", DrawFramePiece(true, true, false));
+    add(ui + "W_LD.png", DrawFramePiece(true, false, true));
+    add(ui + "W_RD.png", DrawFramePiece(true, true, true));
+    add(ui + "W_TL.png", DrawFramePiece(false, false, false));
+    add(ui + "W_TR.png", DrawFramePiece(false, true, false));
+    add(ui + "W_DL.png", DrawFramePiece(false, false, true));
+    add(ui + "W_DR.png", DrawFramePiece(false, true, true));
+}
+
+}  // namespace zel::contentgen

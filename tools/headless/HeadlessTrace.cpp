@@ -1,0 +1,26 @@
+#include "tools/headless/HeadlessTrace.h"
+
+namespace zel::headless {
+
+THeadlessTrace::~THeadlessTrace() {
+    if (owned_ && out_) std::fclose(out_);
+}
+
+bool THeadlessTrace::OpenFile(const std::string& Path) {
+    std::FILE* file = std::fopen(Path.c_str(), "wb");
+    if (!file) return false;
+    if (owned_ && out_) std::fclose(out_);
+    out_ = file;
+    owned_ = true;
+    return true;
+}
+
+void THeadlessTrace::TraceLine(std::string_view Line) {
+    if (!out_) return;
+    std::fwrite(Line.data(), 1, Line.size(), out_);
+    std::fputc('\n', out_);
+    // Interleaved with the commands' lines on standard output in the order they happen.
+    std::fflush(out_);
+}
+
+}  // namespace zel::headless

@@ -1,0 +1,31 @@
+#pragma once
+// The headless run's trace sink: the game's event lines, one a line, to standard output or to a
+// file of their own.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "game/play/GameTrace.h"
+
+namespace zel::headless {
+
+class THeadlessTrace final : public IGameTrace {
+public:
+    // Lines go to Out, which the sink does not own (standard output).
+    explicit THeadlessTrace(std::FILE* Out) : out_(Out) {}
+    ~THeadlessTrace() override;
+    THeadlessTrace(const THeadlessTrace&) = delete;
+    THeadlessTrace& operator=(const THeadlessTrace&) = delete;
+
+    // Lines go to a new file at Path, which the sink owns from now on; false when it cannot be made.
+    bool OpenFile(const std::string& Path);
+
+    bool TraceOn() const override { return out_ != nullptr; }
+    void TraceLine(std::string_view Line) override;
+
+private:
+    std::FILE* out_;
+    bool owned_ = false;
+};
+
+}  // namespace zel::headless
