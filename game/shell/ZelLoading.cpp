@@ -58,10 +58,9 @@ std::string WithTrailingSlash(std::string Folder) {
 }
 
 // The caption of a resource label, when the label exists.
-void CopyResourceCaption(TZelInterfaceEngine& Interface, const std::string& Label,
-                         const std::string& Target) {
-    if (!Interface.GetObjectByName(Label)) return;
-    Interface.SetObjectProperty(Target, "Caption", Interface.GetObjectValue(Label, "Caption").ToText());
+void CopyResourceCaption(IHostWidgets& Widgets, const std::string& Label, const std::string& Target) {
+    if (!Widgets.Exists(Label)) return;
+    Widgets.Set(Target, "Caption", Widgets.Get(Label, "Caption").ToText());
 }
 
 TSplash* CurrentSplash(TZelGameEngine& E) {
@@ -97,7 +96,7 @@ void TickTimerSplash(TZelGameEngine& E) {
                 PresentMemorySurface(E);
                 E.PumpEvents();
             }
-            E.InterfaceEngine->SetObjectProperty("WLoading_Label1", "Visible", "False");
+            E.Host.Widgets().Set("WLoading_Label1", "Visible", "False");
             E.LoadSceneTimerProc(1);
             E.RunGameAfterSplash();
         },
@@ -153,10 +152,9 @@ void TZelGameEngine::LoadSceneTimerProc(std::int32_t Percent) {
             if (Percent == LastLoadingPercent) return;
             LastLoadingPercent = Percent;
             LogHint("LoadSceneTimerProc(" + IntToStr(Percent) + ")");
-            InterfaceEngine->SetObjectProperty(LoadingBarName, "Visible", "True");
-            InterfaceEngine->SetObjectProperty(
-                LoadingBarName, "Position",
-                IntToStr(static_cast<std::int32_t>(RoundHalfEven(Percent * 15.0 / 100.0))));
+            Host.Widgets().Set(LoadingBarName, "Visible", "True");
+            Host.Widgets().Set(LoadingBarName, "Position",
+                               IntToStr(static_cast<std::int32_t>(RoundHalfEven(Percent * 15.0 / 100.0))));
             SurfaceEngine->MoveBits("BackGroundProc", "MemorySurface");
             if (auto* form = dynamic_cast<TZelForm*>(InterfaceEngine->GetObjectByName(LoadingFormName)))
                 form->Draw("");
@@ -169,8 +167,8 @@ void TZelGameEngine::RunGameAfterSplash() {
     Guarded(
         [&] {
             ChangeLanguage();
-            CopyResourceCaption(*InterfaceEngine, "WResource_LOpeningBoutique", "WLoading_Label1");
-            InterfaceEngine->SetObjectProperty("WLoading_Label1", "Visible", "True");
+            CopyResourceCaption(Host.Widgets(), "WResource_LOpeningBoutique", "WLoading_Label1");
+            Host.Widgets().Set("WLoading_Label1", "Visible", "True");
             LoadSceneTimerProc(10);
 
             PlayTitleMusic(true);
@@ -215,7 +213,7 @@ void TZelGameEngine::RunGameAfterSplash() {
             CursorOffset = {0, 0};
             Input.InputGateTime = Now();
             LogMessage("Run");
-            CopyResourceCaption(*InterfaceEngine, "WResource_LStockingShelves", "WLoading_Label1");
+            CopyResourceCaption(Host.Widgets(), "WResource_LStockingShelves", "WLoading_Label1");
             if (!FullScreenMode) WM_DIRECTX_ACTIVATEProc();
             Game->Run.Level.Dialog.reset();
         },
