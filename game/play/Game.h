@@ -4,8 +4,8 @@
 // reference. A fresh object is in the state Title (0) with every list empty and no episode
 // document; indexes that mean "none" with -1 start at -1.
 //
-// The operations live in one source file per concern beside this header; the lookups and type
-// texts of the records are in GameRecords.cpp.
+// Its operations live in one unit per concern beside this header, as free functions taking a
+// TPlay (Play.h); its own lookups, which never reach outside the object, are in Game.cpp.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -308,11 +308,6 @@ public:
     // PlayDemo, else the shop's.
     const tZonesArr& CurrentZones() const;
     tZonesArr& CurrentZones();
-
-    // Game time stands from StopTimers until ReInitTimers, which moves every armed time stamp on
-    // by the length of the pause (GameTimers.cpp).
-    void StopTimers();
-    void ReInitTimers();
 };
 
 }  // namespace zel

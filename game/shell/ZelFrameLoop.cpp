@@ -15,6 +15,7 @@
 #include "core/ZelSettings.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/play/GameTimers.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelClock.h"
@@ -232,7 +233,7 @@ void TZelGameEngine::WM_DIRECTX_ACTIVATEProc() {
                 if (DirectDraw->Back) DirectDraw->Back->Restore();
             }
             const std::string top = Host.Widgets().TopModal();
-            if (!top.empty() && top != "WGameMenu" && top != "WGameMenuBonus") Game->ReInitTimers();
+            if (!top.empty() && top != "WGameMenu" && top != "WGameMenuBonus") ReInitTimers(Play());
             // In full screen a lost focus minimised the window (NeedShow 0): bring it back, raised
             // and focused; the first time, activate once more with the window shown.
             if (FullScreenMode && (!window.Visible() || NeedShow == 0)) {
@@ -254,7 +255,7 @@ void TZelGameEngine::WM_DIRECTX_DE_ACTIVATEProc() {
             if (!FullScreenMode && t - LastActivateTime < kDeactivateAfterActivateMs) return;
             IWindow& window = PartOf(Platform.Window);
             window.SetIdle(false);
-            Game->StopTimers();
+            StopTimers(Play());
             PauseToMenu();
             if (SoundSystem) SoundSystem->Pause();
             window.ShowSystemCursor(true);

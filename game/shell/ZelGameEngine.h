@@ -33,6 +33,7 @@
 #include "game/play/Game.h"
 #include "game/play/GameParams.h"
 #include "game/play/GameTrace.h"
+#include "game/play/Play.h"
 #include "game/shell/ZelGameHost.h"
 #include "game/shell/ZelOwnedPart.h"
 #include "platform/ZelWindow.h"
@@ -349,6 +350,9 @@ public:
     IGameTrace* TraceSink = nullptr;
     // What the rules and the window's own screens reach the engines through.
     TZelGameHost Host{*this};
+    // The rules' context over this window; without the game object it raises the engine error
+    // that the caller's guard logs.
+    TPlay Play() { return TPlay{*Game, Host}; }
 };
 
 // The one game window while it lives; none before and after.

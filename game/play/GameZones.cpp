@@ -1,10 +1,8 @@
-#include "game/play/GameRecords.h"
+// The zone kinds' texts and the walk graphs' edges.
+#include "game/play/GameZones.h"
 
 #include <array>
 #include <utility>
-
-#include "core/ZelLogEngine.h"
-#include "game/play/Game.h"
 
 namespace zel {
 
@@ -21,14 +19,6 @@ constexpr std::array<std::pair<std::string_view, tZoneTypes>, 22> kZoneTypeTexts
     {"Kamera", ztKamera},   {"Vedro", ztVedro},         {"Burger", ztBurger},
     {"Rell", ztRell},
 }};
-
-// The index of the first entry whose key equals Key, -1 when none.
-template <class TList, class TKey, class TField>
-std::int32_t FirstIndex(const TList& List, const TKey& Key, TField Field) {
-    for (std::size_t i = 0; i < List.size(); ++i)
-        if (List[i].*Field == Key) return static_cast<std::int32_t>(i);
-    return -1;
-}
 
 }  // namespace
 
@@ -52,35 +42,6 @@ bool NodesJoined(const TPoints& Lines, std::int32_t A, std::int32_t B) {
     for (const TPoint& edge : Lines)
         if ((edge.X == A && edge.Y == B) || (edge.X == B && edge.Y == A)) return true;
     return false;
-}
-
-std::int32_t TGame::FindPersTypeByName(std::string_view ID) const {
-    return FirstIndex(Catalogue.PersonTypes, ID, &TPersonType::ID);
-}
-
-std::int32_t TGame::FindKostumsTypeByName(std::string_view ID) const {
-    return FirstIndex(Catalogue.Kostums, ID, &TKostum::ID);
-}
-
-std::int32_t TGame::FindIconByName(std::string_view Name) const {
-    return FirstIndex(Catalogue.Icons, Name, &TIcon::Name);
-}
-
-std::int32_t TGame::FindPriceByZoneID(std::int32_t ZoneID) const {
-    const std::int32_t found = FirstIndex(Catalogue.ZonePrices, ZoneID, &TZonePrice::ZoneID);
-    if (found >= 0) return found;
-    LogError("TGame.FindPriceByZoneID(" + std::to_string(ZoneID) + ") not found price");
-    return 0;
-}
-
-std::int32_t TGame::GetZoneByID(std::int32_t ID) const { return FirstIndex(CurrentZones(), ID, &TZones::ID); }
-
-const tZonesArr& TGame::CurrentZones() const {
-    return Shell.GameState == TGameState::PlayDemo ? Demo.DemoZones : Scene.Zones;
-}
-
-tZonesArr& TGame::CurrentZones() {
-    return Shell.GameState == TGameState::PlayDemo ? Demo.DemoZones : Scene.Zones;
 }
 
 }  // namespace zel
