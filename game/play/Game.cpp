@@ -48,4 +48,19 @@ tZonesArr& TGame::CurrentZones() {
     return Shell.GameState == TGameState::PlayDemo ? Demo.DemoZones : Scene.Zones;
 }
 
+const TWalkGraph& TGame::CurrentGraph(TWalkGraphKind Kind) const {
+    const bool demo = Shell.GameState == TGameState::PlayDemo;
+    switch (Kind) {
+        case TWalkGraphKind::Rell:
+            return demo ? Demo.DemoRellGraph : Scene.RellGraph;
+        case TWalkGraphKind::Out:
+            return demo ? Demo.DemoOutGraph : Scene.OutGraph;
+        case TWalkGraphKind::In:
+            return demo ? Demo.DemoInGraph : Scene.InGraph;
+        case TWalkGraphKind::Sofit:
+            break;
+    }
+    return Scene.SofitGraph;
+}
+
 }  // namespace zel

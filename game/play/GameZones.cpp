@@ -38,8 +38,8 @@ std::uint8_t InShopFromText(const std::optional<std::string_view>& Text) {
     return kInShopOther;
 }
 
-bool NodesJoined(const TPoints& Lines, std::int32_t A, std::int32_t B) {
-    for (const TPoint& edge : Lines)
+bool NodesJoined(const TWalkGraph& Graph, std::int32_t A, std::int32_t B) {
+    for (const TPoint& edge : Graph.Lines)
         if ((edge.X == A && edge.Y == B) || (edge.X == B && edge.Y == A)) return true;
     return false;
 }

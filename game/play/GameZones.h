@@ -124,8 +124,18 @@ using tZonesArr = std::vector<TZones>;
 
 // ---- Walk graphs ------------------------------------------------------------------------------
 
-// A graph is a nodes list (points of the frame) and an edges list whose entries hold two node
-// indexes; an edge joins its nodes both ways. True when an edge joins A and B in either order.
-bool NodesJoined(const TPoints& Lines, std::int32_t A, std::int32_t B);
+// A walk graph: its nodes (points of the frame) and its edges, each holding two node indexes; an
+// edge joins its nodes both ways. Nodes and edges travel together, so that no walk pairs one
+// graph's nodes with another's edges.
+struct TWalkGraph {
+    TPoints Points;
+    TPoints Lines;
+};
+
+// The four graphs of a shop floor: the heroine's, the light walk's, the street's and the shop's.
+enum class TWalkGraphKind : std::uint8_t { Rell, Sofit, Out, In };
+
+// True when an edge of the graph joins A and B in either order.
+bool NodesJoined(const TWalkGraph& Graph, std::int32_t A, std::int32_t B);
 
 }  // namespace zel
