@@ -56,8 +56,9 @@ public:
     std::vector<std::string> TraceLines;
     TRecordingGraphic Drawn;
 
-    // Every call, in order.
+    // Every call, in order, while Recording is on (a benchmark turns it off).
     std::vector<std::string> Calls;
+    bool Recording = true;
 
     // The instance of that list, or none.
     const TFakeEffect* FindEffect(const std::string& List, const std::string& Instance) const {
@@ -71,7 +72,9 @@ public:
 private:
     static std::string At(TPoint Point) { return std::to_string(Point.X) + "," + std::to_string(Point.Y); }
     static std::string YesNo(bool Value) { return Value ? "yes" : "no"; }
-    void Record(std::string Line) { Calls.push_back(std::move(Line)); }
+    void Record(std::string Line) {
+        if (Recording) Calls.push_back(std::move(Line));
+    }
     TFakeEffect* Instance(const std::string& List, const std::string& Name) {
         return const_cast<TFakeEffect*>(FindEffect(List, Name));
     }
