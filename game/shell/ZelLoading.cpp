@@ -14,6 +14,7 @@
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
 #include "core/ZelText.h"
+#include "game/play/GameCallsToCome.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/AsciiCase.h"
@@ -61,6 +62,20 @@ std::string WithTrailingSlash(std::string Folder) {
 void CopyResourceCaption(IHostWidgets& Widgets, const std::string& Label, const std::string& Target) {
     if (!Widgets.Exists(Label)) return;
     Widgets.Set(Target, "Caption", Widgets.Get(Label, "Caption").ToText());
+}
+
+// The game's data files, each from the archive in archive mode, else from Folder.
+void LoadGameData(const TPlay& Play, const std::string& Folder) {
+    LoadPersons(Play, "Pers.xml", Folder);
+    LoadCups(Play, "Cups.xml", Folder);
+    LoadZonesPrices(Play, "ZonesPrices.xml", Folder);
+    LoadKostums(Play, "Kostums.xml", Folder);
+    LoadVipKostums(Play, "VipKostums.xml", Folder);
+    LoadUpgrades(Play, "Upgrades.xml", Folder);
+    LoadZonesInShop(Play, "Zones.xml", Folder);
+    LoadMapPoints(Play, "MapPoints.xml", Folder);
+    LoadUltimatePers(Play);
+    ReLoadSurf(Play);
 }
 
 TSplash* CurrentSplash(TZelGameEngine& E) {
@@ -191,6 +206,7 @@ void TZelGameEngine::RunGameAfterSplash() {
 
             ShowTitle(true, true, false);
             if (Game->Shell.TitleBonusTime > 0) Game->Shell.TitleBonusTime = Now() + 7000;
+            LoadGameData(Play(), ProgramFolder + "..\\GameFolder\\Data\\XMLS\\");
             LoadSceneTimerProc(90);
             LoadSceneTimerProc(100);
 
