@@ -6,21 +6,11 @@
 #include "core/ZelGuard.h"
 #include "game/play/Game.h"
 #include "game/play/GameHost.h"
+#include "game/play/GameTicks.h"
 
 namespace zel {
 
-namespace {
-
-// Adds with the wrap of 32-bit ticks.
-void Shift(TTick& Stamp, TTick Span) {
-    Stamp = static_cast<TTick>(static_cast<std::uint32_t>(Stamp) + static_cast<std::uint32_t>(Span));
-}
-
-void ShiftArmed(TTick& Stamp, TTick Span) {
-    if (Stamp > 0) Shift(Stamp, Span);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void StopTimers(const TPlay& Play) {
     Guarded(
@@ -30,7 +20,7 @@ void StopTimers(const TPlay& Play) {
             timers.Paused = 1;
             timers.PauseStart = Play.Host.Time().SystemTick();
         },
-        [] { return std::string("TGame.StopTimers"); });
+        "TGame.StopTimers");
 }
 
 void ReInitTimers(const TPlay& Play) {
@@ -39,43 +29,42 @@ void ReInitTimers(const TPlay& Play) {
             TGame& game = Play.Game;
             if (!game.Timers.Paused) return;
             game.Timers.Paused = 0;
-            const TTick span = static_cast<TTick>(static_cast<std::uint32_t>(Play.Host.Time().SystemTick()) -
-                                                  static_cast<std::uint32_t>(game.Timers.PauseStart));
-            Shift(game.Timers.LevelStartTime, span);
+            const std::int32_t span = TickDiff(Play.Host.Time().SystemTick(), game.Timers.PauseStart);
+            ShiftTick(game.Timers.LevelStartTime, span);
             for (TTick* stamp :
                  {&game.Progress.MapStartTime, &game.Demo.DemoRecordStart, &game.Choice.PhotoOkTime,
                   &game.Choice.FootwearOkTime, &game.Choice.OutfitOkTime, &game.Choice.MovePictStart,
                   &game.Shell.TrailerStart, &game.Tutorial.HintRestoreStart})
-                ShiftArmed(*stamp, span);
-            Shift(game.Tutorial.AutoHintStart, span);
-            ShiftArmed(game.Choice.PhotoFlagTime, span);
-            ShiftArmed(game.Tutorial.HintTime, span);
+                ShiftIfArmed(*stamp, span);
+            ShiftTick(game.Tutorial.AutoHintStart, span);
+            ShiftIfArmed(game.Choice.PhotoFlagTime, span);
+            ShiftIfArmed(game.Tutorial.HintTime, span);
             for (TAddPicture& picture : game.Progress.AddPictures) {
-                Shift(picture.From, span);
-                Shift(picture.To, span);
+                ShiftTick(picture.From, span);
+                ShiftTick(picture.To, span);
             }
             tPerson& rell = game.People.Rell;
-            if (rell.Walking) ShiftArmed(rell.WalkStart, span);
-            ShiftArmed(rell.CleaningStart, span);
-            ShiftArmed(rell.IdleSince, span);
+            if (rell.Walking) ShiftIfArmed(rell.WalkStart, span);
+            ShiftIfArmed(rell.CleaningStart, span);
+            ShiftIfArmed(rell.IdleSince, span);
             tPerson& cleaner = game.People.CharLady;
-            if (cleaner.Walking) ShiftArmed(cleaner.WalkStart, span);
-            ShiftArmed(cleaner.IdleSince, span);
+            if (cleaner.Walking) ShiftIfArmed(cleaner.WalkStart, span);
+            ShiftIfArmed(cleaner.IdleSince, span);
             for (tPerson& person : game.People.Persons) {
-                if (person.Walking && !person.IsRell) Shift(person.WalkStart, span);
-                if (person.InService) ShiftArmed(person.ServiceStart, span);
-                ShiftArmed(person.IdleSince, span);
-                ShiftArmed(person.PatienceTick, span);
+                if (person.Walking && !person.IsRell) ShiftTick(person.WalkStart, span);
+                if (person.InService) ShiftIfArmed(person.ServiceStart, span);
+                ShiftIfArmed(person.IdleSince, span);
+                ShiftIfArmed(person.PatienceTick, span);
             }
             for (TTick* stamp : {&game.Floor.DoorOpenStart, &game.Floor.DoorCloseTick,
                                  &game.Floor.LastEntryTick, &game.Floor.LastSpawnTick})
-                ShiftArmed(*stamp, span);
+                ShiftIfArmed(*stamp, span);
             for (TZones& zone : game.Scene.Zones)
-                for (TTick& stamp : zone.PaketTimes) ShiftArmed(stamp, span);
-            for (TShowScheduleItem& item : game.Choice.ShowSchedule) Shift(item.Due, span);
-            Shift(game.Choice.CarouselStart, span);
+                for (TTick& stamp : zone.PaketTimes) ShiftIfArmed(stamp, span);
+            for (TShowScheduleItem& item : game.Choice.ShowSchedule) ShiftTick(item.Due, span);
+            ShiftTick(game.Choice.CarouselStart, span);
         },
-        [] { return std::string("TGame.ReInitTimers"); });
+        "TGame.ReInitTimers");
 }
 
 }  // namespace zel

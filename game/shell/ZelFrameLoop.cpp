@@ -15,6 +15,7 @@
 #include "core/ZelSettings.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/play/GameTicks.h"
 #include "game/play/GameTimers.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
@@ -49,15 +50,6 @@ constexpr std::uint32_t kOverlayWhite = 0xFFFFFF;
 constexpr std::uint32_t kOverlayBlack = 0x000000;
 
 std::int32_t SystemTick() { return static_cast<std::int32_t>(GetTickCount()); }
-
-// A signed 32-bit difference of two ticks, with the wrap of the counter.
-std::int32_t TickDiff(std::int32_t A, std::int32_t B) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) - static_cast<std::uint32_t>(B));
-}
-
-std::int32_t AddTicks(std::int32_t Tick, std::int32_t Ms) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Tick) + static_cast<std::uint32_t>(Ms));
-}
 
 std::uint8_t ClampAlpha(double Value) {
     return static_cast<std::uint8_t>(std::clamp(RoundToInt32(Value), 0, 255));

@@ -15,6 +15,7 @@
 #include "core/ZelSound.h"
 #include "core/ZelText.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameTicks.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/AsciiCase.h"
@@ -103,7 +104,7 @@ void TickTimerSplash(TZelGameEngine& E) {
             if (E.SplashIndex < static_cast<std::int32_t>(E.Splashes.size())) return;
             // Past the last splash: white fades to black over one second, then the loading window.
             const std::int32_t start = Now();
-            for (std::int32_t elapsed = 0; elapsed < kSplashEndFade; elapsed = Now() - start) {
+            for (std::int32_t elapsed = 0; elapsed < kSplashEndFade; elapsed = TickDiff(Now(), start)) {
                 if (E.Platform.Window && E.Platform.Window->Terminated()) break;
                 E.SurfaceEngine->MoveBits("BackGroundProc", "MemorySurface");
                 E.SurfaceEngine->DrawRectangle("MemorySurface", nullptr, 0xFFFFFF,
@@ -205,7 +206,7 @@ void TZelGameEngine::RunGameAfterSplash() {
             LoadSceneTimerProc(70);
 
             ShowTitle(true, true, false);
-            if (Game->Shell.TitleBonusTime > 0) Game->Shell.TitleBonusTime = Now() + 7000;
+            if (Game->Shell.TitleBonusTime > 0) Game->Shell.TitleBonusTime = AddTicks(Now(), 7000);
             LoadGameData(Play(), ProgramFolder + "..\\GameFolder\\Data\\XMLS\\");
             LoadSceneTimerProc(90);
             LoadSceneTimerProc(100);
@@ -221,7 +222,7 @@ void TZelGameEngine::RunGameAfterSplash() {
             // The frame loop fades the title in from black.
             Game->Timers.FadeInPending = 1;
             Game->Timers.FadeInStart = Now();
-            Game->Timers.FadeInEnd = Game->Timers.FadeInStart + 700;
+            Game->Timers.FadeInEnd = AddTicks(Game->Timers.FadeInStart, 700);
 
             for (const std::string_view picture : kWindowCornerPictures)
                 LoadSurfFromFileOrFileFolder(std::string(picture), std::string(picture));

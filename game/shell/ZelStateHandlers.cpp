@@ -10,6 +10,7 @@
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelSettings.h"
+#include "game/play/GameTicks.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelFiles.h"
@@ -50,8 +51,7 @@ bool DemoRecordedState(TGameState State) {
 }
 
 std::string DemoLine(std::string_view Tag, const TZelGameEngine& Engine, const TGame& Game) {
-    const std::int32_t t = static_cast<std::int32_t>(static_cast<std::uint32_t>(Engine.CurrentTick) -
-                                                     static_cast<std::uint32_t>(Game.Demo.DemoRecordStart));
+    const std::int32_t t = TickDiff(Engine.CurrentTick, Game.Demo.DemoRecordStart);
     return "<" + std::string(Tag) + " x=\"" + std::to_string(Engine.Input.MousePos.X) + "\" y=\"" +
            std::to_string(Engine.Input.MousePos.Y) + "\" time=\"" + std::to_string(t) + "\" />";
 }
@@ -136,9 +136,7 @@ void TZelGameEngine::ExecMethod(TStateHandlerKind Kind) {
 }
 
 bool TZelGameEngine::InputGateOpen() const {
-    const std::int32_t since = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentTick) -
-                                                         static_cast<std::uint32_t>(Input.InputGateTime));
-    return since > kInputGateMs;
+    return TickDiff(CurrentTick, Input.InputGateTime) > kInputGateMs;
 }
 
 void TZelGameEngine::FormMouseDown(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,

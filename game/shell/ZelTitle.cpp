@@ -4,6 +4,7 @@
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/play/GameTicks.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelClock.h"
@@ -31,7 +32,7 @@ void DrawTitle(TZelGameEngine& E) {
         [&] {
             const std::int32_t now = E.CurrentTick;
             E.SurfaceEngine->MoveBits("BackGround", "MemorySurface");
-            if (now - E.Input.InputGateTime > 5000 && E.Timing && !E.Timing->SpeedCalibrated())
+            if (TickDiff(now, E.Input.InputGateTime) > 5000 && E.Timing && !E.Timing->SpeedCalibrated())
                 E.Timing->CalibrateSpeed();
             E.InterfaceEngine->Draw();
             IHostEffects& effects = E.Host.Effects();
@@ -73,7 +74,7 @@ void TickTitle(TZelGameEngine& E) {
                 shell.TitleBonusTime = 0;
                 shell.TitleBonusReady = 1;
             }
-            if (top == "WTitle" && now - E.Input.InputGateTime > 2000 && E.Players &&
+            if (top == "WTitle" && TickDiff(now, E.Input.InputGateTime) > 2000 && E.Players &&
                 E.Players->CurrentState < 0) {
                 widgets.ShowModal("WYourName");
                 widgets.Set("WYourName_EYourName", "Caption", "");
