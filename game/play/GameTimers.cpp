@@ -1,16 +1,12 @@
 // The pause of game time. Stamps are armed when above 0; some are moved whatever their value.
 #include "game/play/GameTimers.h"
 
-#include <string>
-
 #include "core/ZelGuard.h"
 #include "game/play/Game.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
 
 namespace zel {
-
-namespace {}  // namespace
 
 void StopTimers(const TPlay& Play) {
     Guarded(
