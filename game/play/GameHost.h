@@ -117,4 +117,21 @@ public:
     virtual IGameTrace* Trace() = 0;
 };
 
+// A host that is every one of its parts itself, as the game window's host and the tests' are.
+class IGameHostParts : public IGameHost,
+                       public IHostTime,
+                       public IHostDrawing,
+                       public IHostEffects,
+                       public IHostWidgets,
+                       public IHostSound,
+                       public IHostShell {
+public:
+    IHostTime& Time() final { return *this; }
+    IHostDrawing& Drawing() final { return *this; }
+    IHostEffects& Effects() final { return *this; }
+    IHostWidgets& Widgets() final { return *this; }
+    IHostSound& Sound() final { return *this; }
+    IHostShell& Shell() final { return *this; }
+};
+
 }  // namespace zel

@@ -11,22 +11,10 @@ namespace zel {
 
 class TZelGameEngine;
 
-class TZelGameHost final : public IGameHost,
-                           IHostTime,
-                           IHostDrawing,
-                           IHostEffects,
-                           IHostWidgets,
-                           IHostSound,
-                           IHostShell {
+class TZelGameHost final : public IGameHostParts {
 public:
     explicit TZelGameHost(TZelGameEngine& Engine) : engine_(Engine) {}
 
-    IHostTime& Time() override { return *this; }
-    IHostDrawing& Drawing() override { return *this; }
-    IHostEffects& Effects() override { return *this; }
-    IHostWidgets& Widgets() override { return *this; }
-    IHostSound& Sound() override { return *this; }
-    IHostShell& Shell() override { return *this; }
     IGameTrace* Trace() override;
 
 private:

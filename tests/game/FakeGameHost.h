@@ -23,21 +23,8 @@ struct TFakeEffect {
     std::map<std::string, std::string> Resources;
 };
 
-class TFakeGameHost final : public IGameHost,
-                            IHostTime,
-                            IHostDrawing,
-                            IHostEffects,
-                            IHostWidgets,
-                            IHostSound,
-                            IHostShell,
-                            IGameTrace {
+class TFakeGameHost final : public IGameHostParts, IGameTrace {
 public:
-    IHostTime& Time() override { return *this; }
-    IHostDrawing& Drawing() override { return *this; }
-    IHostEffects& Effects() override { return *this; }
-    IHostWidgets& Widgets() override { return *this; }
-    IHostSound& Sound() override { return *this; }
-    IHostShell& Shell() override { return *this; }
     IGameTrace* Trace() override { return Tracing ? this : nullptr; }
 
     // ---- The world, set by the test and changed by the calls.
