@@ -96,7 +96,7 @@ void TickTimerSplash(TZelGameEngine& E) {
     Guarded(
         [&] {
             if (const TSplash* r = CurrentSplash(E)) {
-                if (E.SplashStart + r->TimeStart + r->TimeShow + r->TimeHide < E.CurrentTick) {
+                if (TickDiff(E.CurrentTick, E.SplashStart) > r->TimeStart + r->TimeShow + r->TimeHide) {
                     ++E.SplashIndex;
                     E.SplashStart = Now();
                 }
@@ -124,17 +124,17 @@ void DrawMemorySurfaceSplash(TZelGameEngine& E) {
         [&] {
             const TSplash* r = CurrentSplash(E);
             if (!r) return;
-            const std::int32_t t = E.CurrentTick;
-            const std::int32_t s = E.SplashStart;
+            // The ms since the splash started.
+            const std::int32_t since = TickDiff(E.CurrentTick, E.SplashStart);
             std::uint32_t colour = 0;
             double alpha = 0;
-            if (t < s + r->TimeStart) {
+            if (since < r->TimeStart) {
                 colour = static_cast<std::uint32_t>(r->ColorShow);
-                alpha = r->TimeStart <= 0 ? 0.0 : 255.0 - (t - s) * 255.0 / r->TimeStart;
+                alpha = r->TimeStart <= 0 ? 0.0 : 255.0 - since * 255.0 / r->TimeStart;
             }
-            if (t > s + r->TimeStart + r->TimeShow) {
+            if (since > r->TimeStart + r->TimeShow) {
                 colour = static_cast<std::uint32_t>(r->ColorHide);
-                alpha = r->TimeHide <= 0 ? 0.0 : (t - s - r->TimeStart - r->TimeShow) * 255.0 / r->TimeHide;
+                alpha = r->TimeHide <= 0 ? 0.0 : (since - r->TimeStart - r->TimeShow) * 255.0 / r->TimeHide;
             }
             if (E.SurfaceEngine->FindSurface(r->Picture))
                 E.SurfaceEngine->Draw(r->Picture, "MemorySurface", 0, 0, 255, 0, 0);
@@ -147,7 +147,7 @@ void DrawMemorySurfaceSplash(TZelGameEngine& E) {
 void CutSplash(TZelGameEngine& E, bool ByMouse) {
     TSplash* r = CurrentSplash(E);
     if (!r || !(ByMouse ? r->StopOnMouseDown : r->StopOnKeyDown)) return;
-    E.SplashStart = Now() - r->TimeShow - r->TimeStart;
+    E.SplashStart = AddTicks(Now(), -(r->TimeShow + r->TimeStart));
     r->StopOnMouseDown = false;
     r->StopOnKeyDown = false;
 }
