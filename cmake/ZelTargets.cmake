@@ -1,6 +1,6 @@
 # Every folder's sources are globbed, so adding a file needs no edit here.
 
-set(ZEL_ALL_LIBRARIES zel_platform zel_core zel_render zel_ui quenlow_game)
+set(ZEL_ALL_LIBRARIES zel_platform zel_core zel_render zel_ui quenlow_play quenlow_shell)
 
 function(zel_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
@@ -35,7 +35,8 @@ function(zel_tests name dir lib)
 endfunction()
 
 # bench/<group>/*.cpp becomes the program <group>_bench; benchmark's own main() runs it unless a
-# source of the group defines main() itself.
+# source of the group defines main() itself. The benchmarks measure the libraries up to the rules;
+# only the group "shell" measures parts of the game window and links it.
 function(zel_benchmarks)
   file(GLOB groups LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*)
   foreach(group ${groups})
@@ -44,7 +45,11 @@ function(zel_benchmarks)
       file(GLOB sources CONFIGURE_DEPENDS ${group}/*.cpp)
       if(sources)
         add_executable(${stem}_bench ${sources})
-        target_link_libraries(${stem}_bench PRIVATE quenlow_game benchmark::benchmark benchmark::benchmark_main
+        set(measured quenlow_play)
+        if(stem STREQUAL "shell")
+          set(measured quenlow_shell)
+        endif()
+        target_link_libraries(${stem}_bench PRIVATE ${measured} benchmark::benchmark benchmark::benchmark_main
           Threads::Threads)
         if(COMMAND zel_bench_peers)
           zel_bench_peers(${stem}_bench)
@@ -60,7 +65,7 @@ function(zel_fuzzers)
   foreach(source ${sources})
     get_filename_component(stem ${source} NAME_WE)
     add_executable(${stem} ${source})
-    target_link_libraries(${stem} PRIVATE quenlow_game)
+    target_link_libraries(${stem} PRIVATE quenlow_shell)
     target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
     # The game shell's targets read the content's own templates.
     target_compile_definitions(${stem} PRIVATE ZEL_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content/game")

@@ -10,7 +10,10 @@
 //
 // Line() builds the line; a Line that takes a std::string_view is given the caught exception's
 // message instead (empty for an exception that is no std::exception). A Line may also build
-// several lines (a std::vector<std::string>), written in turn at the same level.
+// several lines (a std::vector<std::string>), written in turn at the same level. A constant line
+// is given as it is: Guarded(Body, "TGame.StopTimers").
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -55,7 +58,9 @@ void WriteGuardLine(TGuardLevel Level, Line&& MakeLine) noexcept {
     if (Level == TGuardLevel::None) return;
     try {
         auto built = [&] {
-            if constexpr (std::is_invocable_v<Line&, std::string_view>)
+            if constexpr (std::is_convertible_v<Line&, std::string_view>)
+                return std::string(std::string_view(MakeLine));
+            else if constexpr (std::is_invocable_v<Line&, std::string_view>)
                 return MakeLine(CaughtMessage());
             else
                 return MakeLine();
@@ -113,5 +118,15 @@ class EZelError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The entry Index of List, checked: an index outside the list raises EZelError, which the
+// operation's guard turns into its own line instead of reading past the list.
+template <class TList>
+auto& At(TList& List, std::int64_t Index) {
+    if (Index < 0 || static_cast<std::uint64_t>(Index) >= List.size())
+        throw EZelError("index " + std::to_string(Index) + " outside a list of " +
+                        std::to_string(List.size()));
+    return List[static_cast<std::size_t>(Index)];
+}
 
 }  // namespace zel

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Fails when a library includes a header of a library above it. The layers, lowest first:
-# platform, core, render, ui, game; each sees only its own headers and those of the layers below.
-# app/, tools/, tests/, fuzz/ and bench/ may include anything.
+# platform, core, render, ui, game/play, game/shell; each sees only its own headers and those of the
+# layers below. A layer's name is one folder or two (game/play). app/, tools/, tests/, fuzz/ and
+# bench/ may include anything.
 #   scripts/check-layers.sh [ROOT]    ROOT defaults to the repository
 set -euo pipefail
 root=${1:-"$(dirname "$0")/.."}
 cd "$root"
-layers=(platform core render ui game)
+layers=(platform core render ui game/play game/shell)
 bad=0
 for rank in "${!layers[@]}"; do
   layer=${layers[$rank]}
@@ -14,7 +15,7 @@ for rank in "${!layers[@]}"; do
   above=("${layers[@]:$((rank + 1))}")
   [ ${#above[@]} -gt 0 ] || continue
   pattern=$(IFS='|'; echo "${above[*]}")
-  # Every quoted include whose first path component names a layer above this one.
+  # Every quoted include whose leading path components name a layer above this one.
   while IFS= read -r hit; do
     echo "$hit: $layer/ must not include a header of a layer above it"
     bad=1

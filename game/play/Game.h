@@ -4,11 +4,12 @@
 // reference. A fresh object is in the state Title (0) with every list empty and no episode
 // document; indexes that mean "none" with -1 start at -1.
 //
-// The operations live in one source file per concern beside this header; the lookups and type
-// texts of the records are in GameRecords.cpp.
+// Its operations live in one unit per concern beside this header, as free functions taking a
+// TPlay (Play.h); its own lookups, which never reach outside the object, are in Game.cpp.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/play/GameRecords.h"
@@ -32,15 +33,11 @@ struct TGameEpisode {
     std::vector<TEpisodeEffect> EpisodeEffects;
     std::vector<TEpisodeEffect> EpisodeEffects2;  // read and kept; no rule reads it
     TPoints EditorPoints;
-    // The four walk graphs: nodes and edges.
-    TPoints RellPoints;
-    TPoints RellLines;
-    TPoints SofitPoints;
-    TPoints SofitLines;
-    TPoints OutPoints;
-    TPoints OutLines;
-    TPoints InPoints;
-    TPoints InLines;
+    // The four walk graphs (CurrentGraph picks the one a walk uses).
+    TWalkGraph RellGraph;
+    TWalkGraph SofitGraph;
+    TWalkGraph OutGraph;
+    TWalkGraph InGraph;
     TIntegers SofitRoute;  // the light walk: node indexes of the light graph
     TPoints SofitPos;
     TPoints CaptionsZonesPos;
@@ -231,12 +228,10 @@ struct TGameDemo {
     TSize DemoDoorSize2{};
     PicturesArr DemoPictures;
     TIntegers DemoStartZones;
-    TPoints DemoRellPoints;
-    TPoints DemoRellLines;
-    TPoints DemoOutPoints;
-    TPoints DemoOutLines;
-    TPoints DemoInPoints;
-    TPoints DemoInLines;
+    // The demo's own graphs; it has no light walk.
+    TWalkGraph DemoRellGraph;
+    TWalkGraph DemoOutGraph;
+    TWalkGraph DemoInGraph;
     std::string DemoFile;
     std::int32_t DemoSelectPerson = -1;
     std::int32_t DemoSelectZone = -1;
@@ -274,6 +269,15 @@ struct TGameShell {
     TTick GrotKeyTick = 0;            // written by a testing key of a state never entered; nothing reads it
 };
 
+class TGame;
+
+// Visits every index of a person that the game object stores beside its lists, with its name:
+// Visit(std::string_view Name, std::int32_t& Index). Removing a person renumbers them all through
+// this one list; a record that gains such an index (a door's user, a queue's head) adds it here
+// and to the count in the test of this list.
+template <class TVisit>
+void ForEachPersonIndex(TGame& Game, TVisit&& Visit);
+
 class TGame {
 public:
     TGameEpisode Scene;
@@ -308,11 +312,19 @@ public:
     // PlayDemo, else the shop's.
     const tZonesArr& CurrentZones() const;
     tZonesArr& CurrentZones();
-
-    // Game time stands from StopTimers until ReInitTimers, which moves every armed time stamp on
-    // by the length of the pause (GameTimers.cpp).
-    void StopTimers();
-    void ReInitTimers();
+    // The walk graph of that kind, chosen the same way; the demo has no light walk, so the light
+    // graph is always the shop's.
+    const TWalkGraph& CurrentGraph(TWalkGraphKind Kind) const;
 };
+
+template <class TVisit>
+void ForEachPersonIndex(TGame& Game, TVisit&& Visit) {
+    Visit("DragPers1", Game.Carrying.DragPers1);
+    Visit("DragPers2", Game.Carrying.DragPers2);
+    Visit("DragPers3", Game.Carrying.DragPers3);
+    Visit("SelectPerson", Game.Floor.SelectPerson);
+    Visit("SelectPartner", Game.Floor.SelectPartner);
+    Visit("DemoSelectPerson", Game.Demo.DemoSelectPerson);
+}
 
 }  // namespace zel

@@ -15,7 +15,8 @@
 #include "core/ZelSettings.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
-#include "game/shell/ZelEngineParts.h"
+#include "game/play/GameTicks.h"
+#include "game/play/GameTimers.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelClock.h"
@@ -50,32 +51,8 @@ constexpr std::uint32_t kOverlayBlack = 0x000000;
 
 std::int32_t SystemTick() { return static_cast<std::int32_t>(GetTickCount()); }
 
-// A signed 32-bit difference of two ticks, with the wrap of the counter.
-std::int32_t TickDiff(std::int32_t A, std::int32_t B) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(A) - static_cast<std::uint32_t>(B));
-}
-
-std::int32_t AddTicks(std::int32_t Tick, std::int32_t Ms) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Tick) + static_cast<std::uint32_t>(Ms));
-}
-
 std::uint8_t ClampAlpha(double Value) {
     return static_cast<std::uint8_t>(std::clamp(RoundToInt32(Value), 0, 255));
-}
-
-TZelDirectDraw& DirectDrawOf(TZelGameEngine& Engine) {
-    if (!Engine.DirectDraw) throw EZelError("no presentation");
-    return *Engine.DirectDraw;
-}
-
-TZelSurfaceEngine& SurfacesOf(TZelGameEngine& Engine) {
-    if (!Engine.SurfaceEngine) throw EZelError("no surface engine");
-    return *Engine.SurfaceEngine;
-}
-
-IWindow& WindowOf(TZelGameEngine& Engine) {
-    if (!Engine.Platform.Window) throw EZelError("no window");
-    return *Engine.Platform.Window;
 }
 
 bool DisplayReady(const TZelGameEngine& Engine) {
@@ -123,7 +100,7 @@ void TZelGameEngine::AppIdle(bool& Done) {
             Done = false;
             if (!DisplayReady(*this)) return;
             TZelDirectDraw& directDraw = *DirectDraw;
-            TGame& game = GameOf(*this);
+            TGame& game = *Game;
             TZelInterfaceEngine* widgets = InterfaceEngine.get();
             if (game.Shell.GameState == TGameState::PlayDemo) {
                 ExecMethod(TStateHandlerKind::TickTimer);
@@ -139,7 +116,7 @@ void TZelGameEngine::AppIdle(bool& Done) {
                 const double span = static_cast<double>(fade.FadeOutEnd) - fade.FadeOutStart;
                 const std::uint8_t a =
                     ClampAlpha((static_cast<double>(fade.FadeOutEnd) - now) * 255.0 / span);
-                DrawFadeVeil(SurfacesOf(*this), static_cast<std::uint8_t>(255 - a));
+                DrawFadeVeil(*SurfaceEngine, static_cast<std::uint8_t>(255 - a));
                 directDraw.DrawToDDrawBack(kMemorySurface, 0, 0, nullptr);
             } else {
                 if (now >= fade.FadeInEnd) fade.FadeInPending = 0;
@@ -147,7 +124,7 @@ void TZelGameEngine::AppIdle(bool& Done) {
                     const double span = static_cast<double>(fade.FadeInEnd) - fade.FadeInStart;
                     const std::uint8_t a =
                         ClampAlpha(255.0 - (static_cast<double>(fade.FadeInEnd) - now) * 255.0 / span);
-                    DrawFadeVeil(SurfacesOf(*this), static_cast<std::uint8_t>(255 - a));
+                    DrawFadeVeil(*SurfaceEngine, static_cast<std::uint8_t>(255 - a));
                     directDraw.DrawToDDrawBack(kMemorySurface, 0, 0, nullptr);
                 } else if (!fade.FadeInPending) {
                     directDraw.DrawToDDrawBack(kMemorySurface, 0, 0, nullptr);
@@ -156,7 +133,7 @@ void TZelGameEngine::AppIdle(bool& Done) {
 
             if (Timing) Timing->TickFPS(static_cast<std::uint32_t>(now));
             if (DebugMode == settings::DeveloperModeCode && DebugOverlay) {
-                const std::string top = TopModalName(*this);
+                const std::string top = Host.Widgets().TopModal();
                 if (!top.empty()) {
                     std::int32_t x = Input.MousePos.X;
                     if (top == "WMap") x += game.Progress.MapScrollX;
@@ -180,14 +157,14 @@ void TZelGameEngine::DrawToMemorySurface(bool DrawCursor) {
     Guarded(
         [&] {
             ExecMethod(TStateHandlerKind::DrawMemorySurface);
-            WindowOf(*this).ShowSystemCursor(false);
+            PartOf(Platform.Window).ShowSystemCursor(false);
             if (!DrawCursor) return;
-            if (GameOf(*this).Shell.GameState != TGameState::GamePlay) {
+            if (Game->Shell.GameState != TGameState::GamePlay) {
                 CursorOffset = TPoint{0, 0};
                 CursorPicture = kDefaultCursor;
             }
-            SurfacesOf(*this).Draw(CursorPicture, kMemorySurface, Input.MousePos.X + CursorOffset.X,
-                                   Input.MousePos.Y + CursorOffset.Y, 255, 0, 0);
+            SurfaceEngine->Draw(CursorPicture, kMemorySurface, Input.MousePos.X + CursorOffset.X,
+                                Input.MousePos.Y + CursorOffset.Y, 255, 0, 0);
         },
         [] { return std::string("TZelGameEngine.DrawToMemorySurface"); });
 }
@@ -207,7 +184,7 @@ void TZelGameEngine::FormPaint() {
 void TZelGameEngine::FormActivate() {
     Guarded(
         [&] {
-            WindowOf(*this).Post(kActivateMessage);
+            PartOf(Platform.Window).Post(kActivateMessage);
             if (!FirstActivationDone) {
                 FirstActivationDone = true;
                 RunGame();
@@ -241,14 +218,14 @@ void TZelGameEngine::WM_DIRECTX_ACTIVATEProc() {
             if (!(LastDeactivateTime + kActivateAfterDeactivateMs < t ||
                   LastActivateTime + kActivateAfterActivateMs < t))
                 return;
-            IWindow& window = WindowOf(*this);
+            IWindow& window = PartOf(Platform.Window);
             window.SetIdle(true);
             if (DirectDraw) {
                 if (DirectDraw->Primary) DirectDraw->Primary->Restore();
                 if (DirectDraw->Back) DirectDraw->Back->Restore();
             }
-            const std::string top = TopModalName(*this);
-            if (!top.empty() && top != "WGameMenu" && top != "WGameMenuBonus") GameOf(*this).ReInitTimers();
+            const std::string top = Host.Widgets().TopModal();
+            if (!top.empty() && top != "WGameMenu" && top != "WGameMenuBonus") ReInitTimers(Play());
             // In full screen a lost focus minimised the window (NeedShow 0): bring it back, raised
             // and focused; the first time, activate once more with the window shown.
             if (FullScreenMode && (!window.Visible() || NeedShow == 0)) {
@@ -268,9 +245,9 @@ void TZelGameEngine::WM_DIRECTX_DE_ACTIVATEProc() {
         [&] {
             const std::int64_t t = SystemTick();
             if (!FullScreenMode && t - LastActivateTime < kDeactivateAfterActivateMs) return;
-            IWindow& window = WindowOf(*this);
+            IWindow& window = PartOf(Platform.Window);
             window.SetIdle(false);
-            GameOf(*this).StopTimers();
+            StopTimers(Play());
             PauseToMenu();
             if (SoundSystem) SoundSystem->Pause();
             window.ShowSystemCursor(true);
@@ -292,8 +269,9 @@ void TZelGameEngine::WMMove() {
 void TZelGameEngine::ChangeWindowAccordingDirectDrawMode() {
     Guarded(
         [&] {
-            WindowOf(*this).SetStyle(FullScreenMode ? TWindowStyle::FullScreen : TWindowStyle::Windowed,
-                                     WindowLeft, WindowTop);
+            PartOf(Platform.Window)
+                .SetStyle(FullScreenMode ? TWindowStyle::FullScreen : TWindowStyle::Windowed, WindowLeft,
+                          WindowTop);
             LogHint("TZelGameEngine.ChangeWindowAccordingDirectDrawMode - Done");
         },
         [] { return std::string("TZelGameEngine.ChangeWindowAccordingDirectDrawMode"); });
@@ -302,8 +280,8 @@ void TZelGameEngine::ChangeWindowAccordingDirectDrawMode() {
 void TZelGameEngine::ChangeWindowMode() {
     Guarded(
         [&] {
-            TZelDirectDraw& directDraw = DirectDrawOf(*this);
-            IWindow& window = WindowOf(*this);
+            TZelDirectDraw& directDraw = *DirectDraw;
+            IWindow& window = PartOf(Platform.Window);
             FullScreenMode = !FullScreenMode;
             directDraw.DDrawRelease();
             ChangeWindowAccordingDirectDrawMode();
@@ -342,8 +320,8 @@ void TZelGameEngine::DrawChangeState(const std::string& FromSurface, const std::
                                      bool SecondPhase) {
     Guarded(
         [&] {
-            TZelSurfaceEngine& surfaces = SurfacesOf(*this);
-            TZelDirectDraw& directDraw = DirectDrawOf(*this);
+            TZelSurfaceEngine& surfaces = *SurfaceEngine;
+            TZelDirectDraw& directDraw = *DirectDraw;
             // One phase: Over drawn on Under with the alpha that Alpha gives for the elapsed ms.
             const auto phase = [&](const std::string& Over, auto Alpha) {
                 const std::int32_t t0 = SystemTick();
@@ -371,7 +349,7 @@ void TZelGameEngine::DrawChangeState(const std::string& FromSurface, const std::
 void TZelGameEngine::ShowMrak() {
     Guarded(
         [&] {
-            TGameTimers& fade = GameOf(*this).Timers;
+            TGameTimers& fade = Game->Timers;
             const std::int32_t now = SystemTick();
             fade.FadeOutStart = now;
             fade.FadeOutEnd = AddTicks(now, kMrakOutEnd);

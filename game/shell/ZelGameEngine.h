@@ -13,6 +13,7 @@
 //   ZelLoading.cpp        the splash screens and the loading sequence
 //   ZelTitle.cpp          the title screen
 //   ZelProfiles.cpp       player profiles and their windows
+//   ZelGameHost.cpp       the host of the rules (Host), which the screens' widget calls go through too
 //
 // Handlers reached by name (the state handlers "_TickTimer_Title" and the widget handlers
 // "WOptions_BOk_MouseUp" that interface scripts call) are published methods of the window's class
@@ -30,7 +31,10 @@
 #include "core/ZelGameServices.h"
 #include "core/ZelShellServices.h"
 #include "game/play/Game.h"
+#include "game/play/GameParams.h"
 #include "game/play/GameTrace.h"
+#include "game/play/Play.h"
+#include "game/shell/ZelGameHost.h"
 #include "game/shell/ZelLooseIndex.h"
 #include "game/shell/ZelOwnedPart.h"
 #include "game/shell/ZelSaveReport.h"
@@ -105,17 +109,6 @@ struct TInputState {
     std::uint16_t KeyCode = 0;
     std::int32_t WheelDelta = 0;
     std::int32_t InputGateTime = 0;  // the tick at which loading ended; 0 before
-};
-
-// The game parameters of "GameParams.xml", with their defaults.
-struct TGameParams {
-    std::string MusicInTitle;
-    std::string MusicInTitleStartPattern;  // stored, not used
-    double PersTimeProcInUltimateMode = 0.04;
-    std::int32_t DetalizationMode = 2;
-    std::int32_t PersDelay = 7000;
-    std::int32_t HintRestorationTime = 10000;
-    std::int32_t AutomaticHintRestorationTime = 20000;
 };
 
 // One entry of "MusicPattern.xml".
@@ -365,6 +358,11 @@ public:
     IGameTrace* TraceSink = nullptr;
     // Writing the per-user files in this run.
     TUserFileState UserFiles;
+    // What the rules and the window's own screens reach the engines through.
+    TZelGameHost Host{*this};
+    // The rules' context over this window; without the game object it raises the engine error
+    // that the caller's guard logs.
+    TPlay Play() { return TPlay{*Game, Host}; }
 };
 
 // The one game window while it lives; none before and after.

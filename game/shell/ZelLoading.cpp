@@ -14,6 +14,8 @@
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
 #include "core/ZelText.h"
+#include "game/play/GameCallsToCome.h"
+#include "game/play/GameTicks.h"
 #include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
@@ -59,10 +61,23 @@ std::string WithTrailingSlash(std::string Folder) {
 }
 
 // The caption of a resource label, when the label exists.
-void CopyResourceCaption(TZelInterfaceEngine& Interface, const std::string& Label,
-                         const std::string& Target) {
-    if (!Interface.GetObjectByName(Label)) return;
-    Interface.SetObjectProperty(Target, "Caption", Interface.GetObjectValue(Label, "Caption").ToText());
+void CopyResourceCaption(IHostWidgets& Widgets, const std::string& Label, const std::string& Target) {
+    if (!Widgets.Exists(Label)) return;
+    Widgets.Set(Target, "Caption", Widgets.Get(Label, "Caption").ToText());
+}
+
+// The game's data files, each from the archive in archive mode, else from Folder.
+void LoadGameData(const TPlay& Play, const std::string& Folder) {
+    LoadPersons(Play, "Pers.xml", Folder);
+    LoadCups(Play, "Cups.xml", Folder);
+    LoadZonesPrices(Play, "ZonesPrices.xml", Folder);
+    LoadKostums(Play, "Kostums.xml", Folder);
+    LoadVipKostums(Play, "VipKostums.xml", Folder);
+    LoadUpgrades(Play, "Upgrades.xml", Folder);
+    LoadZonesInShop(Play, "Zones.xml", Folder);
+    LoadMapPoints(Play, "MapPoints.xml", Folder);
+    LoadUltimatePers(Play);
+    ReLoadSurf(Play);
 }
 
 TSplash* CurrentSplash(TZelGameEngine& E) {
@@ -82,7 +97,7 @@ void TickTimerSplash(TZelGameEngine& E) {
     Guarded(
         [&] {
             if (const TSplash* r = CurrentSplash(E)) {
-                if (E.SplashStart + r->TimeStart + r->TimeShow + r->TimeHide < E.CurrentTick) {
+                if (TickDiff(E.CurrentTick, E.SplashStart) > r->TimeStart + r->TimeShow + r->TimeHide) {
                     ++E.SplashIndex;
                     E.SplashStart = Now();
                 }
@@ -90,7 +105,7 @@ void TickTimerSplash(TZelGameEngine& E) {
             if (E.SplashIndex < static_cast<std::int32_t>(E.Splashes.size())) return;
             // Past the last splash: white fades to black over one second, then the loading window.
             const std::int32_t start = Now();
-            for (std::int32_t elapsed = 0; elapsed < kSplashEndFade; elapsed = Now() - start) {
+            for (std::int32_t elapsed = 0; elapsed < kSplashEndFade; elapsed = TickDiff(Now(), start)) {
                 if (E.Platform.Window && E.Platform.Window->Terminated()) break;
                 E.SurfaceEngine->MoveBits("BackGroundProc", "MemorySurface");
                 E.SurfaceEngine->DrawRectangle("MemorySurface", nullptr, 0xFFFFFF,
@@ -98,7 +113,7 @@ void TickTimerSplash(TZelGameEngine& E) {
                 PresentMemorySurface(E);
                 E.PumpEvents();
             }
-            E.InterfaceEngine->SetObjectProperty("WLoading_Label1", "Visible", "False");
+            E.Host.Widgets().Set("WLoading_Label1", "Visible", "False");
             E.LoadSceneTimerProc(1);
             E.RunGameAfterSplash();
         },
@@ -110,17 +125,17 @@ void DrawMemorySurfaceSplash(TZelGameEngine& E) {
         [&] {
             const TSplash* r = CurrentSplash(E);
             if (!r) return;
-            const std::int32_t t = E.CurrentTick;
-            const std::int32_t s = E.SplashStart;
+            // The ms since the splash started.
+            const std::int32_t since = TickDiff(E.CurrentTick, E.SplashStart);
             std::uint32_t colour = 0;
             double alpha = 0;
-            if (t < s + r->TimeStart) {
+            if (since < r->TimeStart) {
                 colour = static_cast<std::uint32_t>(r->ColorShow);
-                alpha = r->TimeStart <= 0 ? 0.0 : 255.0 - (t - s) * 255.0 / r->TimeStart;
+                alpha = r->TimeStart <= 0 ? 0.0 : 255.0 - since * 255.0 / r->TimeStart;
             }
-            if (t > s + r->TimeStart + r->TimeShow) {
+            if (since > r->TimeStart + r->TimeShow) {
                 colour = static_cast<std::uint32_t>(r->ColorHide);
-                alpha = r->TimeHide <= 0 ? 0.0 : (t - s - r->TimeStart - r->TimeShow) * 255.0 / r->TimeHide;
+                alpha = r->TimeHide <= 0 ? 0.0 : (since - r->TimeStart - r->TimeShow) * 255.0 / r->TimeHide;
             }
             if (E.SurfaceEngine->FindSurface(r->Picture))
                 E.SurfaceEngine->Draw(r->Picture, "MemorySurface", 0, 0, 255, 0, 0);
@@ -133,7 +148,7 @@ void DrawMemorySurfaceSplash(TZelGameEngine& E) {
 void CutSplash(TZelGameEngine& E, bool ByMouse) {
     TSplash* r = CurrentSplash(E);
     if (!r || !(ByMouse ? r->StopOnMouseDown : r->StopOnKeyDown)) return;
-    E.SplashStart = Now() - r->TimeShow - r->TimeStart;
+    E.SplashStart = AddTicks(Now(), -(r->TimeShow + r->TimeStart));
     r->StopOnMouseDown = false;
     r->StopOnKeyDown = false;
 }
@@ -154,10 +169,9 @@ void TZelGameEngine::LoadSceneTimerProc(std::int32_t Percent) {
             if (Percent == LastLoadingPercent) return;
             LastLoadingPercent = Percent;
             LogHint("LoadSceneTimerProc(" + IntToStr(Percent) + ")");
-            InterfaceEngine->SetObjectProperty(LoadingBarName, "Visible", "True");
-            InterfaceEngine->SetObjectProperty(
-                LoadingBarName, "Position",
-                IntToStr(static_cast<std::int32_t>(RoundHalfEven(Percent * 15.0 / 100.0))));
+            Host.Widgets().Set(LoadingBarName, "Visible", "True");
+            Host.Widgets().Set(LoadingBarName, "Position",
+                               IntToStr(static_cast<std::int32_t>(RoundHalfEven(Percent * 15.0 / 100.0))));
             SurfaceEngine->MoveBits("BackGroundProc", "MemorySurface");
             if (auto* form = dynamic_cast<TZelForm*>(InterfaceEngine->GetObjectByName(LoadingFormName)))
                 form->Draw("");
@@ -170,8 +184,8 @@ void TZelGameEngine::RunGameAfterSplash() {
     Guarded(
         [&] {
             ChangeLanguage();
-            CopyResourceCaption(*InterfaceEngine, "WResource_LOpeningBoutique", "WLoading_Label1");
-            InterfaceEngine->SetObjectProperty("WLoading_Label1", "Visible", "True");
+            CopyResourceCaption(Host.Widgets(), "WResource_LOpeningBoutique", "WLoading_Label1");
+            Host.Widgets().Set("WLoading_Label1", "Visible", "True");
             LoadSceneTimerProc(10);
 
             PlayTitleMusic(true);
@@ -193,7 +207,8 @@ void TZelGameEngine::RunGameAfterSplash() {
             LoadSceneTimerProc(70);
 
             ShowTitle(true, true, false);
-            if (Game->Shell.TitleBonusTime > 0) Game->Shell.TitleBonusTime = Now() + 7000;
+            if (Game->Shell.TitleBonusTime > 0) Game->Shell.TitleBonusTime = AddTicks(Now(), 7000);
+            LoadGameData(Play(), ProgramFolder + "..\\GameFolder\\Data\\XMLS\\");
             LoadSceneTimerProc(90);
             LoadSceneTimerProc(100);
 
@@ -208,7 +223,7 @@ void TZelGameEngine::RunGameAfterSplash() {
             // The frame loop fades the title in from black.
             Game->Timers.FadeInPending = 1;
             Game->Timers.FadeInStart = Now();
-            Game->Timers.FadeInEnd = Game->Timers.FadeInStart + 700;
+            Game->Timers.FadeInEnd = AddTicks(Game->Timers.FadeInStart, 700);
 
             for (const std::string_view picture : kWindowCornerPictures)
                 LoadSurfFromFileOrFileFolder(std::string(picture), std::string(picture));
@@ -216,7 +231,7 @@ void TZelGameEngine::RunGameAfterSplash() {
             CursorOffset = {0, 0};
             Input.InputGateTime = Now();
             LogMessage("Run");
-            CopyResourceCaption(*InterfaceEngine, "WResource_LStockingShelves", "WLoading_Label1");
+            CopyResourceCaption(Host.Widgets(), "WResource_LStockingShelves", "WLoading_Label1");
             if (!FullScreenMode) WM_DIRECTX_ACTIVATEProc();
             Game->Run.Level.Dialog.reset();
         },

@@ -23,7 +23,6 @@
 #include "game/shell/ZelGameHandlers.h"
 #include "game/shell/ZelSaveReport.h"
 #include "platform/ZelFiles.h"
-#include "ui/ZelInterfaceEngine.h"
 
 namespace zel {
 
@@ -56,21 +55,6 @@ const std::string kSoundSlider = "WOptions_SSoundVolume";
 
 // Volumes are 0 to 100 wherever they come from.
 std::int32_t ClampVolume(std::int32_t Volume) { return std::clamp(Volume, 0, 100); }
-
-TZelPropertyHolder& OptionsOf(TZelGameEngine& Engine) {
-    if (!Engine.Options) throw EZelError("no options holder");
-    return *Engine.Options;
-}
-
-TGame& GameOf(TZelGameEngine& Engine) {
-    if (!Engine.Game) throw EZelError("no game object");
-    return *Engine.Game;
-}
-
-TZelInterfaceEngine& WidgetsOf(TZelGameEngine& Engine) {
-    if (!Engine.InterfaceEngine) throw EZelError("no interface engine");
-    return *Engine.InterfaceEngine;
-}
 
 std::string OptionsPath(const std::string& Dir) { return Dir + std::string(kOptionsFile); }
 
@@ -110,14 +94,6 @@ void KeepDamagedOptions(TZelGameEngine& Engine, TZelPropertyHolder& Holder, cons
     if (!KeepDamagedFile(file, damage)) Engine.UserFiles.OptionsRefused = true;
 }
 
-bool Checked(TZelInterfaceEngine& Widgets, const std::string& Name) {
-    return Widgets.GetObjectValue(Name, "Checked").ToBoolean();
-}
-
-std::int32_t SliderPosition(TZelInterfaceEngine& Widgets, const std::string& Name) {
-    return Widgets.GetObjectValue(Name, "Position").ToInteger();
-}
-
 // A time of the game parameters: read leniently, and 0 (or no number) means the default.
 void ReadTime(const TZelXMLTag& Root, std::string_view Name, std::int32_t& Value) {
     if (const TZelXMLTag* tag = Root.FindTag(Name)) {
@@ -152,16 +128,16 @@ TGameParams ParamsFromDocument(const TZelParser& Document) {
 void OpenOptionsWindow(TZelGameEngine& Engine) {
     Guarded(
         [&] {
-            TGame& game = GameOf(Engine);
-            TZelInterfaceEngine& widgets = WidgetsOf(Engine);
+            TGame& game = *Engine.Game;
+            IHostWidgets& widgets = Engine.Host.Widgets();
             game.Shell.PendingFullScreen = Engine.FullScreenMode;
             game.Shell.PendingColorDepth = static_cast<std::uint8_t>(Engine.BitsPerPixel & 0xFF);
-            widgets.SetObjectProperty(kMusicSlider, "Position", IntToStr(MusicVolumeToSave()));
-            widgets.SetObjectProperty(kSoundSlider, "Position", IntToStr(ClampVolume(GlobalSoundVolume)));
-            widgets.SetObjectProperty(kColorBox, "Enabled", BoolToText(Engine.FullScreenMode));
-            widgets.SetObjectProperty(kFullScreenBox, "Checked", BoolToText(game.Shell.PendingFullScreen));
-            widgets.SetObjectProperty(kColorBox, "Checked", BoolToText(game.Shell.PendingColorDepth == 32));
-            widgets.SetObjectProperty(kHintsOffBox, "Checked", BoolToText(true));
+            widgets.Set(kMusicSlider, "Position", IntToStr(MusicVolumeToSave()));
+            widgets.Set(kSoundSlider, "Position", IntToStr(ClampVolume(GlobalSoundVolume)));
+            widgets.Set(kColorBox, "Enabled", BoolToText(Engine.FullScreenMode));
+            widgets.Set(kFullScreenBox, "Checked", BoolToText(game.Shell.PendingFullScreen));
+            widgets.Set(kColorBox, "Checked", BoolToText(game.Shell.PendingColorDepth == 32));
+            widgets.Set(kHintsOffBox, "Checked", BoolToText(true));
             widgets.ShowModal(kOptionsForm);
         },
         [] { return std::string("TZelGameEngine.WTitle_BOptions_MouseUp"); });
@@ -170,7 +146,7 @@ void OpenOptionsWindow(TZelGameEngine& Engine) {
 void MusicVolumeChanged(TZelGameEngine& Engine) {
     Guarded(
         [&] {
-            GlobalMusicVolume = ClampVolume(SliderPosition(WidgetsOf(Engine), kMusicSlider));
+            GlobalMusicVolume = ClampVolume(Engine.Host.Widgets().Get(kMusicSlider, "Position").ToInteger());
             // The music playing now follows the slider at once.
             if (Engine.SoundSystem && Engine.SoundSystem->FindMusicByName(CurrentMusicName) >= 0)
                 Engine.SoundSystem->SetMusicVolume(CurrentMusicName, GlobalMusicVolume);
@@ -181,7 +157,7 @@ void MusicVolumeChanged(TZelGameEngine& Engine) {
 void SoundVolumeChanged(TZelGameEngine& Engine) {
     Guarded(
         [&] {
-            GlobalSoundVolume = ClampVolume(SliderPosition(WidgetsOf(Engine), kSoundSlider));
+            GlobalSoundVolume = ClampVolume(Engine.Host.Widgets().Get(kSoundSlider, "Position").ToInteger());
             // A click at the new level, so that the player hears it.
             if (Engine.SoundSystem)
                 Engine.SoundSystem->AddSoundEffect("Click", 100, -1, false, 0, 0, 0, 0, 0, 0, false, -1);
@@ -190,14 +166,22 @@ void SoundVolumeChanged(TZelGameEngine& Engine) {
 }
 
 void FullScreenBoxClicked(TZelGameEngine& Engine) {
-    Guarded([&] { GameOf(Engine).Shell.PendingFullScreen = Checked(WidgetsOf(Engine), kFullScreenBox); },
-            [] { return std::string("TZelGameEngine.WOptions_CBFullScreen_MouseUp"); });
+    Guarded(
+        [&] {
+            Engine.Game->Shell.PendingFullScreen =
+                Engine.Host.Widgets().Get(kFullScreenBox, "Checked").ToBoolean();
+        },
+        [] { return std::string("TZelGameEngine.WOptions_CBFullScreen_MouseUp"); });
 }
 
 // The depth is kept until the window closes; nothing applies it.
 void ColorBoxClicked(TZelGameEngine& Engine) {
-    Guarded([&] { GameOf(Engine).Shell.PendingColorDepth = Checked(WidgetsOf(Engine), kColorBox) ? 32 : 16; },
-            [] { return std::string("TZelGameEngine.WOptions_CB32bitColor_MouseUp"); });
+    Guarded(
+        [&] {
+            Engine.Game->Shell.PendingColorDepth =
+                Engine.Host.Widgets().Get(kColorBox, "Checked").ToBoolean() ? 32 : 16;
+        },
+        [] { return std::string("TZelGameEngine.WOptions_CB32bitColor_MouseUp"); });
 }
 
 // Hints cannot be switched off: the box only shows.
@@ -221,11 +205,9 @@ void OptionsWindowOk(TZelGameEngine& Engine, const std::function<void()>& Switch
         [&] {
             // The box the player sees decides; its handler keeps the pending value in step with
             // it, which stands in when the box cannot be read.
-            bool fullScreen = GameOf(Engine).Shell.PendingFullScreen;
-            if (Engine.InterfaceEngine) {
-                const TZelVariant shown = Engine.InterfaceEngine->GetObjectValue(kFullScreenBox, "Checked");
-                if (!shown.IsNull()) fullScreen = shown.ToBoolean();
-            }
+            bool fullScreen = Engine.Game->Shell.PendingFullScreen;
+            const TZelVariant shown = Engine.Host.Widgets().Get(kFullScreenBox, "Checked");
+            if (!shown.IsNull()) fullScreen = shown.ToBoolean();
             if (fullScreen != Engine.FullScreenMode) SwitchWindowMode();
             Engine.SaveOptions();
             if (!Engine.UserFiles.OptionsSaved)
@@ -240,7 +222,7 @@ void TZelGameEngine::LoadOptions(const std::string& Dir) {
     const std::string folder = Dir.empty() ? CurrentPrefDir : Dir;
     Guarded(
         [&] {
-            TZelPropertyHolder& holder = OptionsOf(*this);
+            TZelPropertyHolder& holder = *Options;
             const std::string path = OptionsPath(folder);
             // The file holds the state "Options" that the holder reads back; when it could not
             // be written, the holder keeps what it has.
@@ -278,7 +260,7 @@ void TZelGameEngine::LoadOptions(const std::string& Dir) {
 void TZelGameEngine::SaveOptions() {
     Guarded(
         [&] {
-            TZelPropertyHolder& holder = OptionsOf(*this);
+            TZelPropertyHolder& holder = *Options;
             const std::string path = OptionsPath(CurrentPrefDir);
             // A file gone since loading is written again from the values held; only a holder that
             // has no state yet starts from the defaults.

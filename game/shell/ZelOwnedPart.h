@@ -48,4 +48,12 @@ private:
     std::unique_ptr<T> part_;
 };
 
+// A part that the window holds but does not own (a backend of the platform), reached with the same
+// check.
+template <class T>
+T& PartOf(T* Part) {
+    if (!Part) throw EZelError("a part of the game window is not there");
+    return *Part;
+}
+
 }  // namespace zel

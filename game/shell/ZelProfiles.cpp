@@ -24,7 +24,6 @@
 #include "game/shell/ZelSaveReport.h"
 #include "platform/ZelFiles.h"
 #include "platform/ZelUtf.h"
-#include "ui/ZelForm.h"
 #include "ui/ZelGrid.h"
 #include "ui/ZelInterfaceEngine.h"
 
@@ -53,47 +52,9 @@ std::function<void()>& BeforeCounterSaveSeam() {
 
 std::string Line(std::string_view Operation) { return "TZelGameEngine." + std::string(Operation); }
 
-TZelPropertyHolder& PlayersOf(TZelGameEngine& E) {
-    if (!E.Players) throw EZelError("no players holder");
-    return *E.Players;
-}
-
-TZelPropertyHolder& OptionsOf(TZelGameEngine& E) {
-    if (!E.Options) throw EZelError("no options holder");
-    return *E.Options;
-}
-
-TGame& GameOf(TZelGameEngine& E) {
-    if (!E.Game) throw EZelError("no game object");
-    return *E.Game;
-}
-
-TPlayer& PlayerOf(TZelGameEngine& E) { return GameOf(E).Progress.Player; }
-
-// A widget that does not exist is skipped, as is everything without an interface engine.
-void SetProperty(TZelGameEngine& E, std::string_view Object, std::string_view Property,
-                 std::string_view Value) {
-    if (E.InterfaceEngine) E.InterfaceEngine->SetObjectProperty(Object, Property, Value);
-}
-
-void ShowWindow(TZelGameEngine& E, const std::string& Form) {
-    if (E.InterfaceEngine) E.InterfaceEngine->ShowModal(Form);
-}
-
-void HideTopWindow(TZelGameEngine& E) {
-    if (E.InterfaceEngine) E.InterfaceEngine->HideTopModal();
-}
-
-bool TopWindowIs(TZelGameEngine& E, std::string_view Form) {
-    if (!E.InterfaceEngine) return false;
-    const TZelForm* top = E.InterfaceEngine->TopModal();
-    return top && top->Name() == Form;
-}
-
 // An edit's text as wide text; a widget holding 8-bit text carries UTF-8.
 std::u16string EditText(TZelGameEngine& E, std::string_view Edit) {
-    if (!E.InterfaceEngine) return {};
-    const TZelVariant value = E.InterfaceEngine->GetObjectValue(Edit, "Caption");
+    const TZelVariant value = E.Host.Widgets().Get(Edit, "Caption");
     if (value.IsWideText()) return value.ToWideText();
     if (value.IsText()) return Utf8ToUtf16(value.ToText());
     return {};
@@ -131,7 +92,7 @@ std::int32_t FindProfile(TZelPropertyHolder& Players, std::string_view Name) {
 }
 
 TZelGrid* PlayersGridOf(TZelGameEngine& E) {
-    TGame& game = GameOf(E);
+    TGame& game = *E.Game;
     if (auto* grid = dynamic_cast<TZelGrid*>(game.Shell.PlayersGrid)) return grid;
     if (!E.InterfaceEngine) return nullptr;
     return dynamic_cast<TZelGrid*>(E.InterfaceEngine->GetObjectByName(kPlayersGrid));
@@ -140,7 +101,7 @@ TZelGrid* PlayersGridOf(TZelGameEngine& E) {
 // The player row of the grid's selected row, -1 when no row is selected.
 std::int32_t SelectedRow(TZelGameEngine& E) {
     const TZelGrid* grid = PlayersGridOf(E);
-    const auto& rows = GameOf(E).Shell.PlayerRows;
+    const auto& rows = E.Game->Shell.PlayerRows;
     if (!grid || grid->CellList.empty() || grid->GetSelectedText().empty()) return -1;
     if (grid->Position < 0 || static_cast<std::size_t>(grid->Position) >= rows.size()) return -1;
     return grid->Position;
@@ -149,13 +110,13 @@ std::int32_t SelectedRow(TZelGameEngine& E) {
 // The name of the selected row's profile, exactly as stored; empty when no row is selected.
 std::string SelectedName(TZelGameEngine& E) {
     const std::int32_t row = SelectedRow(E);
-    return row < 0 ? std::string() : GameOf(E).Shell.PlayerRows[static_cast<std::size_t>(row)].Name;
+    return row < 0 ? std::string() : E.Game->Shell.PlayerRows[static_cast<std::size_t>(row)].Name;
 }
 
 // Writes "Players.dat"; false when it was not written, and the player is told once. A damaged
 // file that could not be copied aside is never replaced: the profiles then live in memory only.
 bool WritePlayersFile(TZelGameEngine& E) {
-    TZelPropertyHolder& players = PlayersOf(E);
+    TZelPropertyHolder& players = *E.Players;
     if (E.UserFiles.PlayersRefused) {
         players.SaveCurrentState();
         LogError(PlayersFilePath(E) + " - not written: the damaged file could not be copied aside");
@@ -178,7 +139,7 @@ std::optional<std::int32_t> StoredId(const TZelXMLTag& State) {
 // a crash between the two saves of a new profile.
 std::int32_t NextProfileId(TZelGameEngine& E) {
     std::int64_t next = E.Options ? E.Options->GetInteger(std::string(kPlayerIdKey), -1) : 0;
-    if (const TZelXMLTag* root = PlayersOf(E).Doc ? PlayersOf(E).Doc->GetTag(0) : nullptr)
+    if (const TZelXMLTag* root = E.Players->Doc ? E.Players->Doc->GetTag(0) : nullptr)
         for (const auto& state : root->Tags())
             if (const std::optional<std::int32_t> id = StoredId(*state))
                 next = std::max<std::int64_t>(next, *id + std::int64_t{1});
@@ -199,15 +160,15 @@ void AddCurrentProfile(TZelPropertyHolder& Players, const std::string& Name) {
 }
 
 void ShowFirstNameWindow(TZelGameEngine& E) {
-    ShowWindow(E, "WYourName");
-    SetProperty(E, "WYourName_EYourName", "Caption", "");
+    E.Host.Widgets().ShowModal("WYourName");
+    E.Host.Widgets().Set("WYourName_EYourName", "Caption", "");
 }
 
 // The options' counter moves past the new profile's id and the options are saved. This comes
 // after the profile's own save, so that a crash between the two still finds the id taken.
 void TakeNextPlayerId(TZelGameEngine& E, std::int32_t Id) {
     if (BeforeCounterSaveSeam()) BeforeCounterSaveSeam()();
-    OptionsOf(E).SetInteger(std::string(kPlayerIdKey), Id == INT32_MAX ? Id : Id + 1, -1);
+    E.Options->SetInteger(std::string(kPlayerIdKey), Id == INT32_MAX ? Id : Id + 1, -1);
     E.SaveOptions();
 }
 
@@ -217,9 +178,9 @@ void AddProfile(TZelGameEngine& E, std::string_view Edit, bool FromList) {
     const std::u16string typed = EditText(E, Edit);
     if (IsBlank(typed)) return;
     const std::string name = Utf16ToUtf8(typed);  // as typed, blanks kept
-    TZelPropertyHolder& players = PlayersOf(E);
+    TZelPropertyHolder& players = *E.Players;
     if (FindProfile(players, name) >= 0) {
-        if (FromList) ShowWindow(E, "WNameExist");
+        if (FromList) E.Host.Widgets().ShowModal("WNameExist");
         return;
     }
     if (FromList) players.SaveCurrentState();
@@ -231,7 +192,7 @@ void AddProfile(TZelGameEngine& E, std::string_view Edit, bool FromList) {
     if (FromList) {
         E.LoadPlayer();
         TakeNextPlayerId(E, id);
-        HideTopWindow(E);
+        E.Host.Widgets().HideTopModal();
         E.FillPlayersGrid();
         // The new profile is current whether the list is left with Done or Cancel: the title
         // beneath names it and shows its progress, never the one current before.
@@ -239,7 +200,7 @@ void AddProfile(TZelGameEngine& E, std::string_view Edit, bool FromList) {
     } else {
         TakeNextPlayerId(E, id);
         E.LoadPlayer();
-        HideTopWindow(E);
+        E.Host.Widgets().HideTopModal();
         E.FillPlayersGrid();
         E.UpdateTitleButtons();
     }
@@ -254,10 +215,10 @@ void WChangePlayer_GPlayers_MouseDown(TZelGameEngine& E) {
         [&] {
             const std::string selected = SelectedName(E);
             if (selected.empty()) return;
-            for (const TPlayerRow& row : GameOf(E).Shell.PlayerRows) {
+            for (const TPlayerRow& row : E.Game->Shell.PlayerRows) {
                 if (!SameName(row.Name, selected)) continue;
-                SetProperty(E, "WChangePlayer_LLevelCount", "Caption", row.Progress);
-                SetProperty(E, "WChangePlayer_LMoneyCount", "Caption", row.Coins);
+                E.Host.Widgets().Set("WChangePlayer_LLevelCount", "Caption", row.Progress);
+                E.Host.Widgets().Set("WChangePlayer_LMoneyCount", "Caption", row.Coins);
                 return;
             }
         },
@@ -269,7 +230,7 @@ void SelectChosenPlayer(TZelGameEngine& E, std::string_view Operation) {
     Guarded(
         [&] {
             const std::string name = SelectedName(E);
-            if (!name.empty()) PlayersOf(E).SelectStateByName(name);
+            if (!name.empty()) E.Players->SelectStateByName(name);
             E.LoadPlayer();
             E.UpdateTitleButtons();
         },
@@ -285,16 +246,16 @@ void WChangePlayer_GPlayers_DblClick(TZelGameEngine& E) {
 void WChangePlayer_BCancel_MouseUp(TZelGameEngine& /*E*/) {}
 
 void WChangePlayer_BNew_MouseUp(TZelGameEngine& E) {
-    Guarded([&] { SetProperty(E, "WNewPlayer_ENewPlayer", "Caption", ""); },
+    Guarded([&] { E.Host.Widgets().Set("WNewPlayer_ENewPlayer", "Caption", ""); },
             [] { return Line("WChangePlayer_BNew_MouseUp"); });
 }
 
 void WChangePlayer_BRename_MouseUp(TZelGameEngine& E) {
-    SetProperty(E, "WRenamePlayer_EPlayerName", "Caption", "");
+    E.Host.Widgets().Set("WRenamePlayer_EPlayerName", "Caption", "");
 }
 
 void WChangePlayer_BDelete_MouseUp(TZelGameEngine& E) {
-    if (SelectedRow(E) >= 0) ShowWindow(E, "WDelete");
+    if (SelectedRow(E) >= 0) E.Host.Widgets().ShowModal("WDelete");
 }
 
 void WYourName_BOk_MouseUp(TZelGameEngine& E) {
@@ -310,7 +271,7 @@ void WNewPlayer_BOk_MouseUp(TZelGameEngine& E) {
 void WNameExist_BOk_MouseUp(TZelGameEngine& E) {
     Guarded(
         [&] {
-            if (TopWindowIs(E, "WNameExist")) HideTopWindow(E);
+            if (E.Host.Widgets().TopModal() == "WNameExist") E.Host.Widgets().HideTopModal();
         },
         [] { return Line("WNameExist_BOk_MouseUp"); });
 }
@@ -323,15 +284,15 @@ void WRenamePlayer_BOk_MouseUp(TZelGameEngine& E) {
             if (IsBlank(typed)) return;
             const std::string newName = Utf16ToUtf8(typed);
             if (SameName(newName, oldName)) {
-                HideTopWindow(E);
+                E.Host.Widgets().HideTopModal();
                 return;
             }
-            TZelPropertyHolder& players = PlayersOf(E);
+            TZelPropertyHolder& players = *E.Players;
             if (FindProfile(players, newName) >= 0) return;
             // The holder takes names as wide text carrying the UTF-8 bytes one per character.
             players.RenameStateByName(BytesToWide(oldName), BytesToWide(newName));
             WritePlayersFile(E);
-            HideTopWindow(E);
+            E.Host.Widgets().HideTopModal();
             const TZelGrid* grid = PlayersGridOf(E);
             const std::int32_t row = grid ? grid->Position : 0;
             E.FillPlayersGrid();
@@ -344,14 +305,14 @@ void WRenamePlayer_BOk_MouseUp(TZelGameEngine& E) {
 void WDelete_BOk_MouseUp(TZelGameEngine& E) {
     Guarded(
         [&] {
-            TZelPropertyHolder& players = PlayersOf(E);
+            TZelPropertyHolder& players = *E.Players;
             const std::int32_t index = FindProfile(players, SelectedName(E));
             // Deleting the current state makes the one before it current; the first one leaves
             // none.
             if (index >= 0) players.DeleteState(players.FindStateByIndex(index));
             WritePlayersFile(E);
             E.FillPlayersGrid();
-            HideTopWindow(E);
+            E.Host.Widgets().HideTopModal();
             if (players.CurrentState >= 0) {
                 // The record must not keep a deleted profile's progress for a later save.
                 E.LoadPlayer();
@@ -366,7 +327,7 @@ void WDelete_BOk_MouseUp(TZelGameEngine& E) {
 // A later profile holding the id of an earlier one gets a fresh id: ids pick which local
 // scores a submission carries. Both profiles stay.
 void GiveRepeatedIdsFreshOnes(TZelGameEngine& E, const std::string& Path) {
-    TZelPropertyHolder& players = PlayersOf(E);
+    TZelPropertyHolder& players = *E.Players;
     TZelXMLTag* root = players.Doc ? players.Doc->GetTag(0) : nullptr;
     if (!root) return;
     std::set<std::int32_t> seen;
@@ -399,7 +360,7 @@ std::int32_t ProfileCount(const TZelPropertyHolder& Players) {
 }  // namespace
 
 void LoadPlayersFile(TZelGameEngine& Engine) {
-    TZelPropertyHolder& players = PlayersOf(Engine);
+    TZelPropertyHolder& players = *Engine.Players;
     const std::string path = PlayersFilePath(Engine);
     players.LoadFromFile(path);
     const bool noProfile = ProfileCount(players) == 0;
@@ -443,8 +404,8 @@ void SetBeforeIdCounterSave(std::function<void()> BeforeSave) {
 void TZelGameEngine::LoadPlayer() {
     Guarded(
         [&] {
-            TZelPropertyHolder& players = PlayersOf(*this);
-            TPlayer& player = PlayerOf(*this);
+            TZelPropertyHolder& players = *Players;
+            TPlayer& player = Game->Progress.Player;
             player.Name =
                 players.CurrentState >= 0 ? players.FindStateByIndex(players.CurrentState) : std::string();
             LoadProfileKeys(players, player);
@@ -456,10 +417,10 @@ void TZelGameEngine::LoadPlayer() {
 void TZelGameEngine::SavePlayer() {
     Guarded(
         [&] {
-            TZelPropertyHolder& players = PlayersOf(*this);
+            TZelPropertyHolder& players = *Players;
             // Without a current profile there is nothing to store the record into.
             if (players.CurrentState < 0) return;
-            SaveProfileKeys(players, PlayerOf(*this));
+            SaveProfileKeys(players, Game->Progress.Player);
             WritePlayersFile(*this);
         },
         [] { return Line("SavePlayer"); });
@@ -468,7 +429,7 @@ void TZelGameEngine::SavePlayer() {
 void TZelGameEngine::ClearGamePlayer() {
     Guarded(
         [&] {
-            TZelPropertyHolder& players = PlayersOf(*this);
+            TZelPropertyHolder& players = *Players;
             const std::int32_t winGame = players.GetInteger("WinGame", -1);
             const std::int32_t ultimateHint = players.GetInteger("ShowUltimateHint", -1);
             const std::int32_t id = players.GetInteger("Player_id", -1);
@@ -484,18 +445,19 @@ void TZelGameEngine::UpdateTitleButtons() {
     Guarded(
         TGuardLevel::None,
         [&] {
-            const TPlayer& player = PlayerOf(*this);
-            const std::int32_t winGame = PlayersOf(*this).GetInteger("WinGame", -1);
+            const TPlayer& player = Game->Progress.Player;
+            const std::int32_t winGame = Players->GetInteger("WinGame", -1);
             const bool progressed = player.CurrentEpisod > 1 || winGame == 1;
             const auto flag = [](bool Value) { return BoolToText(Value); };
-            SetProperty(*this, "WTitle_BUltimate", "Enabled", flag(progressed));
-            SetProperty(*this, "WTitle_LZamok", "Visible", flag(player.CurrentEpisod <= 1 && winGame == 0));
-            SetProperty(*this, "WTitle_LPlayerName", "Caption", player.Name);
-            SetProperty(*this, "WTitle_BPlayMovie", "Enabled", flag(progressed));
-            SetProperty(*this, "WTitle_BStatistics", "Enabled", flag(progressed));
-            SetProperty(*this, "WTitle_LChain1", "Visible", flag(!progressed));
-            SetProperty(*this, "WTitle_LChain2", "Visible", flag(!progressed));
-            SetProperty(*this, "WTitle_LLockOnUltimate", "Visible", flag(false));
+            IHostWidgets& widgets = Host.Widgets();
+            widgets.Set("WTitle_BUltimate", "Enabled", flag(progressed));
+            widgets.Set("WTitle_LZamok", "Visible", flag(player.CurrentEpisod <= 1 && winGame == 0));
+            widgets.Set("WTitle_LPlayerName", "Caption", player.Name);
+            widgets.Set("WTitle_BPlayMovie", "Enabled", flag(progressed));
+            widgets.Set("WTitle_BStatistics", "Enabled", flag(progressed));
+            widgets.Set("WTitle_LChain1", "Visible", flag(!progressed));
+            widgets.Set("WTitle_LChain2", "Visible", flag(!progressed));
+            widgets.Set("WTitle_LLockOnUltimate", "Visible", flag(false));
         },
         kNoLine);
 }
@@ -503,8 +465,8 @@ void TZelGameEngine::UpdateTitleButtons() {
 void TZelGameEngine::FillPlayersGrid() {
     Guarded(
         [&] {
-            TZelPropertyHolder& players = PlayersOf(*this);
-            auto& rows = GameOf(*this).Shell.PlayerRows;
+            TZelPropertyHolder& players = *Players;
+            auto& rows = Game->Shell.PlayerRows;
             TZelGrid* grid = PlayersGridOf(*this);
             if (grid) grid->ClearRows();
             rows.clear();

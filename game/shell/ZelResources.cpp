@@ -271,7 +271,7 @@ void TZelGameEngine::ChangeLanguage() {
                 for (const TFolderEntry& entry : EntriesOf(folder)) {
                     if (entry.Kind != TEntryKind::File || !IsLanguageFileOf(entry.Name, Language)) continue;
                     applied = true;
-                    InterfaceEngine->SetObjectProperty("WLoading_Label1", "Caption", "");
+                    Host.Widgets().Set("WLoading_Label1", "Caption", "");
                     LoadSceneTimerProc(9);
                     ReLoadSurfaceFromFolder();
                     ReLoadSurfaceByModificators(folder + entry.Name);
@@ -283,7 +283,7 @@ void TZelGameEngine::ChangeLanguage() {
                 Language = "ENU";
                 scan();
             }
-            InterfaceEngine->SetObjectProperty("WLanguage_RB" + AsciiUpperCase(Language), "Checked", "True");
+            Host.Widgets().Set("WLanguage_RB" + AsciiUpperCase(Language), "Checked", "True");
         },
         [] { return std::string("TZelGameEngine.ChangeLanguage"); });
 }

@@ -312,7 +312,7 @@ void TZelGameEngine::RunGame() {
                 SurfaceEngine->FillSurfaceByValue("BackGroundProc", 0);
             for (const std::string_view picture : kLoadingPictures)
                 LoadSurfFromFileOrFileFolder(std::string(picture), std::string(picture));
-            InterfaceEngine->SetObjectProperty("WLoading_PBLoading", "Visible", "False");
+            Host.Widgets().Set("WLoading_PBLoading", "Visible", "False");
             LoadingBarName = "WLoading_LPLoading";
             LoadingFormName = "WLoading";
             InterfaceEngine->UpdateScreenSize();

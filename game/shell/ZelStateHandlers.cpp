@@ -10,7 +10,7 @@
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelSettings.h"
-#include "game/shell/ZelEngineParts.h"
+#include "game/play/GameTicks.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelFiles.h"
@@ -51,8 +51,7 @@ bool DemoRecordedState(TGameState State) {
 }
 
 std::string DemoLine(std::string_view Tag, const TZelGameEngine& Engine, const TGame& Game) {
-    const std::int32_t t = static_cast<std::int32_t>(static_cast<std::uint32_t>(Engine.CurrentTick) -
-                                                     static_cast<std::uint32_t>(Game.Demo.DemoRecordStart));
+    const std::int32_t t = TickDiff(Engine.CurrentTick, Game.Demo.DemoRecordStart);
     return "<" + std::string(Tag) + " x=\"" + std::to_string(Engine.Input.MousePos.X) + "\" y=\"" +
            std::to_string(Engine.Input.MousePos.Y) + "\" time=\"" + std::to_string(t) + "\" />";
 }
@@ -63,9 +62,9 @@ bool FromShopDialog(const TGame& Game) {
 }
 
 // E2: a demo plays with a choice window on top.
-bool DemoUnderChoice(const TZelGameEngine& Engine, const TGame& Game) {
+bool DemoUnderChoice(TZelGameEngine& Engine, const TGame& Game) {
     return Game.Shell.GameState == TGameState::PlayDemo &&
-           TopModalName(Engine).find("WSelect") != std::string::npos;
+           Engine.Host.Widgets().TopModal().find("WSelect") != std::string::npos;
 }
 
 // E3: the title's advice bubble is visible.
@@ -82,7 +81,7 @@ std::string PointText(std::int32_t X, std::int32_t Y) {
 
 void KeyDownGrot(TZelGameEngine& Engine) {
     if (Engine.Input.KeyCode == kKeyF1 && Engine.TestingMode == settings::TestingModeCode)
-        GameOf(Engine).Shell.GrotKeyTick = Engine.CurrentTick;
+        Engine.Game->Shell.GrotKeyTick = Engine.CurrentTick;
 }
 
 void FormDblClickGamePlay(TZelGameEngine& /*Engine*/) {}
@@ -119,7 +118,7 @@ void TZelGameEngine::ExecMethod(TStateHandlerKind Kind) {
     const int kind = static_cast<int>(Kind);
     Guarded(
         [&] {
-            TGame& game = GameOf(*this);
+            TGame& game = *Game;
             const TGameState state = game.Shell.GameState;
             const int s = StateByte(state);
             if (StateHandlersBuilt && kind < kStateHandlerKindCount && s < kGameStateCount) {
@@ -137,16 +136,14 @@ void TZelGameEngine::ExecMethod(TStateHandlerKind Kind) {
 }
 
 bool TZelGameEngine::InputGateOpen() const {
-    const std::int32_t since = static_cast<std::int32_t>(static_cast<std::uint32_t>(CurrentTick) -
-                                                         static_cast<std::uint32_t>(Input.InputGateTime));
-    return since > kInputGateMs;
+    return TickDiff(CurrentTick, Input.InputGateTime) > kInputGateMs;
 }
 
 void TZelGameEngine::FormMouseDown(TZelObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
                                    std::int32_t Y) {
     Guarded(
         [&] {
-            TGame& game = GameOf(*this);
+            TGame& game = *Game;
             Input.MouseButton = Button;
             Input.MouseSender = Sender;
             Input.MouseShift = Shift;
@@ -154,7 +151,7 @@ void TZelGameEngine::FormMouseDown(TZelObject* Sender, TMouseButton Button, TShi
             ExecMethod(TStateHandlerKind::MouseDown);
             if (game.Floor.PassClickToInterface && InputGateOpen() && !FromShopDialog(game) &&
                 !DemoUnderChoice(*this, game) && !TitleAdviceShown(*this, game) && InterfaceMouseOn)
-                InterfaceOf(*this).MouseDown(Sender, Button, Shift, X, Y);
+                InterfaceEngine->MouseDown(Sender, Button, Shift, X, Y);
         },
         [&] { return " TZelGameEngine.FormMouseDown (..., ..., ..., " + PointText(X, Y); });
 }
@@ -162,7 +159,7 @@ void TZelGameEngine::FormMouseDown(TZelObject* Sender, TMouseButton Button, TShi
 void TZelGameEngine::FormMouseMove(TZelObject* Sender, TShiftState Shift, std::int32_t X, std::int32_t Y) {
     Guarded(
         [&] {
-            TGame& game = GameOf(*this);
+            TGame& game = *Game;
             Input.MousePos = TPoint{X, Y};
             if (!InputGateOpen()) {
                 ExecMethod(TStateHandlerKind::MouseMove);
@@ -173,7 +170,7 @@ void TZelGameEngine::FormMouseMove(TZelObject* Sender, TShiftState Shift, std::i
                 return;
             }
             if (TitleAdviceShown(*this, game)) return;
-            InterfaceOf(*this).MouseMove(Sender, Shift, X, Y);
+            InterfaceEngine->MouseMove(Sender, Shift, X, Y);
             ExecMethod(TStateHandlerKind::MouseMove);
         },
         [&] { return " TZelGameEngine.FormMouseMove (..., ..., " + PointText(X, Y); });
@@ -183,12 +180,12 @@ void TZelGameEngine::FormMouseUp(TZelObject* Sender, TMouseButton Button, TShift
                                  std::int32_t Y) {
     Guarded(
         [&] {
-            TGame& game = GameOf(*this);
+            TGame& game = *Game;
             Input.MouseButton = Button;
             ExecMethod(TStateHandlerKind::MouseUp);
             if (InputGateOpen() && !FromShopDialog(game) && InterfaceMouseOn) {
                 if (TitleAdviceShown(*this, game)) return;
-                if (!DemoUnderChoice(*this, game)) InterfaceOf(*this).MouseUp(Sender, Button, Shift, X, Y);
+                if (!DemoUnderChoice(*this, game)) InterfaceEngine->MouseUp(Sender, Button, Shift, X, Y);
             }
             InterfaceMouseOn = true;
         },
@@ -202,7 +199,7 @@ void TZelGameEngine::FormMouseWheel(TZelObject* Sender, TShiftState Shift, std::
             Input.WheelDelta = Delta;
             ExecMethod(TStateHandlerKind::MouseWheel);
             if (InputGateOpen())
-                InterfaceOf(*this).MouseWheel(Sender, Shift, Input.WheelDelta, Input.MousePos, Handled);
+                InterfaceEngine->MouseWheel(Sender, Shift, Input.WheelDelta, Input.MousePos, Handled);
         },
         [&] {
             return " TZelGameEngine.FormMouseWheel (..., ..., " + std::to_string(Delta) + ", " +
@@ -218,8 +215,8 @@ void TZelGameEngine::FormKeyDown(TZelObject* Sender, std::uint16_t& Key, TShiftS
                 if (Key == kKeyF5) {
                     const std::string file = ResolveGamePath(ProgramFolder + "lng\\enu_10.lng");
                     if (FileExists(file)) {
-                        InterfaceOf(*this).RestoreModProps();
-                        InterfaceOf(*this).LoadModificator(file);
+                        InterfaceEngine->RestoreModProps();
+                        InterfaceEngine->LoadModificator(file);
                     }
                 } else if (Key == kKeyF9) {
                     WriteInfoCurrentSurfacesInLog();
@@ -234,13 +231,13 @@ void TZelGameEngine::FormKeyDown(TZelObject* Sender, std::uint16_t& Key, TShiftS
             Input.KeyCode = Key;
             Input.MouseShift = Shift;
             ExecMethod(TStateHandlerKind::KeyDown);
-            if (InputGateOpen()) InterfaceOf(*this).KeyDown(Sender, Key, Shift);
+            if (InputGateOpen()) InterfaceEngine->KeyDown(Sender, Key, Shift);
         },
         [&] { return "TZelGameEngine.FormKeyDown (..., " + std::to_string(key) + ")"; });
 }
 
 void TZelGameEngine::FormKeyPress(TZelObject* Sender, char16_t& Key) {
-    Guarded([&] { InterfaceOf(*this).KeyPress(Sender, Key); },
+    Guarded([&] { InterfaceEngine->KeyPress(Sender, Key); },
             [] { return std::string("TZelGameEngine.FormKeyPress"); });
 }
 
@@ -256,7 +253,7 @@ void TZelGameEngine::PauseToMenu() {
     const TGameState state = Game->Shell.GameState;
     if (state == TGameState::GamePlay)
         ExecFormMethod(this, "WGame_BMenu_MouseUp");
-    else if (state == TGameState::MiniGame && TopModalName(*this) == "WMiniGame")
+    else if (state == TGameState::MiniGame && Host.Widgets().TopModal() == "WMiniGame")
         ExecFormMethod(this, "WMiniGame_BMenu_MouseUp");
 }
 

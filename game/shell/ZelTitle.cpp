@@ -4,6 +4,7 @@
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/play/GameTicks.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelClock.h"
@@ -17,18 +18,13 @@ namespace {
 
 constexpr std::string_view kIdeaEffect = "efTitle_MarwenIdea.xml";
 
-std::string TopWindow(const TZelGameEngine& E) {
-    const TZelForm* top = E.InterfaceEngine ? E.InterfaceEngine->TopModal() : nullptr;
-    return top ? top->Name() : std::string();
-}
-
 bool HighScoreWindow(const std::string& Name) {
     return Name == "WHighScores" || Name == "WClearHighScores" || Name == "WPlayerComments";
 }
 
-void HideTitleHint(TZelInterfaceEngine& Interface) {
+void HideTitleHint(IHostWidgets& Widgets) {
     for (const char* name : {"WHint_OnTitle_InterfaceEffect1", "WTitle_LDialog1", "WTitle_LDialog1Arrow"})
-        Interface.SetObjectProperty(name, "Visible", "False");
+        Widgets.Set(name, "Visible", "False");
 }
 
 void DrawTitle(TZelGameEngine& E) {
@@ -36,15 +32,15 @@ void DrawTitle(TZelGameEngine& E) {
         [&] {
             const std::int32_t now = E.CurrentTick;
             E.SurfaceEngine->MoveBits("BackGround", "MemorySurface");
-            if (now - E.Input.InputGateTime > 5000 && E.Timing && !E.Timing->SpeedCalibrated())
+            if (TickDiff(now, E.Input.InputGateTime) > 5000 && E.Timing && !E.Timing->SpeedCalibrated())
                 E.Timing->CalibrateSpeed();
             E.InterfaceEngine->Draw();
-            const std::string top = TopWindow(E);
-            const auto time = static_cast<std::uint32_t>(now);
-            if (!HighScoreWindow(top) && E.SurfaceEngine->GetEffectListIndex("Title") >= 0)
-                E.SurfaceEngine->DrawEffectList("Title", "MemorySurface", time, 0, 0);
-            if (top == "WHighScores" && E.SurfaceEngine->GetEffectListIndex("HighScores") >= 0)
-                E.SurfaceEngine->DrawEffectList("HighScores", "MemorySurface", time, 0, 0);
+            IHostEffects& effects = E.Host.Effects();
+            const std::string top = E.Host.Widgets().TopModal();
+            if (!HighScoreWindow(top) && effects.HasList("Title"))
+                effects.Draw("Title", "MemorySurface", now, TPoint{0, 0});
+            if (top == "WHighScores" && effects.HasList("HighScores"))
+                effects.Draw("HighScores", "MemorySurface", now, TPoint{0, 0});
             // The speech bubble stays above the effects.
             if (E.Game->Shell.GameState != TGameState::Title) return;
             auto* bubble =
@@ -63,29 +59,29 @@ void TickTitle(TZelGameEngine& E) {
         [&] {
             TGameShell& shell = E.Game->Shell;
             const std::int32_t now = E.CurrentTick;
-            TZelSurfaceEngine& surfaces = *E.SurfaceEngine;
+            IHostEffects& effects = E.Host.Effects();
+            IHostWidgets& widgets = E.Host.Widgets();
+            const std::string idea(kIdeaEffect);
             if (shell.TitleIdeaEndTime > 0 && now > shell.TitleIdeaEndTime) {
-                surfaces.DeleteEffectFromList(std::string(kIdeaEffect), "Title");
+                effects.Delete("Title", idea);
                 shell.TitleIdeaEndTime = 0;
             }
-            const std::string top = TopWindow(E);
+            const std::string top = widgets.TopModal();
             if (top == "WTitle" && shell.TitleBonusTime > 0 && now > shell.TitleBonusTime) {
-                surfaces.AddEffectToList(std::string(kIdeaEffect), "Title", std::string(kIdeaEffect),
-                                         static_cast<std::uint32_t>(now), 0, 0);
-                surfaces.SetResourceForEffectFromList(
-                    std::string(kIdeaEffect), "Title", "Picture",
-                    "Idia_" + std::to_string(shell.TitleBonusItem) + ".png");
+                effects.Add("Title", idea, idea, now, TPoint{0, 0});
+                effects.SetResource("Title", idea, "Picture",
+                                    "Idia_" + std::to_string(shell.TitleBonusItem) + ".png");
                 shell.TitleBonusTime = 0;
                 shell.TitleBonusReady = 1;
             }
-            if (top == "WTitle" && now - E.Input.InputGateTime > 2000 && E.Players &&
+            if (top == "WTitle" && TickDiff(now, E.Input.InputGateTime) > 2000 && E.Players &&
                 E.Players->CurrentState < 0) {
-                E.InterfaceEngine->ShowModal("WYourName");
-                E.InterfaceEngine->SetObjectProperty("WYourName_EYourName", "Caption", "");
+                widgets.ShowModal("WYourName");
+                widgets.Set("WYourName_EYourName", "Caption", "");
             }
-            const auto tick = GetTickCount();
-            if (surfaces.GetEffectListIndex("Title") >= 0) surfaces.UpdateEffectList("Title", tick);
-            if (surfaces.GetEffectListIndex("HighScores") >= 0) surfaces.UpdateEffectList("HighScores", tick);
+            const TTick tick = E.Host.Time().SystemTick();
+            if (effects.HasList("Title")) effects.Update("Title", tick);
+            if (effects.HasList("HighScores")) effects.Update("HighScores", tick);
         },
         [] { return std::string("TZelGameEngine._TickTimer_Title"); });
 }
@@ -95,15 +91,16 @@ void TickTitle(TZelGameEngine& E) {
 void TZelGameEngine::ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) {
     Guarded(
         [&] {
-            HideTitleHint(*InterfaceEngine);
+            IHostWidgets& widgets = Host.Widgets();
+            HideTitleHint(widgets);
             LoadPlayer();
             if (!SurfaceEngine->FindSurface("Title.jpg"))
                 LoadSurfFromFileOrFileFolder("Title.jpg", "Title.jpg");
             if (SurfaceEngine->FindSurface("Title.jpg"))
                 SurfaceEngine->DrawFlat("Title.jpg", "BackGround", 0, 0);
             Game->Shell.GameState = TGameState::Title;
-            InterfaceEngine->HideModalList();
-            InterfaceEngine->ShowModal("WTitle");
+            widgets.HideModalList();
+            widgets.ShowModal("WTitle");
             UpdateTitleButtons();
             if (!Params.MusicInTitle.empty() && SoundSystem) {
                 LoadTitleMusic();
@@ -115,8 +112,9 @@ void TZelGameEngine::ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint)
                         SoundSystem->ChangeMusic(Params.MusicInTitle, 1000, 1000, 0, 1000);
                 }
             }
-            if (SurfaceEngine->GetEffectListIndex("Title") >= 0) SurfaceEngine->DeleteEffectList("Title");
-            SurfaceEngine->AddEffectList("Title");
+            IHostEffects& effects = Host.Effects();
+            if (effects.HasList("Title")) effects.DeleteList("Title");
+            effects.AddList("Title");
             Game->Shell.TitleBonusTime = 0;
             Game->Shell.TitleBonusReady = 0;
             // The clothes strip, the daily bonus and its hint come with the title's strip.

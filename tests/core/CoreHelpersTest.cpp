@@ -242,5 +242,35 @@ TEST(CoreGuard, LineGivenTheCaughtMessage) {
     EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"TProbe.Load []"}));
 }
 
+// A constant line is written as it is, at any level, and only on failure.
+TEST(CoreGuard, ConstantLine) {
+    const testing::CapturedLog log;
+    EXPECT_EQ(Guarded([] { return 4; }, "TProbe.Quiet", -1), 4);
+    EXPECT_EQ(Guarded([]() -> int { throw EZelError("x"); }, "TProbe.Count", -1), -1);
+    Guarded([] { throw 2; }, std::string_view("TProbe.View"));
+    Guarded(
+        TGuardLevel::Warning, [] { throw 3; }, "TProbe.Warn");
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"TProbe.Count", "TProbe.View"}));
+    EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"TProbe.Warn"}));
+}
+
+// The checked entry: inside the list it is the entry itself; outside, the engine error that a
+// guard turns into its line.
+TEST(CoreGuard, AtRaisesTheEngineErrorOutsideTheList) {
+    std::vector<int> list{10, 20, 30};
+    At(list, 1) = 21;
+    EXPECT_EQ(list[1], 21);
+    const std::vector<int>& view = list;
+    EXPECT_EQ(At(view, 2), 30);
+    EXPECT_EQ(At(view, 0), 10);
+    for (const std::int64_t index : {std::int64_t{-1}, std::int64_t{3}, std::int64_t{1} << 40})
+        EXPECT_THROW(At(list, index), EZelError) << index;
+    const std::vector<int> empty;
+    EXPECT_THROW(At(empty, 0), EZelError);
+    const testing::CapturedLog log;
+    EXPECT_EQ(Guarded([&] { return At(list, 5); }, "TGame.Probe", -1), -1);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"TGame.Probe"}));
+}
+
 }  // namespace
 }  // namespace zel

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/GameTimers.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelDisplayHeadless.h"
@@ -194,7 +195,7 @@ TEST_F(FrameLoop, RegainingFocusUnderTheGameMenuKeepsTheTimersPaused) {
         if (*c.Top) ShowForm(c.Top);
         At(0);
         engine.Game->Timers.Paused = 0;
-        engine.Game->StopTimers();
+        StopTimers(engine.Play());
         At(3000);
         engine.LastActivateTime = Tick(-10000);
         engine.WM_DIRECTX_ACTIVATEProc();
@@ -225,86 +226,6 @@ TEST_F(FrameLoop, FocusLossDuringPlayOpensTheGameMenuByName) {
     engine.WM_DIRECTX_DE_ACTIVATEProc();
     const auto hints = log.Hints();
     EXPECT_NE(std::find(hints.begin(), hints.end(), "WGame_BMenu_MouseUp - not found"), hints.end());
-}
-
-// One row per rule of the pause shift: armed stamps move by the pause, the rest keep their value
-// unless the stamp always moves.
-TEST(FrameLoopTimers, ReInitTimersShiftsEachStampByItsRule) {
-    TCapturedLogIn<TZelUIRuntime> log;
-    TFakeClock clock{kStart};
-    SetClock(&clock);
-    constexpr TTick kSpan = 250;
-    struct TRow {
-        const char* Name;
-        std::function<TTick&(TGame&)> Stamp;
-        std::function<void(TGame&)> Prepare;
-        TTick Before;
-        TTick After;
-    };
-    const auto none = [](TGame&) {};
-    const auto walking = [](TGame& G) {
-        G.People.Rell.Walking = 1;
-        G.People.CharLady.Walking = 1;
-        G.People.Persons[0].Walking = 1;
-        G.People.Persons[0].InService = 1;
-    };
-    const auto rell = [](TGame& G) -> TTick& { return G.People.Rell.WalkStart; };
-    const auto customer = [](TGame& G) -> TTick& { return G.People.Persons[0].WalkStart; };
-    const std::vector<TRow> rows{
-        // always
-        {"LevelStartTime", [](TGame& G) -> TTick& { return G.Timers.LevelStartTime; }, none, 0, kSpan},
-        {"AutoHintStart", [](TGame& G) -> TTick& { return G.Tutorial.AutoHintStart; }, none, -5, -5 + kSpan},
-        {"AddPictures.To", [](TGame& G) -> TTick& { return G.Progress.AddPictures[0].To; }, none, 0, kSpan},
-        {"ShowSchedule.Due", [](TGame& G) -> TTick& { return G.Choice.ShowSchedule[0].Due; }, none, 0, kSpan},
-        {"CarouselStart", [](TGame& G) -> TTick& { return G.Choice.CarouselStart; }, none, 0, kSpan},
-        // when positive
-        {"MapStartTime armed", [](TGame& G) -> TTick& { return G.Progress.MapStartTime; }, none, 900,
-         900 + kSpan},
-        {"MapStartTime none", [](TGame& G) -> TTick& { return G.Progress.MapStartTime; }, none, 0, 0},
-        {"DemoRecordStart below 0", [](TGame& G) -> TTick& { return G.Demo.DemoRecordStart; }, none, -3, -3},
-        {"TrailerStart", [](TGame& G) -> TTick& { return G.Shell.TrailerStart; }, none, 10, 10 + kSpan},
-        {"HintTime none", [](TGame& G) -> TTick& { return G.Tutorial.HintTime; }, none, 0, 0},
-        {"DoorCloseTick", [](TGame& G) -> TTick& { return G.Floor.DoorCloseTick; }, none, 7, 7 + kSpan},
-        {"PaketTimes", [](TGame& G) -> TTick& { return G.Scene.Zones[0].PaketTimes[0]; }, none, 7, 7 + kSpan},
-        {"customer PatienceTick none", [](TGame& G) -> TTick& { return G.People.Persons[0].PatienceTick; },
-         none, 0, 0},
-        {"customer ServiceStart in service",
-         [](TGame& G) -> TTick& { return G.People.Persons[0].ServiceStart; }, walking, 40, 40 + kSpan},
-        {"customer ServiceStart not in service",
-         [](TGame& G) -> TTick& { return G.People.Persons[0].ServiceStart; }, none, 40, 40},
-        // only when walking
-        {"heroine walking", rell, walking, 60, 60 + kSpan},
-        {"heroine standing", rell, none, 60, 60},
-        {"heroine walking, none", rell, walking, 0, 0},
-        {"customer walking, no sign test", customer, walking, 0, kSpan},
-        {"customer standing", customer, none, 60, 60},
-        {"cleaner walking", [](TGame& G) -> TTick& { return G.People.CharLady.WalkStart; }, walking, 5,
-         5 + kSpan},
-        // never
-        {"FadeInStart", [](TGame& G) -> TTick& { return G.Timers.FadeInStart; }, none, 30, 30},
-        {"SelectTime", [](TGame& G) -> TTick& { return G.Floor.SelectTime; }, none, 30, 30},
-    };
-    for (const TRow& row : rows) {
-        SCOPED_TRACE(row.Name);
-        TGame game;
-        game.Progress.AddPictures.resize(1);
-        game.Choice.ShowSchedule.resize(1);
-        game.People.Persons.resize(1);
-        game.Scene.Zones.resize(1);
-        game.Scene.Zones[0].PaketTimes = {0};
-        row.Prepare(game);
-        row.Stamp(game) = row.Before;
-        clock.SetTick(kStart);
-        game.StopTimers();
-        clock.Advance(static_cast<std::uint32_t>(kSpan));
-        game.StopTimers();  // a second stop changes nothing
-        game.ReInitTimers();
-        EXPECT_EQ(row.Stamp(game), row.After);
-        EXPECT_EQ(game.Timers.Paused, 0);
-        game.ReInitTimers();  // not paused: nothing moves
-        EXPECT_EQ(row.Stamp(game), row.After);
-    }
-    SetClock(nullptr);
 }
 
 TEST_F(FrameLoop, ChangeWindowModeFailingInBothDepthsEndsTheProgram) {

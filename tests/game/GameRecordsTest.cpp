@@ -42,8 +42,8 @@ TEST(GameObject, FreshObjectIsOnTheTitleWithNothingLoaded) {
     EXPECT_EQ(game.Run.Level.Dialog, nullptr);
     EXPECT_TRUE(game.Scene.Zones.empty());
     EXPECT_TRUE(game.Scene.Pictures.empty());
-    EXPECT_TRUE(game.Scene.RellPoints.empty());
-    EXPECT_TRUE(game.Scene.InLines.empty());
+    EXPECT_TRUE(game.Scene.RellGraph.Points.empty());
+    EXPECT_TRUE(game.Scene.InGraph.Lines.empty());
     EXPECT_TRUE(game.People.Persons.empty());
     EXPECT_TRUE(game.Catalogue.PersonTypes.empty());
     EXPECT_TRUE(game.Catalogue.Kostums.empty());
@@ -176,7 +176,7 @@ TEST(ZoneTypes, InShopTexts) {
 }
 
 TEST(WalkGraph, AnEdgeJoinsItsNodesBothWays) {
-    const TPoints lines{{0, 1}, {3, 2}, {4, 4}};
+    const TWalkGraph graph{{{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}}, {{0, 1}, {3, 2}, {4, 4}}};
     struct Case {
         std::int32_t A;
         std::int32_t B;
@@ -186,8 +186,37 @@ TEST(WalkGraph, AnEdgeJoinsItsNodesBothWays) {
         {0, 1, true},  {1, 0, true},  {2, 3, true},   {3, 2, true},  {4, 4, true},
         {0, 2, false}, {1, 3, false}, {-1, 0, false}, {0, 0, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(NodesJoined(lines, c.A, c.B), c.Joined) << c.A << "-" << c.B;
-    EXPECT_FALSE(NodesJoined({}, 0, 1));
+    for (const Case& c : cases) EXPECT_EQ(NodesJoined(graph, c.A, c.B), c.Joined) << c.A << "-" << c.B;
+    EXPECT_FALSE(NodesJoined(TWalkGraph{graph.Points, {}}, 0, 1));
+}
+
+// Each kind names its own graph, the demo's in the state PlayDemo; the demo has no light walk.
+TEST(WalkGraph, TheCurrentGraphIsTheDemosInTheDemo) {
+    TGame game;
+    game.Scene.RellGraph.Points = {{1, 0}};
+    game.Scene.SofitGraph.Points = {{2, 0}};
+    game.Scene.OutGraph.Points = {{3, 0}};
+    game.Scene.InGraph.Points = {{4, 0}};
+    game.Demo.DemoRellGraph.Points = {{11, 0}};
+    game.Demo.DemoOutGraph.Points = {{13, 0}};
+    game.Demo.DemoInGraph.Points = {{14, 0}};
+    struct Case {
+        TGameState State;
+        TWalkGraphKind Kind;
+        std::int32_t FirstX;
+    };
+    const Case cases[] = {
+        {TGameState::GamePlay, TWalkGraphKind::Rell, 1},  {TGameState::GamePlay, TWalkGraphKind::Sofit, 2},
+        {TGameState::GamePlay, TWalkGraphKind::Out, 3},   {TGameState::GamePlay, TWalkGraphKind::In, 4},
+        {TGameState::PlayDemo, TWalkGraphKind::Rell, 11}, {TGameState::PlayDemo, TWalkGraphKind::Sofit, 2},
+        {TGameState::PlayDemo, TWalkGraphKind::Out, 13},  {TGameState::PlayDemo, TWalkGraphKind::In, 14},
+        {TGameState::Title, TWalkGraphKind::In, 4},
+    };
+    for (const Case& c : cases) {
+        game.Shell.GameState = c.State;
+        EXPECT_EQ(game.CurrentGraph(c.Kind).Points.at(0).X, c.FirstX)
+            << StateByte(c.State) << " " << static_cast<int>(c.Kind);
+    }
 }
 
 }  // namespace

@@ -66,6 +66,39 @@ std::set<std::string> AllStateHandlers() {
     return names;
 }
 
+// The state handlers built so far. Every other handler of the game is one to come: absent from
+// the table, which passes its state over. The work that builds one moves it here.
+const std::set<std::string> kBuiltStateHandlers{
+    "_DrawMemorySurface_Title", "_TickTimer_Title",          "_FormDblClick_GamePlay", "_KeyDown_Grot",
+    "_TickTimer_Splash",        "_DrawMemorySurface_Splash", "_MouseDown_Splash",      "_KeyDown_Splash",
+};
+
+TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
+    TCapturedLogIn<TZelUIRuntime> log;
+    TZelGameEngine engine(TGamePlatform{}, TGameFolders{});
+    engine.Game = std::make_unique<TGame>();
+    engine.FillArrayOfAdressMetods();
+    const std::set<std::string> all = AllStateHandlers();
+    for (const std::string& built : kBuiltStateHandlers) EXPECT_TRUE(all.count(built)) << built;
+    int toCome = 0;
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+        for (std::size_t s = 0; s < kStates.size(); ++s) {
+            const std::string name = "_" + kKinds[k] + "_" + kStates[s];
+            if (!all.count(name)) continue;
+            const bool built = kBuiltStateHandlers.count(name) > 0;
+            EXPECT_EQ(engine.StateHandlers[k][s] != nullptr, built) << name;
+            if (built) continue;
+            ++toCome;
+            // A state whose handler is to come is passed over without a line.
+            engine.Game->Shell.GameState = static_cast<TGameState>(s);
+            engine.ExecMethod(static_cast<TStateHandlerKind>(k));
+        }
+    }
+    EXPECT_EQ(toCome, static_cast<int>(all.size() - kBuiltStateHandlers.size()));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_TRUE(log.Hints().empty());
+}
+
 TEST(StateHandlersTable, EveryBuiltHandlerSitsWhereTheGameHasOne) {
     TCapturedLogIn<TZelUIRuntime> log;
     TZelGameEngine engine(TGamePlatform{}, TGameFolders{});

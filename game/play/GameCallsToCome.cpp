@@ -1,0 +1,52 @@
+// The calls to come: one hint per operation and run, nothing else.
+#include "game/play/GameCallsToCome.h"
+
+#include <set>
+
+#include "core/ZelLogEngine.h"
+
+namespace zel {
+
+namespace {
+
+std::set<std::string_view>& Hinted() {
+    static std::set<std::string_view> names;
+    return names;
+}
+
+void NotThereYet(std::string_view Name) {
+    if (Hinted().insert(Name).second) LogHint("TGame." + std::string(Name) + " - not there yet");
+}
+
+}  // namespace
+
+void LoadPersons(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadPersons"); }
+void LoadCups(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadCups"); }
+void LoadZonesPrices(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesPrices"); }
+void LoadKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadKostums"); }
+void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
+void LoadUpgrades(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadUpgrades"); }
+void LoadZonesInShop(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesInShop"); }
+void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
+void LoadUltimatePers(const TPlay&) { NotThereYet("LoadUltimatePers"); }
+void ReLoadSurf(const TPlay&) { NotThereYet("ReLoadSurf"); }
+
+const std::vector<TCallToCome>& CallsToCome() {
+    static const std::vector<TCallToCome> kTable{
+        {"LoadPersons", [](const TPlay& Play) { LoadPersons(Play, {}, {}); }},
+        {"LoadCups", [](const TPlay& Play) { LoadCups(Play, {}, {}); }},
+        {"LoadZonesPrices", [](const TPlay& Play) { LoadZonesPrices(Play, {}, {}); }},
+        {"LoadKostums", [](const TPlay& Play) { LoadKostums(Play, {}, {}); }},
+        {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
+        {"LoadUpgrades", [](const TPlay& Play) { LoadUpgrades(Play, {}, {}); }},
+        {"LoadZonesInShop", [](const TPlay& Play) { LoadZonesInShop(Play, {}, {}); }},
+        {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
+        {"LoadUltimatePers", [](const TPlay& Play) { LoadUltimatePers(Play); }},
+        {"ReLoadSurf", [](const TPlay& Play) { ReLoadSurf(Play); }},
+    };
+    return kTable;
+}
+
+void ForgetCallsToComeHints() { Hinted().clear(); }
+
+}  // namespace zel

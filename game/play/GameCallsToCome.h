@@ -1,0 +1,37 @@
+#pragma once
+// Operations of the rules that the built code already calls and that later work builds. Each is
+// declared under its own name, writes the hint "TGame.<name> - not there yet" the first time it is
+// called in a run and does nothing else. The work that builds one moves it to its concern's unit
+// and takes its row out of the table.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/play/Play.h"
+
+namespace zel {
+
+// The data files read once by the loading sequence, by file name and loose folder.
+void LoadPersons(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadCups(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadZonesPrices(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadKostums(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadVipKostums(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadUpgrades(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadZonesInShop(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadMapPoints(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+void LoadUltimatePers(const TPlay& Play);
+// The customer types' pictures, once the types are read.
+void ReLoadSurf(const TPlay& Play);
+
+// The table of the calls to come: each operation's name and a call of it with empty arguments.
+struct TCallToCome {
+    std::string_view Name;
+    void (*Call)(const TPlay& Play);
+};
+const std::vector<TCallToCome>& CallsToCome();
+
+// A new run: every call to come writes its hint again (the tests' runs).
+void ForgetCallsToComeHints();
+
+}  // namespace zel

@@ -1,0 +1,137 @@
+#pragma once
+// What the rules need of the world, and all that they know of it: the time, drawing, effect lists,
+// widgets by name, sounds and music, and the few shell operations the rules call. Each concern is
+// one narrow interface; IGameHost holds them together. The game window implements them over its
+// engines (game/shell/ZelGameHost.h); the tests implement them with a recording twin.
+#include <string>
+#include <string_view>
+
+#include "core/SFunctions.h"
+#include "core/ZelBaseClasses.h"
+#include "game/play/GameConstants.h"
+#include "game/play/GameParams.h"
+#include "game/play/GameTrace.h"
+
+namespace zel {
+
+class IZelGraphic;
+
+// The frame's tick, read once per frame pass, and the system tick, read afresh at each call.
+class IHostTime {
+public:
+    virtual ~IHostTime() = default;
+    virtual TTick FrameTick() = 0;
+    virtual TTick SystemTick() = 0;
+};
+
+// The toolkit's drawing interface, and the questions the rules ask of the named surfaces.
+class IHostDrawing {
+public:
+    virtual ~IHostDrawing() = default;
+    virtual IZelGraphic& Graphic() = 0;
+    virtual bool SurfaceExists(const std::string& Name) = 0;
+    // 0, 0 for a surface that does not exist.
+    virtual TSize SurfaceSize(const std::string& Name) = 0;
+    // Loads the picture file FileName as the surface SurfaceName unless that surface exists already.
+    virtual void LoadPicture(const std::string& FileName, const std::string& SurfaceName) = 0;
+};
+
+// Named effect lists of named instances; ticks are system ticks in milliseconds.
+class IHostEffects {
+public:
+    virtual ~IHostEffects() = default;
+    virtual bool HasList(const std::string& List) = 0;
+    virtual void AddList(const std::string& List) = 0;
+    virtual void DeleteList(const std::string& List) = 0;
+    // A new instance Instance of the effect file Template, started at Start and drawn at At.
+    virtual void Add(const std::string& List, const std::string& Instance, const std::string& Template,
+                     TTick Start, TPoint At) = 0;
+    virtual void Delete(const std::string& List, const std::string& Instance) = 0;
+    virtual void Move(const std::string& List, const std::string& Instance, TPoint At) = 0;
+    // The instance is in the list: it has not finished.
+    virtual bool Present(const std::string& List, const std::string& Instance) = 0;
+    virtual void Update(const std::string& List, TTick Now) = 0;
+    virtual void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) = 0;
+    // Substitutes Resource (a surface name) for the instance's resource Key.
+    virtual void SetResource(const std::string& List, const std::string& Instance, const std::string& Key,
+                             const std::string& Resource) = 0;
+};
+
+// Widgets and forms by name. A widget that does not exist is skipped, as is every call while the
+// window has no widgets: setting changes nothing, reading gives Null, the stack stays as it is.
+class IHostWidgets {
+public:
+    virtual ~IHostWidgets() = default;
+    virtual void Set(std::string_view Widget, std::string_view Property, std::string_view Value) = 0;
+    virtual TZelVariant Get(std::string_view Widget, std::string_view Property) = 0;
+    virtual bool Exists(std::string_view Widget) = 0;
+    // The modal stack of forms.
+    virtual void ShowModal(const std::string& Form) = 0;
+    virtual void HideModal(const std::string& Form) = 0;
+    virtual void HideTopModal() = 0;
+    virtual void HideModalList() = 0;
+    virtual void ChangeTopModal(const std::string& Form) = 0;
+    // The top form's name; empty when the stack is empty.
+    virtual std::string TopModal() = 0;
+    virtual bool IsModal(const std::string& Form) = 0;
+    // Runs the window's published handler of that name, as a script does; one that nothing
+    // publishes writes "<name> - not found".
+    virtual void RunHandler(const std::string& Name) = 0;
+};
+
+// Sound events and the music.
+class IHostSound {
+public:
+    virtual ~IHostSound() = default;
+    // Queues one play of the sound event Name, now.
+    virtual void Event(const std::string& Name) = 0;
+    // Plays the loaded music Name at once, looped.
+    virtual void PlayMusic(const std::string& Name) = 0;
+    // Cross-fades from the music playing to Name.
+    virtual void ChangeMusic(const std::string& Name) = 0;
+    virtual void StopMusic() = 0;
+};
+
+// The shell's operations that the rules call.
+class IHostShell {
+public:
+    virtual ~IHostShell() = default;
+    virtual void SavePlayer() = 0;
+    virtual void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) = 0;
+    virtual const TGameParams& Params() = 0;
+    virtual TPoint MousePos() = 0;
+    // The software cursor of this frame: its picture and its offset from the mouse position.
+    virtual void SetCursor(const std::string& Picture, TPoint Offset) = 0;
+};
+
+class IGameHost {
+public:
+    virtual ~IGameHost() = default;
+    virtual IHostTime& Time() = 0;
+    virtual IHostDrawing& Drawing() = 0;
+    virtual IHostEffects& Effects() = 0;
+    virtual IHostWidgets& Widgets() = 0;
+    virtual IHostSound& Sound() = 0;
+    virtual IHostShell& Shell() = 0;
+    // The game's event trace; none when it is off.
+    virtual IGameTrace* Trace() = 0;
+};
+
+// A host that is every one of its parts itself, as the game window's host and the tests' are.
+class IGameHostParts : public IGameHost,
+                       public IHostTime,
+                       public IHostDrawing,
+                       public IHostEffects,
+                       public IHostWidgets,
+                       public IHostSound,
+                       public IHostShell {
+public:
+    IHostTime& Time() final { return *this; }
+    IHostDrawing& Drawing() final { return *this; }
+    IHostEffects& Effects() final { return *this; }
+    IHostWidgets& Widgets() final { return *this; }
+    IHostSound& Sound() final { return *this; }
+    IHostShell& Shell() final { return *this; }
+};
+
+}  // namespace zel

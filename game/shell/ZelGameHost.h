@@ -1,0 +1,69 @@
+#pragma once
+// The game window's host of the rules: the parts of IGameHost over the window's engines. A part
+// whose engine is not there raises the engine error that the calling operation's guard logs,
+// except the widgets, which skip every call while the window has no interface engine.
+#include <string>
+#include <string_view>
+
+#include "game/play/GameHost.h"
+
+namespace zel {
+
+class TZelGameEngine;
+
+class TZelGameHost final : public IGameHostParts {
+public:
+    explicit TZelGameHost(TZelGameEngine& Engine) : engine_(Engine) {}
+
+    IGameTrace* Trace() override;
+
+private:
+    // IHostTime
+    TTick FrameTick() override;
+    TTick SystemTick() override;
+    // IHostDrawing
+    IZelGraphic& Graphic() override;
+    bool SurfaceExists(const std::string& Name) override;
+    TSize SurfaceSize(const std::string& Name) override;
+    void LoadPicture(const std::string& FileName, const std::string& SurfaceName) override;
+    // IHostEffects
+    bool HasList(const std::string& List) override;
+    void AddList(const std::string& List) override;
+    void DeleteList(const std::string& List) override;
+    void Add(const std::string& List, const std::string& Instance, const std::string& Template, TTick Start,
+             TPoint At) override;
+    void Delete(const std::string& List, const std::string& Instance) override;
+    void Move(const std::string& List, const std::string& Instance, TPoint At) override;
+    bool Present(const std::string& List, const std::string& Instance) override;
+    void Update(const std::string& List, TTick Now) override;
+    void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) override;
+    void SetResource(const std::string& List, const std::string& Instance, const std::string& Key,
+                     const std::string& Resource) override;
+    // IHostWidgets
+    void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
+    TZelVariant Get(std::string_view Widget, std::string_view Property) override;
+    bool Exists(std::string_view Widget) override;
+    void ShowModal(const std::string& Form) override;
+    void HideModal(const std::string& Form) override;
+    void HideTopModal() override;
+    void HideModalList() override;
+    void ChangeTopModal(const std::string& Form) override;
+    std::string TopModal() override;
+    bool IsModal(const std::string& Form) override;
+    void RunHandler(const std::string& Name) override;
+    // IHostSound
+    void Event(const std::string& Name) override;
+    void PlayMusic(const std::string& Name) override;
+    void ChangeMusic(const std::string& Name) override;
+    void StopMusic() override;
+    // IHostShell
+    void SavePlayer() override;
+    void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) override;
+    const TGameParams& Params() override;
+    TPoint MousePos() override;
+    void SetCursor(const std::string& Picture, TPoint Offset) override;
+
+    TZelGameEngine& engine_;
+};
+
+}  // namespace zel

@@ -1,0 +1,231 @@
+#pragma once
+// Test support: a host of the rules that keeps the world in plain fields and writes every call it
+// is handed as one line of Calls, such as "Effect Coins add efCustomerHeart-05.xml at 130,-20 tick
+// 1500". The test sets the ticks, the known pictures, the widgets with their properties and the
+// modal stack, runs an operation and compares the lines and the fields.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/play/GameHost.h"
+#include "tests/render/FakeGraphic.h"
+
+namespace zel::testing {
+
+// One instance of an effect list.
+struct TFakeEffect {
+    std::string Name;
+    std::string Template;
+    TTick Start = 0;
+    TPoint At{};
+    std::map<std::string, std::string> Resources;
+};
+
+class TFakeGameHost final : public IGameHostParts, IGameTrace {
+public:
+    IGameTrace* Trace() override { return Tracing ? this : nullptr; }
+
+    // ---- The world, set by the test and changed by the calls.
+    TTick Frame = 0;
+    TTick System = 0;
+    std::map<std::string, TSize> Surfaces;      // the surfaces that exist, with their sizes
+    std::map<std::string, TSize> PictureFiles;  // the picture files LoadPicture can find
+    std::map<std::string, std::vector<TFakeEffect>> EffectLists;
+    std::map<std::string, std::map<std::string, std::string>> WidgetProperties;  // widget -> property -> text
+    std::vector<std::string> Modal;  // the modal stack, bottom first
+    TGameParams GameParams;
+    TPoint Mouse{};
+    std::string CursorPicture;
+    TPoint CursorOffset{};
+    bool Tracing = false;
+    std::vector<std::string> TraceLines;
+    TRecordingGraphic Drawn;
+
+    // Every call, in order, while Recording is on (a benchmark turns it off).
+    std::vector<std::string> Calls;
+    bool Recording = true;
+
+    // The instance of that list, or none.
+    const TFakeEffect* FindEffect(const std::string& List, const std::string& Instance) const {
+        const auto list = EffectLists.find(List);
+        if (list == EffectLists.end()) return nullptr;
+        for (const TFakeEffect& effect : list->second)
+            if (effect.Name == Instance) return &effect;
+        return nullptr;
+    }
+
+private:
+    static std::string At(TPoint Point) { return std::to_string(Point.X) + "," + std::to_string(Point.Y); }
+    static std::string YesNo(bool Value) { return Value ? "yes" : "no"; }
+    void Record(std::string Line) {
+        if (Recording) Calls.push_back(std::move(Line));
+    }
+    TFakeEffect* Instance(const std::string& List, const std::string& Name) {
+        return const_cast<TFakeEffect*>(FindEffect(List, Name));
+    }
+
+    // ---- IHostTime
+    TTick FrameTick() override {
+        Record("Time frame " + std::to_string(Frame));
+        return Frame;
+    }
+    TTick SystemTick() override {
+        Record("Time system " + std::to_string(System));
+        return System;
+    }
+
+    // ---- IHostDrawing
+    IZelGraphic& Graphic() override { return Drawn; }
+    bool SurfaceExists(const std::string& Name) override {
+        const bool found = Surfaces.count(Name) > 0;
+        Record("Surface " + Name + " exists " + YesNo(found));
+        return found;
+    }
+    TSize SurfaceSize(const std::string& Name) override {
+        const auto found = Surfaces.find(Name);
+        const TSize size = found == Surfaces.end() ? TSize{} : found->second;
+        Record("Surface " + Name + " size " + std::to_string(size.Width) + "x" + std::to_string(size.Height));
+        return size;
+    }
+    void LoadPicture(const std::string& FileName, const std::string& SurfaceName) override {
+        Record("Surface " + SurfaceName + " load " + FileName);
+        const auto file = PictureFiles.find(FileName);
+        if (file != PictureFiles.end() && !Surfaces.count(SurfaceName)) Surfaces[SurfaceName] = file->second;
+    }
+
+    // ---- IHostEffects: a call on a list that does not exist changes nothing.
+    bool HasList(const std::string& List) override {
+        const bool found = EffectLists.count(List) > 0;
+        Record("Effect " + List + " exists " + YesNo(found));
+        return found;
+    }
+    void AddList(const std::string& List) override {
+        Record("Effect " + List + " new list");
+        EffectLists.try_emplace(List);
+    }
+    void DeleteList(const std::string& List) override {
+        Record("Effect " + List + " delete list");
+        EffectLists.erase(List);
+    }
+    void Add(const std::string& List, const std::string& Name, const std::string& Template, TTick Start,
+             TPoint Point) override {
+        Record("Effect " + List + " add " + Name + (Template == Name ? "" : " from " + Template) + " at " +
+               At(Point) + " tick " + std::to_string(Start));
+        const auto list = EffectLists.find(List);
+        if (list == EffectLists.end() || FindEffect(List, Name)) return;
+        list->second.push_back({Name, Template, Start, Point, {}});
+    }
+    void Delete(const std::string& List, const std::string& Name) override {
+        Record("Effect " + List + " delete " + Name);
+        const auto list = EffectLists.find(List);
+        if (list == EffectLists.end()) return;
+        std::erase_if(list->second, [&](const TFakeEffect& Effect) { return Effect.Name == Name; });
+    }
+    void Move(const std::string& List, const std::string& Name, TPoint Point) override {
+        Record("Effect " + List + " move " + Name + " to " + At(Point));
+        if (TFakeEffect* effect = Instance(List, Name)) effect->At = Point;
+    }
+    bool Present(const std::string& List, const std::string& Name) override {
+        const bool found = FindEffect(List, Name) != nullptr;
+        Record("Effect " + List + " present " + Name + " " + YesNo(found));
+        return found;
+    }
+    void Update(const std::string& List, TTick Now) override {
+        Record("Effect " + List + " update tick " + std::to_string(Now));
+    }
+    void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) override {
+        Record("Effect " + List + " draw on " + Surface + " tick " + std::to_string(Now) + " at " +
+               At(Offset));
+    }
+    void SetResource(const std::string& List, const std::string& Name, const std::string& Key,
+                     const std::string& Resource) override {
+        Record("Effect " + List + " resource " + Name + " " + Key + " = " + Resource);
+        if (TFakeEffect* effect = Instance(List, Name)) effect->Resources[Key] = Resource;
+    }
+
+    // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.
+    void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override {
+        const auto widget = WidgetProperties.find(std::string(Widget));
+        Record("Widget " + std::string(Widget) + " " + std::string(Property) + " = " + std::string(Value) +
+               (widget == WidgetProperties.end() ? " skipped" : ""));
+        if (widget != WidgetProperties.end()) widget->second[std::string(Property)] = std::string(Value);
+    }
+    TZelVariant Get(std::string_view Widget, std::string_view Property) override {
+        Record("Widget " + std::string(Widget) + " " + std::string(Property) + " read");
+        const auto widget = WidgetProperties.find(std::string(Widget));
+        if (widget == WidgetProperties.end()) return {};
+        const auto value = widget->second.find(std::string(Property));
+        return value == widget->second.end() ? TZelVariant() : TZelVariant(value->second);
+    }
+    bool Exists(std::string_view Widget) override {
+        const bool found = WidgetProperties.count(std::string(Widget)) > 0;
+        Record("Widget " + std::string(Widget) + " exists " + YesNo(found));
+        return found;
+    }
+    void ShowModal(const std::string& Form) override {
+        Record("Modal show " + Form);
+        if (std::find(Modal.begin(), Modal.end(), Form) == Modal.end()) Modal.push_back(Form);
+    }
+    void HideModal(const std::string& Form) override {
+        Record("Modal hide " + Form);
+        std::erase(Modal, Form);
+    }
+    void HideTopModal() override {
+        Record("Modal hide top");
+        if (!Modal.empty()) Modal.pop_back();
+    }
+    void HideModalList() override {
+        Record("Modal hide all");
+        Modal.clear();
+    }
+    void ChangeTopModal(const std::string& Form) override {
+        Record("Modal change top to " + Form);
+        if (!Modal.empty()) Modal.pop_back();
+        if (std::find(Modal.begin(), Modal.end(), Form) == Modal.end()) Modal.push_back(Form);
+    }
+    std::string TopModal() override {
+        const std::string top = Modal.empty() ? std::string() : Modal.back();
+        Record("Modal top " + (top.empty() ? std::string("none") : top));
+        return top;
+    }
+    bool IsModal(const std::string& Form) override {
+        const bool found = std::find(Modal.begin(), Modal.end(), Form) != Modal.end();
+        Record("Modal has " + Form + " " + YesNo(found));
+        return found;
+    }
+    void RunHandler(const std::string& Name) override { Record("Handler " + Name); }
+
+    // ---- IHostSound
+    void Event(const std::string& Name) override { Record("Sound " + Name); }
+    void PlayMusic(const std::string& Name) override { Record("Music play " + Name); }
+    void ChangeMusic(const std::string& Name) override { Record("Music change to " + Name); }
+    void StopMusic() override { Record("Music stop"); }
+
+    // ---- IHostShell
+    void SavePlayer() override { Record("Shell SavePlayer"); }
+    void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) override {
+        Record("Shell ShowTitle music-now " + YesNo(PlayMusicNow) + " keep-music " + YesNo(KeepMusic) +
+               " hint " + YesNo(ShowHint));
+    }
+    const TGameParams& Params() override {
+        Record("Shell params");
+        return GameParams;
+    }
+    TPoint MousePos() override {
+        Record("Shell mouse " + At(Mouse));
+        return Mouse;
+    }
+    void SetCursor(const std::string& Picture, TPoint Offset) override {
+        Record("Shell cursor " + Picture + " at " + At(Offset));
+        CursorPicture = Picture;
+        CursorOffset = Offset;
+    }
+
+    // ---- IGameTrace
+    bool TraceOn() const override { return Tracing; }
+    void TraceLine(std::string_view Line) override { TraceLines.emplace_back(Line); }
+};
+
+}  // namespace zel::testing

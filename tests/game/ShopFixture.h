@@ -1,0 +1,137 @@
+#pragma once
+// Test support: a tiny shop built in code, on the recording host. Four zones (the entrance, a
+// fitting room, a hat station and the cash desk) stand on the nodes of the four walk graphs; two
+// customer types; one level; the global generator seeded for the fixture's life. The builders
+// make the records a test adds; AddCustomers fills the floor for the rules and the benchmarks.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/ZelRandom.h"
+#include "game/play/Game.h"
+#include "game/play/Play.h"
+#include "tests/game/FakeGameHost.h"
+
+namespace zel::testing {
+
+inline constexpr std::uint32_t kShopSeed = 20261219;
+
+// A zone of Type whose stations stand on node RellNode of the heroine's graph and PersNode of the
+// shop's graph.
+inline TZones MakeZone(std::int32_t ID, tZoneTypes Type, std::int32_t RellNode, std::int32_t PersNode,
+                       TPoint Picture) {
+    TZones zone;
+    zone.ID = ID;
+    zone.ZoneType = Type;
+    zone.PosRell = RellNode;
+    zone.PosRellIn = RellNode;
+    zone.PosPers = PersNode;
+    zone.PosPersIn = PersNode;
+    zone.PosPicture = Picture;
+    zone.Picture = "Zone" + std::to_string(ID) + ".png";
+    zone.PictureSize = TSize{120, 90};
+    zone.ClickRect = TRect{Picture.X, Picture.Y, Picture.X + 120, Picture.Y + 90};
+    zone.PersInZoneTime = kDefaultPersInZoneTime;
+    zone.Active = 1;
+    zone.Buy = 1;
+    return zone;
+}
+
+inline TPersonType MakeCustomerType(std::string ID, std::int32_t Speed, std::int32_t PatientKoef,
+                                    std::int32_t IconCount) {
+    TPersonType type;
+    type.ID = std::move(ID);
+    type.PictureName = type.ID + ".png";
+    type.Size = TSize{60, 160};
+    type.Speed = Speed;
+    type.PatientKoef = PatientKoef;
+    type.IconCount = IconCount;
+    type.HeartCap = kHeartCapWithPatience;
+    type.HeartsShift = kHeartsShift;
+    type.PictogramShift = kPictogramShift;
+    return type;
+}
+
+// A customer walking since WalkStart, one being served since ServiceStart, one waiting with its
+// last patience step at PatienceTick.
+inline tPerson MakeWalker(TTick WalkStart) {
+    tPerson person;
+    person.Walking = 1;
+    person.WalkStart = WalkStart;
+    return person;
+}
+
+inline tPerson MakeServed(TTick ServiceStart) {
+    tPerson person;
+    person.InService = 1;
+    person.ServiceStart = ServiceStart;
+    return person;
+}
+
+inline tPerson MakeWaiting(TTick PatienceTick) {
+    tPerson person;
+    person.PatienceTick = PatienceTick;
+    person.IdleSince = PatienceTick;
+    return person;
+}
+
+class TShopFixture {
+public:
+    TShopFixture() {
+        TGameEpisode& scene = Game.Scene;
+        scene.RellGraph = {{{400, 300}, {200, 250}, {600, 250}, {400, 450}}, {{0, 1}, {0, 2}, {0, 3}}};
+        scene.InGraph = {{{400, 560}, {200, 320}, {600, 320}, {400, 480}},
+                         {{0, 1}, {0, 2}, {0, 3}, {1, 3}, {2, 3}}};
+        scene.OutGraph = {{{-50, 580}, {400, 590}, {850, 580}}, {{0, 1}, {1, 2}}};
+        scene.SofitGraph = {{{100, 50}, {400, 40}, {700, 50}}, {{0, 1}, {1, 2}}};
+        scene.SofitRoute = {0, 1, 2, 1};
+        scene.Zones = {MakeZone(1, ztBegin, 0, 0, {340, 500}), MakeZone(2, ztKabinka, 1, 1, {140, 200}),
+                       MakeZone(3, ztHat, 2, 2, {540, 200}), MakeZone(4, ztKassa, 3, 3, {340, 400})};
+        scene.StartZones = {1, 2, 3, 4};
+        TGameCatalogue& catalogue = Game.Catalogue;
+        catalogue.PersonTypes = {
+            MakeCustomerType("Rosalind", kDefaultSpeed, kDefaultPatientKoef, kDefaultIconCount),
+            MakeCustomerType("Tomas", 120, 80, 4)};
+        catalogue.ZonePrices = {{2, 30, ""}, {3, 20, ""}, {4, 0, ""}};
+        TLevel& level = Game.Run.Level;
+        level.Persons = "Rosalind;Tomas";
+        level.PersonIndexes = {0, 1};
+        level.WishWeights = TIntegers(kWishWeightCount, 1);
+        level.LevelTime = 180;
+        level.Goal = 400;
+        level.ExGoal = 700;
+        level.SpawnInterval = kSpawnInterval;
+        level.EnterGap = 1500;
+        level.PGarbage = 20;
+        level.PersDelay = kDefaultPersDelay;
+        Game.Shell.GameState = TGameState::GamePlay;
+    }
+
+    TPlay Play() { return TPlay{Game, Host}; }
+
+    // Count customers, walking, served and waiting in turn, their ticks drawn from the seeded
+    // generator within a minute before Now (at least 1, so that every stamp is armed).
+    void AddCustomers(std::size_t Count, TTick Now) {
+        for (std::size_t i = 0; i < Count; ++i) {
+            const TTick tick = std::max<TTick>(1, Now - static_cast<TTick>(RandomBelow(60000)));
+            switch (i % 3) {
+                case 0:
+                    Game.People.Persons.push_back(MakeWalker(tick));
+                    break;
+                case 1:
+                    Game.People.Persons.push_back(MakeServed(tick));
+                    break;
+                default:
+                    Game.People.Persons.push_back(MakeWaiting(tick));
+                    break;
+            }
+        }
+    }
+
+    TRandSeedScope Seed{kShopSeed};
+    TGame Game;
+    TFakeGameHost Host;
+};
+
+}  // namespace zel::testing
