@@ -372,14 +372,23 @@ TZelXMLTag::~TZelXMLTag() {
         std::unique_ptr<TZelXMLTag> tag = std::move(stack.back().back());
         stack.back().pop_back();
         // The tags to go next are fetched while this one is freed, a large tree being mostly out
-        // of the cache: the one after next, and the lists of the next one (fetched a step ago).
+        // of the cache, each step reading only what an earlier step fetched: the third tag from
+        // now (both its lines), the lists of the one after next, and the first attribute of the
+        // next one.
         const TagList& next = stack.back();
-        if (next.size() >= 2) __builtin_prefetch(next[next.size() - 2].get());
-        if (!next.empty()) {
-            const TZelXMLTag& soon = *next.back();
-            __builtin_prefetch(soon.attributes_.data());
-            __builtin_prefetch(soon.tags_.data());
+        const std::size_t n = next.size();
+        if (n >= 3) {
+            const char* third = reinterpret_cast<const char*>(next[n - 3].get());
+            __builtin_prefetch(third);
+            __builtin_prefetch(third + 64);
         }
+        if (n >= 2) {
+            const TZelXMLTag& after = *next[n - 2];
+            __builtin_prefetch(after.attributes_.data());
+            __builtin_prefetch(after.tags_.data());
+        }
+        if (n >= 1 && !next.back()->attributes_.empty())
+            __builtin_prefetch(next.back()->attributes_[0].get());
         if (!tag->tags_.empty()) stack.push_back(std::move(tag->tags_));
     }
 }
