@@ -102,17 +102,37 @@ inline unsigned BreaksOrTabs(__m128i V) {
 
 inline bool IsBreakOrTab(char C) { return C == '\t' || C == '\r' || C == '\n'; }
 
-// T.find(C, From), sixteen bytes at a time and without a library call: most searches of a
-// document end within a few bytes.
-inline std::size_t FindByte(std::string_view T, char C, std::size_t From) {
+// The first "<" at or after From (npos when none), sixteen bytes at a time; of the bytes between
+// From and it, Content tells whether any is more than a blank (a byte above 32, what TrimBlanks
+// keeps) and Plain whether none is a TAB, CR, LF or "&": such text is taken as it stands. The
+// text before a tag is searched once for all three.
+inline std::size_t FindTextEnd(std::string_view T, std::size_t From, bool& Content, bool& Plain) {
+    unsigned content = 0, marked = 0;
     for (; From + 16 <= T.size(); From += 16) {
-        const unsigned hit =
-            BytesEqual(_mm_loadu_si128(reinterpret_cast<const __m128i*>(T.data() + From)), C);
-        if (hit != 0) return From + static_cast<std::size_t>(__builtin_ctz(hit));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(T.data() + From));
+        const unsigned lt = BytesEqual(v, '<');
+        // Bytes above 32 (unsigned): those the minimum with 32 changes.
+        const unsigned above =
+            0xFFFFu &
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(32)), v)));
+        const unsigned before = lt != 0 ? (lt & (0u - lt)) - 1 : 0xFFFFu;
+        content |= above & before;
+        marked |= (BreaksOrTabs(v) | BytesEqual(v, '&')) & before;
+        if (lt != 0) {
+            Content = content != 0;
+            Plain = marked == 0;
+            return From + static_cast<std::size_t>(__builtin_ctz(lt));
+        }
     }
-    for (; From < T.size(); ++From)
-        if (T[From] == C) return From;
-    return std::string_view::npos;
+    for (; From < T.size(); ++From) {
+        const char c = T[From];
+        if (c == '<') break;
+        if (static_cast<unsigned char>(c) > 32) content = 1;
+        if (IsBreakOrTab(c) || c == '&') marked = 1;
+    }
+    Content = content != 0;
+    Plain = marked == 0;
+    return From < T.size() ? From : std::string_view::npos;
 }
 
 // The first ">" at or after From; Breaks tells whether a TAB, CR or LF lies between From and it.
@@ -141,26 +161,27 @@ inline std::size_t FindTagEnd(std::string_view T, std::size_t From, bool& Breaks
 // Pass 1 over Text: Sink(kind, piece, flat) for each piece in order. A text piece comes trimmed and
 // only when something is left; an opening or empty tag trimmed, without the "/" of an empty tag; a
 // closing tag without its "/", and a head between "<?" and "?>", untrimmed. Flat is true when the
-// piece is known to hold no TAB, CR or LF. False when the text is malformed (an unterminated
-// comment or head, or "<>"); the pieces before it have been passed on.
+// piece is known to hold no TAB, CR or LF, and a text piece no "&" either. False when the text is
+// malformed (an unterminated comment or head, or "<>"); the pieces before it have been passed on.
 template <class Sink>
 bool ScanPieces(std::string_view t, Sink&& sink) {
     constexpr auto npos = std::string_view::npos;
-    const auto text = [&sink](std::string_view piece) {
+    const auto text = [&sink](std::string_view piece, bool flat) {
         piece = TrimBlanks(piece);
-        if (!piece.empty()) sink(TPiece::Text, piece, false);
+        if (!piece.empty()) sink(TPiece::Text, piece, flat);
     };
     // Once a search for ">" has failed, no later "<" can find one either: remembering where keeps
     // text full of stray "<" linear.
     std::size_t noCloseFrom = npos;
     std::size_t p = 0;
     while (p < t.size()) {
-        const std::size_t lt = FindByte(t, '<', p);
+        bool content = true, plain = false;
+        const std::size_t lt = FindTextEnd(t, p, content, plain);
         if (lt == npos) {
-            text(t.substr(p));
+            if (content) text(t.substr(p), plain);
             break;
         }
-        text(t.substr(p, lt - p));
+        if (content) text(t.substr(p, lt - p), plain);
         const std::string_view at = t.substr(lt);
         if (at.starts_with("<!--")) {
             const std::size_t end = t.find("-->", lt + 4);
@@ -738,7 +759,7 @@ void TZelParser::LoadText(std::string Text) {
         std::string_view content;
         // A closing tag's name is only compared with the tag it closes.
         content = Kind == TPiece::Close || Flat ? Piece : FlattenLoadedBreaks(Piece, flat);
-        if (Kind == TPiece::Text) content = Unescaped(content, plain);
+        if (Kind == TPiece::Text && !Flat) content = Unescaped(content, plain);
         building = builder.Take(static_cast<char>(Kind), content);
     });
     if (!read) {
