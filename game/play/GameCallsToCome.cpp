@@ -20,29 +20,17 @@ void NotThereYet(std::string_view Name) {
 
 }  // namespace
 
-void LoadPersons(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadPersons"); }
-void LoadCups(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadCups"); }
-void LoadZonesPrices(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesPrices"); }
-void LoadKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadKostums"); }
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadUpgrades(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadUpgrades"); }
 void LoadZonesInShop(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesInShop"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void LoadUltimatePers(const TPlay&) { NotThereYet("LoadUltimatePers"); }
-void ReLoadSurf(const TPlay&) { NotThereYet("ReLoadSurf"); }
 
 const std::vector<TCallToCome>& CallsToCome() {
     static const std::vector<TCallToCome> kTable{
-        {"LoadPersons", [](const TPlay& Play) { LoadPersons(Play, {}, {}); }},
-        {"LoadCups", [](const TPlay& Play) { LoadCups(Play, {}, {}); }},
-        {"LoadZonesPrices", [](const TPlay& Play) { LoadZonesPrices(Play, {}, {}); }},
-        {"LoadKostums", [](const TPlay& Play) { LoadKostums(Play, {}, {}); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadUpgrades", [](const TPlay& Play) { LoadUpgrades(Play, {}, {}); }},
         {"LoadZonesInShop", [](const TPlay& Play) { LoadZonesInShop(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"LoadUltimatePers", [](const TPlay& Play) { LoadUltimatePers(Play); }},
-        {"ReLoadSurf", [](const TPlay& Play) { ReLoadSurf(Play); }},
     };
     return kTable;
 }

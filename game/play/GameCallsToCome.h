@@ -12,17 +12,10 @@
 namespace zel {
 
 // The data files read once by the loading sequence, by file name and loose folder.
-void LoadPersons(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadCups(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadZonesPrices(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadKostums(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 void LoadVipKostums(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 void LoadUpgrades(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 void LoadZonesInShop(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 void LoadMapPoints(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadUltimatePers(const TPlay& Play);
-// The customer types' pictures, once the types are read.
-void ReLoadSurf(const TPlay& Play);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

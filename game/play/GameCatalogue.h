@@ -35,6 +35,7 @@ struct TKostum {
 
 struct TCup {
     std::string Picture;
+    TSize Size{};  // of the picture, and so of its small copy
 };
 
 struct TZonePrice {

@@ -12,7 +12,8 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kTopics{"game-object", "clock", "profile"};
+constexpr std::array<std::string_view, 8> kTopics{"game-object", "clock", "profile", "types",
+                                                  "kostums",     "cups",  "prices",  "ultimate"};
 
 class TLines {
 public:
@@ -98,6 +99,110 @@ void DescribeProfile(const TGame& Game, TLines& Out) {
     Out.Int("gone", p.GoneCount);
 }
 
+std::string SizeText(TSize Size) { return IntToStr(Size.Width) + "x" + IntToStr(Size.Height); }
+
+std::string PointText(TPoint Point) { return IntToStr(Point.X) + "," + IntToStr(Point.Y); }
+
+// An entry's fields: " key=value" each, "-" standing for an empty value.
+class TFields {
+public:
+    TFields& Add(std::string_view Key, const std::string& Value) {
+        text_ += ' ';
+        text_ += Key;
+        text_ += '=';
+        text_ += Value.empty() ? std::string("-") : Value;
+        return *this;
+    }
+    TFields& Int(std::string_view Key, std::int64_t Value) { return Add(Key, IntToStr(Value)); }
+    TFields& Picture(std::string_view Key, const std::string& Name, TSize Size) {
+        return Add(Key, (Name.empty() ? std::string("-") : Name) + " " + SizeText(Size));
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Each table as its count, then one line per entry: its index and its fields.
+template <class TList, class TDescribe>
+void DescribeTable(TLines& Out, std::string_view Plural, std::string_view Singular, const TList& List,
+                   TDescribe&& Describe) {
+    Out.Int(Plural, static_cast<std::int64_t>(List.size()));
+    for (std::size_t i = 0; i < List.size(); ++i) {
+        TFields fields;
+        Describe(List[i], fields);
+        Out.Add(Singular, IntToStr(static_cast<std::int64_t>(i)) + fields.Text());
+    }
+}
+
+std::string NamesWithSizes(const TStrings& Names, const std::vector<TSize>& Sizes) {
+    std::string text;
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+        if (!text.empty()) text += ';';
+        text += Names[i] + " " + SizeText(i < Sizes.size() ? Sizes[i] : TSize{});
+    }
+    return text;
+}
+
+void DescribeEmotions(TFields& Fields, std::string_view Key, const TEmotion (&Set)[kEmotionCount]) {
+    for (int g = 0; g < kEmotionCount; ++g) {
+        const TEmotion& e = Set[g];
+        Fields.Add(std::string(Key) + IntToStr(g + 1), (e.Name.empty() ? std::string("-") : e.Name) + " " +
+                                                           SizeText(e.Size) + " " + SizeText(e.Size75) + " " +
+                                                           SizeText(e.Size75_2));
+    }
+}
+
+void DescribeType(const TPersonType& T, TFields& F) {
+    F.Add("id", T.ID);
+    if (T.BPic != T.ID) F.Add("bpic", T.BPic);
+    F.Picture("picture", T.PictureName, T.Size);
+    F.Int("speed", T.Speed);
+    F.Add("anime",
+          IntToStr(T.SpeedAnimeH) + "/" + IntToStr(T.SpeedAnimeV) + "/" + IntToStr(T.SpeedAnimeDrag));
+    F.Add("frames",
+          IntToStr(T.LengthAnime_R) + "/" + IntToStr(T.LengthAnime_D) + "/" + IntToStr(T.LengthAnime_U));
+    std::string walk;
+    for (int d = 0; d < kWalkDirections; ++d)
+        walk += (d ? "/" : "") + IntToStr(static_cast<std::int64_t>(T.Walk[d].size()));
+    F.Add("walk", walk);
+    F.Int("hearts", T.IconCount).Int("cap", T.HeartCap).Int("patience", T.PatientKoef);
+    F.Int("delta", T.DeltaBetweenHeart);
+    F.Add("shifts", PointText(T.HeartsShift) + "/" + PointText(T.FootPictogramShift) + "/" +
+                        PointText(T.PictogramShift));
+    F.Picture("face", T.Face, T.FaceSize);
+    F.Add("sit", NamesWithSizes(T.PictureSit.Pictures, T.PictureSit.Sizes));
+    F.Add("hat", NamesWithSizes(T.PictureHat.Pictures, T.PictureHat.Sizes));
+    F.Add("glove", NamesWithSizes(T.PictureGlove.Pictures, T.PictureGlove.Sizes));
+    F.Add("action", NamesWithSizes(T.PictureAction.Pictures, T.PictureAction.Sizes));
+    F.Add("bags", NamesWithSizes(T.PictureBags.Pictures, T.PictureBags.Sizes));
+    F.Add("stay", NamesWithSizes(T.PictureStay.Pictures, T.PictureStay.Sizes));
+    F.Add("garbage", NamesWithSizes(T.PictureGarbage.Pictures, T.PictureGarbage.Sizes));
+    DescribeEmotions(F, "emotion", T.Emotions);
+    DescribeEmotions(F, "big", T.EmotionsBig);
+    DescribeEmotions(F, "bigo", T.EmotionsBig_O);
+    F.Int("nume", T.NumEBig);
+    F.Add("caption", T.Caption);
+    std::string sounds;
+    for (const std::string* s :
+         {&T.Thanks, &T.Luck, &T.Normal, &T.Bad, &T.MinusHeart, &T.StartDrag, &T.EndDrag})
+        sounds += (sounds.empty() ? "" : ",") + (s->empty() ? std::string("-") : *s);
+    F.Add("sounds", sounds);
+}
+
+void DescribeParts(TFields& F, std::string_view Key, const std::vector<TKostumPart>& Parts) {
+    for (std::size_t j = 0; j < Parts.size(); ++j)
+        F.Add(std::string(Key) + IntToStr(static_cast<std::int64_t>(j)),
+              NamesWithSizes(Parts[j].Names, Parts[j].Sizes));
+}
+
+void DescribeKostum(const TKostum& K, TFields& F) {
+    F.Add("id", K.ID).Int("type", K.Type).Int("scale", K.Scale).Add("pers", K.Pers);
+    F.Add("pers-indexes", Joined(K.PersIndexes)).Add("shops", Joined(K.Shops)).Int("parts", K.PartCount);
+    DescribeParts(F, "part", K.Parts);
+    DescribeParts(F, "pict2-", K.Parts2);
+}
+
 }  // namespace
 
 std::span<const std::string_view> DescribeTopics() { return kTopics; }
@@ -111,6 +216,26 @@ bool DescribeGame(const TGame& Game, std::string_view Topic, std::int32_t Now,
         DescribeClock(Game, Now, out);
     } else if (Topic == "profile") {
         DescribeProfile(Game, out);
+    } else if (Topic == "types") {
+        DescribeTable(out, "types", "type", Game.Catalogue.PersonTypes, DescribeType);
+    } else if (Topic == "kostums") {
+        DescribeTable(out, "kostums", "kostum", Game.Catalogue.Kostums, DescribeKostum);
+    } else if (Topic == "cups") {
+        DescribeTable(out, "cups", "cup", Game.Catalogue.Cups, [](const TCup& Cup, TFields& F) {
+            F.Add("picture", Cup.Picture)
+                .Picture("small", std::string(kSmallCupPrefix) + Cup.Picture, Cup.Size);
+        });
+    } else if (Topic == "prices") {
+        DescribeTable(
+            out, "prices", "price", Game.Catalogue.ZonePrices, [](const TZonePrice& Price, TFields& F) {
+                F.Int("zone", Price.ZoneID).Int("value", Price.Value).Add("caption", Price.ShopCaption);
+            });
+    } else if (Topic == "ultimate") {
+        DescribeTable(out, "ultimate", "row", Game.Catalogue.UltimatePers,
+                      [](const TUltimatePers& Row, TFields& F) {
+                          F.Add("wishes", IntToStr(Row.Wishes[0]) + " " + IntToStr(Row.Wishes[1]) + " " +
+                                              IntToStr(Row.Wishes[2]));
+                      });
     } else {
         return false;
     }

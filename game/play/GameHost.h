@@ -3,6 +3,7 @@
 // widgets by name, sounds and music, and the few shell operations the rules call. Each concern is
 // one narrow interface; IGameHost holds them together. The game window implements them over its
 // engines (game/shell/ZelGameHost.h); the tests implement them with a recording twin.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 namespace zel {
 
 class IZelGraphic;
+class TZelParser;
 
 // The frame's tick, read once per frame pass, and the system tick, read afresh at each call.
 class IHostTime {
@@ -34,6 +36,37 @@ public:
     virtual TSize SurfaceSize(const std::string& Name) = 0;
     // Loads the picture file FileName as the surface SurfaceName unless that surface exists already.
     virtual void LoadPicture(const std::string& FileName, const std::string& SurfaceName) = 0;
+    // A new transparent surface of that size; an existing surface of the name is replaced.
+    virtual void CreateSurface(const std::string& Name, TSize Size) = 0;
+    // Deletes the surface when it exists.
+    virtual void DeleteSurface(const std::string& Name) = 0;
+    // Mirrors the surface left to right, alpha too.
+    virtual void MirrorSurface(const std::string& Name) = 0;
+    // Draws Source zoomed by Zoom into Target about the centres of both (angle 0, smoothed, with
+    // alpha).
+    virtual void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) = 0;
+};
+
+// How a data file was read.
+enum class TDataRead : std::uint8_t {
+    Read,
+    NotInArchive,  // archive mode, and the archive has no entry of that name
+    NoSuchFile,    // loose mode, and the folder has no such file
+    DoesNotParse,  // read, but not whole: the document holds what could be built of it
+};
+
+// The game's data files: archive entries in archive mode, else files of a loose folder, given as
+// the game writes it (Windows separators, from the program folder).
+class IHostData {
+public:
+    virtual ~IHostData() = default;
+    // True when the data come from the archive ("FromFileFolder").
+    virtual bool FromArchive() = 0;
+    virtual TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
+                                   TZelParser& Document) = 0;
+    virtual TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) = 0;
+    // The folder as the system names it, for the log lines.
+    virtual std::string NativeFolder(const std::string& Folder) = 0;
 };
 
 // Named effect lists of named instances; ticks are system ticks in milliseconds.
@@ -90,6 +123,8 @@ public:
     // Cross-fades from the music playing to Name.
     virtual void ChangeMusic(const std::string& Name) = 0;
     virtual void StopMusic() = 0;
+    // Loads the sound files of the event Name, from the archive or the loose tree.
+    virtual void LoadEvent(const std::string& Name) = 0;
 };
 
 // The shell's operations that the rules call.
@@ -102,6 +137,8 @@ public:
     virtual TPoint MousePos() = 0;
     // The software cursor of this frame: its picture and its offset from the mouse position.
     virtual void SetCursor(const std::string& Picture, TPoint Offset) = 0;
+    // The loading window's progress, in per cent.
+    virtual void LoadingProgress(std::int32_t Percent) = 0;
 };
 
 class IGameHost {
@@ -113,6 +150,7 @@ public:
     virtual IHostWidgets& Widgets() = 0;
     virtual IHostSound& Sound() = 0;
     virtual IHostShell& Shell() = 0;
+    virtual IHostData& Data() = 0;
     // The game's event trace; none when it is off.
     virtual IGameTrace* Trace() = 0;
 };
@@ -124,7 +162,8 @@ class IGameHostParts : public IGameHost,
                        public IHostEffects,
                        public IHostWidgets,
                        public IHostSound,
-                       public IHostShell {
+                       public IHostShell,
+                       public IHostData {
 public:
     IHostTime& Time() final { return *this; }
     IHostDrawing& Drawing() final { return *this; }
@@ -132,6 +171,7 @@ public:
     IHostWidgets& Widgets() final { return *this; }
     IHostSound& Sound() final { return *this; }
     IHostShell& Shell() final { return *this; }
+    IHostData& Data() final { return *this; }
 };
 
 }  // namespace zel

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
+#include "core/FileFolder.h"
+#include "core/MemoryStream.h"
+#include "core/ZelParser.h"
 #include "core/ZelSound.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
+#include "platform/ZelFiles.h"
 #include "render/ZelGraphic.h"
 #include "render/ZelSurfaceEngine.h"
 #include "ui/ZelEventScript.h"
@@ -48,6 +52,19 @@ TSize TZelGameHost::SurfaceSize(const std::string& Name) {
 
 void TZelGameHost::LoadPicture(const std::string& FileName, const std::string& SurfaceName) {
     engine_.LoadSurfFromFileOrFileFolder(FileName, SurfaceName);
+}
+
+void TZelGameHost::CreateSurface(const std::string& Name, TSize Size) {
+    if (SurfaceExists(Name)) engine_.SurfaceEngine->DeleteSurface(Name);
+    engine_.SurfaceEngine->CreateSurface(Name, Size.Width, Size.Height, "", 0, true, 0);
+}
+
+void TZelGameHost::DeleteSurface(const std::string& Name) { engine_.DeleteSurf(Name); }
+
+void TZelGameHost::MirrorSurface(const std::string& Name) { engine_.SurfaceEngine->FlipHorizontal(Name); }
+
+void TZelGameHost::ZoomInto(const std::string& Source, const std::string& Target, double Zoom) {
+    engine_.SurfaceEngine->RotoZoomSurface(Source, Target, 0, Zoom, true, true);
 }
 
 // ---- Effect lists
@@ -152,6 +169,11 @@ void TZelGameHost::ChangeMusic(const std::string& Name) {
 
 void TZelGameHost::StopMusic() { engine_.SoundSystem->StopMusic(false, ""); }
 
+void TZelGameHost::LoadEvent(const std::string& Name) {
+    engine_.SoundSystem->LoadSoundsFormSoundsEvents(engine_.FromFileFolder, engine_.Archive.get(),
+                                                    engine_.SoundSystem->SoundDir, false, Name);
+}
+
 // ---- The shell
 
 void TZelGameHost::SavePlayer() { engine_.SavePlayer(); }
@@ -168,5 +190,47 @@ void TZelGameHost::SetCursor(const std::string& Picture, TPoint Offset) {
     engine_.CursorPicture = Picture;
     engine_.CursorOffset = Offset;
 }
+
+void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTimerProc(Percent); }
+
+// ---- Data files
+
+bool TZelGameHost::FromArchive() { return engine_.FromFileFolder; }
+
+TDataRead TZelGameHost::ReadDocument(const std::string& FileName, const std::string& Folder,
+                                     TZelParser& Document) {
+    if (engine_.FromFileFolder) {
+        TMemoryStream* entry = engine_.Archive && engine_.Archive->IndexOf(FileName) >= 0
+                                   ? engine_.Archive->GetFile(FileName)
+                                   : nullptr;
+        if (!entry) return TDataRead::NotInArchive;
+        // The archive keeps its stream: the parser reads a copy.
+        TMemoryStream copy;
+        copy.Assign(entry->Bytes());
+        Document.LoadFromStream(copy);
+    } else {
+        const std::string path = ResolveGamePath(Folder + FileName);
+        if (!FileExists(path)) return TDataRead::NoSuchFile;
+        Document.LoadFromFile(path);
+    }
+    return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+}
+
+TDataRead TZelGameHost::ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) {
+    if (engine_.FromFileFolder) {
+        TMemoryStream* entry = engine_.Archive && engine_.Archive->IndexOf(FileName) >= 0
+                                   ? engine_.Archive->GetFile(FileName)
+                                   : nullptr;
+        if (!entry) return TDataRead::NotInArchive;
+        Text.assign(entry->Bytes().begin(), entry->Bytes().end());
+        return TDataRead::Read;
+    }
+    const std::string path = ResolveGamePath(Folder + FileName);
+    if (!FileExists(path)) return TDataRead::NoSuchFile;
+    Text = ReadWholeFileText(path);
+    return TDataRead::Read;
+}
+
+std::string TZelGameHost::NativeFolder(const std::string& Folder) { return ResolveGamePath(Folder); }
 
 }  // namespace zel

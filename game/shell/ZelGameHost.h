@@ -26,6 +26,10 @@ private:
     bool SurfaceExists(const std::string& Name) override;
     TSize SurfaceSize(const std::string& Name) override;
     void LoadPicture(const std::string& FileName, const std::string& SurfaceName) override;
+    void CreateSurface(const std::string& Name, TSize Size) override;
+    void DeleteSurface(const std::string& Name) override;
+    void MirrorSurface(const std::string& Name) override;
+    void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override;
     // IHostEffects
     bool HasList(const std::string& List) override;
     void AddList(const std::string& List) override;
@@ -56,12 +60,20 @@ private:
     void PlayMusic(const std::string& Name) override;
     void ChangeMusic(const std::string& Name) override;
     void StopMusic() override;
+    void LoadEvent(const std::string& Name) override;
     // IHostShell
     void SavePlayer() override;
     void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) override;
     const TGameParams& Params() override;
     TPoint MousePos() override;
     void SetCursor(const std::string& Picture, TPoint Offset) override;
+    void LoadingProgress(std::int32_t Percent) override;
+    // IHostData
+    bool FromArchive() override;
+    TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
+                           TZelParser& Document) override;
+    TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) override;
+    std::string NativeFolder(const std::string& Folder) override;
 
     TZelGameEngine& engine_;
 };

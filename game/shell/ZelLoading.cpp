@@ -15,6 +15,8 @@
 #include "core/ZelSound.h"
 #include "core/ZelText.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameCatalogueLoad.h"
+#include "game/play/GamePersonTypes.h"
 #include "game/play/GameTicks.h"
 #include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
@@ -76,7 +78,7 @@ void LoadGameData(const TPlay& Play, const std::string& Folder) {
     LoadUpgrades(Play, "Upgrades.xml", Folder);
     LoadZonesInShop(Play, "Zones.xml", Folder);
     LoadMapPoints(Play, "MapPoints.xml", Folder);
-    LoadUltimatePers(Play);
+    LoadUltimatePers(Play, Folder);
     ReLoadSurf(Play);
 }
 

@@ -78,8 +78,13 @@ TEST(ContentPeople, ATypeAddedToTheDataFileHasItsFramesDrawn) {
                                             "Visitor_Face.png", "Visitor_Sit1.png", "Visitor_Sit2.png",
                                             "CharladyO.png", "Charlady.png", "Charlady_R1.png",
                                             "Charlady_D1.png", "Charlady_U1.png"}));
-    for (const std::string& name : added)
-        EXPECT_EQ(SizeOf(out / persons / name), std::make_pair(64, 128)) << name;
+    // A face is a close-up, an emotion a bubble; the figures stand 160 pixels tall.
+    for (const std::string& name : added) {
+        const std::pair<int, int> size = name == "Visitor_Face.png"   ? std::make_pair(48, 48)
+                                         : name == "Visitor_Glad.png" ? std::make_pair(45, 45)
+                                                                      : std::make_pair(64, 160);
+        EXPECT_EQ(SizeOf(out / persons / name), size) << name;
+    }
     // Two frames of a walk are two pictures.
     EXPECT_TRUE(ReadWholeFileText((out / persons / "Visitor_R1.png").string()) !=
                 ReadWholeFileText((out / persons / "Visitor_R2.png").string()));

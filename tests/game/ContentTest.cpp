@@ -509,8 +509,8 @@ TEST(ContentGenerator, TwoRunsGiveTheSameBytes) {
     // What the build installed is that same output.
     EXPECT_EQ(ReadBytes(first / "Data" / "Pictures" / "Title" / "Title.jpg"),
               ReadBytes(kLooseData / "Pictures" / "Title" / "Title.jpg"));
-    EXPECT_EQ(ReadBytes(first / "Data" / "Pictures" / "Persons" / "Lady_R1.png"),
-              ReadBytes(kLooseData / "Pictures" / "Persons" / "Lady_R1.png"));
+    EXPECT_EQ(ReadBytes(first / "Data" / "Pictures" / "Persons" / "Marwen_R1.png"),
+              ReadBytes(kLooseData / "Pictures" / "Persons" / "Marwen_R1.png"));
 }
 
 TEST(ContentGenerator, ThePicturesDecodeAtTheirSizes) {

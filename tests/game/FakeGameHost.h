@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MemoryStream.h"
+#include "core/ZelNumbers.h"
+#include "core/ZelParser.h"
 #include "game/play/GameHost.h"
 #include "tests/render/FakeGraphic.h"
 
@@ -30,8 +33,10 @@ public:
     // ---- The world, set by the test and changed by the calls.
     TTick Frame = 0;
     TTick System = 0;
-    std::map<std::string, TSize> Surfaces;      // the surfaces that exist, with their sizes
-    std::map<std::string, TSize> PictureFiles;  // the picture files LoadPicture can find
+    std::map<std::string, TSize> Surfaces;         // the surfaces that exist, with their sizes
+    std::map<std::string, TSize> PictureFiles;     // the picture files LoadPicture can find
+    std::map<std::string, std::string> DataFiles;  // the data files by name, with their text
+    bool Archive = false;                          // the data come from the archive
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
     std::map<std::string, std::map<std::string, std::string>> WidgetProperties;  // widget -> property -> text
     std::vector<std::string> Modal;  // the modal stack, bottom first
@@ -93,6 +98,46 @@ private:
         Record("Surface " + SurfaceName + " load " + FileName);
         const auto file = PictureFiles.find(FileName);
         if (file != PictureFiles.end() && !Surfaces.count(SurfaceName)) Surfaces[SurfaceName] = file->second;
+    }
+
+    void CreateSurface(const std::string& Name, TSize Size) override {
+        Record("Surface " + Name + " create " + std::to_string(Size.Width) + "x" +
+               std::to_string(Size.Height));
+        Surfaces[Name] = Size;
+    }
+    void DeleteSurface(const std::string& Name) override {
+        Record("Surface " + Name + " delete");
+        Surfaces.erase(Name);
+    }
+    void MirrorSurface(const std::string& Name) override { Record("Surface " + Name + " mirror"); }
+    void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override {
+        Record("Surface " + Target + " zoom " + Source + " by " + FloatToStr(Zoom));
+    }
+
+    // ---- IHostData: a file not in DataFiles is missing from the archive or the folder.
+    bool FromArchive() override { return Archive; }
+    TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
+                           TZelParser& Document) override {
+        Record("Data document " + FileName + " of " + Folder);
+        const auto file = DataFiles.find(FileName);
+        if (file == DataFiles.end()) return Archive ? TDataRead::NotInArchive : TDataRead::NoSuchFile;
+        TMemoryStream stream;
+        stream.Assign(file->second.data(), file->second.size());
+        Document.LoadFromStream(stream);
+        return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+    }
+    TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) override {
+        Record("Data text " + FileName + " of " + Folder);
+        const auto file = DataFiles.find(FileName);
+        if (file == DataFiles.end()) return Archive ? TDataRead::NotInArchive : TDataRead::NoSuchFile;
+        Text = file->second;
+        return TDataRead::Read;
+    }
+    // The loose folder's native form: separators turned.
+    std::string NativeFolder(const std::string& Folder) override {
+        std::string native = Folder;
+        std::replace(native.begin(), native.end(), '\\', '/');
+        return native;
     }
 
     // ---- IHostEffects: a call on a list that does not exist changes nothing.
@@ -202,6 +247,7 @@ private:
     void PlayMusic(const std::string& Name) override { Record("Music play " + Name); }
     void ChangeMusic(const std::string& Name) override { Record("Music change to " + Name); }
     void StopMusic() override { Record("Music stop"); }
+    void LoadEvent(const std::string& Name) override { Record("Sound load " + Name); }
 
     // ---- IHostShell
     void SavePlayer() override { Record("Shell SavePlayer"); }
@@ -221,6 +267,10 @@ private:
         Record("Shell cursor " + Picture + " at " + At(Offset));
         CursorPicture = Picture;
         CursorOffset = Offset;
+    }
+
+    void LoadingProgress(std::int32_t Percent) override {
+        Record("Shell progress " + std::to_string(Percent));
     }
 
     // ---- IGameTrace

@@ -178,12 +178,13 @@ TEST(StartupRunLog, EachInstallationStartsLoadsTheTitleAndShutsDownInTheLoggedOr
         if (install.Packed)
             expected.insert(expected.end(),
                             {"LoadSceneTimerProc(30)", "LoadSceneTimerProc(40)", "LoadSceneTimerProc(50)"});
-        expected.insert(expected.end(), {"TZelSurfaceEngine.AddEffectList(Title) - Done",
-                                         "TZelGameEngine.CreateEffects - Done", "LoadSceneTimerProc(60)",
-                                         "LoadSceneTimerProc(65)", "LoadSceneTimerProc(70)",
-                                         "LoadSceneTimerProc(90)", "LoadSceneTimerProc(100)", "Run",
-                                         // the window closes at the end of the run: shutdown
-                                         "TZelGameEngine.FormClose - Done"});
+        expected.insert(
+            expected.end(),
+            {"TZelSurfaceEngine.AddEffectList(Title) - Done", "TZelGameEngine.CreateEffects - Done",
+             "LoadSceneTimerProc(60)", "LoadSceneTimerProc(65)", "LoadSceneTimerProc(70)",
+             "LoadSceneTimerProc(80)", "LoadSceneTimerProc(90)", "LoadSceneTimerProc(100)", "Run",
+             // the window closes at the end of the run: shutdown
+             "TZelGameEngine.FormClose - Done"});
         ExpectInOrder(texts, expected, install.Label);
         const auto rate = std::find_if(texts.begin(), texts.end(), IsAverageRateLine);
         ASSERT_NE(rate, texts.end()) << install.Label;
@@ -237,6 +238,149 @@ TEST(StartupRunMissingFiles, AFirstRunOfEitherInstallationFindsEveryFileItLoads)
             for (const char* missing : {"not found", "not exist", "does not exists", "Incorrect file"})
                 EXPECT_EQ(text.find(missing), std::string::npos) << install.Label << ": " << text;
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tables read at start-up, as the runner dumps them
+
+// The runner's dump of the start-up tables on Install, one line per entry.
+std::vector<std::string> DumpTables(const TInstallation& Install) {
+    TempFolder temp;
+    const int status =
+        RunProgram(Runner(Install),
+                   {"--program-dir", (Install.Root / "bin").string(), "--pref-dir", temp.Path("user"),
+                    "--max-ms", "8000", "--dump", "types,kostums,cups,prices,ultimate"},
+                   temp.Path("out.txt"), temp.Path("err.txt"));
+    EXPECT_EQ(status, 0) << Install.Label;
+    std::vector<std::string> lines;
+    std::istringstream out(FileExists(temp.Path("out.txt")) ? ReadWholeFileText(temp.Path("out.txt")) : "");
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    return lines;
+}
+
+// The line that starts with Head holds each of Parts.
+void ExpectLine(const std::vector<std::string>& Lines, const std::string& Head,
+                const std::vector<std::string>& Parts) {
+    const auto line = std::find_if(Lines.begin(), Lines.end(),
+                                   [&](const std::string& Line) { return Line.rfind(Head, 0) == 0; });
+    ASSERT_NE(line, Lines.end()) << "no line " << Head;
+    for (const std::string& part : Parts)
+        EXPECT_NE(line->find(part), std::string::npos) << *line << "\n  lacks " << part;
+}
+
+TEST(StartupRunTables, BothInstallationsReadTheSameTypesCatalogueCupsPricesAndUltimateRows) {
+    const std::vector<std::string> loose = DumpTables(kInstallations[1]);
+    ExpectLine(loose, "types ", {"types 10"});
+    ExpectLine(loose, "type 0 ", {"id=Marwen ", "walk=4/4/4/4 hearts=0 cap=0"});
+    ExpectLine(loose, "type 5 ",
+               {"id=G1 picture=G1.png 64x160 speed=150 anime=9/8/9 frames=4/4/4 walk=0/0/0/0 hearts=3 cap=3 "
+                "patience=100",
+                "emotion1=Emo1.png 45x45 45x45 32x32", "big1=EmoBig1.png 90x90 90x90 54x54"});
+    ExpectLine(loose, "type 8 ", {"id=CharladyO bpic=Charlady picture=Charlady.png"});
+    ExpectLine(loose, "kostums ", {"kostums 12"});
+    ExpectLine(loose, "kostum 0 ", {"S_OutfitW1Top.png 60x46"});
+    ExpectLine(loose, "cups ", {"cups 9"});
+    ExpectLine(loose, "cup 0 ", {"SmallCupClothes.png 120x160"});
+    ExpectLine(loose, "prices ", {"prices 3"});
+    ExpectLine(loose, "price 0 ", {"zone=21 value=5"});
+    ExpectLine(loose, "ultimate ", {"ultimate 12"});
+    ExpectLine(loose, "row 0 ", {"wishes=1 2 3"});
+    ASSERT_FALSE(loose.empty());
+    EXPECT_EQ(loose.back().rfind("RESULT ", 0), 0u) << loose.back();
+    EXPECT_EQ(DumpTables(kInstallations[0]), loose);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged data files
+
+// A run of the loose installation whose data files are copies, Change applied to them: its
+// program folder, status, log and the runner's dump of the customer types and the catalogue.
+struct TDamagedDataRun {
+    TempFolder Temp;
+    std::string ProgramDir = Temp.Path("install/bin") + "/";
+    std::string DataFolder = ProgramDir + "../GameFolder/Data/XMLS/";
+    int Status = -1;
+    std::vector<TLogMessage> Log;
+    std::vector<std::string> Dump;
+
+    template <class TChange>
+    explicit TDamagedDataRun(TChange&& Change) {
+        const fs::path loose = ZEL_GAME_INSTALL_LOOSE;
+        const fs::path copy = Temp.Dir() / "install";
+        // Every folder on the way to the data files is made, everything beside them linked.
+        const auto linkAllBut = [](const fs::path& From, const fs::path& To, const std::string& Except) {
+            fs::create_directories(To);
+            for (const auto& entry : fs::directory_iterator(From))
+                if (entry.path().filename() != Except)
+                    fs::create_directory_symlink(entry.path(), To / entry.path().filename());
+        };
+        linkAllBut(loose / "bin", copy / "bin", "");
+        linkAllBut(loose / "GameFolder", copy / "GameFolder", "Data");
+        linkAllBut(loose / "GameFolder" / "Data", copy / "GameFolder" / "Data", "XMLS");
+        fs::copy(loose / "GameFolder" / "Data" / "XMLS", copy / "GameFolder" / "Data" / "XMLS");
+        Change(copy / "GameFolder" / "Data" / "XMLS");
+        const std::string prefDir = Temp.Path("user") + "/";
+        Status = RunProgram((loose / "bin" / "quenlow-headless").string(),
+                            {"--program-dir", ProgramDir, "--pref-dir", prefDir, "--max-ms", "3000", "--dump",
+                             "types,kostums"},
+                            Temp.Path("out.txt"), Temp.Path("err.txt"));
+        Log = ReadLog(prefDir + "Quenlow.log");
+        std::istringstream out(ReadWholeFileText(Temp.Path("out.txt")));
+        for (std::string line; std::getline(out, line);) Dump.push_back(line);
+    }
+    bool Dumped(const std::string& Head) const {
+        return std::any_of(Dump.begin(), Dump.end(),
+                           [&](const std::string& Line) { return Line.rfind(Head, 0) == 0; });
+    }
+    bool ReachedTitle() const {
+        return std::any_of(Dump.begin(), Dump.end(), [](const std::string& Line) {
+            return Line.rfind("RESULT ", 0) == 0 && Line.find("state=Title") != std::string::npos;
+        });
+    }
+};
+
+std::string FileText(const fs::path& Path) { return ReadWholeFileText(Path.string()); }
+
+// The run reached the title with status 0, and Line was its one error line.
+void ExpectTitleAfterOneError(const TDamagedDataRun& Run, const std::string& Line) {
+    EXPECT_EQ(Run.Status, 0);
+    EXPECT_TRUE(Run.ReachedTitle());
+    EXPECT_EQ(TextsOf(Run.Log, TMessageKind::Error), std::vector<std::string>{Line});
+}
+
+TEST(StartupRunDamagedData, ACutTypesFileKeepsTheTypesBeforeTheCut) {
+    const TDamagedDataRun run([](const fs::path& Data) {
+        std::string pers = FileText(Data / "Pers.xml");
+        std::size_t at = 0;
+        for (int i = 0; i < 3; ++i) at = pers.find("</Pers>", at) + 7;
+        WriteWholeFile((Data / "Pers.xml").string(), pers.substr(0, at));
+    });
+    ExpectTitleAfterOneError(run, "TGame.LoadPersons (Pers.xml, " + run.DataFolder + ") Incorrect file");
+    EXPECT_TRUE(run.Dumped("types 3"));
+    for (const char* type : {"type 0 id=Marwen ", "type 1 id=M1 ", "type 2 id=Men "})
+        EXPECT_TRUE(run.Dumped(type)) << type;
+}
+
+TEST(StartupRunDamagedData, NoCatalogueLeavesNoCostumes) {
+    const TDamagedDataRun run([](const fs::path& Data) { fs::remove(Data / "Kostums.xml"); });
+    ExpectTitleAfterOneError(run, "TGame.LoadKostums (Kostums.xml, " + run.DataFolder + ")  File not found");
+    EXPECT_TRUE(run.Dumped("kostums 0"));
+    EXPECT_TRUE(run.Dumped("types 10"));
+}
+
+TEST(StartupRunDamagedData, ABadSpeedEndsTheTypesButKeepsTheTableLong) {
+    const TDamagedDataRun run([](const fs::path& Data) {
+        std::string pers = FileText(Data / "Pers.xml");
+        const std::size_t m1 = pers.find("ID=\"M1\"");
+        const std::size_t speed = pers.find("Speed=\"150\"", m1);
+        pers.replace(speed, 11, "Speed=\"fast\"");
+        WriteWholeFile((Data / "Pers.xml").string(), pers);
+    });
+    ExpectTitleAfterOneError(run, "TGame.LoadPersons(Pers.xml, " + run.DataFolder + ")");
+    EXPECT_TRUE(run.Dumped("types 10"));
+    EXPECT_TRUE(run.Dumped("type 0 id=Marwen "));
+    EXPECT_TRUE(run.Dumped("type 1 id=M1 "));
+    EXPECT_TRUE(run.Dumped("type 2 id=- "));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,7 +69,8 @@ constexpr const char* kOptionsTemplate =
 
 std::vector<std::uint8_t> Bytes(const std::string& Text) { return {Text.begin(), Text.end()}; }
 
-// A program folder with "game.zxc" (an interface file of two forms) and "GameParams.xml" that
+// A program folder with "game.zxc" (an interface file of two forms, empty data tables) and
+// "GameParams.xml" that
 // writes every line (detail level 3); a per-user folder beside it.
 struct TInstallation {
     TempFolder Temp;
@@ -85,7 +86,12 @@ struct TInstallation {
                            zxcpack::ArchiveBytes(
                                {{"Quenlow.li", "", Bytes(kInterface)},
                                 {"OptionsTemplate.xml", "", Bytes(kOptionsTemplate)},
-                                {"Title.wav", "", Bytes(audiotest::WavBytes(22050, 1, {0, 100, -100, 0}))}}));
+                                {"Title.wav", "", Bytes(audiotest::WavBytes(22050, 1, {0, 100, -100, 0}))},
+                                {"Pers.xml", "", Bytes("<Persons/>")},
+                                {"Cups.xml", "", Bytes("<Cups/>")},
+                                {"ZonesPrices.xml", "", Bytes("<ZonesPrices/>")},
+                                {"Kostums.xml", "", Bytes("<Kostums/>")},
+                                {"PersUltimate.txt", "", Bytes("1 2 3\n")}}));
     }
     TGameFolders Folders() const { return {ProgramDir, PrefDir, ""}; }
 };
@@ -215,6 +221,54 @@ TEST(StartupSequence, CreatesEveryEngineAndLoadsUpToTheTitleInOrder) {
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     engine.FormDestroy();
 }
+
+#if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE)
+// The built installations: the customer types are read at start-up without an error line, and the
+// heroine's frames walking right are her authored frames mirrored, alpha too. (The order of the
+// loading progress is seen in the installations' logs, StartupRunLog.)
+TEST(StartupInstalledTypes, TheHeroinesLeftFramesAreHerRightFramesMirrored) {
+    for (const char* root : {ZEL_GAME_INSTALL_PACKED, ZEL_GAME_INSTALL_LOOSE}) {
+        SCOPED_TRACE(root);
+        TempFolder temp;
+        THeadless headless;
+        TCapturedLogIn<TZelGameRuntime> log;
+        TZelGameEngine& engine = log.Runtime().CreateEngine(
+            headless.Platform(), {std::string(root) + "/bin/", temp.Path("user") + "/", ""});
+        Create(engine, headless);
+        engine.RunGame();
+        // The installation shows its splash screens first; the loading sequence follows them.
+        engine.RunGameAfterSplash();
+        EXPECT_EQ(engine.Game->Catalogue.PersonTypes.size(), 10u);
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+        const TZelSurface* right = engine.SurfaceEngine->FindSurface("Marwen_R1.png");
+        const TZelSurface* left = engine.SurfaceEngine->FindSurface("Marwen_L1.png");
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(left, nullptr);
+        ASSERT_EQ(right->Width, 64);
+        ASSERT_EQ(left->Width, 64);
+        ASSERT_EQ(left->Height, right->Height);
+        ASSERT_TRUE(left->HasAlpha() && right->HasAlpha());
+        std::size_t differing = 0, opaque = 0;
+        for (std::int32_t y = 0; y < right->Height; ++y)
+            for (std::int32_t x = 0; x < right->Width; ++x) {
+                const std::size_t at =
+                    static_cast<std::size_t>(y) * right->RowBytes() + 3 * static_cast<std::size_t>(x);
+                const std::size_t mirrored =
+                    static_cast<std::size_t>(y) * left->RowBytes() + 3 * static_cast<std::size_t>(63 - x);
+                for (int b = 0; b < 3; ++b) {
+                    differing += right->Pixels[at + b] != left->Pixels[mirrored + b];
+                    differing += (*right->Alpha)[at + b] != (*left->Alpha)[mirrored + b];
+                }
+                opaque += (*right->Alpha)[at] != 0;
+            }
+        EXPECT_EQ(differing, 0u);
+        // The frame shows a figure, and it is not symmetric: the mirror is seen.
+        EXPECT_GT(opaque, 500u);
+        EXPECT_NE(right->Pixels, left->Pixels);
+        engine.FormDestroy();
+    }
+}
+#endif
 
 TEST(StartupSecondCopy, EndsSilentlyWithStatusZeroAndTouchesNothing) {
     TInstallation install;

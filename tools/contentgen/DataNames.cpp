@@ -65,9 +65,11 @@ std::vector<TPersonTypeNames> ReadPersonTypes(const std::string& Path) {
         }
         for (const char* tag : {"Emotions", "EmotionsBig", "EmotionsBig_O"})
             if (const TZelXMLTag* emotions = element->FindTagDeep(tag))
-                for (const char* e : {"E1", "E2", "E3"}) AddName(type.Pictures, AttributeOf(*emotions, e));
+                for (const char* e : {"E1", "E2", "E3"})
+                    AddName(std::string_view(tag) == "Emotions" ? type.Emotions : type.BigEmotions,
+                            AttributeOf(*emotions, e));
         if (const TZelXMLTag* pictures = element->FindTagDeep("Pictures")) {
-            AddName(type.Pictures, AttributeOf(*pictures, "Face"));
+            AddName(type.Faces, AttributeOf(*pictures, "Face"));
             for (const auto& pose : pictures->Tags()) AddList(type.Pictures, AttributeOf(*pose, "Pictures"));
         }
         if (const TZelXMLTag* actions = element->FindTagDeep("Actions"))
@@ -84,6 +86,37 @@ std::vector<std::string> WalkFrameNames(const TPersonTypeNames& Type) {
         {"_R", Type.FramesRight}, {"_D", Type.FramesDown}, {"_U", Type.FramesUp}};
     for (const auto& [suffix, frames] : walks)
         for (std::int32_t k = 1; k <= frames; ++k) names.push_back(Type.Base + suffix + IntToStr(k) + ".png");
+    return names;
+}
+
+TCatalogueNames ReadCatalogueNames(const std::string& KostumsPath, const std::string& CupsPath) {
+    TCatalogueNames names;
+    const auto add = [&](std::int32_t Kind, const std::string& List) {
+        std::vector<std::string> parts;
+        AddList(parts, List);
+        for (const std::string& name : parts)
+            if (std::find_if(names.Items.begin(), names.Items.end(),
+                             [&](const auto& Item) { return Item.second == name; }) == names.Items.end())
+                names.Items.emplace_back(Kind, name);
+    };
+    TZelParser kostums;
+    if (const TZelXMLTag* root = RootOf(kostums, KostumsPath)) {
+        for (const char* a : {"SiluetM", "SiluetW", "SiluetHandM", "SiluetHandW"})
+            add(0, AttributeOf(*root, a));
+        add(0, "HandG_W.png;HandG_M.png");
+        for (const auto& item : root->Tags()) {
+            const std::int32_t kind = ParseInt32(AttributeOf(*item, "Type")).value_or(0);
+            for (const char* tag : {"Pictures", "PicturesSmall"})
+                if (const TZelXMLTag* pictures = item->FindTagDeep(tag))
+                    for (const auto& part : pictures->Tags()) {
+                        add(kind, AttributeOf(*part, "Pict"));
+                        add(kind, AttributeOf(*part, "Pict2"));
+                    }
+        }
+    }
+    TZelParser cups;
+    if (const TZelXMLTag* root = RootOf(cups, CupsPath))
+        for (const auto& cup : root->Tags()) AddName(names.Cups, AttributeOf(*cup, "Picture"));
     return names;
 }
 

@@ -4,6 +4,7 @@
 // decorations of the episode files ("Scene<N>.xml").
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zel::contentgen {
@@ -17,6 +18,9 @@ struct TPersonTypeNames {
     std::int32_t FramesRight = 8;
     std::int32_t FramesDown = 8;
     std::vector<std::string> Pictures;
+    std::vector<std::string> Faces;        // the face close-ups
+    std::vector<std::string> Emotions;     // "Emotions"
+    std::vector<std::string> BigEmotions;  // "EmotionsBig" and "EmotionsBig_O"
 };
 
 // The types in file order; none when the file is missing or has no root element. Each type
@@ -27,6 +31,14 @@ std::vector<TPersonTypeNames> ReadPersonTypes(const std::string& Path);
 // The walk frames of a type: Base + "_R" / "_D" / "_U" + k + ".png"; the left frames are mirrored
 // by the game from the right ones and have no files.
 std::vector<std::string> WalkFrameNames(const TPersonTypeNames& Type);
+
+// The pictures of the costume catalogue "Kostums.xml" by the kind of their item (TKostum's "Type"),
+// 0 for the silhouettes and hands of the root, and of the cups "Cups.xml".
+struct TCatalogueNames {
+    std::vector<std::pair<std::int32_t, std::string>> Items;
+    std::vector<std::string> Cups;
+};
+TCatalogueNames ReadCatalogueNames(const std::string& KostumsPath, const std::string& CupsPath);
 
 struct TSceneNames {
     std::vector<std::string> Stations;     // the zones' pictures

@@ -1,5 +1,7 @@
 #include "tools/contentgen/GameSounds.h"
 
+#include <initializer_list>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -81,6 +83,17 @@ std::vector<std::int16_t> NoItem() {
     return m.Samples();
 }
 
+// A customer's short voice: a few soft notes, their steps (semitones from A4) telling the mood.
+std::vector<std::int16_t> Voice(std::initializer_list<int> Steps) {
+    TMix m(0.12 * static_cast<double>(Steps.size()) + 0.1);
+    double start = 0;
+    for (const int step : Steps) {
+        m.Tone(start, 0.11, Note(step), 0.3, 12, 2);
+        start += 0.12;
+    }
+    return m.Samples();
+}
+
 // The title loop: four bars of a light waltz-like tune over broken chords, 8 seconds long, so that
 // its end meets its start in time; every note ends in silence before the loop's end.
 std::vector<std::int16_t> TitleMusic() {
@@ -114,6 +127,13 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     return {{"Data/Sounds/Click.wav", Click()},
             {"Data/Sounds/Cash.wav", Cash()},
             {"Data/Sounds/NoItem.wav", NoItem()},
+            {"Data/Sounds/PersThanks.wav", Voice({7, 12})},
+            {"Data/Sounds/PersLuck.wav", Voice({4, 7, 12})},
+            {"Data/Sounds/PersNormal.wav", Voice({5})},
+            {"Data/Sounds/PersBad.wav", Voice({0, -4})},
+            {"Data/Sounds/PersMinusHeart.wav", Voice({-2, -7})},
+            {"Data/Sounds/PersStartDrag.wav", Voice({2, 9})},
+            {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
             {"Data/Music/qnl_title_theme.wav", TitleMusic()}};
 }
 

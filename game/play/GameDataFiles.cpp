@@ -1,0 +1,94 @@
+// The data files' shared reading: failure lines, attribute forms, name lists, exact scaling.
+#include "game/play/GameDataFiles.h"
+
+#include "core/ZelGuard.h"
+#include "core/ZelLogEngine.h"
+#include "core/ZelText.h"
+#include "game/play/GameHost.h"
+
+namespace zel {
+
+const TZelXMLTag* OpenDataFile(const TPlay& Play, std::string_view Head, const std::string& FileName,
+                               const std::string& Folder, TZelParser& Document) {
+    IHostData& data = Play.Host.Data();
+    const std::string head = std::string(Head) + " (" + FileName;
+    switch (data.ReadDocument(FileName, Folder, Document)) {
+        case TDataRead::NotInArchive:
+            LogError(head + ")  File not found in FileFolder");
+            return nullptr;
+        case TDataRead::NoSuchFile:
+            LogError(head + ", " + data.NativeFolder(Folder) + ")  File not found");
+            return nullptr;
+        case TDataRead::DoesNotParse:
+            LogError(head + ", " + data.NativeFolder(Folder) + ") Incorrect file");
+            break;
+        case TDataRead::Read:
+            break;
+    }
+    // The first element: the declaration and comments before it are none.
+    for (const auto& tag : Document.Tags())
+        if (!tag->Name().empty() && tag->Name().front() != '?' && tag->Name().front() != '!')
+            return tag.get();
+    throw EZelError("no root");
+}
+
+std::string DataFileLine(const TPlay& Play, std::string_view Head, std::string_view Blank,
+                         const std::string& FileName, const std::string& Folder) {
+    return std::string(Head) + std::string(Blank) + "(" + FileName + ", " +
+           Play.Host.Data().NativeFolder(Folder) + ")";
+}
+
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::string& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name)) Field = attribute->Value();
+}
+
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::int32_t& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name)) Field = StrToInt(attribute->Value());
+}
+
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoint& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name))
+        Field = StrToPoint(attribute->Value());
+}
+
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoints& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name))
+        Field = StrToPoints(attribute->Value());
+}
+
+TStrings SplitNames(std::string Text) {
+    TStrings names;
+    if (Text.empty()) return names;
+    if (Text.back() != ';') Text += ';';
+    std::size_t start = 0;
+    for (std::size_t end = Text.find(';'); end != std::string::npos; end = Text.find(';', start)) {
+        names.push_back(Text.substr(start, end - start));
+        start = end + 1;
+    }
+    return names;
+}
+
+std::int32_t ScaledSide(std::int32_t Side, std::int32_t Numerator, std::int32_t Denominator) {
+    const std::int64_t product = std::int64_t{Side} * Numerator;
+    std::int64_t quotient = product / Denominator;
+    const std::int64_t twice = 2 * (product % Denominator);
+    if (twice > Denominator || (twice == Denominator && quotient % 2 != 0)) ++quotient;
+    return static_cast<std::int32_t>(quotient);
+}
+
+TSize LoadMeasured(const TPlay& Play, const std::string& Name) {
+    IHostDrawing& drawing = Play.Host.Drawing();
+    drawing.LoadPicture(Name, Name);
+    return drawing.SurfaceSize(Name);
+}
+
+TSize MakeScaledCopy(const TPlay& Play, const std::string& Source, TSize Size, const std::string& Copy,
+                     std::int32_t Numerator, std::int32_t Denominator) {
+    IHostDrawing& drawing = Play.Host.Drawing();
+    drawing.CreateSurface(Copy, TSize{ScaledSide(Size.Width, Numerator, Denominator),
+                                      ScaledSide(Size.Height, Numerator, Denominator)});
+    drawing.ZoomInto(Source, Copy, static_cast<double>(Numerator) / Denominator);
+    return drawing.SurfaceSize(Copy);
+}
+
+}  // namespace zel
