@@ -831,6 +831,13 @@ void TZelParser::SaveToFile(const std::string& Path) {
     AtomicWriteFile(ResolveGamePath(Path), LinesText());
 }
 
+const TZelXMLTag* TZelParser::FirstElement() const {
+    for (const auto& tag : Tags())
+        if (!tag->Name().empty() && tag->Name().front() != '?' && tag->Name().front() != '!')
+            return tag.get();
+    return nullptr;
+}
+
 void TZelParser::SaveToStream(TMemoryStream& Stream) {
     MakeLines();
     Stream.Write(LinesText());

@@ -147,6 +147,9 @@ public:
     // Throws EFileError when the file cannot be written; the old file then stays whole.
     void SaveToFile(const std::string& Path);
     void SaveToStream(TMemoryStream& Stream);
+    // The document's first element, passing over the declaration and comments before it; none
+    // when it holds no element.
+    const TZelXMLTag* FirstElement() const;
     // True when the last load read its whole text as one document: no NUL byte, one top-level
     // element closed at the end, every tag closed by its own name, no text outside the element.
     // The reader builds what it can of any other text; this tells the caller that part of the

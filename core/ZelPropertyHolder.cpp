@@ -55,7 +55,7 @@ TZelPropertyHolder::TZelPropertyHolder()
 
 TZelPropertyHolder::~TZelPropertyHolder() = default;
 
-TZelXMLTag* TZelPropertyHolder::Root() const { return Doc->GetTag(0); }
+TZelXMLTag* TZelPropertyHolder::Root() const { return Doc ? Doc->GetTag(0) : nullptr; }
 
 std::int32_t TZelPropertyHolder::StateCount() const {
     const TZelXMLTag* root = Root();

@@ -93,8 +93,10 @@ public:
     // Cipher key of the states file; empty: plain files.
     std::string Key;
 
-private:
+    // The states' element, Doc's first child; none without a document or an element.
     TZelXMLTag* Root() const;
+
+private:
     std::int32_t StateCount() const;
     // The current state's element; none, with the warning Operation + " Incorrect CurrentState" + n,
     // when CurrentState is outside Root's children.

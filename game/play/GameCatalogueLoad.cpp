@@ -76,18 +76,17 @@ void ReadKostum(const TPlay& Play, const TZelXMLTag& Element, TKostum& Kostum) {
         for (std::size_t j = 0; j < count; ++j) {
             const TZelXMLTag& child = *pictures->GetTag(static_cast<int>(j));
             TKostumPart& part = Kostum.Parts[j];
-            std::string names;
-            ReadAttribute(child, "Pict", names);
-            for (const std::string& name : SplitNames(names)) {
-                const TSize size = LoadMeasured(Play, name);
-                if (Kostum.Scale > 0) {
+            if (Kostum.Scale > 0) {
+                std::string names;
+                ReadAttribute(child, "Pict", names);
+                for (const std::string& name : SplitNames(names)) {
+                    const TSize size = LoadMeasured(Play, name);
                     const std::string copy = std::string(kSmallZonePrefix) + name;
                     part.Names.push_back(copy);
                     part.Sizes.push_back(MakeScaledCopy(Play, name, size, copy, Kostum.Scale, kPercent));
-                } else {
-                    part.Names.push_back(name);
-                    part.Sizes.push_back(size);
                 }
+            } else {
+                ReadPartPictures(Play, child, "Pict", part);
             }
             ReadPartPictures(Play, child, "Pict2", Kostum.Parts2[j]);
             ReadAttribute(child, "Pos", part.Pos);
@@ -123,20 +122,6 @@ void LoadTable(const TPlay& Play, std::string_view Head, std::string_view Blank,
 std::uint8_t WishCode(std::string_view Line, std::size_t Position) {
     if (Position >= Line.size() || Line[Position] < '0' || Line[Position] > '9') return 0;
     return static_cast<std::uint8_t>(Line[Position] - '0');
-}
-
-// The lines of a text: CR LF, CR and LF each end one; nothing after a final line end.
-std::vector<std::string_view> TextLines(std::string_view Text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < Text.size(); ++i) {
-        if (Text[i] != '\r' && Text[i] != '\n') continue;
-        lines.push_back(Text.substr(start, i - start));
-        if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < Text.size()) lines.push_back(Text.substr(start));
-    return lines;
 }
 
 }  // namespace
@@ -188,7 +173,7 @@ void LoadUltimatePers(const TPlay& Play, const std::string& Folder) {
                     break;
             }
             std::vector<TUltimatePers>& rows = Play.Game.Catalogue.UltimatePers;
-            const std::vector<std::string_view> lines = TextLines(text);
+            const std::vector<std::string> lines = SplitTextLines(text);
             rows.assign(lines.size(), TUltimatePers{});
             for (std::size_t i = 0; i < lines.size(); ++i)
                 for (std::size_t w = 0; w < kUltimateWishes; ++w)

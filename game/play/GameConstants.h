@@ -69,9 +69,9 @@ inline constexpr std::int32_t kHeartCapWithPatience = 3;
 inline constexpr TPoint kHeartsShift{-22, -150};
 inline constexpr TPoint kPictogramShift{3, -187};       // also the footwear pictogram's offset
 inline constexpr std::int32_t kAnimeChangeTime = 2000;  // ms per pose picture
-inline constexpr double kEmotion75Scale = 1.0;
-inline constexpr double kEmotion75_2Scale = 0.7;     // Emotions
-inline constexpr double kEmotionBig75_2Scale = 0.6;  // EmotionsBig and EmotionsBig_O
+// The scale of an emotion's second copy, in tenths: computed exactly, halves to even.
+inline constexpr std::int32_t kEmotion75_2Tenths = 7;     // Emotions
+inline constexpr std::int32_t kEmotionBig75_2Tenths = 6;  // EmotionsBig and EmotionsBig_O
 inline constexpr std::string_view kPictureExtension = ".png";
 
 // Catalogue item kinds (TKostum::Type) and the boutiques an item is offered in by default.

@@ -3,6 +3,7 @@
 
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
+#include "core/ZelNumbers.h"
 #include "core/ZelText.h"
 #include "game/play/GameHost.h"
 
@@ -25,10 +26,7 @@ const TZelXMLTag* OpenDataFile(const TPlay& Play, std::string_view Head, const s
         case TDataRead::Read:
             break;
     }
-    // The first element: the declaration and comments before it are none.
-    for (const auto& tag : Document.Tags())
-        if (!tag->Name().empty() && tag->Name().front() != '?' && tag->Name().front() != '!')
-            return tag.get();
+    if (const TZelXMLTag* root = Document.FirstElement()) return root;
     throw EZelError("no root");
 }
 
@@ -56,15 +54,10 @@ void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoints& Field)
         Field = StrToPoints(attribute->Value());
 }
 
-TStrings SplitNames(std::string Text) {
-    TStrings names;
-    if (Text.empty()) return names;
-    if (Text.back() != ';') Text += ';';
-    std::size_t start = 0;
-    for (std::size_t end = Text.find(';'); end != std::string::npos; end = Text.find(';', start)) {
-        names.push_back(Text.substr(start, end - start));
-        start = end + 1;
-    }
+TStrings SplitNames(std::string_view Text) {
+    TStrings names = SplitString(Text, ';', false);
+    // A last ";" ends the list; it starts no empty name.
+    if (names.size() > 1 && names.back().empty()) names.pop_back();
     return names;
 }
 
@@ -73,7 +66,8 @@ std::int32_t ScaledSide(std::int32_t Side, std::int32_t Numerator, std::int32_t 
     std::int64_t quotient = product / Denominator;
     const std::int64_t twice = 2 * (product % Denominator);
     if (twice > Denominator || (twice == Denominator && quotient % 2 != 0)) ++quotient;
-    return static_cast<std::int32_t>(quotient);
+    // A scale read from a data file may be anything: the side saturates instead of wrapping.
+    return ClampToInt32(quotient);
 }
 
 TSize LoadMeasured(const TPlay& Play, const std::string& Name) {

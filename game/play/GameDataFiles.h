@@ -33,7 +33,7 @@ void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoint& Field);
 void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoints& Field);
 
 // The parts of a ";" list, with or without a last ";"; an empty text gives none.
-TStrings SplitNames(std::string Text);
+TStrings SplitNames(std::string_view Text);
 
 // Side × Numerator ÷ Denominator to the nearest integer, halves to even, computed exactly.
 std::int32_t ScaledSide(std::int32_t Side, std::int32_t Numerator, std::int32_t Denominator);

@@ -12,9 +12,6 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kTopics{"game-object", "clock", "profile", "types",
-                                                  "kostums",     "cups",  "prices",  "ultimate"};
-
 class TLines {
 public:
     explicit TLines(std::vector<std::string>& Lines) : lines_(Lines) {}
@@ -203,43 +200,67 @@ void DescribeKostum(const TKostum& K, TFields& F) {
     DescribeParts(F, "pict2-", K.Parts2);
 }
 
+// The topics in the order the usage lists them, each with what it describes.
+struct TTopic {
+    std::string_view Name;
+    void (*Describe)(const TGame& Game, std::int32_t Now, TLines& Out);
+};
+
+constexpr std::array<TTopic, 8> kTopics{{
+    {"game-object", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeGameObject(Game, Out); }},
+    {"clock", [](const TGame& Game, std::int32_t Now, TLines& Out) { DescribeClock(Game, Now, Out); }},
+    {"profile", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeProfile(Game, Out); }},
+    {"types",
+     [](const TGame& Game, std::int32_t, TLines& Out) {
+         DescribeTable(Out, "types", "type", Game.Catalogue.PersonTypes, DescribeType);
+     }},
+    {"kostums",
+     [](const TGame& Game, std::int32_t, TLines& Out) {
+         DescribeTable(Out, "kostums", "kostum", Game.Catalogue.Kostums, DescribeKostum);
+     }},
+    {"cups",
+     [](const TGame& Game, std::int32_t, TLines& Out) {
+         DescribeTable(Out, "cups", "cup", Game.Catalogue.Cups, [](const TCup& Cup, TFields& F) {
+             F.Add("picture", Cup.Picture)
+                 .Picture("small", std::string(kSmallCupPrefix) + Cup.Picture, Cup.Size);
+         });
+     }},
+    {"prices",
+     [](const TGame& Game, std::int32_t, TLines& Out) {
+         DescribeTable(
+             Out, "prices", "price", Game.Catalogue.ZonePrices, [](const TZonePrice& Price, TFields& F) {
+                 F.Int("zone", Price.ZoneID).Int("value", Price.Value).Add("caption", Price.ShopCaption);
+             });
+     }},
+    {"ultimate",
+     [](const TGame& Game, std::int32_t, TLines& Out) {
+         DescribeTable(Out, "ultimate", "row", Game.Catalogue.UltimatePers,
+                       [](const TUltimatePers& Row, TFields& F) {
+                           F.Add("wishes", IntToStr(Row.Wishes[0]) + " " + IntToStr(Row.Wishes[1]) + " " +
+                                               IntToStr(Row.Wishes[2]));
+                       });
+     }},
+}};
+
+constexpr std::array<std::string_view, kTopics.size()> kTopicNames = [] {
+    std::array<std::string_view, kTopics.size()> names{};
+    for (std::size_t i = 0; i < kTopics.size(); ++i) names[i] = kTopics[i].Name;
+    return names;
+}();
+
 }  // namespace
 
-std::span<const std::string_view> DescribeTopics() { return kTopics; }
+std::span<const std::string_view> DescribeTopics() { return kTopicNames; }
 
 bool DescribeGame(const TGame& Game, std::string_view Topic, std::int32_t Now,
                   std::vector<std::string>& Lines) {
-    TLines out(Lines);
-    if (Topic == "game-object") {
-        DescribeGameObject(Game, out);
-    } else if (Topic == "clock") {
-        DescribeClock(Game, Now, out);
-    } else if (Topic == "profile") {
-        DescribeProfile(Game, out);
-    } else if (Topic == "types") {
-        DescribeTable(out, "types", "type", Game.Catalogue.PersonTypes, DescribeType);
-    } else if (Topic == "kostums") {
-        DescribeTable(out, "kostums", "kostum", Game.Catalogue.Kostums, DescribeKostum);
-    } else if (Topic == "cups") {
-        DescribeTable(out, "cups", "cup", Game.Catalogue.Cups, [](const TCup& Cup, TFields& F) {
-            F.Add("picture", Cup.Picture)
-                .Picture("small", std::string(kSmallCupPrefix) + Cup.Picture, Cup.Size);
-        });
-    } else if (Topic == "prices") {
-        DescribeTable(
-            out, "prices", "price", Game.Catalogue.ZonePrices, [](const TZonePrice& Price, TFields& F) {
-                F.Int("zone", Price.ZoneID).Int("value", Price.Value).Add("caption", Price.ShopCaption);
-            });
-    } else if (Topic == "ultimate") {
-        DescribeTable(out, "ultimate", "row", Game.Catalogue.UltimatePers,
-                      [](const TUltimatePers& Row, TFields& F) {
-                          F.Add("wishes", IntToStr(Row.Wishes[0]) + " " + IntToStr(Row.Wishes[1]) + " " +
-                                              IntToStr(Row.Wishes[2]));
-                      });
-    } else {
-        return false;
+    for (const TTopic& topic : kTopics) {
+        if (topic.Name != Topic) continue;
+        TLines out(Lines);
+        topic.Describe(Game, Now, out);
+        return true;
     }
-    return true;
+    return false;
 }
 
 }  // namespace zel

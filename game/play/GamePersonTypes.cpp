@@ -16,11 +16,9 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kLoadPersons = "TGame.LoadPersons";
-// The cleaner's upgrades share the one set of cleaner pictures.
-constexpr std::string_view kCharladyBase = "Charlady";
 // The zone IDs of the three cleaner upgrades and their types, best first.
 constexpr std::array<std::pair<std::int32_t, std::string_view>, 3> kCleaners{
-    {{203, "CharladyOO"}, {202, "CharladyO"}, {201, "Charlady"}}};
+    {{203, kCleanerTypeIDOO}, {202, kCleanerTypeIDO}, {201, kCleanerTypeID}}};
 constexpr std::string_view kFloorMarks = "PreRazmetka.png";
 constexpr int kUltimateHearts = 5;
 
@@ -124,8 +122,8 @@ void ForEachPose(TPersonType& Type, TVisit&& Visit) {
     Visit("PictureGarbage", Type.PictureGarbage);
 }
 
-// One emotion set: the names and positions, each picture loaded with its two copies, the second at
-// Numerator / 10.
+// One emotion set: the names and positions, each picture loaded with its two copies, the first at
+// its own size and the second at Numerator / 10.
 void ReadEmotions(const TPlay& Play, const TZelXMLTag& Tag, TEmotion (&Set)[kEmotionCount],
                   std::int32_t Numerator) {
     for (int g = 0; g < kEmotionCount; ++g) {
@@ -169,14 +167,14 @@ void ReadType(const TPlay& Play, const TZelXMLTag& Element, TPersonType& Type) {
     }
 
     if (const TZelXMLTag* emotions = Element.FindTagDeep("Emotions"))
-        ReadEmotions(Play, *emotions, Type.Emotions, 7);
+        ReadEmotions(Play, *emotions, Type.Emotions, kEmotion75_2Tenths);
     if (const TZelXMLTag* big = Element.FindTagDeep("EmotionsBig")) {
-        ReadEmotions(Play, *big, Type.EmotionsBig, 6);
+        ReadEmotions(Play, *big, Type.EmotionsBig, kEmotionBig75_2Tenths);
         ReadAttribute(*big, "PosEmotionsHand", Type.PosEmotionsHand);
         ReadAttribute(*big, "NumE", Type.NumEBig);
     }
     if (const TZelXMLTag* bigO = Element.FindTagDeep("EmotionsBig_O")) {
-        ReadEmotions(Play, *bigO, Type.EmotionsBig_O, 6);
+        ReadEmotions(Play, *bigO, Type.EmotionsBig_O, kEmotionBig75_2Tenths);
     } else {
         for (int g = 0; g < kEmotionCount; ++g) {
             Type.EmotionsBig_O[g].Name = Type.EmotionsBig[g].Name;
@@ -228,9 +226,10 @@ void ReadType(const TPlay& Play, const TZelXMLTag& Element, TPersonType& Type) {
     }
 }
 
-// The base of a type's walk and standing pictures.
+// The base of a type's walk and standing pictures: the cleaner's upgrades share the one set of
+// cleaner pictures.
 std::string PictureBase(const TPersonType& Type) {
-    return Type.ID == "CharladyO" || Type.ID == "CharladyOO" ? std::string(kCharladyBase) : Type.ID;
+    return Type.ID == kCleanerTypeIDO || Type.ID == kCleanerTypeIDOO ? std::string(kCleanerTypeID) : Type.ID;
 }
 
 // The frames base + Letter + k + ".png", k = 1..Count, each loaded and measured.

@@ -13,6 +13,7 @@ inline constexpr char kLooseDataFolder[] = "../GameFolder/";
 inline constexpr char kLanguageFolder[] = "lng";
 
 // The loose tree's folders, each ending in "\".
+inline constexpr char kXmlsFolder[] = "..\\GameFolder\\Data\\XMLS\\";
 inline constexpr char kScriptsFolder[] = "..\\GameFolder\\Data\\Scripts\\";
 inline constexpr char kMusicFolder[] = "..\\GameFolder\\Data\\Music\\";
 inline constexpr char kEffectsFolder[] = "..\\GameFolder\\Data\\Effects\\";

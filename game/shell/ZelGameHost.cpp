@@ -197,12 +197,14 @@ void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTime
 
 bool TZelGameHost::FromArchive() { return engine_.FromFileFolder; }
 
+TMemoryStream* TZelGameHost::ArchiveEntry(const std::string& FileName) {
+    return engine_.Archive ? engine_.Archive->GetFile(FileName) : nullptr;
+}
+
 TDataRead TZelGameHost::ReadDocument(const std::string& FileName, const std::string& Folder,
                                      TZelParser& Document) {
     if (engine_.FromFileFolder) {
-        TMemoryStream* entry = engine_.Archive && engine_.Archive->IndexOf(FileName) >= 0
-                                   ? engine_.Archive->GetFile(FileName)
-                                   : nullptr;
+        TMemoryStream* entry = ArchiveEntry(FileName);
         if (!entry) return TDataRead::NotInArchive;
         // The archive keeps its stream: the parser reads a copy.
         TMemoryStream copy;
@@ -218,9 +220,7 @@ TDataRead TZelGameHost::ReadDocument(const std::string& FileName, const std::str
 
 TDataRead TZelGameHost::ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) {
     if (engine_.FromFileFolder) {
-        TMemoryStream* entry = engine_.Archive && engine_.Archive->IndexOf(FileName) >= 0
-                                   ? engine_.Archive->GetFile(FileName)
-                                   : nullptr;
+        TMemoryStream* entry = ArchiveEntry(FileName);
         if (!entry) return TDataRead::NotInArchive;
         Text.assign(entry->Bytes().begin(), entry->Bytes().end());
         return TDataRead::Read;

@@ -9,6 +9,8 @@
 
 namespace zel {
 
+class TMemoryStream;
+
 class TZelGameEngine;
 
 class TZelGameHost final : public IGameHostParts {
@@ -74,6 +76,8 @@ private:
                            TZelParser& Document) override;
     TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) override;
     std::string NativeFolder(const std::string& Folder) override;
+    // The archive's entry of that name, read from its start; none without the archive or the entry.
+    TMemoryStream* ArchiveEntry(const std::string& FileName);
 
     TZelGameEngine& engine_;
 };

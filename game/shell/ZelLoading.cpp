@@ -19,6 +19,7 @@
 #include "game/play/GamePersonTypes.h"
 #include "game/play/GameTicks.h"
 #include "game/shell/ZelDataFolders.h"
+#include "game/shell/ZelFolderOptions.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/AsciiCase.h"
@@ -55,11 +56,6 @@ bool BoolAttribute(const TZelXMLTag& Tag, const std::string& Name) {
 std::int32_t IntAttribute(const TZelXMLTag& Tag, const std::string& Name) {
     const TZelParserAttribute* attribute = Tag.FindAttribute(Name);
     return attribute ? StrToInt(attribute->Value()) : 0;
-}
-
-std::string WithTrailingSlash(std::string Folder) {
-    if (!Folder.empty() && Folder.back() != '/') Folder += '/';
-    return Folder;
 }
 
 // The caption of a resource label, when the label exists.
@@ -210,7 +206,7 @@ void TZelGameEngine::RunGameAfterSplash() {
 
             ShowTitle(true, true, false);
             if (Game->Shell.TitleBonusTime > 0) Game->Shell.TitleBonusTime = AddTicks(Now(), 7000);
-            LoadGameData(Play(), ProgramFolder + "..\\GameFolder\\Data\\XMLS\\");
+            LoadGameData(Play(), ProgramFolder + kXmlsFolder);
             LoadSceneTimerProc(90);
             LoadSceneTimerProc(100);
 
@@ -246,15 +242,15 @@ void TZelGameEngine::LoadSoundEvents() {
     const std::string soundsFolder = ResolveGamePath(ProgramFolder + "Sounds/");
     const std::string looseFolder = ResolveGamePath(ProgramFolder + kSoundsFolder);
     if (FileExists(JoinPath(soundsFolder, "Sounds.xml"))) {
-        SoundSystem->LoadSoundsEventsFromFile("Sounds.xml", WithTrailingSlash(soundsFolder), true);
-        SoundSystem->LoadAllSoundsAndMusicFromDir(WithTrailingSlash(soundsFolder), true, false);
+        SoundSystem->LoadSoundsEventsFromFile("Sounds.xml", AsFolder(soundsFolder), true);
+        SoundSystem->LoadAllSoundsAndMusicFromDir(AsFolder(soundsFolder), true, false);
         SoundSystem->SoundDir = ProgramFolder + "Sounds/";
     } else if (FromFileFolder) {
         SoundSystem->LoadSoundsEventsFromFileFolder("Sounds.xml", Archive.get(), true);
         SoundSystem->LoadAllSoundsAndMusicFromFileFilder(Archive.get(), true, false);
     } else if (FileExists(JoinPath(looseFolder, "Sounds.xml"))) {
-        SoundSystem->LoadSoundsEventsFromFile("Sounds.xml", WithTrailingSlash(looseFolder), true);
-        SoundSystem->SoundDir = WithTrailingSlash(looseFolder);
+        SoundSystem->LoadSoundsEventsFromFile("Sounds.xml", AsFolder(looseFolder), true);
+        SoundSystem->SoundDir = AsFolder(looseFolder);
     }
 }
 

@@ -82,7 +82,7 @@ bool SameName(std::string_view A, std::string_view B) { return A == B || Decoded
 
 // The index of the state whose name is Name as decoded text, -1 when none.
 std::int32_t FindProfile(TZelPropertyHolder& Players, std::string_view Name) {
-    const TZelXMLTag* root = Players.Doc ? Players.Doc->GetTag(0) : nullptr;
+    const TZelXMLTag* root = Players.Root();
     if (!root) return -1;
     for (std::int32_t i = 0; i < root->TagCount(); ++i) {
         const TZelParserAttribute* name = root->GetTag(i)->FindAttribute("Name");
@@ -139,7 +139,7 @@ std::optional<std::int32_t> StoredId(const TZelXMLTag& State) {
 // a crash between the two saves of a new profile.
 std::int32_t NextProfileId(TZelGameEngine& E) {
     std::int64_t next = E.Options ? E.Options->GetInteger(std::string(kPlayerIdKey), -1) : 0;
-    if (const TZelXMLTag* root = E.Players->Doc ? E.Players->Doc->GetTag(0) : nullptr)
+    if (const TZelXMLTag* root = E.Players->Root())
         for (const auto& state : root->Tags())
             if (const std::optional<std::int32_t> id = StoredId(*state))
                 next = std::max<std::int64_t>(next, *id + std::int64_t{1});
@@ -149,8 +149,8 @@ std::int32_t NextProfileId(TZelGameEngine& E) {
 // A new state named Name, made current with every key at its default. The holder's own AddState
 // would look for the new state's element before it exists and warn about it.
 void AddCurrentProfile(TZelPropertyHolder& Players, const std::string& Name) {
-    if (!Players.Doc->GetTag(0)) Players.Doc->AddTag("Root");
-    TZelXMLTag* root = Players.Doc->GetTag(0);
+    if (!Players.Root()) Players.Doc->AddTag("Root");
+    TZelXMLTag* root = Players.Root();
     TZelXMLTag* state = root->AddTag("State");
     state->AddAttribute("Name", Name);
     Players.SaveDefaultPropertiesInTag(state);
@@ -328,7 +328,7 @@ void WDelete_BOk_MouseUp(TZelGameEngine& E) {
 // scores a submission carries. Both profiles stay.
 void GiveRepeatedIdsFreshOnes(TZelGameEngine& E, const std::string& Path) {
     TZelPropertyHolder& players = *E.Players;
-    TZelXMLTag* root = players.Doc ? players.Doc->GetTag(0) : nullptr;
+    TZelXMLTag* root = players.Root();
     if (!root) return;
     std::set<std::int32_t> seen;
     std::int32_t next = NextProfileId(E);
@@ -351,7 +351,7 @@ void GiveRepeatedIdsFreshOnes(TZelGameEngine& E, const std::string& Path) {
 
 std::int32_t ProfileCount(const TZelPropertyHolder& Players) {
     std::int32_t count = 0;
-    if (const TZelXMLTag* root = Players.Doc ? Players.Doc->GetTag(0) : nullptr)
+    if (const TZelXMLTag* root = Players.Root())
         for (const auto& state : root->Tags())
             if (state->Name() == "State") ++count;
     return count;
@@ -377,7 +377,7 @@ void LoadPlayersFile(TZelGameEngine& Engine) {
     }
     if (!noProfile) {
         // A file read in part may name a current profile that was not read: the first one is.
-        if (!players.Doc->LoadedWhole() && players.CurrentState >= players.Doc->GetTag(0)->TagCount())
+        if (!players.Doc->LoadedWhole() && players.CurrentState >= players.Root()->TagCount())
             players.SelectStateByIndex(0);
         GiveRepeatedIdsFreshOnes(Engine, path);
         return;
@@ -471,7 +471,7 @@ void TZelGameEngine::FillPlayersGrid() {
             if (grid) grid->ClearRows();
             rows.clear();
             std::string items;
-            if (const TZelXMLTag* root = players.Doc ? players.Doc->GetTag(0) : nullptr) {
+            if (const TZelXMLTag* root = players.Root()) {
                 for (const auto& state : root->Tags()) {
                     if (state->Name() != "State") continue;
                     TPlayerRow row;

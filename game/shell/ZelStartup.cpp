@@ -19,6 +19,7 @@
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
 #include "game/shell/ZelDataFolders.h"
+#include "game/shell/ZelFolderOptions.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameProgram.h"
 #include "game/shell/ZelGameRuntime.h"
@@ -55,11 +56,6 @@ constexpr std::array<std::string_view, 4> kCursorPictures{"Cursor.png", "CursorC
                                                           "CursorMove.png"};
 constexpr std::array<std::string_view, 4> kLoadingPictures{"LoadingLine.jpg", "LoadingBar.png",
                                                            "ProgresBar.png", "TitleCaption.png"};
-
-std::string WithSlash(std::string Folder) {
-    if (!Folder.empty() && Folder.back() != '/') Folder += '/';
-    return Folder;
-}
 
 // The average frame rate as the shutdown line writes it: a leading blank, at least two integer
 // digits and exactly two fraction digits (" 05.50").
@@ -112,7 +108,7 @@ void TZelGameEngine::FormCreate() {
             // Numbers are read and written with "." by the engine's own routines, whatever the
             // locale: there is no separator to set.
             NeedShow = 1;
-            ProgramFolder = Folders.ProgramDir.empty() ? zel::ProgramDir() : WithSlash(Folders.ProgramDir);
+            ProgramFolder = Folders.ProgramDir.empty() ? zel::ProgramDir() : AsFolder(Folders.ProgramDir);
             CurrentPrefDir = PreferredPrefDir();
             if (CurrentPrefDir.empty()) {
                 CurrentPrefDir = ProgramFolder;
@@ -137,7 +133,7 @@ void TZelGameEngine::FormCreate() {
 }
 
 std::string TZelGameEngine::PreferredPrefDir() const {
-    if (!Folders.PrefDir.empty()) return WithSlash(Folders.PrefDir);
+    if (!Folders.PrefDir.empty()) return AsFolder(Folders.PrefDir);
     return PerUserDataFolder(std::string(kMaker), Product.empty() ? "Quenlow" : Product);
 }
 
@@ -147,7 +143,7 @@ bool TZelGameEngine::AlredyRun() {
             if (!Platform.System) return false;
             std::string lockFolder = PreferredPrefDir();
             if (lockFolder.empty())
-                lockFolder = Folders.ProgramDir.empty() ? zel::ProgramDir() : WithSlash(Folders.ProgramDir);
+                lockFolder = Folders.ProgramDir.empty() ? zel::ProgramDir() : AsFolder(Folders.ProgramDir);
             return Platform.System->AnotherCopyRuns(lockFolder);
         },
         [] { return std::string("TZelGameEngine.AlredyRun:boolean"); }, false);
@@ -192,7 +188,8 @@ void TZelGameEngine::CreateResources() {
             // The working directory is never changed: every path is built from the folders.
             LooseFiles.clear();
             CreateFullPathStringList(LooseFiles, ProgramFolder + kLooseDataFolder);
-            RebuildLooseIndex();
+            // Only pictures of the loose tree are searched in it; the archive needs no index.
+            if (!FromFileFolder) RebuildLooseIndex();
 
             SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
             if (Platform.Display)

@@ -101,6 +101,10 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     fs::remove(forms / "shop.li");
     fs::remove(forms / "shop.DEU_10.lng");
     EXPECT_NE(Assemble(forms, folder.Dir() / "missing"), 0);
+
+    // So does a family listed twice, whose widgets would be made twice.
+    WriteWholeFile((forms / "Forms.txt").string(), Bytes(kForms / "Forms.txt") + "title\n");
+    EXPECT_NE(Assemble(forms, folder.Dir() / "twice"), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "game/play/GameTimers.h"
@@ -32,21 +33,22 @@ TEST(ShopFixture, ZonesStandOnTheNodesOfTheirGraphs) {
 
 // The seeded generator gives every fixture the same floor.
 TEST(ShopFixture, TheSameSeedGivesTheSameCustomers) {
-    std::vector<TTick> first;
+    // The fields the generator fills, compared one by one.
+    const auto fields = [](const tPerson& Person) {
+        return std::make_tuple(Person.WalkStart, Person.ServiceStart, Person.PatienceTick, Person.Walking,
+                               Person.InService);
+    };
+    std::vector<decltype(fields(tPerson{}))> first;
     {
         TShopFixture shop;
         shop.AddCustomers(9, 100000);
-        for (const tPerson& person : shop.Game.People.Persons)
-            first.push_back(person.WalkStart + person.ServiceStart);
+        for (const tPerson& person : shop.Game.People.Persons) first.push_back(fields(person));
     }
     TShopFixture shop;
     shop.AddCustomers(9, 100000);
     ASSERT_EQ(shop.Game.People.Persons.size(), 9u);
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        const tPerson& person = shop.Game.People.Persons[i];
-        EXPECT_EQ(person.WalkStart + person.ServiceStart, first[i]) << i;
-        EXPECT_GE(person.WalkStart + person.ServiceStart + person.PatienceTick, 1) << i;
-    }
+    for (std::size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(fields(shop.Game.People.Persons[i]), first[i]) << i;
 }
 
 // A pause over a full floor moves every customer's running stamp on by its length.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
 #include "platform/ZelFiles.h"
@@ -14,10 +15,7 @@ namespace {
 const TZelXMLTag* RootOf(TZelParser& Doc, const std::string& Path) {
     if (!FileExists(Path)) return nullptr;
     Doc.LoadFromFile(Path);
-    for (const auto& tag : Doc.Tags())
-        if (!tag->Name().empty() && tag->Name().front() != '?' && tag->Name().front() != '!')
-            return tag.get();
-    return nullptr;
+    return Doc.FirstElement();
 }
 
 std::string AttributeOf(const TZelXMLTag& Tag, std::string_view Name) {
@@ -31,12 +29,7 @@ void AddName(std::vector<std::string>& Names, const std::string& Name) {
 
 // The names of a ";"-separated list, with or without a last ";".
 void AddList(std::vector<std::string>& Names, const std::string& List) {
-    std::size_t from = 0;
-    while (from < List.size()) {
-        const std::size_t semi = std::min(List.find(';', from), List.size());
-        AddName(Names, List.substr(from, semi - from));
-        from = semi + 1;
-    }
+    for (const std::string& name : SplitString(List, ';', false)) AddName(Names, name);
 }
 
 std::int32_t FrameCount(const TZelXMLTag& Anime, std::string_view Name, std::int32_t Default) {
