@@ -9,16 +9,19 @@ namespace zel {
 
 namespace {
 
-std::set<std::string_view>& Hinted() {
-    static std::set<std::string_view> names;
-    return names;
+std::set<std::string>& Hinted() {
+    static std::set<std::string> lines;
+    return lines;
 }
 
-void NotThereYet(std::string_view Name) {
-    if (Hinted().insert(Name).second) LogHint("TGame." + std::string(Name) + " - not there yet");
-}
+void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
 
 }  // namespace
+
+void HintNotThereYet(std::string_view Owner, std::string_view Name) {
+    std::string line = std::string(Owner) + "." + std::string(Name) + " - not there yet";
+    if (Hinted().insert(line).second) LogHint(line);
+}
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadUpgrades(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadUpgrades"); }

@@ -2,7 +2,8 @@
 // Operations of the rules that the built code already calls and that later work builds. Each is
 // declared under its own name, writes the hint "TGame.<name> - not there yet" the first time it is
 // called in a run and does nothing else. The work that builds one moves it to its concern's unit
-// and takes its row out of the table.
+// and takes its row out of the table. The game window's own calls to come (in game/shell) write
+// their hints with HintNotThereYet under the window's class name.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "game/play/Play.h"
 
 namespace zel {
+
+// Writes Owner + "." + Name + " - not there yet" the first time it is called in a run.
+void HintNotThereYet(std::string_view Owner, std::string_view Name);
 
 // The data files read once by the loading sequence, by file name and loose folder.
 void LoadVipKostums(const TPlay& Play, const std::string& FileName, const std::string& Folder);
