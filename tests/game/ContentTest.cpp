@@ -310,6 +310,19 @@ TEST_F(ContentInterface, HoldsTheWindowsAndWidgetsTheGameReachesByName) {
     EXPECT_TRUE(SameText(Prop("WOptions_CBHintsOff", "Checked"), "True"));
 }
 
+// The episodes give every zone a price entry's caption, the first entry's when it is not for sale.
+TEST_F(ContentInterface, HoldsTheCaptionOfEveryZonePrice) {
+    TZelParser prices;
+    prices.LoadFromFile((kLooseData / "XMLS" / "ZonesPrices.xml").string());
+    ASSERT_NE(prices.FirstElement(), nullptr);
+    ASSERT_GT(prices.FirstElement()->TagCount(), 0);
+    for (const auto& price : prices.FirstElement()->Tags()) {
+        const TZelParserAttribute* caption = price->FindAttribute("ShopCaption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(Has(caption->Value())) << caption->Value();
+    }
+}
+
 // Script pieces "Command Arg=&quot;Value&quot;;" of every event property, as (command, value).
 std::vector<std::pair<std::string, std::string>> ScriptCommands(const fs::path& File) {
     TZelParser doc;
