@@ -18,12 +18,28 @@ void NotThereYet(std::string_view Name) {
     if (Hinted().insert(Name).second) LogHint("TGame." + std::string(Name) + " - not there yet");
 }
 
+// A person's operation called on an empty person of no list.
+template <auto Operation>
+void OnNoPerson(const TPlay& Play) {
+    tPerson person;
+    tPersonArr persons;
+    tZonesArr zones;
+    Operation(Play, person, persons, -1, zones);
+}
+
 }  // namespace
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadUpgrades(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadUpgrades"); }
 void LoadZonesInShop(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesInShop"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
+void OpenDoor(const TPlay&, std::int32_t) { NotThereYet("OpenDoor"); }
+void ArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
+    NotThereYet("ArrivalAction");
+}
+void StandingAndPoses(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
+    NotThereYet("StandingAndPoses");
+}
 
 const std::vector<TCallToCome>& CallsToCome() {
     static const std::vector<TCallToCome> kTable{
@@ -31,6 +47,9 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"LoadUpgrades", [](const TPlay& Play) { LoadUpgrades(Play, {}, {}); }},
         {"LoadZonesInShop", [](const TPlay& Play) { LoadZonesInShop(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
+        {"OpenDoor", [](const TPlay& Play) { OpenDoor(Play, -1); }},
+        {"ArrivalAction", OnNoPerson<ArrivalAction>},
+        {"StandingAndPoses", OnNoPerson<StandingAndPoses>},
     };
     return kTable;
 }
