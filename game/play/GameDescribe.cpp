@@ -249,7 +249,7 @@ constexpr std::array<TTopic, 8> kTopics{{
 // A path search of the topic "path:<graph>:<from>:<to>[:<required>...]".
 struct TPathTopic {
     std::string_view GraphName;
-    TWalkGraphKind Graph = TWalkGraphKind::Out;
+    TWalkGraph TGameEpisode::*Graph = nullptr;
     std::int32_t From = 0;
     std::int32_t To = 0;
     TIntegers Required;
@@ -257,11 +257,12 @@ struct TPathTopic {
 
 constexpr std::string_view kPathTopic = "path";
 
-constexpr std::array<std::pair<std::string_view, TWalkGraphKind>, 4> kGraphNames{{
-    {"out", TWalkGraphKind::Out},
-    {"in", TWalkGraphKind::In},
-    {"rell", TWalkGraphKind::Rell},
-    {"sofit", TWalkGraphKind::Sofit},
+// The episode's graphs by the topic's names.
+constexpr std::array<std::pair<std::string_view, TWalkGraph TGameEpisode::*>, 4> kGraphNames{{
+    {"out", &TGameEpisode::OutGraph},
+    {"in", &TGameEpisode::InGraph},
+    {"rell", &TGameEpisode::RellGraph},
+    {"sofit", &TGameEpisode::SofitGraph},
 }};
 
 std::optional<TPathTopic> ParsePathTopic(std::string_view Topic) {
@@ -296,8 +297,8 @@ void DescribePath(const TGame& Game, const TPathTopic& Path, TLines& Out) {
     TPoints best, current;
     TIntegers used;
     std::int32_t cost = 0;
-    const bool found = GetPathGo(best, current, used, Path.From, Path.To, cost, Game.CurrentGraph(Path.Graph),
-                                 Path.Required);
+    const bool found =
+        GetPathGo(best, current, used, Path.From, Path.To, cost, Game.Scene.*Path.Graph, Path.Required);
     std::string nodes;
     for (const TPoint& entry : best)
         nodes += (nodes.empty() ? IntToStr(entry.X) : "") + "," + IntToStr(entry.Y);

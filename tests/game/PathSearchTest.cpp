@@ -331,6 +331,10 @@ TEST(PathSearch, ThePathTopicSearchesTheLoadedGraphs) {
                                 {"path:in:0:4", "path in 0 4 found=1 length=261 nodes=0,2,3,4"},
                                 {"path:in:0:0:3", "path in 0 0 found=0 length=0 nodes=-"},
                             });
+    // The episode's graphs, also while the demo walks its own.
+    shop.Game.Shell.GameState = TGameState::PlayDemo;
+    shop.Game.Demo.DemoInGraph = {{{0, 0}, {0, 10}}, {{0, 1}}};
+    ExpectDumped(shop.Game, {{"path:in:1:0", "path in 1 0 found=1 length=80 nodes=1,0"}});
 }
 
 TEST(PathSearch, OnlyWellFormedPathTopicsAreTopics) {
