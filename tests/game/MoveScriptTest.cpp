@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/shell/ZelGameEngine.h"
+#include "render/ZelFXParticleEffect.h"
 #include "render/ZelPiecewiseFunc.h"
+#include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/game/ShopFixture.h"
 #include "ui/ZelUIRuntime.h"
@@ -201,6 +205,41 @@ TEST(MoveScript, ThePathFunctionReadsTheScripts) {
     EXPECT_EQ(rest.Pieces[0].Duration, 400u);
     EXPECT_EQ(rest.Pieces[1].Duration, 600u);
     EXPECT_EQ(rest.EndingVector, (TVector{60, -60, 0}));
+}
+
+// Through the game window's host the instance of the surface engine is scripted: started, its
+// system's particles made anew with the picture, its path replaced, its lifetime set. An effect
+// without the zoom function fails with the builder's line.
+TEST(MoveScript, TheWindowsHostScriptsTheSurfaceEnginesInstance) {
+    TCapturedLogIn<TZelUIRuntime> log;
+    TZelGameEngine engine(TGamePlatform{}, TGameFolders{});
+    engine.Game = std::make_unique<TGame>();
+    engine.SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
+    const std::string path = std::string(ZEL_FIXTURES_DIR) + "/effects/efPath.xml";
+    engine.SurfaceEngine->LoadEffectFromFile("efPath.xml", path);
+    engine.SurfaceEngine->LoadEffectFromFile(kMoveZoomTemplate, path);
+    engine.CurrentTick = 40000;
+    CreateMoveEffect(engine.Play(), "Fly1", "Coins", "efPath.xml", "Coin.png", 10, 20, 110, 70, 300, -1, 1,
+                     1);
+    TZelParticleEffect* fly = engine.SurfaceEngine->GetEffectFromList("Fly1", "Coins");
+    ASSERT_NE(fly, nullptr);
+    EXPECT_EQ(fly->StartTime, 40000u);
+    EXPECT_TRUE(fly->HasLifetime);
+    EXPECT_EQ(fly->Lifetime, 300u);
+    ASSERT_NE(fly->GetSystem(0), nullptr);
+    EXPECT_EQ(fly->GetSystem(0)->Resource, "Coin.png");
+    EXPECT_EQ(fly->GetSystem(0)->GetParticleCount(), 1);
+    const auto* line =
+        dynamic_cast<const TZelPiecewiseFunc*>(fly->GetFunction(fly->IndexOfFunction("FPath")));
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->PieceCount(), 1);
+    EXPECT_EQ(line->Pieces[0].Duration, 300u);
+    EXPECT_EQ(line->EndingVector, (TVector{110, 70, 0}));
+    EXPECT_TRUE(log.Errors().empty());
+    CreateMoveEffect(engine.Play(), "Zoom1", "Coins", kMoveZoomTemplate, "Coin.png", 0, 0, 5, 5, 300, 100, 1,
+                     2);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "TZelGameEngine.CreateMoveEffect (Zoom1, Coins, Coin.png, 0, 0, 5, 5, 300)"});
 }
 
 }  // namespace
