@@ -111,6 +111,8 @@ struct TGameCatalogue {
     TSize PersShadowSize{};
     // Wish types of each boutique's featured stations.
     tZoneTypes ShopZoneTypes[kBoutiqueCount][kShopWishCount]{};
+    // The IDs of the types whose zero walking speeds the walk step has warned of, once each.
+    TStrings WalkWarnedTypes;
 };
 
 // Everyone on the shop floor.
@@ -126,6 +128,7 @@ struct TGamePeople {
 // The level clock, the fades and the pause.
 struct TGameTimers {
     std::uint8_t ShopClosed = 0;
+    std::uint8_t DayStarted = 0;  // the working day has begun: the heroine switched the lights on
     TTick LevelStartTime = 0;
     std::int32_t TimeLeft = 0;  // ms
     TTick FadeInStart = 0;

@@ -16,6 +16,15 @@ std::set<std::string>& Hinted() {
 
 void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
 
+// A person's operation called on an empty person of no list.
+template <auto Operation>
+void OnNoPerson(const TPlay& Play) {
+    tPerson person;
+    tPersonArr persons;
+    tZonesArr zones;
+    Operation(Play, person, persons, -1, zones);
+}
+
 }  // namespace
 
 void HintNotThereYet(std::string_view Owner, std::string_view Name) {
@@ -27,6 +36,13 @@ void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotT
 void LoadUpgrades(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadUpgrades"); }
 void LoadZonesInShop(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesInShop"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
+void OpenDoor(const TPlay&, std::int32_t) { NotThereYet("OpenDoor"); }
+void ArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
+    NotThereYet("ArrivalAction");
+}
+void StandingAndPoses(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
+    NotThereYet("StandingAndPoses");
+}
 
 const std::vector<TCallToCome>& CallsToCome() {
     static const std::vector<TCallToCome> kTable{
@@ -34,6 +50,9 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"LoadUpgrades", [](const TPlay& Play) { LoadUpgrades(Play, {}, {}); }},
         {"LoadZonesInShop", [](const TPlay& Play) { LoadZonesInShop(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
+        {"OpenDoor", [](const TPlay& Play) { OpenDoor(Play, -1); }},
+        {"ArrivalAction", OnNoPerson<ArrivalAction>},
+        {"StandingAndPoses", OnNoPerson<StandingAndPoses>},
     };
     return kTable;
 }

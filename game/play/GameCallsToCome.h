@@ -4,10 +4,13 @@
 // called in a run and does nothing else. The work that builds one moves it to its concern's unit
 // and takes its row out of the table. The game window's own calls to come (in game/shell) write
 // their hints with HintNotThereYet under the window's class name.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/play/GamePersons.h"
+#include "game/play/GameZones.h"
 #include "game/play/Play.h"
 
 namespace zel {
@@ -20,6 +23,16 @@ void LoadVipKostums(const TPlay& Play, const std::string& FileName, const std::s
 void LoadUpgrades(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 void LoadZonesInShop(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 void LoadMapPoints(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+
+// The shop door, opened for the person of that index (-1 for the heroine and the cleaner).
+void OpenDoor(const TPlay& Play, std::int32_t Index);
+// The arrival actions of the customers' and the workers' walks (every code but 0, 1 and the
+// unlisted ones); they leave the person as it is.
+void ArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
+                   tZonesArr& Zones);
+// A standing person's node, picture and pose.
+void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
+                      tZonesArr& Zones);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

@@ -1,12 +1,16 @@
 #include "game/play/GameDescribe.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
 #include "game/play/Game.h"
 #include "game/play/GameState.h"
 #include "game/play/GameTrace.h"
+#include "game/play/GameWalk.h"
 
 namespace zel {
 
@@ -245,6 +249,70 @@ constexpr std::array<TTopic, 8> kTopics{{
      }},
 }};
 
+// A path search of the topic "path:<graph>:<from>:<to>[:<required>...]".
+struct TPathTopic {
+    std::string_view GraphName;
+    TWalkGraph TGameEpisode::*Graph = nullptr;
+    std::int32_t From = 0;
+    std::int32_t To = 0;
+    TIntegers Required;
+};
+
+constexpr std::string_view kPathTopic = "path";
+
+// The episode's graphs by the topic's names.
+constexpr std::array<std::pair<std::string_view, TWalkGraph TGameEpisode::*>, 4> kGraphNames{{
+    {"out", &TGameEpisode::OutGraph},
+    {"in", &TGameEpisode::InGraph},
+    {"rell", &TGameEpisode::RellGraph},
+    {"sofit", &TGameEpisode::SofitGraph},
+}};
+
+std::optional<TPathTopic> ParsePathTopic(std::string_view Topic) {
+    std::vector<std::string_view> parts;
+    for (std::size_t from = 0;;) {
+        const std::size_t colon = Topic.find(':', from);
+        parts.push_back(Topic.substr(from, colon == std::string_view::npos ? colon : colon - from));
+        if (colon == std::string_view::npos) break;
+        from = colon + 1;
+    }
+    if (parts.size() < 4 || parts[0] != kPathTopic) return std::nullopt;
+    TPathTopic path;
+    const auto graph = std::find_if(kGraphNames.begin(), kGraphNames.end(),
+                                    [&](const auto& Named) { return Named.first == parts[1]; });
+    if (graph == kGraphNames.end()) return std::nullopt;
+    path.GraphName = graph->first;
+    path.Graph = graph->second;
+    for (std::size_t i = 2; i < parts.size(); ++i) {
+        const std::optional<std::int32_t> node = ParseInt32(parts[i]);
+        if (!node) return std::nullopt;
+        if (i == 2)
+            path.From = *node;
+        else if (i == 3)
+            path.To = *node;
+        else
+            path.Required.push_back(*node);
+    }
+    return path;
+}
+
+void DescribePath(const TGame& Game, const TPathTopic& Path, TLines& Out) {
+    TPoints best, current;
+    TIntegers used;
+    std::int32_t cost = 0;
+    const bool found =
+        GetPathGo(best, current, used, Path.From, Path.To, cost, Game.Scene.*Path.Graph, Path.Required);
+    std::string nodes;
+    for (const TPoint& entry : best)
+        nodes += (nodes.empty() ? IntToStr(entry.X) : "") + "," + IntToStr(entry.Y);
+    TFields fields;
+    fields.Int("found", found ? 1 : 0).Int("length", cost).Add("nodes", nodes);
+    Out.Add(kPathTopic, std::string(Path.GraphName) + " " + IntToStr(Path.From) + " " + IntToStr(Path.To) +
+                            fields.Text());
+}
+
+constexpr std::array<std::string_view, 1> kTopicForms{"path:<graph>:<from>:<to>[:<required>...]"};
+
 constexpr std::array<std::string_view, kTopics.size()> kTopicNames = [] {
     std::array<std::string_view, kTopics.size()> names{};
     for (std::size_t i = 0; i < kTopics.size(); ++i) names[i] = kTopics[i].Name;
@@ -255,8 +323,20 @@ constexpr std::array<std::string_view, kTopics.size()> kTopicNames = [] {
 
 std::span<const std::string_view> DescribeTopics() { return kTopicNames; }
 
+std::span<const std::string_view> DescribeTopicForms() { return kTopicForms; }
+
+bool IsDescribeTopic(std::string_view Topic) {
+    return std::find(kTopicNames.begin(), kTopicNames.end(), Topic) != kTopicNames.end() ||
+           ParsePathTopic(Topic).has_value();
+}
+
 bool DescribeGame(const TGame& Game, std::string_view Topic, std::int32_t Now,
                   std::vector<std::string>& Lines) {
+    if (const std::optional<TPathTopic> path = ParsePathTopic(Topic)) {
+        TLines out(Lines);
+        DescribePath(Game, *path, out);
+        return true;
+    }
     for (const TTopic& topic : kTopics) {
         if (topic.Name != Topic) continue;
         TLines out(Lines);

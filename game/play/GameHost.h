@@ -88,6 +88,19 @@ public:
     // Substitutes Resource (a surface name) for the instance's resource Key.
     virtual void SetResource(const std::string& List, const std::string& Instance, const std::string& Key,
                              const std::string& Resource) = 0;
+    // The instance's own settings, for the scripts the rules write into it. Each raises the engine
+    // error when the instance, its particle system or its path function is not there.
+    // Restarts the instance and its functions at Start.
+    virtual void Start(const std::string& List, const std::string& Instance, TTick Start) = 0;
+    // Removes the particles of the instance's particle system System and gives it the picture.
+    virtual void SetSystemPicture(const std::string& List, const std::string& Instance, std::int32_t System,
+                                  const std::string& Picture) = 0;
+    // Resets the instance's path function Function and gives it the path script Script.
+    virtual void SetPathScript(const std::string& List, const std::string& Instance,
+                               const std::string& Function, const std::string& Script) = 0;
+    // Gives the instance a lifetime of Ms milliseconds and lets its systems create their first
+    // particles.
+    virtual void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) = 0;
 };
 
 // Widgets and forms by name. A widget that does not exist is skipped, as is every call while the

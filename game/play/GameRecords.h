@@ -114,8 +114,14 @@ struct TVitrine {
 // ---- Records whose fields come with the operations that fill them ------------------------------
 // The game object holds them by value; each gains its fields with the screens that use it.
 
-struct TEditor {};      // the level editor's state
-struct TMiniGame {};    // the loaded mini-game
+// The level editor's state.
+struct TEditor {
+    std::uint8_t MiniGameMode = 0;  // the editor works on the level's mini-game, not on the shop
+};
+// The loaded mini-game.
+struct TMiniGame {
+    TPoints GraphPoints;  // the nodes its persons stand on
+};
 struct TFilmEffect {};  // the photo and camera screens' film effect
 struct TVedro {};       // the cleaner's bucket
 struct TTray {};        // a burger tray

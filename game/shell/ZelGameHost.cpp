@@ -2,15 +2,19 @@
 #include "game/shell/ZelGameHost.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/FileFolder.h"
 #include "core/MemoryStream.h"
+#include "core/ZelGuard.h"
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelFiles.h"
+#include "render/ZelFXParticleEffect.h"
 #include "render/ZelGraphic.h"
+#include "render/ZelPiecewiseFunc.h"
 #include "render/ZelSurfaceEngine.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
@@ -105,6 +109,39 @@ void TZelGameHost::Draw(const std::string& List, const std::string& Surface, TTi
 void TZelGameHost::SetResource(const std::string& List, const std::string& Instance, const std::string& Key,
                                const std::string& Resource) {
     engine_.SurfaceEngine->SetResourceForEffectFromList(Instance, List, Key, Resource);
+}
+
+TZelParticleEffect& TZelGameHost::Instance(const std::string& List, const std::string& Name) {
+    TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Name, List);
+    if (!effect) throw EZelError("no effect " + Name + " in the list " + List);
+    return *effect;
+}
+
+void TZelGameHost::Start(const std::string& List, const std::string& Name, TTick Start) {
+    Instance(List, Name).Start(TickOf(Start));
+}
+
+void TZelGameHost::SetSystemPicture(const std::string& List, const std::string& Name, std::int32_t System,
+                                    const std::string& Picture) {
+    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
+    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
+    system->ClearParticles();
+    system->Resource = Picture;
+}
+
+void TZelGameHost::SetPathScript(const std::string& List, const std::string& Name,
+                                 const std::string& Function, const std::string& Script) {
+    TZelParticleEffect& effect = Instance(List, Name);
+    auto* path = dynamic_cast<TZelPiecewiseFunc*>(effect.GetFunction(effect.IndexOfFunction(Function)));
+    if (!path) throw EZelError("no path function " + Function + " in the effect " + Name);
+    path->Reset();
+    path->SetScript(Script);
+}
+
+void TZelGameHost::Launch(const std::string& List, const std::string& Name, std::int32_t Ms) {
+    TZelParticleEffect& effect = Instance(List, Name);
+    effect.SetLifetime(static_cast<std::uint32_t>(Ms));
+    effect.Init();
 }
 
 // ---- Widgets: every call is skipped without the interface engine.

@@ -10,6 +10,7 @@
 namespace zel {
 
 class TMemoryStream;
+class TZelParticleEffect;
 
 class TZelGameEngine;
 
@@ -45,6 +46,12 @@ private:
     void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) override;
     void SetResource(const std::string& List, const std::string& Instance, const std::string& Key,
                      const std::string& Resource) override;
+    void Start(const std::string& List, const std::string& Instance, TTick Start) override;
+    void SetSystemPicture(const std::string& List, const std::string& Instance, std::int32_t System,
+                          const std::string& Picture) override;
+    void SetPathScript(const std::string& List, const std::string& Instance, const std::string& Function,
+                       const std::string& Script) override;
+    void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;
@@ -78,6 +85,8 @@ private:
     std::string NativeFolder(const std::string& Folder) override;
     // The archive's entry of that name, read from its start; none without the archive or the entry.
     TMemoryStream* ArchiveEntry(const std::string& FileName);
+    // The instance of that list; raises the engine error when it is not there.
+    TZelParticleEffect& Instance(const std::string& List, const std::string& Name);
 
     TZelGameEngine& engine_;
 };

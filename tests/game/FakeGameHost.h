@@ -5,11 +5,13 @@
 // modal stack, runs an operation and compares the lines and the fields.
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/MemoryStream.h"
+#include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
 #include "game/play/GameHost.h"
@@ -24,6 +26,13 @@ struct TFakeEffect {
     TTick Start = 0;
     TPoint At{};
     std::map<std::string, std::string> Resources;
+    // What the rules wrote into the instance: the start, system 0's picture, the path scripts by
+    // function, the lifetime.
+    TTick Started = 0;
+    std::string SystemPicture;
+    std::map<std::string, std::string> Scripts;
+    std::int32_t Lifetime = 0;
+    bool Launched = false;
 };
 
 class TFakeGameHost final : public IGameHostParts, IGameTrace {
@@ -38,6 +47,8 @@ public:
     std::map<std::string, std::string> DataFiles;  // the data files by name, with their text
     bool Archive = false;                          // the data come from the archive
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
+    std::set<std::string> MissingTemplates;  // effect files the engine has not loaded: Add adds nothing
+    std::set<std::string> MissingFunctions;  // path functions no instance has: SetPathScript raises
     std::map<std::string, std::map<std::string, std::string>> WidgetProperties;  // widget -> property -> text
     std::vector<std::string> Modal;  // the modal stack, bottom first
     TGameParams GameParams;
@@ -159,8 +170,13 @@ private:
         Record("Effect " + List + " add " + Name + (Template == Name ? "" : " from " + Template) + " at " +
                At(Point) + " tick " + std::to_string(Start));
         const auto list = EffectLists.find(List);
-        if (list == EffectLists.end() || FindEffect(List, Name)) return;
-        list->second.push_back({Name, Template, Start, Point, {}});
+        if (list == EffectLists.end() || FindEffect(List, Name) || MissingTemplates.count(Template)) return;
+        TFakeEffect effect;
+        effect.Name = Name;
+        effect.Template = Template;
+        effect.Start = Start;
+        effect.At = Point;
+        list->second.push_back(std::move(effect));
     }
     void Delete(const std::string& List, const std::string& Name) override {
         Record("Effect " + List + " delete " + Name);
@@ -188,6 +204,34 @@ private:
                      const std::string& Resource) override {
         Record("Effect " + List + " resource " + Name + " " + Key + " = " + Resource);
         if (TFakeEffect* effect = Instance(List, Name)) effect->Resources[Key] = Resource;
+    }
+    // The instance's own settings raise, as the engine's do, when the instance is not there.
+    TFakeEffect& Existing(const std::string& List, const std::string& Name) {
+        TFakeEffect* effect = Instance(List, Name);
+        if (!effect) throw EZelError("no effect " + Name + " in the list " + List);
+        return *effect;
+    }
+    void Start(const std::string& List, const std::string& Name, TTick Start) override {
+        Record("Effect " + List + " start " + Name + " tick " + std::to_string(Start));
+        Existing(List, Name).Started = Start;
+    }
+    void SetSystemPicture(const std::string& List, const std::string& Name, std::int32_t Index,
+                          const std::string& Picture) override {
+        Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " picture " + Picture);
+        Existing(List, Name).SystemPicture = Picture;
+    }
+    void SetPathScript(const std::string& List, const std::string& Name, const std::string& Function,
+                       const std::string& Script) override {
+        Record("Effect " + List + " script " + Name + " " + Function + " = " + Script);
+        TFakeEffect& effect = Existing(List, Name);
+        if (MissingFunctions.count(Function)) throw EZelError("no path function " + Function);
+        effect.Scripts[Function] = Script;
+    }
+    void Launch(const std::string& List, const std::string& Name, std::int32_t Ms) override {
+        Record("Effect " + List + " launch " + Name + " lifetime " + std::to_string(Ms));
+        TFakeEffect& effect = Existing(List, Name);
+        effect.Lifetime = Ms;
+        effect.Launched = true;
     }
 
     // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.

@@ -73,7 +73,7 @@ TEST(HeadlessOptions, GoodCommandLines) {
     traceFile.Trace = true;
     traceFile.TraceFile = "run.trace";
     traceFile.Seed = 4294967295u;
-    traceFile.Dump = {"profile"};
+    traceFile.Dump = {"profile", "path:in:0:4:3"};
 
     const std::vector<TCase> cases{
         {{"--program-dir", "/games/quenlow", "--pref-dir", "/home/ann/.local/share/Zelmora/Quenlow/"},
@@ -96,7 +96,7 @@ TEST(HeadlessOptions, GoodCommandLines) {
           "7", "--trace", "--until-state", "GamePlay", "--dump", "game-object,clock", "--eager-frames"},
          play},
         {{"--program-dir", "/games/quenlow", "--pref-dir", "/home/ann/.local/share/Zelmora/Quenlow",
-          "--trace", "run.trace", "--seed", "4294967295", "--dump", "profile"},
+          "--trace", "run.trace", "--seed", "4294967295", "--dump", "profile,path:in:0:4:3"},
          traceFile},
     };
     for (const TCase& c : cases) {
@@ -167,6 +167,8 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithTheReason) {
         {with({"--until-state", "Shopping"}), "--until-state: \"Shopping\" is not a valid value"},
         {with({"--dump", "clock,money"}), "--dump: \"money\" is not a dump topic"},
         {with({"--dump", "clock,"}), "--dump: \"\" is not a dump topic"},
+        {with({"--dump", "clock,path:out:0"}), "--dump: \"path:out:0\" is not a dump topic"},
+        {with({"--dump", "path:street:0:1"}), "--dump: \"path:street:0:1\" is not a dump topic"},
         {with({"--trace", "a", "--trace"}), "--trace is given twice"},
         {{"--lang", "--program-dir", "g", "--pref-dir", "p"}, "--lang needs a value"},
     };

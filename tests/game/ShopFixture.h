@@ -53,6 +53,45 @@ inline TPersonType MakeCustomerType(std::string ID, std::int32_t Speed, std::int
     return type;
 }
 
+// A type that walks: Frames walking frames for each direction, named ID + "_L" + n + ".png" (and
+// "_R", "_D", "_U"), frame n of every list of the size (50 + n) x 150, so that a frame is known by
+// its width too.
+inline TPersonType MakeWalkingType(std::string ID, std::int32_t Speed, std::int32_t SpeedAnimeH,
+                                   std::int32_t SpeedAnimeV, std::int32_t Frames) {
+    TPersonType type = MakeCustomerType(std::move(ID), Speed, kDefaultPatientKoef, kDefaultIconCount);
+    type.SpeedAnimeH = SpeedAnimeH;
+    type.SpeedAnimeV = SpeedAnimeV;
+    type.LengthAnime_R = type.LengthAnime_D = type.LengthAnime_U = Frames;
+    const char* letters[kWalkDirections] = {"_L", "_R", "_D", "_U"};  // by TWalkDirection
+    for (int d = 0; d < kWalkDirections; ++d)
+        for (std::int32_t n = 1; n <= Frames; ++n)
+            type.Walk[d].push_back({type.ID + letters[d] + std::to_string(n) + ".png", TSize{50 + n, 150}});
+    return type;
+}
+
+// The customer type "M1" of the game's own "Pers.xml": 150 px/s, a frame every 9 px sideways and
+// 8 px up or down, four frames a direction.
+inline TPersonType MakeM1() { return MakeWalkingType("M1", 150, 9, 8, 4); }
+
+// The street and the customers' graph of the second boutique, as its episode file gives them.
+inline TWalkGraph Scene2Street() { return {{{-60, 575}, {860, 575}, {410, 575}}, {{0, 2}, {2, 1}}}; }
+inline TWalkGraph Scene2Customers() {
+    return {{{410, 500}, {330, 500}, {410, 440}, {250, 420}, {250, 380}}, {{0, 1}, {0, 2}, {2, 3}, {3, 4}}};
+}
+
+// A grid of Across x Down nodes 50 px apart, numbered row by row, its edges listed node by node:
+// the right neighbour, then the one below.
+inline TWalkGraph MakeGrid(std::int32_t Across, std::int32_t Down) {
+    TWalkGraph grid;
+    for (std::int32_t y = 0; y < Down; ++y)
+        for (std::int32_t x = 0; x < Across; ++x) grid.Points.push_back({x * 50, y * 50});
+    for (std::int32_t n = 0; n < Across * Down; ++n) {
+        if (n % Across + 1 < Across) grid.Lines.push_back({n, n + 1});
+        if (n + Across < Across * Down) grid.Lines.push_back({n, n + Across});
+    }
+    return grid;
+}
+
 // A customer walking since WalkStart, one being served since ServiceStart, one waiting with its
 // last patience step at PatienceTick.
 inline tPerson MakeWalker(TTick WalkStart) {

@@ -58,9 +58,17 @@ std::string Usage() {
         usage += ' ';
         usage += topic;
     }
+    for (const std::string_view topic : DescribeTopicForms()) {
+        usage += ' ';
+        usage += topic;
+    }
     usage +=
         "\n"
-        "Trace events: none yet (each part of the shop floor adds its own).\n"
+        "  path:<graph>:<from>:<to>[:<required>...] searches the loaded walk graph out, in, rell or\n"
+        "  sofit: path <graph> <from> <to> found=<0|1> length=<n> nodes=<n0>,<n1>,... ('-' for none)\n"
+        "Trace events (persons as pers=<index>, rell or cleaner):\n"
+        "  walk-start pers graph from to zone action length start   a walk is started or planned\n"
+        "  walk-end pers node zone action                           a walk is over (once per walk)\n"
         "When --max-ms or --until-state ends the run it prints, last:\n"
         "  RESULT end=<max-ms|until-state> ms=<ms since the start> state=<GameState>\n"
         "Without quit, --max-ms or --until-state the run goes on until the game ends it, or until the\n"

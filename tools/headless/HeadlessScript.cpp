@@ -86,9 +86,7 @@ bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, st
         const std::size_t comma = Text.find(',', from);
         const std::string_view topic =
             Text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-        bool known = false;
-        for (const std::string_view t : DescribeTopics()) known = known || t == topic;
-        if (!known) {
+        if (!IsDescribeTopic(topic)) {
             Error = "\"" + std::string(topic) + "\" is not a dump topic";
             return false;
         }
