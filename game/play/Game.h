@@ -164,6 +164,10 @@ struct TGameFloor {
     TTick DoorCloseTick = 0;
     TTick LastEntryTick = 0;
     TTick LastSpawnTick = 0;
+    TTick ExtraSpawnTick = 0;      // a customer is to enter 7 s after this tick; 0 = none
+    std::uint8_t NewPersSent = 0;  // the level's new customer type has come
+    TIntegers DoorUsers;           // persons the door opened for (-1 the heroine and the cleaner)
+    TIntegers LiftQueue;           // the lift's passengers (-1 the workers)
 };
 
 // The tutorial and its hints.
@@ -213,6 +217,7 @@ struct TGameProgress {
     std::int32_t VipPatience = 0;
     TRect PaketPanel{};
     std::int32_t PaketStep = 0;
+    std::int32_t UltimateRowNext = 0;  // ultimate mode: the wish table's row of the next customer
 };
 
 // The level editor.
@@ -247,6 +252,7 @@ struct TGameDemo {
     std::uint8_t DemoRecording = 0;
     TTick DemoRecordStart = 0;
     TStrings DemoRecordLines;
+    std::uint8_t DemoRunning = 0;  // a demo was started: wishes use the demo's station kinds
 };
 
 // The screen state and the shell's lists.
@@ -277,7 +283,8 @@ struct TGameShell {
 class TGame;
 
 // Visits every index of a person that the game object stores beside its lists, with its name:
-// Visit(std::string_view Name, std::int32_t& Index). Removing a person renumbers them all through
+// Visit(std::string_view Name, std::int32_t& Index), each entry of the door's and the lift's lists
+// under the list's name. Removing a person renumbers them all through
 // this one list; a record that gains such an index (a door's user, a queue's head) adds it here
 // and to the count in the test of this list.
 template <class TVisit>
@@ -330,6 +337,8 @@ void ForEachPersonIndex(TGame& Game, TVisit&& Visit) {
     Visit("SelectPerson", Game.Floor.SelectPerson);
     Visit("SelectPartner", Game.Floor.SelectPartner);
     Visit("DemoSelectPerson", Game.Demo.DemoSelectPerson);
+    for (std::int32_t& user : Game.Floor.DoorUsers) Visit("DoorUsers", user);
+    for (std::int32_t& passenger : Game.Floor.LiftQueue) Visit("LiftQueue", passenger);
 }
 
 }  // namespace zel

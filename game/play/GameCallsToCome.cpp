@@ -36,7 +36,8 @@ void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotT
 void LoadUpgrades(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadUpgrades"); }
 void LoadZonesInShop(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesInShop"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void OpenDoor(const TPlay&, std::int32_t) { NotThereYet("OpenDoor"); }
+void PreStartLevel(const TPlay&) { NotThereYet("PreStartLevel"); }
+void StartLevel(const TPlay&) { NotThereYet("StartLevel"); }
 void ArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
     NotThereYet("ArrivalAction");
 }
@@ -50,7 +51,8 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"LoadUpgrades", [](const TPlay& Play) { LoadUpgrades(Play, {}, {}); }},
         {"LoadZonesInShop", [](const TPlay& Play) { LoadZonesInShop(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"OpenDoor", [](const TPlay& Play) { OpenDoor(Play, -1); }},
+        {"PreStartLevel", PreStartLevel},
+        {"StartLevel", StartLevel},
         {"ArrivalAction", OnNoPerson<ArrivalAction>},
         {"StandingAndPoses", OnNoPerson<StandingAndPoses>},
     };

@@ -24,8 +24,9 @@ void LoadUpgrades(const TPlay& Play, const std::string& FileName, const std::str
 void LoadZonesInShop(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 void LoadMapPoints(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 
-// The shop door, opened for the person of that index (-1 for the heroine and the cleaner).
-void OpenDoor(const TPlay& Play, std::int32_t Index);
+// The level's start: the preparations, then the start itself.
+void PreStartLevel(const TPlay& Play);
+void StartLevel(const TPlay& Play);
 // The arrival actions of the customers' and the workers' walks (every code but 0, 1 and the
 // unlisted ones); they leave the person as it is.
 void ArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,

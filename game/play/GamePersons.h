@@ -7,6 +7,7 @@
 #include "core/SFunctions.h"
 #include "game/play/GameConstants.h"
 #include "game/play/GameZones.h"
+#include "game/play/Play.h"
 
 namespace zel {
 
@@ -188,5 +189,34 @@ struct tPerson {
     std::uint8_t WalkEndTraced = 0;
 };
 using tPersonArr = std::vector<tPerson>;
+
+// ---- Customers' arrival -----------------------------------------------------------------------
+
+// Sends one person (two for a pair) from a street end: a street walker to another street end, or
+// a customer to the door. The persons are appended only once the whole spawn is made; a spawn
+// that cannot be made (no customer types, no door zone, a tutorial's type missing) writes
+// "TGame.AddNewPersOut" and appends nothing. The spawn clock restarts either way.
+void AddNewPersOut(const TPlay& Play);
+
+// Draws the person's next wish among the current boutique's three station kinds (the ultimate
+// mode's wish table in that mode, where NewRow starts the table's next row).
+void GeneratePersTabl(const TPlay& Play, tPerson& Person, bool NewRow);
+
+// The milliseconds the door of that episode takes to open, and again to close.
+std::int32_t DoorTime(std::int32_t Episode);
+
+// Opens the shop door for person Index of the persons (-1 for the heroine and the cleaner); once
+// per person while the door is open.
+void OpenDoor(const TPlay& Play, std::int32_t Index);
+
+// Ends the opening, and closes the door once the closing time has passed, emptying its users.
+void TickDoor(const TPlay& Play, TTick Now);
+
+// Updates the effect list of every active station that has one.
+void TickZoneEffects(const TPlay& Play, TTick Now);
+
+// Removes person Index of Persons, its lists and its effect list, and renumbers every person
+// index stored beside the list; an index outside the list changes nothing.
+void DeletePers(const TPlay& Play, tPersonArr& Persons, std::int32_t Index);
 
 }  // namespace zel

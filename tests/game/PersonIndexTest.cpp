@@ -28,8 +28,8 @@ constexpr std::size_t FieldCount() {
 // The groups that hold person indexes, with their field counts. A new field: when it holds the
 // index of a person, visit it in ForEachPersonIndex; then count it here.
 static_assert(FieldCount<TGameCarrying>() == 4, "TGameCarrying gained a field");
-static_assert(FieldCount<TGameFloor>() == 13, "TGameFloor gained a field");
-static_assert(FieldCount<TGameDemo>() == 22, "TGameDemo gained a field");
+static_assert(FieldCount<TGameFloor>() == 17, "TGameFloor gained a field");
+static_assert(FieldCount<TGameDemo>() == 23, "TGameDemo gained a field");
 
 TEST(PersonIndexes, EveryStoredIndexIsVisitedOnceUnderItsName) {
     TGame game;
@@ -53,6 +53,22 @@ TEST(PersonIndexes, EveryStoredIndexIsVisitedOnceUnderItsName) {
     EXPECT_EQ(game.Floor.SelectZone, 0);
     EXPECT_EQ(game.Demo.DemoSelectZone, -1);
     EXPECT_EQ(game.Floor.Kamera.DragZone, -1);
+}
+
+// The door's users and the lift's passengers are visited entry by entry, under their list's name.
+TEST(PersonIndexes, EveryEntryOfTheDoorAndTheLiftIsVisited) {
+    TGame game;
+    game.Floor.DoorUsers = {4, -1};
+    game.Floor.LiftQueue = {7};
+    std::vector<std::string> names;
+    ForEachPersonIndex(game, [&](std::string_view Name, std::int32_t& Index) {
+        names.emplace_back(Name);
+        Index += 10;
+    });
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 6, names.end()),
+              (std::vector<std::string>{"DoorUsers", "DoorUsers", "LiftQueue"}));
+    EXPECT_EQ(game.Floor.DoorUsers, (TIntegers{14, 9}));
+    EXPECT_EQ(game.Floor.LiftQueue, (TIntegers{17}));
 }
 
 }  // namespace

@@ -310,8 +310,6 @@ TEST(Walk, TheDoorOpensNearTheEndOfWalksThroughIt) {
     for (const TRow& row : rows) {
         SCOPED_TRACE("kind " + std::to_string(row.Kind) + " code " + std::to_string(row.Action) + " at " +
                      std::to_string(row.Ms));
-        ForgetCallsToComeHints();
-        TCapturedLogIn<TZelUIRuntime> log;
         TWalkShop shop;
         shop.Game.Timers.ShopClosed = row.Closed ? 1 : 0;
         tPerson& person = row.Kind == kCustomer ? shop.Customer() : shop.Game.People.Rell;
@@ -322,9 +320,8 @@ TEST(Walk, TheDoorOpensNearTheEndOfWalksThroughIt) {
         person.IsCharladyOO = row.Kind == kCleanerOO;
         shop.Walk(person, 1, 2, kStreet, row.Action);
         shop.StepAt(row.Ms, row.Kind == kCustomer ? nullptr : &person);
-        const std::vector<std::string> written = log.Hints();
-        const bool opened = std::count(written.begin(), written.end(), "TGame.OpenDoor - not there yet") == 1;
-        EXPECT_EQ(opened, row.Door);
+        const TIntegers opener{row.Kind == kCustomer ? 0 : -1};
+        EXPECT_EQ(shop.Game.Floor.DoorUsers, row.Door ? opener : TIntegers{});
         EXPECT_EQ(person.Walking, 1);
     }
 }
