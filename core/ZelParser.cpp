@@ -370,6 +370,71 @@ private:
 };
 }  // namespace
 
+// ---- arena ----
+
+// Bump storage in chunks that grow from a small first one, freed all at once: the tags and
+// attributes of a load are laid out in the order they are built, and freeing the tree gives no
+// block back one at a time.
+class TZelTagArena {
+public:
+    TZelTagArena() = default;
+    TZelTagArena(const TZelTagArena&) = delete;
+    TZelTagArena& operator=(const TZelTagArena&) = delete;
+    ~TZelTagArena() {
+        for (void* chunk : chunks_) ::operator delete(chunk);
+    }
+
+    // Room for Bytes bytes aligned as a pointer is.
+    void* Allocate(std::size_t Bytes) {
+        Bytes = (Bytes + kAlign - 1) / kAlign * kAlign;
+        if (static_cast<std::size_t>(end_ - next_) < Bytes) Grow(Bytes);
+        void* block = next_;
+        next_ += Bytes;
+        return block;
+    }
+
+private:
+    static constexpr std::size_t kAlign = alignof(void*);
+    static constexpr std::size_t kFirstChunk = 2048;
+    // Chunks stay below the size the general allocator maps on its own, so that loading the same
+    // document again reuses the memory of the last load instead of faulting in new pages.
+    static constexpr std::size_t kLargestChunk = 64 * 1024;
+
+    void Grow(std::size_t Bytes) {
+        chunkSize_ = chunks_.empty() ? kFirstChunk : std::min(chunkSize_ * 2, kLargestChunk);
+        const std::size_t size = std::max(chunkSize_, Bytes);
+        chunks_.reserve(chunks_.size() + 1);
+        next_ = static_cast<std::byte*>(::operator new(size));
+        chunks_.push_back(next_);
+        end_ = next_ + size;
+    }
+
+    std::vector<void*> chunks_;
+    std::byte* next_ = nullptr;
+    std::byte* end_ = nullptr;
+    std::size_t chunkSize_ = 0;
+};
+
+namespace {
+
+// The arena that tags and attributes read from a text go to while a document builds its tree on
+// this thread; none otherwise.
+thread_local TZelTagArena* g_buildArena = nullptr;
+
+// Makes Arena the one the tree built in its scope goes to.
+class TBuildArenaScope {
+public:
+    explicit TBuildArenaScope(TZelTagArena& Arena) : outer_(g_buildArena) { g_buildArena = &Arena; }
+    ~TBuildArenaScope() { g_buildArena = outer_; }
+    TBuildArenaScope(const TBuildArenaScope&) = delete;
+    TBuildArenaScope& operator=(const TBuildArenaScope&) = delete;
+
+private:
+    TZelTagArena* outer_;
+};
+
+}  // namespace
+
 // ---- attribute and tag ----
 
 TZelParserAttribute::TZelParserAttribute(std::string Name, std::string Value)
@@ -418,6 +483,15 @@ void* TZelXMLTag::operator new(std::size_t Size) {
     return Size == sizeof(TZelXMLTag) ? TBlockPool<sizeof(TZelXMLTag)>::Allocate() : ::operator new(Size);
 }
 
+void TZelXMLTag::operator delete(TZelXMLTag* Tag, std::destroying_delete_t) {
+    const TBlock block = Tag->block_;
+    Tag->~TZelXMLTag();
+    if (block == TBlock::Pool)
+        TBlockPool<sizeof(TZelXMLTag)>::Release(Tag);
+    else if (block == TBlock::Heap)
+        ::operator delete(static_cast<void*>(Tag));
+}
+
 void TZelXMLTag::operator delete(void* Block, std::size_t Size) {
     if (Size == sizeof(TZelXMLTag))
         TBlockPool<sizeof(TZelXMLTag)>::Release(Block);
@@ -428,6 +502,12 @@ void TZelXMLTag::operator delete(void* Block, std::size_t Size) {
 void* TZelParserAttribute::operator new(std::size_t Size) {
     return Size == sizeof(TZelParserAttribute) ? TBlockPool<sizeof(TZelParserAttribute)>::Allocate()
                                                : ::operator new(Size);
+}
+
+void TZelParserAttribute::operator delete(TZelParserAttribute* Attribute, std::destroying_delete_t) {
+    const bool inArena = Attribute->inArena_;
+    Attribute->~TZelParserAttribute();
+    if (!inArena) TBlockPool<sizeof(TZelParserAttribute)>::Release(Attribute);
 }
 
 void TZelParserAttribute::operator delete(void* Block, std::size_t Size) {
@@ -451,7 +531,14 @@ TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
 
 TZelXMLTag* TZelXMLTag::AddNamedTag(std::string_view Name) {
     if (tags_.capacity() == 0) tags_.reserve(4);
-    tags_.push_back(std::unique_ptr<TZelXMLTag>(new TZelXMLTag(TFromText(), Name, this)));
+    TZelXMLTag* tag = nullptr;
+    if (g_buildArena != nullptr) {
+        tag = ::new (g_buildArena->Allocate(sizeof(TZelXMLTag))) TZelXMLTag(TFromText(), Name, this);
+        tag->block_ = TBlock::Arena;
+    } else {
+        tag = new TZelXMLTag(TFromText(), Name, this);
+    }
+    tags_.push_back(std::unique_ptr<TZelXMLTag>(tag));
     return tags_.back().get();
 }
 
@@ -479,12 +566,21 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
         if (entities < 0) entities = Text.find('&', blank) != std::string_view::npos ? 1 : 0;
         if (tag->attributes_.empty()) tag->attributes_.reserve(count);
         // Each attribute made with its texts: they are copied once.
+        TZelTagArena* const arena = g_buildArena;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string_view name(found[i].Name, found[i].NameSize),
                 value(found[i].Value, found[i].ValueSize);
-            tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(new TZelParserAttribute(
-                TZelParserAttribute::TFromText(), name, entities ? std::string_view() : value)));
-            if (entities) AppendUnescapedXML(tag->attributes_.back()->value_, value);
+            const std::string_view kept = entities ? std::string_view() : value;
+            TZelParserAttribute* attribute = nullptr;
+            if (arena != nullptr) {
+                attribute = ::new (arena->Allocate(sizeof(TZelParserAttribute)))
+                    TZelParserAttribute(TZelParserAttribute::TFromText(), name, kept);
+                attribute->inArena_ = true;
+            } else {
+                attribute = new TZelParserAttribute(TZelParserAttribute::TFromText(), name, kept);
+            }
+            tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(attribute));
+            if (entities) AppendUnescapedXML(attribute->value_, value);
         }
         count = 0;
     };
@@ -707,7 +803,16 @@ void TZelXMLTag::GetValueToStream(TMemoryStream* Stream) const {
 
 // ---- document ----
 
-TZelParser::TZelParser() : TZelXMLTag("root") {}
+TZelParser::TZelParser() : TZelXMLTag("root") {
+    // A document is larger than a tag: made by new, its block comes from the general allocator.
+    SetBlock(TBlock::Heap);
+}
+
+TZelParser::~TZelParser() {
+    // The tree goes before the arena that holds it.
+    ClearTags();
+    ClearAttributes();
+}
 
 std::string TZelParser::LinesText() const {
     std::size_t size = 0;
@@ -749,6 +854,8 @@ void TZelParser::LoadText(std::string Text) {
     std::string name = Name(), value = Value();
     ClearTags();
     ClearAttributes();
+    arena_ = std::make_unique<TZelTagArena>();
+    const TBuildArenaScope scope(*arena_);
     // Each piece goes to the builder as its typed line's content would: flattened, a text also
     // unescaped. A line break of the loaded text counts as one CR LF, so each becomes one blank.
     TTreeBuilder builder(*this);
@@ -802,8 +909,11 @@ void TZelParser::BuildTree() {
     MakePendingLines();
     ClearTags();
     ClearAttributes();
+    arena_.reset();
     // Lines that did not come out of pass 1 hold raw text, never taken for typed lines.
     if (!typed_) return;
+    arena_ = std::make_unique<TZelTagArena>();
+    const TBuildArenaScope scope(*arena_);
     TTreeBuilder builder(*this);
     for (const auto& line : lines_) {
         if (line.empty()) continue;

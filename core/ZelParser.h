@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,17 @@
 namespace zel {
 
 class TMemoryStream;
+// The storage of the tags and attributes that one load of a document builds.
+class TZelTagArena;
 
 class TZelParserAttribute {
 public:
     TZelParserAttribute(std::string Name, std::string Value);
 
-    // Attributes come from a pool of blocks of their size.
+    // Attributes come from a pool of blocks of their size, those of a loaded document from the
+    // document's arena; deleting one frees its texts and gives a pool block back.
     static void* operator new(std::size_t Size);
+    static void operator delete(TZelParserAttribute* Attribute, std::destroying_delete_t);
     static void operator delete(void* Block, std::size_t Size);
 
     const std::string& Name() const { return name_; }
@@ -38,6 +43,8 @@ private:
 
     std::string name_;
     std::string value_;
+    // Set on an attribute placed in a document's arena, whose block the arena frees.
+    bool inArena_ = false;
 };
 
 class TZelXMLTag {
@@ -53,8 +60,10 @@ public:
     TZelXMLTag(const TZelXMLTag&) = delete;
     TZelXMLTag& operator=(const TZelXMLTag&) = delete;
 
-    // Tags (not documents) come from a pool of blocks of their size.
+    // Tags (not documents) come from a pool of blocks of their size, those of a loaded document
+    // from the document's arena; deleting one frees its members and gives a pool block back.
     static void* operator new(std::size_t Size);
+    static void operator delete(TZelXMLTag* Tag, std::destroying_delete_t);
     static void operator delete(void* Block, std::size_t Size);
 
     const std::string& Name() const { return name_; }
@@ -106,6 +115,13 @@ public:
     // Writes the bytes that the hexadecimal Value encodes at the stream's position.
     void GetValueToStream(TMemoryStream* Stream) const;
 
+protected:
+    // Where the tag's block came from, for the delete that frees it.
+    enum class TBlock : std::uint8_t { Pool, Heap, Arena };
+    // A tag of a class derived from this one is not of the pool's size: its block comes from the
+    // general allocator.
+    void SetBlock(TBlock Block) { block_ = Block; }
+
 private:
     // A child named from a place in a text: the name is copied once, straight into the tag.
     struct TFromText {};
@@ -118,6 +134,7 @@ private:
     TZelXMLTag* parent_ = nullptr;
     TagList tags_;
     AttributeList attributes_;
+    TBlock block_ = TBlock::Pool;
 };
 
 // A document: the root tag of a tree plus the text lines of its last load or save.
@@ -128,6 +145,7 @@ public:
     static constexpr int kMaxTagDepth = 1024;
 
     TZelParser();
+    ~TZelParser() override;
 
     // The typed lines of the last load (the loaded text's lines when it was malformed), or the
     // lines of the last save. A load reads the text in one pass and makes these lines only when
@@ -170,6 +188,8 @@ private:
     mutable TPendingLines pending_ = TPendingLines::None;
     mutable std::string loadedText_;
     bool loadedWhole_ = false;
+    // The tags and attributes built by the last load lie here; the tree is freed before it.
+    std::unique_ptr<TZelTagArena> arena_;
 };
 
 }  // namespace zel
