@@ -372,47 +372,121 @@ private:
 
 // ---- arena ----
 
-// Bump storage in chunks that grow from a small first one, freed all at once: the tags and
-// attributes of a load are laid out in the order they are built, and freeing the tree gives no
-// block back one at a time.
-class TZelTagArena {
+namespace {
+
+// Slots for objects of one class in chunks that grow from a small first one, filled in order and
+// freed all at once. Chunks stay below the size the general allocator maps on its own, so that
+// loading a document again reuses the memory of the last load instead of faulting in new pages.
+template <class T>
+class TArenaSlots {
 public:
-    TZelTagArena() = default;
-    TZelTagArena(const TZelTagArena&) = delete;
-    TZelTagArena& operator=(const TZelTagArena&) = delete;
-    ~TZelTagArena() {
-        for (void* chunk : chunks_) ::operator delete(chunk);
+    TArenaSlots() = default;
+    TArenaSlots(const TArenaSlots&) = delete;
+    TArenaSlots& operator=(const TArenaSlots&) = delete;
+    ~TArenaSlots() { Clear(); }
+
+    // The next free slot; it counts as filled once Filled is called.
+    void* Free() {
+        if (chunks_.empty() || chunks_.back().Used == chunks_.back().Capacity) Grow();
+        const TChunk& chunk = chunks_.back();
+        return chunk.Slots + sizeof(T) * chunk.Used;
+    }
+    void Filled() { ++chunks_.back().Used; }
+
+    // Body(object) for every filled slot, in the order they were filled.
+    template <class Body>
+    void ForEach(Body&& body) {
+        for (const TChunk& chunk : chunks_)
+            for (std::size_t i = 0; i < chunk.Used; ++i)
+                body(*std::launder(reinterpret_cast<T*>(chunk.Slots + sizeof(T) * i)));
     }
 
-    // Room for Bytes bytes aligned as a pointer is.
-    void* Allocate(std::size_t Bytes) {
-        Bytes = (Bytes + kAlign - 1) / kAlign * kAlign;
-        if (static_cast<std::size_t>(end_ - next_) < Bytes) Grow(Bytes);
-        void* block = next_;
-        next_ += Bytes;
-        return block;
+    // Frees the chunks; the objects in them must have been destroyed.
+    void Clear() {
+        for (const TChunk& chunk : chunks_) ::operator delete(chunk.Slots);
+        chunks_.clear();
     }
 
 private:
-    static constexpr std::size_t kAlign = alignof(void*);
-    static constexpr std::size_t kFirstChunk = 2048;
-    // Chunks stay below the size the general allocator maps on its own, so that loading the same
-    // document again reuses the memory of the last load instead of faulting in new pages.
-    static constexpr std::size_t kLargestChunk = 64 * 1024;
+    static constexpr std::size_t kFirstCount = 16;
+    static constexpr std::size_t kLargestCount = 64 * 1024 / sizeof(T);
+    struct TChunk {
+        std::byte* Slots;
+        std::size_t Used;
+        std::size_t Capacity;
+    };
 
-    void Grow(std::size_t Bytes) {
-        chunkSize_ = chunks_.empty() ? kFirstChunk : std::min(chunkSize_ * 2, kLargestChunk);
-        const std::size_t size = std::max(chunkSize_, Bytes);
+    void Grow() {
+        const std::size_t count =
+            chunks_.empty() ? kFirstCount : std::min(chunks_.back().Capacity * 2, kLargestCount);
         chunks_.reserve(chunks_.size() + 1);
-        next_ = static_cast<std::byte*>(::operator new(size));
-        chunks_.push_back(next_);
-        end_ = next_ + size;
+        chunks_.push_back({static_cast<std::byte*>(::operator new(count * sizeof(T))), 0, count});
     }
 
-    std::vector<void*> chunks_;
-    std::byte* next_ = nullptr;
-    std::byte* end_ = nullptr;
-    std::size_t chunkSize_ = 0;
+    std::vector<TChunk> chunks_;
+};
+
+// Takes out of Items the ones InArena tells, without freeing them; the others keep their order.
+template <class List, class InArena>
+void TakeOutArenaItems(List& Items, InArena inArena) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        if (inArena(*Items[i])) {
+            (void)Items[i].release();
+        } else {
+            if (kept != i) Items[kept] = std::move(Items[i]);
+            ++kept;
+        }
+    }
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(kept), Items.end());
+}
+
+}  // namespace
+
+// The tags and attributes built by one load, each class in slots of its own in the order they are
+// built. A tree is freed by walking the slots in order instead of the tree: the walk reads memory
+// in the order it lies, and no block is given back one at a time.
+class TZelTagArena {
+public:
+    TZelXMLTag* NewTag(std::string_view Name, TZelXMLTag* Parent) {
+        auto* tag = ::new (tags_.Free()) TZelXMLTag(TZelXMLTag::TFromText(), Name, Parent);
+        tag->block_ = TZelXMLTag::TBlock::Arena;
+        tags_.Filled();
+        return tag;
+    }
+
+    TZelParserAttribute* NewAttribute(std::string_view Name, std::string_view Value) {
+        auto* attribute =
+            ::new (attributes_.Free()) TZelParserAttribute(TZelParserAttribute::TFromText(), Name, Value);
+        attribute->inArena_ = true;
+        attributes_.Filled();
+        return attribute;
+    }
+
+    // Frees every tag and attribute here, with Root's tree that holds them; tags and attributes
+    // added to that tree from elsewhere are freed as usual. The arena holds nothing afterwards.
+    // A tag's slot is always filled after its parent's: each tag takes its children out of its
+    // lists before they are freed in their own slots.
+    void FreeTree(TZelXMLTag& Root) {
+        TakeOut(Root);
+        tags_.ForEach([](TZelXMLTag& tag) {
+            TakeOut(tag);
+            tag.~TZelXMLTag();
+        });
+        attributes_.ForEach([](TZelParserAttribute& attribute) { attribute.~TZelParserAttribute(); });
+        tags_.Clear();
+        attributes_.Clear();
+    }
+
+private:
+    static void TakeOut(TZelXMLTag& Tag) {
+        TakeOutArenaItems(Tag.tags_,
+                          [](const TZelXMLTag& t) { return t.block_ == TZelXMLTag::TBlock::Arena; });
+        TakeOutArenaItems(Tag.attributes_, [](const TZelParserAttribute& a) { return a.inArena_; });
+    }
+
+    TArenaSlots<TZelXMLTag> tags_;
+    TArenaSlots<TZelParserAttribute> attributes_;
 };
 
 namespace {
@@ -486,10 +560,15 @@ void* TZelXMLTag::operator new(std::size_t Size) {
 void TZelXMLTag::operator delete(TZelXMLTag* Tag, std::destroying_delete_t) {
     const TBlock block = Tag->block_;
     Tag->~TZelXMLTag();
-    if (block == TBlock::Pool)
+    if (block == TBlock::Pool) {
         TBlockPool<sizeof(TZelXMLTag)>::Release(Tag);
-    else if (block == TBlock::Heap)
+    } else if (block == TBlock::Heap) {
         ::operator delete(static_cast<void*>(Tag));
+    } else {
+        // An arena's slot stays filled until the arena frees its tree: with an empty tag.
+        TZelXMLTag* const empty = ::new (static_cast<void*>(Tag)) TZelXMLTag();
+        empty->block_ = TBlock::Arena;
+    }
 }
 
 void TZelXMLTag::operator delete(void* Block, std::size_t Size) {
@@ -507,7 +586,14 @@ void* TZelParserAttribute::operator new(std::size_t Size) {
 void TZelParserAttribute::operator delete(TZelParserAttribute* Attribute, std::destroying_delete_t) {
     const bool inArena = Attribute->inArena_;
     Attribute->~TZelParserAttribute();
-    if (!inArena) TBlockPool<sizeof(TZelParserAttribute)>::Release(Attribute);
+    if (!inArena) {
+        TBlockPool<sizeof(TZelParserAttribute)>::Release(Attribute);
+        return;
+    }
+    // An arena's slot stays filled until the arena frees its tree: with an empty attribute.
+    TZelParserAttribute* const empty =
+        ::new (static_cast<void*>(Attribute)) TZelParserAttribute(TFromText(), {}, {});
+    empty->inArena_ = true;
 }
 
 void TZelParserAttribute::operator delete(void* Block, std::size_t Size) {
@@ -532,12 +618,10 @@ TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
 TZelXMLTag* TZelXMLTag::AddNamedTag(std::string_view Name) {
     if (tags_.capacity() == 0) tags_.reserve(4);
     TZelXMLTag* tag = nullptr;
-    if (g_buildArena != nullptr) {
-        tag = ::new (g_buildArena->Allocate(sizeof(TZelXMLTag))) TZelXMLTag(TFromText(), Name, this);
-        tag->block_ = TBlock::Arena;
-    } else {
+    if (g_buildArena != nullptr)
+        tag = g_buildArena->NewTag(Name, this);
+    else
         tag = new TZelXMLTag(TFromText(), Name, this);
-    }
     tags_.push_back(std::unique_ptr<TZelXMLTag>(tag));
     return tags_.back().get();
 }
@@ -572,13 +656,10 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
                 value(found[i].Value, found[i].ValueSize);
             const std::string_view kept = entities ? std::string_view() : value;
             TZelParserAttribute* attribute = nullptr;
-            if (arena != nullptr) {
-                attribute = ::new (arena->Allocate(sizeof(TZelParserAttribute)))
-                    TZelParserAttribute(TZelParserAttribute::TFromText(), name, kept);
-                attribute->inArena_ = true;
-            } else {
+            if (arena != nullptr)
+                attribute = arena->NewAttribute(name, kept);
+            else
                 attribute = new TZelParserAttribute(TZelParserAttribute::TFromText(), name, kept);
-            }
             tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(attribute));
             if (entities) AppendUnescapedXML(attribute->value_, value);
         }
@@ -808,8 +889,13 @@ TZelParser::TZelParser() : TZelXMLTag("root") {
     SetBlock(TBlock::Heap);
 }
 
-TZelParser::~TZelParser() {
-    // The tree goes before the arena that holds it.
+TZelParser::~TZelParser() { ClearTree(); }
+
+void TZelParser::ClearTree() {
+    if (arena_ != nullptr) {
+        arena_->FreeTree(*this);
+        arena_.reset();
+    }
     ClearTags();
     ClearAttributes();
 }
@@ -852,8 +938,7 @@ void TZelParser::LoadText(std::string Text) {
     const std::size_t nul = Text.find('\0');
     if (nul != std::string::npos) Text.resize(nul);
     std::string name = Name(), value = Value();
-    ClearTags();
-    ClearAttributes();
+    ClearTree();
     arena_ = std::make_unique<TZelTagArena>();
     const TBuildArenaScope scope(*arena_);
     // Each piece goes to the builder as its typed line's content would: flattened, a text also
@@ -907,9 +992,7 @@ void TZelParser::MakeTypifiedLines() {
 
 void TZelParser::BuildTree() {
     MakePendingLines();
-    ClearTags();
-    ClearAttributes();
-    arena_.reset();
+    ClearTree();
     // Lines that did not come out of pass 1 hold raw text, never taken for typed lines.
     if (!typed_) return;
     arena_ = std::make_unique<TZelTagArena>();

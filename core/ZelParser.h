@@ -37,6 +37,7 @@ private:
     // A tag reading its text makes its attributes from the texts' places in it. The first
     // parameter keeps this apart from the public constructor for callers passing literals.
     friend class TZelXMLTag;
+    friend class TZelTagArena;
     struct TFromText {};
     TZelParserAttribute(TFromText, std::string_view Name, std::string_view Value)
         : name_(Name), value_(Value) {}
@@ -123,6 +124,7 @@ protected:
     void SetBlock(TBlock Block) { block_ = Block; }
 
 private:
+    friend class TZelTagArena;
     // A child named from a place in a text: the name is copied once, straight into the tag.
     struct TFromText {};
     TZelXMLTag(TFromText, std::string_view Name, TZelXMLTag* Parent) : name_(Name), parent_(Parent) {}
@@ -181,6 +183,8 @@ private:
     // Builds the tree from the loaded text in one pass; Lines follow when asked for.
     void LoadText(std::string Text);
     void MakePendingLines() const;
+    // Frees the tree and the arena of the last load.
+    void ClearTree();
     std::string LinesText() const;
 
     mutable std::vector<std::string> lines_;
