@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -285,23 +286,55 @@ private:
     void Load(std::size_t Base) {
         base_ = Base;
         marks_[kBlank] = marks_[kEquals] = marks_[kQuote] = 0;
+        const std::size_t size = text_.size();
         for (std::size_t block = 0; block < 4; ++block) {
             const std::size_t at = Base + block * 16;
-            if (at >= text_.size()) break;
-            __m128i v;
-            if (at + 16 <= text_.size()) {
-                v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + at));
-            } else {
-                // The last bytes, padded with NULs, which mark nothing.
-                alignas(16) char last[16] = {};
-                std::copy(text_.begin() + static_cast<std::ptrdiff_t>(at), text_.end(), last);
-                v = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
-            }
+            if (at >= size) break;
             const unsigned shift = static_cast<unsigned>(block * 16);
-            marks_[kBlank] |= std::uint64_t{BytesEqual(v, ' ')} << shift;
-            marks_[kEquals] |= std::uint64_t{BytesEqual(v, '=')} << shift;
-            marks_[kQuote] |= std::uint64_t{BytesEqual(v, '"')} << shift;
+            if (size < 16) {
+                MarkShortText();
+                break;
+            }
+            // The last bytes are read as the end of the text's last sixteen, their marks shifted
+            // down to start at At: never a read past the text, nor one that waits for the bytes
+            // just written to a copy.
+            const std::size_t from = std::min(at, size - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + from));
+            const unsigned drop = static_cast<unsigned>(at - from);
+            marks_[kBlank] |= std::uint64_t{BytesEqual(v, ' ') >> drop} << shift;
+            marks_[kEquals] |= std::uint64_t{BytesEqual(v, '=') >> drop} << shift;
+            marks_[kQuote] |= std::uint64_t{BytesEqual(v, '"') >> drop} << shift;
         }
+    }
+
+    // Marks a text shorter than one load. From eight bytes on, its first eight and its last eight
+    // are read as one load, the marks of the last shifted to their places (where the two overlap,
+    // both mark the same bytes); a shorter text is marked a byte at a time.
+    void MarkShortText() {
+        const std::size_t size = text_.size();
+        if (size >= 8) {
+            std::uint64_t first = 0, last = 0;
+            std::memcpy(&first, text_.data(), 8);
+            std::memcpy(&last, text_.data() + size - 8, 8);
+            const __m128i v = _mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first));
+            const auto place = [size](unsigned Bits) {
+                return std::uint64_t{(Bits & 0xFFu) | ((Bits >> 8) << (size - 8))};
+            };
+            marks_[kBlank] = place(BytesEqual(v, ' '));
+            marks_[kEquals] = place(BytesEqual(v, '='));
+            marks_[kQuote] = place(BytesEqual(v, '"'));
+            return;
+        }
+        std::uint64_t blank = 0, equals = 0, quote = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            blank |= text_[i] == ' ' ? bit : 0;
+            equals |= text_[i] == '=' ? bit : 0;
+            quote |= text_[i] == '"' ? bit : 0;
+        }
+        marks_[kBlank] = blank;
+        marks_[kEquals] = equals;
+        marks_[kQuote] = quote;
     }
 
     std::string_view text_;
@@ -426,6 +459,13 @@ private:
     std::vector<TChunk> chunks_;
 };
 
+// Empties Items without freeing what they hold.
+template <class List>
+void ReleaseAll(List& Items) {
+    for (auto& item : Items) (void)item.release();
+    Items.clear();
+}
+
 // Takes out of Items the ones InArena tells, without freeing them; the others keep their order.
 template <class List, class InArena>
 void TakeOutArenaItems(List& Items, InArena inArena) {
@@ -480,8 +520,15 @@ public:
 
 private:
     static void TakeOut(TZelXMLTag& Tag) {
-        TakeOutArenaItems(Tag.tags_,
-                          [](const TZelXMLTag& t) { return t.block_ == TZelXMLTag::TBlock::Arena; });
+        if (Tag.block_ == TZelXMLTag::TBlock::Arena) {
+            // A tag never given a tag or attribute from elsewhere holds only those of the arena.
+            ReleaseAll(Tag.tags_);
+            ReleaseAll(Tag.attributes_);
+            return;
+        }
+        TakeOutArenaItems(Tag.tags_, [](const TZelXMLTag& t) {
+            return t.block_ == TZelXMLTag::TBlock::Arena || t.block_ == TZelXMLTag::TBlock::ArenaEdited;
+        });
         TakeOutArenaItems(Tag.attributes_, [](const TZelParserAttribute& a) { return a.inArena_; });
     }
 
@@ -604,11 +651,13 @@ void TZelParserAttribute::operator delete(void* Block, std::size_t Size) {
 }
 
 TZelParserAttribute* TZelXMLTag::AddAttribute(std::string Name, std::string Value) {
+    NoteForeignItems();
     attributes_.push_back(std::make_unique<TZelParserAttribute>(std::move(Name), std::move(Value)));
     return attributes_.back().get();
 }
 
 TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
+    NoteForeignItems();
     // Room for a few children at once: most tags with children have several.
     if (tags_.capacity() == 0) tags_.reserve(4);
     tags_.push_back(std::make_unique<TZelXMLTag>(std::move(Name), std::move(Value), this));
@@ -618,10 +667,12 @@ TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
 TZelXMLTag* TZelXMLTag::AddNamedTag(std::string_view Name) {
     if (tags_.capacity() == 0) tags_.reserve(4);
     TZelXMLTag* tag = nullptr;
-    if (g_buildArena != nullptr)
+    if (g_buildArena != nullptr) {
         tag = g_buildArena->NewTag(Name, this);
-    else
+    } else {
+        NoteForeignItems();
         tag = new TZelXMLTag(TFromText(), Name, this);
+    }
     tags_.push_back(std::unique_ptr<TZelXMLTag>(tag));
     return tags_.back().get();
 }
@@ -789,6 +840,7 @@ void TZelXMLTag::Assign(const TZelXMLTag* Source) {
     attributes_.clear();
     name_ = std::move(copy.name_);
     value_ = std::move(copy.value_);
+    NoteForeignItems();
     attributes_ = std::move(copy.attributes_);
     tags_ = std::move(copy.tags_);
     for (auto& child : tags_) child->parent_ = this;

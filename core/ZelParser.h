@@ -117,8 +117,9 @@ public:
     void GetValueToStream(TMemoryStream* Stream) const;
 
 protected:
-    // Where the tag's block came from, for the delete that frees it.
-    enum class TBlock : std::uint8_t { Pool, Heap, Arena };
+    // Where the tag's block came from, for the delete that frees it. A tag in an arena is
+    // ArenaEdited once its lists have been given a tag or attribute from elsewhere.
+    enum class TBlock : std::uint8_t { Pool, Heap, Arena, ArenaEdited };
     // A tag of a class derived from this one is not of the pool's size: its block comes from the
     // general allocator.
     void SetBlock(TBlock Block) { block_ = Block; }
@@ -129,6 +130,10 @@ private:
     struct TFromText {};
     TZelXMLTag(TFromText, std::string_view Name, TZelXMLTag* Parent) : name_(Name), parent_(Parent) {}
     TZelXMLTag* AddNamedTag(std::string_view Name);
+    // Before the lists are given a tag or attribute that is not from the arena.
+    void NoteForeignItems() {
+        if (block_ == TBlock::Arena) block_ = TBlock::ArenaEdited;
+    }
     void AppendText(std::string& Out, int Depth) const;
 
     std::string name_;
