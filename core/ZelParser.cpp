@@ -262,11 +262,11 @@ std::string_view Unescaped(std::string_view S, std::string& Scratch) {
     return Scratch;
 }
 
-// The blanks, "=" and double quotes of a tag text, marked 64 bytes at a time: the searches of a
+// The blanks, "=", double quotes and "&" of a tag text, marked 64 bytes at a time: the searches of a
 // tag's name and attributes are bit scans.
 class TTagMarks {
 public:
-    enum TMark { kBlank, kEquals, kQuote };
+    enum TMark { kBlank, kEquals, kQuote, kAmpersand };
 
     explicit TTagMarks(std::string_view Text) : text_(Text) { Load(0); }
 
@@ -282,10 +282,16 @@ public:
         return std::string_view::npos;
     }
 
+    // Whether a "&" lies at or after From; read from the marks while they hold the whole text.
+    bool HoldsAmpersand(std::size_t From) const {
+        if (base_ == 0 && text_.size() <= 64) return From < 64 && (marks_[kAmpersand] >> From) != 0;
+        return text_.find('&', From) != std::string_view::npos;
+    }
+
 private:
     void Load(std::size_t Base) {
         base_ = Base;
-        marks_[kBlank] = marks_[kEquals] = marks_[kQuote] = 0;
+        marks_[kBlank] = marks_[kEquals] = marks_[kQuote] = marks_[kAmpersand] = 0;
         const std::size_t size = text_.size();
         for (std::size_t block = 0; block < 4; ++block) {
             const std::size_t at = Base + block * 16;
@@ -304,6 +310,7 @@ private:
             marks_[kBlank] |= std::uint64_t{BytesEqual(v, ' ') >> drop} << shift;
             marks_[kEquals] |= std::uint64_t{BytesEqual(v, '=') >> drop} << shift;
             marks_[kQuote] |= std::uint64_t{BytesEqual(v, '"') >> drop} << shift;
+            marks_[kAmpersand] |= std::uint64_t{BytesEqual(v, '&') >> drop} << shift;
         }
     }
 
@@ -323,29 +330,34 @@ private:
             marks_[kBlank] = place(BytesEqual(v, ' '));
             marks_[kEquals] = place(BytesEqual(v, '='));
             marks_[kQuote] = place(BytesEqual(v, '"'));
+            marks_[kAmpersand] = place(BytesEqual(v, '&'));
             return;
         }
-        std::uint64_t blank = 0, equals = 0, quote = 0;
+        std::uint64_t blank = 0, equals = 0, quote = 0, ampersand = 0;
         for (std::size_t i = 0; i < size; ++i) {
             const std::uint64_t bit = std::uint64_t{1} << i;
             blank |= text_[i] == ' ' ? bit : 0;
             equals |= text_[i] == '=' ? bit : 0;
             quote |= text_[i] == '"' ? bit : 0;
+            ampersand |= text_[i] == '&' ? bit : 0;
         }
         marks_[kBlank] = blank;
         marks_[kEquals] = equals;
         marks_[kQuote] = quote;
+        marks_[kAmpersand] = ampersand;
     }
 
     std::string_view text_;
     std::size_t base_ = 0;
-    std::uint64_t marks_[3] = {};
+    std::uint64_t marks_[4] = {};
 };
 
+}  // namespace
+
 // Pass 2: builds a document's tree from the contents of typed lines, one at a time.
-class TTreeBuilder {
+class TZelTreeBuilder {
 public:
-    explicit TTreeBuilder(TZelParser& Doc) : doc_(Doc), current_(&Doc) {}
+    explicit TZelTreeBuilder(TZelParser& Doc) : doc_(Doc), current_(&Doc) {}
 
     // Takes one typed line (its type character and content); false once the build has ended.
     bool Take(char Kind, std::string_view Content) {
@@ -377,7 +389,8 @@ public:
                 return true;
             case '0':
                 if (current_ == &doc_) whole_ = false;
-                current_->SetValue(std::string(Content));
+                // Copied once, straight into the tag.
+                current_->value_.assign(Content);
                 return true;
             default:
                 return true;
@@ -401,7 +414,6 @@ private:
     int topLevel_ = 0;
     bool whole_ = true;
 };
-}  // namespace
 
 // ---- arena ----
 
@@ -698,7 +710,7 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
     int entities = -1;
     const auto flush = [&] {
         if (count == 0) return;
-        if (entities < 0) entities = Text.find('&', blank) != std::string_view::npos ? 1 : 0;
+        if (entities < 0) entities = marks.HoldsAmpersand(blank) ? 1 : 0;
         if (tag->attributes_.empty()) tag->attributes_.reserve(count);
         // Each attribute made with its texts: they are copied once.
         TZelTagArena* const arena = g_buildArena;
@@ -995,7 +1007,7 @@ void TZelParser::LoadText(std::string Text) {
     const TBuildArenaScope scope(*arena_);
     // Each piece goes to the builder as its typed line's content would: flattened, a text also
     // unescaped. A line break of the loaded text counts as one CR LF, so each becomes one blank.
-    TTreeBuilder builder(*this);
+    TZelTreeBuilder builder(*this);
     bool building = true;
     std::string flat, plain;
     const bool read = ScanPieces(Text, [&](TPiece Kind, std::string_view Piece, bool Flat) {
@@ -1049,7 +1061,7 @@ void TZelParser::BuildTree() {
     if (!typed_) return;
     arena_ = std::make_unique<TZelTagArena>();
     const TBuildArenaScope scope(*arena_);
-    TTreeBuilder builder(*this);
+    TZelTreeBuilder builder(*this);
     for (const auto& line : lines_) {
         if (line.empty()) continue;
         if (!builder.Take(line[0], std::string_view(line).substr(1))) return;

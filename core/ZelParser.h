@@ -18,6 +18,8 @@ namespace zel {
 class TMemoryStream;
 // The storage of the tags and attributes that one load of a document builds.
 class TZelTagArena;
+// Builds a document's tree from the pieces of its text.
+class TZelTreeBuilder;
 
 class TZelParserAttribute {
 public:
@@ -126,6 +128,7 @@ protected:
 
 private:
     friend class TZelTagArena;
+    friend class TZelTreeBuilder;
     // A child named from a place in a text: the name is copied once, straight into the tag.
     struct TFromText {};
     TZelXMLTag(TFromText, std::string_view Name, TZelXMLTag* Parent) : name_(Name), parent_(Parent) {}
