@@ -2,20 +2,23 @@
 // Operations of the rules that the built code already calls and that later work builds. Each is
 // declared under its own name, writes the hint "TGame.<name> - not there yet" the first time it is
 // called in a run and does nothing else. The work that builds one moves it to its concern's unit
-// and takes its row out of the table.
+// and takes its row out of the table. The choice windows' and the progression screens' ones are
+// declared in their folders (included here).
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/play/Play.h"
+#include "game/play/choice/GameChoiceToCome.h"
+#include "game/play/progress/GameProgressToCome.h"
 
 namespace zel {
 
-// The data files read once by the loading sequence, by file name and loose folder.
-void LoadVipKostums(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadUpgrades(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadZonesInShop(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadMapPoints(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+// The level start over the level loaded last.
+void StartLevel(const TPlay& Play);
+
+// Writes the hint of the call to come Name, once per run.
+void NotThereYet(std::string_view Name);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

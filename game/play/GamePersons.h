@@ -6,6 +6,7 @@
 
 #include "core/SFunctions.h"
 #include "game/play/GameConstants.h"
+#include "game/play/Play.h"
 
 namespace zel {
 
@@ -97,7 +98,11 @@ struct tPerson {
     TTick ServiceStart = 0;
     std::uint8_t IsRell = 0;  // the heroine
     TTick CleaningStart = 0;
+    std::string EffectList;  // the person's own effect list
 };
 using tPersonArr = std::vector<tPerson>;
+
+// Removes person Index of Persons and its effect list; an index outside the list raises.
+void DeletePers(const TPlay& Play, tPersonArr& Persons, std::int32_t Index);
 
 }  // namespace zel

@@ -20,6 +20,7 @@
 #include "game/play/GamePlayer.h"
 #include "game/play/GameState.h"
 #include "game/play/GameZones.h"
+#include "game/play/choice/GameFilmEffect.h"
 
 namespace zel {
 
@@ -116,7 +117,6 @@ struct TVitrine {
 
 struct TEditor {};      // the level editor's state
 struct TMiniGame {};    // the loaded mini-game
-struct TFilmEffect {};  // the photo and camera screens' film effect
 struct TVedro {};       // the cleaner's bucket
 struct TTray {};        // a burger tray
 struct TPersBurger {};  // a customer's burger order

@@ -6,9 +6,10 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 6> kGameHandlerPublishers{
+constexpr std::array<TGameHandlerPublisher, 7> kGameHandlerPublishers{
     &PublishStateHandlers,   &PublishLoadingHandlers, &PublishOptionsHandlers,
     &PublishProfileHandlers, &PublishTitleHandlers,   &PublishFrameLoopHandlers,
+    &PublishMapHandlers,
 };
 
 }  // namespace

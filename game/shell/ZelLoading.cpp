@@ -18,6 +18,7 @@
 #include "game/play/GameCatalogueLoad.h"
 #include "game/play/GamePersonTypes.h"
 #include "game/play/GameTicks.h"
+#include "game/play/progress/GameShopZones.h"
 #include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelFolderOptions.h"
 #include "game/shell/ZelGameEngine.h"
