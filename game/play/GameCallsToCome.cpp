@@ -22,7 +22,9 @@ void NotThereYet(std::string_view Name) {
 
 void StartLevel(const TPlay&) { NotThereYet("StartLevel"); }
 
-void ShowSelect(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) { NotThereYet("ShowSelect"); }
+void ShowSelect(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
+    NotThereYet("ShowSelect");
+}
 void ShowSelectBurger(const TPlay&, std::int32_t) { NotThereYet("ShowSelectBurger"); }
 void FillBurger(const TPlay&) { NotThereYet("FillBurger"); }
 void DrawBurger(const TPlay&, const std::string&, std::int32_t, std::int32_t, std::int32_t, const TIntegers&,

@@ -75,6 +75,15 @@ void ReadLightsAndItemPlaces(const TZelXMLTag& Root, TGameEpisode& E) {
     ReadAttribute(Root, "ShiftFoots", E.ShiftFoots);
 }
 
+// An effect's "FileName" and its place "Pos".
+void ReadPlacedName(const TZelXMLTag& Tag, std::string& FileName, std::int32_t& X, std::int32_t& Y) {
+    ReadAttribute(Tag, "FileName", FileName);
+    TPoint at{X, Y};
+    ReadAttribute(Tag, "Pos", at);
+    X = at.X;
+    Y = at.Y;
+}
+
 // The children of Tag (none when it is missing) as effects at their places.
 std::vector<TVitrineEffect> ReadVitrineEffects(const TZelXMLTag* Tag) {
     std::vector<TVitrineEffect> effects;
@@ -82,11 +91,7 @@ std::vector<TVitrineEffect> ReadVitrineEffects(const TZelXMLTag* Tag) {
     for (int i = 0; i < Tag->TagCount(); ++i) {
         const TZelXMLTag& child = *Tag->GetTag(i);
         TVitrineEffect& effect = effects.emplace_back();
-        ReadAttribute(child, "FileName", effect.FileName);
-        TPoint at{};
-        ReadAttribute(child, "Pos", at);
-        effect.X = at.X;
-        effect.Y = at.Y;
+        ReadPlacedName(child, effect.FileName, effect.X, effect.Y);
     }
     return effects;
 }
@@ -161,7 +166,8 @@ void ReadLevelsHeader(const TZelXMLTag& Root, TGameEpisode& E) {
         E.LevelCount = levels->TagCount();
     }
     if (const TZelXMLTag* ultimate = Root.FindTag("Ultimate"))
-        if (const TZelXMLTag* goals = ultimate->FindTag("Goals")) E.UltimateGoals = StrToIntegers(goals->Value());
+        if (const TZelXMLTag* goals = ultimate->FindTag("Goals"))
+            E.UltimateGoals = StrToIntegers(goals->Value());
 }
 
 // The children of Tag as effects started during play; each name goes to the picture loader too.
@@ -170,11 +176,7 @@ void ReadEpisodeEffects(const TPlay& Play, const TZelXMLTag& Tag, std::vector<TE
     for (int i = 0; i < Tag.TagCount(); ++i) {
         const TZelXMLTag& child = *Tag.GetTag(i);
         TEpisodeEffect& effect = Effects.emplace_back();
-        ReadAttribute(child, "FileName", effect.FileName);
-        TPoint at{};
-        ReadAttribute(child, "Pos", at);
-        effect.X = at.X;
-        effect.Y = at.Y;
+        ReadPlacedName(child, effect.FileName, effect.X, effect.Y);
         ReadAttribute(child, "Time", effect.Time);
         ReadAttribute(child, "List", effect.List);
         LoadNamedPicture(Play, effect.FileName);
@@ -218,9 +220,9 @@ void ReadLevelAttributes(const TPlay& Play, const TZelXMLTag& Tag, std::int32_t 
     TGame& game = Play.Game;
     TLevel& level = game.Run.Level;
     ReadAttribute(Tag, "Music", level.Music);
-    for (auto [name, text, indexes] :
-         {std::tuple{"Vip", &level.Vip, &level.VipIndexes}, std::tuple{"Press", &level.Press, &level.PressIndexes},
-          std::tuple{"Para", &level.Para, &level.ParaIndexes}}) {
+    for (auto [name, text, indexes] : {std::tuple{"Vip", &level.Vip, &level.VipIndexes},
+                                       std::tuple{"Press", &level.Press, &level.PressIndexes},
+                                       std::tuple{"Para", &level.Para, &level.ParaIndexes}}) {
         text->clear();
         ReadAttribute(Tag, name, *text);
         ReadIdList(game, *text, *indexes);
@@ -363,9 +365,9 @@ void FreeLevel(const TPlay& Play) {
         [&] {
             TLevel& level = Play.Game.Run.Level;
             for (TIntegers* list :
-                 {&level.PersonIndexes, &level.WishWeights, &level.VipIndexes, &level.VipSpawned, &level.VipHappy,
-                  &level.PressIndexes, &level.PressSpawned, &level.PressHappy, &level.ParaIndexes,
-                  &level.ParaSpawned, &level.AddZones})
+                 {&level.PersonIndexes, &level.WishWeights, &level.VipIndexes, &level.VipSpawned,
+                  &level.VipHappy, &level.PressIndexes, &level.PressSpawned, &level.PressHappy,
+                  &level.ParaIndexes, &level.ParaSpawned, &level.AddZones})
                 list->clear();
             tPersonArr& persons = Play.Game.People.Persons;
             while (!persons.empty()) DeletePers(Play, persons, 0);

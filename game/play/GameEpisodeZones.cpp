@@ -74,7 +74,8 @@ void ReadZonePicture(const TPlay& Play, TZones& Zone) {
 // A bought station places its customer at the bottom centre of its picture, shifted.
 void MoveInZoneNode(const TPlay& Play, const TZones& Zone) {
     TPoints& nodes = Play.Game.Scene.InGraph.Points;
-    if (Zone.PosPersShift == TPoint{} || !IntegersContain(Zone.ID, Play.Game.Progress.Player.Upgrades)) return;
+    if (Zone.PosPersShift == TPoint{} || !IntegersContain(Zone.ID, Play.Game.Progress.Player.Upgrades))
+        return;
     if (Zone.PosPersIn < 0 || static_cast<std::size_t>(Zone.PosPersIn) >= nodes.size()) return;
     nodes[static_cast<std::size_t>(Zone.PosPersIn)] =
         TPoint{Zone.PosPicture.X + Zone.PictureSize.Width / 2 + Zone.PosPersShift.X,
@@ -100,9 +101,8 @@ void ReadZonePictures(const TPlay& Play, const TZelXMLTag& Tag, TZones& Z) {
     ReadAttribute(Tag, "PicturePosHlamW", Z.PicturePosHlamW);
     Z.PictureHlamW = Z.PictureHlamM;
     ReadAttribute(Tag, "PictureHlamW", Z.PictureHlamW);
-    for (const std::string* picture :
-         {&Z.PictureHlamM, &Z.PictureHlamW, &Z.Picture2, &Z.PictureZonaFill, &Z.PictureAfterPers,
-          &Z.PictureZonaFill2})
+    for (const std::string* picture : {&Z.PictureHlamM, &Z.PictureHlamW, &Z.Picture2, &Z.PictureZonaFill,
+                                       &Z.PictureAfterPers, &Z.PictureZonaFill2})
         LoadNamedPicture(Play, *picture);
 }
 

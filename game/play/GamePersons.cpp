@@ -9,7 +9,8 @@ namespace zel {
 void DeletePers(const TPlay& Play, tPersonArr& Persons, std::int32_t Index) {
     tPerson& person = At(Persons, Index);
     IHostEffects& effects = Play.Host.Effects();
-    if (!person.EffectList.empty() && effects.HasList(person.EffectList)) effects.DeleteList(person.EffectList);
+    if (!person.EffectList.empty() && effects.HasList(person.EffectList))
+        effects.DeleteList(person.EffectList);
     Persons.erase(Persons.begin() + Index);
 }
 

@@ -7,9 +7,8 @@ namespace zel {
 namespace {
 
 constexpr std::array<TGameHandlerPublisher, 7> kGameHandlerPublishers{
-    &PublishStateHandlers,   &PublishLoadingHandlers, &PublishOptionsHandlers,
-    &PublishProfileHandlers, &PublishTitleHandlers,   &PublishFrameLoopHandlers,
-    &PublishMapHandlers,
+    &PublishStateHandlers, &PublishLoadingHandlers,   &PublishOptionsHandlers, &PublishProfileHandlers,
+    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishMapHandlers,
 };
 
 }  // namespace

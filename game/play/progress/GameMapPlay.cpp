@@ -23,21 +23,24 @@ void ShowTitleAfterFailure(const TPlay& Play) { Play.Host.Shell().ShowTitle(true
 
 std::int32_t CountAffordableUpgrades(const TGame& Game) {
     const TPlayer& player = Game.Progress.Player;
-    return static_cast<std::int32_t>(std::count_if(Game.Scene.Zones.begin(), Game.Scene.Zones.end(), [&](const TZones& Zone) {
-        return Zone.Buy && Zone.Level <= player.CurrentLevel && !IntegersContain(Zone.ID, player.Upgrades) &&
-               std::all_of(Zone.AfterZone.begin(), Zone.AfterZone.end(),
-                           [&](std::int32_t ID) { return IntegersContain(ID, player.Upgrades); }) &&
-               Zone.Price > 0 && Zone.Price <= player.CurrentCoins;
-    }));
+    return static_cast<std::int32_t>(
+        std::count_if(Game.Scene.Zones.begin(), Game.Scene.Zones.end(), [&](const TZones& Zone) {
+            return Zone.Buy && Zone.Level <= player.CurrentLevel &&
+                   !IntegersContain(Zone.ID, player.Upgrades) &&
+                   std::all_of(Zone.AfterZone.begin(), Zone.AfterZone.end(),
+                               [&](std::int32_t ID) { return IntegersContain(ID, player.Upgrades); }) &&
+                   Zone.Price > 0 && Zone.Price <= player.CurrentCoins;
+        }));
 }
 
 std::int32_t CountAffordableDecorations(const TGame& Game) {
     const TPlayer& player = Game.Progress.Player;
     const std::vector<TVitrineUpgrade>& items = Game.Scene.Vitrine.Upgrades;
-    return static_cast<std::int32_t>(std::count_if(items.begin(), items.end(), [&](const TVitrineUpgrade& Item) {
-        return !IntegersContain(Item.ID, player.VitrineUpgrades) && Item.Cost > 0 &&
-               Item.Cost <= player.CurrentCoins;
-    }));
+    return static_cast<std::int32_t>(
+        std::count_if(items.begin(), items.end(), [&](const TVitrineUpgrade& Item) {
+            return !IntegersContain(Item.ID, player.VitrineUpgrades) && Item.Cost > 0 &&
+                   Item.Cost <= player.CurrentCoins;
+        }));
 }
 
 bool PlayFromMap(const TPlay& Play, const std::string& Folder) {

@@ -55,7 +55,8 @@ void LoadZonesInShop(const TPlay& Play, const std::string& FileName, const std::
 void LoadUpgrades(const TPlay& /*Play*/, const std::string& /*FileName*/, const std::string& /*Folder*/) {}
 
 void SetStartShopUpgrade(const TPlay& Play) {
-    Guarded([&] { Play.Game.Progress.Player.Upgrades = Play.Game.Scene.StartZones; }, "TGame.SetStartShopUpgrade");
+    Guarded([&] { Play.Game.Progress.Player.Upgrades = Play.Game.Scene.StartZones; },
+            "TGame.SetStartShopUpgrade");
 }
 
 }  // namespace zel
