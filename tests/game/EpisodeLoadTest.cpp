@@ -52,8 +52,8 @@ constexpr char kFullEpisode[] =
     R"(<Effects><E FileName="eff.xml" Pos="7,8" Time="300" List="Shop"/></Effects></Scene>)";
 
 TEST_F(EpisodeLoad, ASecondFileKeepsWhatItLeavesOutAndStartsItsEffectsEmpty) {
-    shop.Host.PictureFiles = {{"L.png", {40, 100}}, {"R.png", {44, 96}}, {"Vase.png", {20, 30}},
-                              {"Deco.png", {50, 60}}};
+    shop.Host.PictureFiles = {
+        {"L.png", {40, 100}}, {"R.png", {44, 96}}, {"Vase.png", {20, 30}}, {"Deco.png", {50, 60}}};
     shop.Host.WidgetProperties["A"];
     shop.Host.WidgetProperties["LVase"];
     Load("Scene1.xml", kFullEpisode);
@@ -98,7 +98,8 @@ TEST_F(EpisodeLoad, ASecondFileKeepsWhatItLeavesOutAndStartsItsEffectsEmpty) {
 
 TEST_F(EpisodeLoad, PicturesReuseTheirEntries) {
     shop.Host.PictureFiles = {{"A.png", {10, 20}}, {"B.png", {30, 40}}};
-    Load("Scene1.xml", R"(<S><Pictures><P FileName="A.png" Pos="1,2"/><P FileName="B.png" Pos="3,4"/></Pictures></S>)");
+    Load("Scene1.xml",
+         R"(<S><Pictures><P FileName="A.png" Pos="1,2"/><P FileName="B.png" Pos="3,4"/></Pictures></S>)");
     Load("Scene1.xml", R"(<S><Pictures><P FileName="B.png"/></Pictures></S>)");
     ASSERT_EQ(scene.Pictures.size(), 1u);
     EXPECT_EQ(scene.Pictures[0].FileName, "B.png");
@@ -109,7 +110,8 @@ TEST_F(EpisodeLoad, PicturesReuseTheirEntries) {
 }
 
 TEST_F(EpisodeLoad, IdListsWithOrWithoutALastSeparatorAndUnknownIds) {
-    LoadLevels(R"(<Levels><L Vip="Rosalind;Tomas" Press="Rosalind;Tomas;" Para="Nobody;Tomas;Rosalind;"/><L/></Levels>)");
+    LoadLevels(
+        R"(<Levels><L Vip="Rosalind;Tomas" Press="Rosalind;Tomas;" Para="Nobody;Tomas;Rosalind;"/><L/></Levels>)");
     ASSERT_TRUE(LoadLevel(shop.Play(), 0));
     EXPECT_EQ(level.VipIndexes, (TIntegers{0, 1}));
     EXPECT_EQ(level.PressIndexes, (TIntegers{0, 1}));
@@ -131,7 +133,8 @@ TEST_F(EpisodeLoad, AnOddPairListIsReported) {
     EXPECT_TRUE(LoadLevel(shop.Play(), 0));
     EXPECT_EQ(level.ParaIndexes, (TIntegers{0, 1, 0}));
     EXPECT_EQ(log.Warnings(),
-              (std::vector<std::string>{"TGame.LoadLevel (0) Para Rosalind;Tomas;Rosalind; holds an odd number of types"}));
+              (std::vector<std::string>{
+                  "TGame.LoadLevel (0) Para Rosalind;Tomas;Rosalind; holds an odd number of types"}));
 }
 
 TEST_F(EpisodeLoad, LevelIndexesOutsideTheListAndNoLevels) {
@@ -151,9 +154,10 @@ TEST_F(EpisodeLoad, LevelIndexesOutsideTheListAndNoLevels) {
 
 TEST_F(EpisodeLoad, ALevelWithoutParamsKeepsTheDayAndEmptiesOnlyTheLists) {
     shop.Host.GameParams.PersDelay = 7001;
-    LoadLevels(R"(<Levels><L Music="day.wav" VipTime="40" AddZones="21 22">)"
-               R"(<Params LevelTime="150" PersDelay="0.5" PGarbage="20" Goal="300" ExGoal="450" Persons="Tomas;Nobody;Rosalind"/></L>)"
-               R"(<L Music="" /><L/></Levels>)");
+    LoadLevels(
+        R"(<Levels><L Music="day.wav" VipTime="40" AddZones="21 22">)"
+        R"(<Params LevelTime="150" PersDelay="0.5" PGarbage="20" Goal="300" ExGoal="450" Persons="Tomas;Nobody;Rosalind"/></L>)"
+        R"(<L Music="" /><L/></Levels>)");
     ASSERT_TRUE(LoadLevel(shop.Play(), 0));
     // 7001 × 0.5 = 3500.5 goes to the even 3500.
     EXPECT_EQ(level.EnterGap, 3500);
@@ -188,8 +192,9 @@ TEST_F(EpisodeLoad, FreeingTheLevelRemovesEveryCustomerWithItsEffects) {
 TEST_F(EpisodeLoad, ABadIntegerEndsItsReaderWithItsLine) {
     Load("Scene1.xml", R"(<S DoorRezim="x"/>)");
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"TGame.LoadEpisod (Scene1.xml)"}));
-    Load("Scene1.xml",
-         R"(<S><Zones><Z ID="5"/><Z ID="x" /></Zones><Levels><L><Params Goal="x" LevelTime="90"/></L></Levels></S>)");
+    Load(
+        "Scene1.xml",
+        R"(<S><Zones><Z ID="5"/><Z ID="x" /></Zones><Levels><L><Params Goal="x" LevelTime="90"/></L></Levels></S>)");
     EXPECT_TRUE(Logged(log.Errors(), "TGame.LoadZonesFromTag"));
     EXPECT_EQ(scene.Zones.size(), 2u);
     EXPECT_EQ(scene.LevelCount, 1);
@@ -203,12 +208,14 @@ TEST_F(EpisodeLoad, MissingAndHalfFiles) {
     shop.Host.Archive = true;
     LoadEpisod(shop.Play(), "Scene9.xml", kLevelsFolder);
     EXPECT_EQ(log.Errors(),
-              (std::vector<std::string>{"TGame.LoadEpisod (Scene9.xml, ../GameFolder/Data/XMLS_Levels/)  File not found",
-                                        "TGame.LoadEpisod (Scene9.xml)  File not found in FileFolder"}));
+              (std::vector<std::string>{
+                  "TGame.LoadEpisod (Scene9.xml, ../GameFolder/Data/XMLS_Levels/)  File not found",
+                  "TGame.LoadEpisod (Scene9.xml)  File not found in FileFolder"}));
     EXPECT_TRUE(scene.Episode);
     shop.Host.Archive = false;
     Load("Scene3.xml", R"(<S BackPicture="Half.jpg"><Levels><L/></Levels><Zones><Z)");
-    EXPECT_TRUE(Logged(log.Errors(), "TGame.LoadEpisod (Scene3.xml, ../GameFolder/Data/XMLS_Levels/) Incorrect file"));
+    EXPECT_TRUE(Logged(log.Errors(),
+                       "TGame.LoadEpisod (Scene3.xml, ../GameFolder/Data/XMLS_Levels/) Incorrect file"));
     EXPECT_EQ(scene.BackPicture, "Half.jpg");
     EXPECT_EQ(scene.LevelCount, 1);
     // An archive entry must parse whole.
@@ -229,7 +236,8 @@ TEST_F(EpisodeLoad, MiniGameEffectsFromTheLooseTreeOrTheArchive) {
         SCOPED_TRACE(archive);
         shop.Host.Archive = archive;
         shop.Host.Calls.clear();
-        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 0, 0, "Shoes"), "a.xml\r\nb.xml\r\nc.xml\r\nd.xml\r\n");
+        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 0, 0, "Shoes"),
+                  "a.xml\r\nb.xml\r\nc.xml\r\nd.xml\r\n");
         EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 2, 1, ""), "a.xml\r\nb.xml\r\nc.xml\r\nd.xml\r\n");
         EXPECT_NE(std::find(shop.Host.Calls.begin(), shop.Host.Calls.end(),
                             "Data document Shoes.xml of ..\\GameFolder\\Data\\XMLS_Levels\\"),
@@ -260,8 +268,9 @@ TEST_F(EpisodeLoad, MiniGameEffectsFailEmpty) {
     }
     EXPECT_EQ(log.Errors().size(), 6u);
     // A name that would leave the folder is never read.
-    EXPECT_EQ(std::count_if(shop.Host.Calls.begin(), shop.Host.Calls.end(),
-                            [](const std::string& Call) { return Call.find("Scene2.xml.xml") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  shop.Host.Calls.begin(), shop.Host.Calls.end(),
+                  [](const std::string& Call) { return Call.find("Scene2.xml.xml") != std::string::npos; }),
               0);
 }
 

@@ -36,9 +36,10 @@ protected:
 };
 
 TEST_F(FilmEffect, EveryAttributeIntoItsField) {
-    Read(R"(<F Rect="1,2,3,4" EffNoReady="wait.xml" EffNoReadyPos="5,6" EffNoReadyDuration="700" EffReady="ok.xml" )"
-         R"(EffReadyPos="7,8" EffAction="a.xml" EffActionPos="9,10" EffAction2="b.xml" EffAction2Pos="11,12" )"
-         R"(EffAction2Time="1300"/>)");
+    Read(
+        R"(<F Rect="1,2,3,4" EffNoReady="wait.xml" EffNoReadyPos="5,6" EffNoReadyDuration="700" EffReady="ok.xml" )"
+        R"(EffReadyPos="7,8" EffAction="a.xml" EffActionPos="9,10" EffAction2="b.xml" EffAction2Pos="11,12" )"
+        R"(EffAction2Time="1300"/>)");
     EXPECT_EQ(film.Rect, (TRect{1, 2, 3, 4}));
     EXPECT_EQ(film.EffNoReady, "wait.xml");
     EXPECT_EQ(film.EffNoReadyPos, (TPoint{5, 6}));

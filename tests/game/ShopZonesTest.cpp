@@ -29,8 +29,11 @@ protected:
         shop.Game.Catalogue.ZonePrices = {{1, 7, "LFirst"}, {21, 5, "LBooth"}, {31, 3, ""}};
         shop.Host.WidgetProperties["LFirst"];
         shop.Host.WidgetProperties["LBooth"];
-        shop.Host.PictureFiles = {{"Bench.png", {90, 40}}, {"Foot.png", {100, 80}}, {"Desk.png", {120, 60}},
-                                  {"Hat.png", {60, 70}},   {"Booth.png", {110, 150}}};
+        shop.Host.PictureFiles = {{"Bench.png", {90, 40}},
+                                  {"Foot.png", {100, 80}},
+                                  {"Desk.png", {120, 60}},
+                                  {"Hat.png", {60, 70}},
+                                  {"Booth.png", {110, 150}}};
     }
     void LoadZones(const std::string& Zones, bool MoveNodes = true) {
         TZelParser document;
@@ -97,13 +100,15 @@ TEST_F(ShopZones, PricesFromTheSecondBoutiqueOnHalvesToEven) {
     // For sale without a price entry: the first entry's, 7 × 2.5 = 17.5 to the even 18, and its line.
     EXPECT_EQ(Zone(3).Price, 18);
     const std::vector<std::string> errors = log.Errors();
-    EXPECT_NE(std::find(errors.begin(), errors.end(), "TGame.FindPriceByZoneID(99) not found price"), errors.end());
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "TGame.FindPriceByZoneID(99) not found price"),
+              errors.end());
 }
 
 TEST_F(ShopZones, AMissingCaptionObjectIsReportedAndTheZoneStays) {
     shop.Host.WidgetProperties.erase("LBooth");
     LoadZones(R"(<Z ID="2"/><Z ID="21" Buy="1" Picture="Booth.png"/><Z ID="3"/>)");
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"LoadZones Zones[1] (Booth.png) not found ShopCaption =LBooth"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"LoadZones Zones[1] (Booth.png) not found ShopCaption =LBooth"}));
     EXPECT_EQ(shop.Game.Scene.Zones.size(), 3u);
 }
 
@@ -118,7 +123,8 @@ TEST_F(ShopZones, BoughtStationsPlaceTheirCustomersNode) {
     TPoints& nodes = shop.Game.Scene.InGraph.Points;
     nodes = {{410, 500}, {330, 500}, {410, 440}, {250, 420}, {250, 380}};
     const TPoints before = nodes;
-    const std::string shift = R"( Picture="Foot.png" PosPicture="200,300" PosPersShiftFromButtomCenter="0,-5")";
+    const std::string shift =
+        R"( Picture="Foot.png" PosPicture="200,300" PosPersShiftFromButtomCenter="0,-5")";
     player.Upgrades = {13};
     for (const std::string in : {"-1", "5", "9"}) {
         SCOPED_TRACE(in);
@@ -141,7 +147,8 @@ TEST_F(ShopZones, TheGlowCopyUnderTheMouse) {
     LoadZones(R"(<Z ID="11" Picture="Booth.png" DrawFrameOnMouseOver="1"/>)");
     EXPECT_TRUE(Called("Surface Booth.pngFrame5 delete"));
     EXPECT_TRUE(Called("Surface Booth.pngFrame5 create 142x182"));
-    EXPECT_TRUE(Called("Surface Booth.pngFrame5 glow of Booth.png colour 16711680 radius 5 ramp 0/50/255 max 255"));
+    EXPECT_TRUE(
+        Called("Surface Booth.pngFrame5 glow of Booth.png colour 16711680 radius 5 ramp 0/50/255 max 255"));
 }
 
 TEST_F(ShopZones, TheWishKindsOfEachBoutique) {
@@ -165,9 +172,9 @@ TEST_F(ShopZones, TheWishKindsFileMissing) {
     LoadZonesInShop(shop.Play(), "Zones.xml", kXmls);
     shop.Host.Archive = true;
     LoadZonesInShop(shop.Play(), "Zones.xml", kXmls);
-    EXPECT_EQ(log.Errors(),
-              (std::vector<std::string>{"TGame.LoadZonesInShop (Zones.xml, ../GameFolder/Data/XMLS/)  File not found",
-                                        "TGame.LoadZonesInShop (Zones.xml)  File not found in FileFolder"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                                "TGame.LoadZonesInShop (Zones.xml, ../GameFolder/Data/XMLS/)  File not found",
+                                "TGame.LoadZonesInShop (Zones.xml)  File not found in FileFolder"}));
 }
 
 TEST_F(ShopZones, TheTrophiesFileIsNotRead) {
