@@ -108,6 +108,8 @@ struct TGameCatalogue {
     TSize SiluetMSize{};
     TSize SiluetWSize{};
     std::vector<TKostum> VipKostums;
+    // The size of "Pers_shadow.png", drawn under walking customers.
+    TSize PersShadowSize{};
     // Wish types of each boutique's featured stations.
     tZoneTypes ShopZoneTypes[kBoutiqueCount][kShopWishCount]{};
 };

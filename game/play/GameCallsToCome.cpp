@@ -9,16 +9,14 @@ namespace zel {
 
 namespace {
 
-std::set<std::string_view>& Hinted() {
-    static std::set<std::string_view> names;
-    return names;
+std::set<std::string>& Hinted() {
+    static std::set<std::string> lines;
+    return lines;
 }
 
 }  // namespace
 
-void NotThereYet(std::string_view Name) {
-    if (Hinted().insert(Name).second) LogHint("TGame." + std::string(Name) + " - not there yet");
-}
+void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
 
 void StartLevel(const TPlay&) { NotThereYet("StartLevel"); }
 
@@ -35,6 +33,11 @@ void TickShowInterfaceObjects(const TPlay&, TTick) { NotThereYet("TickShowInterf
 void WSelectRole_BSelect_MouseUp(const TPlay&, std::int32_t, tPersonArr&, tZonesArr&, std::int32_t,
                                  std::int32_t) {
     NotThereYet("WSelectRole_BSelect_MouseUp");
+}
+
+void HintNotThereYet(std::string_view Owner, std::string_view Name) {
+    std::string line = std::string(Owner) + "." + std::string(Name) + " - not there yet";
+    if (Hinted().insert(line).second) LogHint(line);
 }
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }

@@ -3,7 +3,8 @@
 // declared under its own name, writes the hint "TGame.<name> - not there yet" the first time it is
 // called in a run and does nothing else. The work that builds one moves it to its concern's unit
 // and takes its row out of the table. The choice windows' and the progression screens' ones are
-// declared in their folders (included here).
+// declared in their folders (included here). The game window's own calls to come (in game/shell)
+// write their hints with HintNotThereYet under the window's class name.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +18,9 @@ namespace zel {
 // The level start over the level loaded last.
 void StartLevel(const TPlay& Play);
 
-// Writes the hint of the call to come Name, once per run.
+// Writes Owner + "." + Name + " - not there yet" the first time it is called in a run.
+void HintNotThereYet(std::string_view Owner, std::string_view Name);
+// The same for the rules' own operations: Owner "TGame".
 void NotThereYet(std::string_view Name);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.

@@ -120,11 +120,12 @@ private:
     std::string text_;
 };
 
-// Each table as its count, then one line per entry: its index and its fields.
+// Each table as its count with the fields of the whole table, then one line per entry: its index
+// and its fields.
 template <class TList, class TDescribe>
 void DescribeTable(TLines& Out, std::string_view Plural, std::string_view Singular, const TList& List,
-                   TDescribe&& Describe) {
-    Out.Int(Plural, static_cast<std::int64_t>(List.size()));
+                   TDescribe&& Describe, const TFields& TableFields = {}) {
+    Out.Add(Plural, IntToStr(static_cast<std::int64_t>(List.size())) + TableFields.Text());
     for (std::size_t i = 0; i < List.size(); ++i) {
         TFields fields;
         Describe(List[i], fields);
@@ -218,7 +219,8 @@ std::string WishesText(const TGame& Game) {
     std::string text;
     for (const tZoneTypes type : Game.Catalogue.ShopZoneTypes[boutique - 1]) {
         const std::string_view name = ZoneTypeText(type);
-        text += (text.empty() ? "" : ",") + (name.empty() ? IntToStr(type) : std::string(name));
+        // An empty slot is "-".
+        text += (text.empty() ? "" : ",") + (name.empty() ? std::string("-") : std::string(name));
     }
     return text;
 }
@@ -330,7 +332,9 @@ constexpr std::array<TTopic, 10> kTopics{{
     {"profile", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeProfile(Game, Out); }},
     {"types",
      [](const TGame& Game, std::int32_t, TLines& Out) {
-         DescribeTable(Out, "types", "type", Game.Catalogue.PersonTypes, DescribeType);
+         TFields shadow;
+         shadow.Add("shadow", SizeText(Game.Catalogue.PersShadowSize));
+         DescribeTable(Out, "types", "type", Game.Catalogue.PersonTypes, DescribeType, shadow);
      }},
     {"kostums",
      [](const TGame& Game, std::int32_t, TLines& Out) {

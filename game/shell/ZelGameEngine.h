@@ -12,6 +12,7 @@
 //   ZelOptions.cpp        options, game parameters, the music patterns, the options window
 //   ZelLoading.cpp        the splash screens and the loading sequence
 //   ZelTitle.cpp          the title screen
+//   ZelEditor.cpp         the level editor
 //   ZelProfiles.cpp       player profiles and their windows
 //   ZelGameHost.cpp       the host of the rules (Host), which the screens' widget calls go through too
 //
@@ -249,11 +250,21 @@ public:
     void LoadMusicPattern(const std::string& FileName);
 
     // ---- Splash screens and loading (ZelLoading.cpp; ShowTitle: ZelTitle.cpp)
+    // The loading sequence; it runs once a program run, the first call alone doing anything.
     void RunGameAfterSplash();
+    // RunGameAfterSplash has been entered: a failure in it leaves the state it reached, and the
+    // Splash tick does not start it again.
+    bool LoadingSequenceRun = false;
+    // The link buttons of FileName, still to come: writes its not-there-yet hint once a run.
+    void LoadAdditionalButtons(const std::string& FileName);
     void LoadSceneTimerProc(std::int32_t Percent);
     void LoadSplash(const std::string& FileName);
     // Opens the title screen.
     void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint);
+
+    // ---- The level editor (ZelEditor.cpp)
+    // EditorPanelRect from the editor's panel "WEditor_TFPanel", its sides read as texts.
+    void InitGameParams();
 
     // ---- Player profiles (ZelProfiles.cpp)
     void LoadPlayer();

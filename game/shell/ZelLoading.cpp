@@ -16,6 +16,7 @@
 #include "core/ZelText.h"
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameCatalogueLoad.h"
+#include "game/play/GameDataFiles.h"
 #include "game/play/GamePersonTypes.h"
 #include "game/play/GameTicks.h"
 #include "game/play/progress/GameShopZones.h"
@@ -65,7 +66,8 @@ void CopyResourceCaption(IHostWidgets& Widgets, const std::string& Label, const 
     Widgets.Set(Target, "Caption", Widgets.Get(Label, "Caption").ToText());
 }
 
-// The game's data files, each from the archive in archive mode, else from Folder.
+// The game's data files, each from the archive in archive mode, else from Folder: the prices before
+// any episode is read, the catalogue after the types, whose IDs it resolves.
 void LoadGameData(const TPlay& Play, const std::string& Folder) {
     LoadPersons(Play, "Pers.xml", Folder);
     LoadCups(Play, "Cups.xml", Folder);
@@ -102,6 +104,9 @@ void TickTimerSplash(TZelGameEngine& E) {
                 }
             }
             if (E.SplashIndex < static_cast<std::int32_t>(E.Splashes.size())) return;
+            // The loading sequence runs once: after it failed before the title opened, the state
+            // stays Splash past the last splash, and this tick comes again every frame.
+            if (E.LoadingSequenceRun) return;
             // Past the last splash: white fades to black over one second, then the loading window.
             const std::int32_t start = Now();
             for (std::int32_t elapsed = 0; elapsed < kSplashEndFade; elapsed = TickDiff(Now(), start)) {
@@ -180,6 +185,8 @@ void TZelGameEngine::LoadSceneTimerProc(std::int32_t Percent) {
 }
 
 void TZelGameEngine::RunGameAfterSplash() {
+    if (LoadingSequenceRun) return;
+    LoadingSequenceRun = true;
     Guarded(
         [&] {
             ChangeLanguage();
@@ -200,15 +207,21 @@ void TZelGameEngine::RunGameAfterSplash() {
             CreateEffects();
             LoadSceneTimerProc(60);
 
+            InitGameParams();
+            LoadAdditionalButtons(ProgramFolder + "AddLogo.xml");
+
             InitStructures();
             LoadSceneTimerProc(65);
             CreateAdditionSurfaces();
             LoadSceneTimerProc(70);
 
+            // The title is the state behind the loading window while the tables fill.
             ShowTitle(true, true, false);
             if (Game->Shell.TitleBonusTime > 0) Game->Shell.TitleBonusTime = AddTicks(Now(), 7000);
             LoadGameData(Play(), ProgramFolder + kXmlsFolder);
             LoadSceneTimerProc(90);
+
+            Game->Catalogue.PersShadowSize = LoadMeasured(Play(), "Pers_shadow.png");
             LoadSceneTimerProc(100);
 
             // The loading window at 100 % fades to black.
@@ -235,6 +248,10 @@ void TZelGameEngine::RunGameAfterSplash() {
             Game->Run.Level.Dialog.reset();
         },
         [] { return std::string("TZelGameEngine.RunGameAfterSplash"); });
+}
+
+void TZelGameEngine::LoadAdditionalButtons(const std::string& /*FileName*/) {
+    HintNotThereYet("TZelGameEngine", "LoadAdditionalButtons");
 }
 
 // The sound events: from the folder "Sounds" beside the program when it holds "Sounds.xml", else

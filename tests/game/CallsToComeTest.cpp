@@ -48,5 +48,18 @@ TEST(CallsToCome, EachWritesItsHintOncePerRunAndChangesNothing) {
     EXPECT_EQ(log.Hints().size(), CallsToCome().size() + 1);
 }
 
+// The game window's calls to come write under the window's class name, beside the rules' own.
+TEST(CallsToCome, AHintIsKeptApartByItsOwnersName) {
+    ForgetCallsToComeHints();
+    TCapturedLogIn<TZelUIRuntime> log;
+    for (int i = 0; i < 2; ++i) {
+        HintNotThereYet("TZelGameEngine", "LoadAdditionalButtons");
+        HintNotThereYet("TGame", "LoadAdditionalButtons");
+    }
+    EXPECT_EQ(log.Hints(), (std::vector<std::string>{"TZelGameEngine.LoadAdditionalButtons - not there yet",
+                                                     "TGame.LoadAdditionalButtons - not there yet"}));
+    ForgetCallsToComeHints();
+}
+
 }  // namespace
 }  // namespace zel

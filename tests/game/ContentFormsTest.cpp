@@ -84,7 +84,7 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     for (const char* part : {"_head.li", "title.li", "options.li", "loading.li"})
         wantLi += Bytes(kForms / part);
     wantLi += shop;
-    wantLi += Bytes(kForms / "profiles.li") + Bytes(kForms / "_tail.li");
+    wantLi += Bytes(kForms / "profiles.li") + Bytes(kForms / "editor.li") + Bytes(kForms / "_tail.li");
     EXPECT_EQ(Bytes(out / "Data" / "Scripts" / "Quenlow.li"), wantLi);
 
     std::string wantDeu;

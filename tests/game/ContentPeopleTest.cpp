@@ -95,10 +95,16 @@ TEST(ContentPeople, TheEpisodesStationsAndDecorationsAreDrawnOnceEach) {
     const fs::path data = folder.Dir() / "Data";
     fs::copy(kFixture, data, fs::copy_options::recursive);
     const std::set<std::string> shop = Generate(data, folder.Dir() / "out", "Data/Pictures/Shop");
-    EXPECT_EQ(shop, (std::set<std::string>{"FixtureRack.png", "FixtureRackFull.png", "FixtureDesk.jpg",
-                                           "FixturePalm.png"}));
+    // The background, the four frames of the first boutique's door, the stations and decorations.
+    EXPECT_EQ(shop, (std::set<std::string>{"FixtureShop.jpg", "Shop1_D1.png", "Shop1_D2.png", "Shop1_D3.png",
+                                           "Shop1_D4.png", "FixtureRack.png", "FixtureRackFull.png",
+                                           "FixtureDesk.jpg", "FixturePalm.png"}));
     EXPECT_EQ(SizeOf(folder.Dir() / "out" / "Data/Pictures/Shop/FixtureRack.png"), std::make_pair(120, 100));
     EXPECT_EQ(SizeOf(folder.Dir() / "out" / "Data/Pictures/Shop/FixturePalm.png"), std::make_pair(80, 100));
+    // A frame holds both wings of the door, each as wide as the wider of the two (40 and 44).
+    EXPECT_EQ(SizeOf(folder.Dir() / "out" / "Data/Pictures/Shop/Shop1_D1.png"), std::make_pair(88, 100));
+    EXPECT_TRUE(ReadWholeFileText((folder.Dir() / "out" / "Data/Pictures/Shop/Shop1_D1.png").string()) !=
+                ReadWholeFileText((folder.Dir() / "out" / "Data/Pictures/Shop/Shop1_D4.png").string()));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "core/FileFolder.h"
+#include "core/SFunctions.h"
 #include "core/ZelParser.h"
+#include "game/play/GameZones.h"
 #include "platform/AsciiCase.h"
 #include "platform/ZelAudio.h"
 #include "platform/ZelFiles.h"
@@ -307,6 +310,19 @@ TEST_F(ContentInterface, HoldsTheWindowsAndWidgetsTheGameReachesByName) {
     EXPECT_TRUE(SameText(Prop("WOptions_CBHintsOff", "Checked"), "True"));
 }
 
+// The episodes give every zone a price entry's caption, the first entry's when it is not for sale.
+TEST_F(ContentInterface, HoldsTheCaptionOfEveryZonePrice) {
+    TZelParser prices;
+    prices.LoadFromFile((kLooseData / "XMLS" / "ZonesPrices.xml").string());
+    ASSERT_NE(prices.FirstElement(), nullptr);
+    ASSERT_GT(prices.FirstElement()->TagCount(), 0);
+    for (const auto& price : prices.FirstElement()->Tags()) {
+        const TZelParserAttribute* caption = price->FindAttribute("ShopCaption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_TRUE(Has(caption->Value())) << caption->Value();
+    }
+}
+
 // Script pieces "Command Arg=&quot;Value&quot;;" of every event property, as (command, value).
 std::vector<std::pair<std::string, std::string>> ScriptCommands(const fs::path& File) {
     TZelParser doc;
@@ -481,6 +497,173 @@ TEST_F(ContentInterface, TheGermanFileGivesEveryWordedCaptionItsOwn) {
     EXPECT_EQ(translated, worded);
 }
 
+// The episode files as the build installs them, parsed whole.
+class ContentEpisodes : public ::testing::Test {
+protected:
+    // Calls Check with each episode file's name and root; a file that is not one whole document
+    // fails the test.
+    static void ForEachScene(const std::function<void(const std::string&, const TZelXMLTag&)>& Check) {
+        for (const std::string scene : {"Scene1.xml", "Scene2.xml"}) {
+            TZelParser doc;
+            doc.LoadFromFile((kLooseData / "XMLS_Levels" / scene).string());
+            if (!doc.LoadedWhole() || !doc.FirstElement()) {
+                ADD_FAILURE() << scene << " is not one whole document";
+                continue;
+            }
+            SCOPED_TRACE(scene);
+            Check(scene, *doc.FirstElement());
+        }
+    }
+    static std::string Attr(const TZelXMLTag& Tag, std::string_view Name) {
+        const TZelParserAttribute* a = Tag.FindAttribute(Name);
+        return a ? a->Value() : std::string();
+    }
+    static std::string Text(const TZelXMLTag* Tag) { return Tag ? Tag->Value() : std::string(); }
+
+    testing::TCapturedLogIn<TZelUIRuntime> log;
+};
+
+TEST_F(ContentEpisodes, BothInstallationsHoldTheEpisodesAndTheBoutiquesWishes) {
+    for (const char* name : {"Scene1.xml", "Scene2.xml", "Zones.xml"}) {
+        EXPECT_TRUE(PackedHas(name)) << name;
+        EXPECT_TRUE(LooseHas(name)) << name;
+    }
+    EXPECT_TRUE(fs::is_regular_file(kLooseData / "XMLS_Levels" / "Scene2.xml"));
+}
+
+TEST_F(ContentEpisodes, EveryPictureAndEffectTheyNameIsInBothInstallations) {
+    ForEachScene([&](const std::string& scene, const TZelXMLTag& root) {
+        std::vector<std::string> pictures{Attr(root, "BackPicture"), Attr(root, "DoorL"),
+                                          Attr(root, "DoorR")};
+        // The door opens as four frames in both boutiques.
+        const std::string shop = "Shop" + scene.substr(5, 1);
+        for (int frame = 1; frame <= 4; ++frame)
+            pictures.push_back(shop + "_D" + std::to_string(frame) + ".png");
+        ASSERT_NE(root.FindTag("Zones"), nullptr) << scene;
+        for (const auto& zone : root.FindTag("Zones")->Tags())
+            for (const auto& attribute : zone->Attributes())
+                if (attribute->Name().rfind("Picture", 0) == 0 &&
+                    attribute->Name().find("Pos") == std::string::npos)
+                    pictures.push_back(attribute->Value());
+        for (const char* tag : {"Pictures", "Vitrine"})
+            ASSERT_NE(root.FindTag(tag), nullptr) << scene << " " << tag;
+        for (const auto& picture : root.FindTag("Pictures")->Tags())
+            pictures.push_back(Attr(*picture, "FileName"));
+        pictures.push_back(Attr(*root.FindTag("Vitrine"), "Picture"));
+        for (const auto& item : root.FindTag("Vitrine")->FindTag("Upgrades")->Tags())
+            pictures.push_back(Attr(*item, "Picture"));
+        ASSERT_NE(root.FindTag("Effects"), nullptr) << scene;
+        for (const auto& effect : root.FindTag("Effects")->Tags())
+            pictures.push_back(Attr(*effect, "FileName"));
+        ASSERT_NE(root.FindTag("Levels"), nullptr) << scene;
+        for (const auto& day : root.FindTag("Levels")->Tags()) pictures.push_back(Attr(*day, "Music"));
+        for (const std::string& picture : pictures) {
+            EXPECT_FALSE(picture.empty()) << scene;
+            EXPECT_TRUE(PackedHas(picture)) << scene << ": " << picture;
+            EXPECT_TRUE(LooseHas(picture)) << scene << ": " << picture;
+        }
+    });
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+}
+
+TEST_F(ContentEpisodes, GraphsJoinOnlyTheirOwnNodesAndZonesStandOnThem) {
+    ForEachScene([&](const std::string& scene, const TZelXMLTag& root) {
+        const TZelXMLTag* graph = root.FindTag("Graph");
+        ASSERT_NE(graph, nullptr) << scene;
+        std::map<std::string, std::size_t> nodes;
+        for (const char* name : {"Rell", "Sofit", "Out", "In"}) {
+            const TPoints points = StrToPoints(Text(graph->FindTag(std::string(name) + "Points")));
+            const TPoints lines = StrToPoints(Text(graph->FindTag(std::string(name) + "Lines")));
+            ASSERT_FALSE(points.empty()) << scene << " " << name;
+            EXPECT_LE(points.size(), 25u) << scene << " " << name;
+            const auto n = static_cast<std::int32_t>(points.size());
+            for (const TPoint& line : lines) {
+                ASSERT_TRUE(line.X >= 0 && line.X < n && line.Y >= 0 && line.Y < n) << scene << " " << name;
+                EXPECT_NE(line.X, line.Y) << scene << " " << name;
+            }
+            // Every node is reached from node 0; a connected graph's edges beyond n - 1 each close
+            // a cycle, and there are at most two.
+            std::vector<bool> reached(points.size());
+            reached[0] = true;
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (const TPoint& line : lines)
+                    if (reached[line.X] != reached[line.Y]) reached[line.X] = reached[line.Y] = grew = true;
+            }
+            EXPECT_EQ(std::count(reached.begin(), reached.end(), false), 0) << scene << " " << name;
+            EXPECT_LE(lines.size(), points.size() + 1) << scene << " " << name;
+            nodes[name] = points.size();
+        }
+        std::set<std::string> ids;
+        for (const auto& zone : root.FindTag("Zones")->Tags()) {
+            const std::string id = Attr(*zone, "ID"), type = Attr(*zone, "Type");
+            EXPECT_TRUE(ids.insert(id).second) << scene << ": zone " << id << " twice";
+            if (!type.empty()) {
+                EXPECT_NE(ZoneTypeFromText(std::string_view(type)), ztNone) << scene << ": " << type;
+            }
+            // The street's zones stand on the street, the others in the shop.
+            const bool street = type == "OutSide" || type == "OutSideIn";
+            for (const char* node : {"PosPers", "PosPersIn", "PosPers2", "PosPersIn2", "PosRell"}) {
+                const std::string text = Attr(*zone, node);
+                if (text.empty()) continue;
+                const std::size_t count = nodes[node == std::string("PosRell") ? "Rell"
+                                                : street                       ? "Out"
+                                                                               : "In"];
+                EXPECT_LT(std::stoul(text), count) << scene << ": zone " << id << " " << node;
+            }
+        }
+        const TZelXMLTag* levels = root.FindTag("Levels");
+        ASSERT_NE(levels, nullptr) << scene;
+        for (const char* home : {"StartRellPos", "CharLadyPos"})
+            EXPECT_EQ(ids.count(Attr(*levels, home)), 1u) << scene << " " << home;
+        for (const std::int32_t id : StrToIntegers(Attr(*levels, "StartZones")))
+            EXPECT_EQ(ids.count(std::to_string(id)), 1u) << scene << ": start zone " << id;
+        for (const std::int32_t node : StrToIntegers(Attr(*levels, "SofitPoints")))
+            EXPECT_LT(static_cast<std::size_t>(node), nodes["Sofit"]) << scene;
+    });
+}
+
+TEST_F(ContentEpisodes, TheLevelsNameCustomerTypesOfTheTypesFile) {
+    TZelParser types;
+    types.LoadFromFile((kLooseData / "XMLS" / "Pers.xml").string());
+    std::set<std::string> known;
+    for (const auto& type : types.FirstElement()->Tags()) known.insert(Attr(*type, "ID"));
+    ForEachScene([&](const std::string& scene, const TZelXMLTag& root) {
+        for (const auto& level : root.FindTag("Levels")->Tags()) {
+            std::vector<std::string> named;
+            for (const char* list : {"Vip", "Press", "Para", "NewPers"})
+                for (const std::string& id : SplitString(Attr(*level, list), ';', false)) named.push_back(id);
+            ASSERT_NE(level->FindTag("Params"), nullptr) << scene;
+            for (const std::string& id : SplitString(Attr(*level->FindTag("Params"), "Persons"), ';', false))
+                named.push_back(id);
+            for (const std::string& id : named) {
+                if (id.empty()) continue;
+                EXPECT_EQ(known.count(id), 1u) << scene << ": " << id;
+            }
+        }
+    });
+}
+
+TEST_F(ContentEpisodes, EachBoutiqueHasThreeKnownWishes) {
+    TZelParser doc;
+    doc.LoadFromFile((kLooseData / "XMLS" / "Zones.xml").string());
+    ASSERT_TRUE(doc.LoadedWhole());
+    ASSERT_NE(doc.FirstElement(), nullptr);
+    std::vector<std::vector<tZoneTypes>> shops;
+    for (const auto& shop : doc.FirstElement()->Tags()) {
+        shops.emplace_back();
+        for (const auto& zone : shop->Tags()) {
+            // The texts carry the prefix of the kinds' names: "ztBag" is the bags station.
+            const std::string text = Attr(*zone, "ZType");
+            ASSERT_EQ(text.rfind("zt", 0), 0u) << text;
+            shops.back().push_back(ZoneTypeFromText(std::string_view(text).substr(2)));
+        }
+    }
+    const std::vector<std::vector<tZoneTypes>> expected{{ztKabinka, ztHat, ztFootWears},
+                                                        {ztKabinka, ztGlass, ztFootWears}};
+    EXPECT_EQ(shops, expected);
+}
+
 // Every file below Root by its path relative to Root, with its bytes.
 std::map<std::string, std::string> Tree(const fs::path& Root) {
     std::map<std::string, std::string> tree;
@@ -515,9 +698,22 @@ TEST(ContentGenerator, TwoRunsGiveTheSameBytes) {
 
 TEST(ContentGenerator, ThePicturesDecodeAtTheirSizes) {
     const std::map<std::string, std::pair<int, int>> sizes{
-        {"Title.jpg", {800, 600}},     {"LoadingScreen.jpg", {800, 600}}, {"LoadingLine.jpg", {440, 170}},
-        {"LoadingBar.png", {394, 24}}, {"ProgresBar.png", {24, 20}},      {"MessageWindow.png", {420, 240}},
-        {"LongButton.png", {240, 44}}, {"Button.png", {160, 40}},         {"CheckBox.png", {24, 24}}};
+        {"Title.jpg", {800, 600}},
+        {"LoadingScreen.jpg", {800, 600}},
+        {"LoadingLine.jpg", {440, 170}},
+        {"LoadingBar.png", {394, 24}},
+        {"ProgresBar.png", {24, 20}},
+        {"MessageWindow.png", {420, 240}},
+        {"LongButton.png", {240, 44}},
+        {"Button.png", {160, 40}},
+        {"CheckBox.png", {24, 24}},
+        // The second boutique: its door wings differ in both sides, the door taking 44 x 100.
+        {"Shop2.jpg", {800, 600}},
+        {"Shop2_DoorL.png", {40, 100}},
+        {"Shop2_DoorR.png", {44, 96}},
+        {"Shop2_Foot.png", {100, 80}},
+        {"Shop2_Booth2.png", {110, 150}},
+        {"Shop2_D1.png", {88, 100}}};
     const auto files = FilesByName(kLooseData);
     for (const auto& [name, size] : sizes) {
         const auto file = files.find(Lower(name));

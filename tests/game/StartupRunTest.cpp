@@ -178,14 +178,27 @@ TEST(StartupRunLog, EachInstallationStartsLoadsTheTitleAndShutsDownInTheLoggedOr
         if (install.Packed)
             expected.insert(expected.end(),
                             {"LoadSceneTimerProc(30)", "LoadSceneTimerProc(40)", "LoadSceneTimerProc(50)"});
-        expected.insert(
-            expected.end(),
-            {"TZelSurfaceEngine.AddEffectList(Title) - Done", "TZelGameEngine.CreateEffects - Done",
-             "LoadSceneTimerProc(60)", "LoadSceneTimerProc(65)", "LoadSceneTimerProc(70)",
-             "LoadSceneTimerProc(80)", "LoadSceneTimerProc(90)", "LoadSceneTimerProc(100)", "Run",
-             // the window closes at the end of the run: shutdown
-             "TZelGameEngine.FormClose - Done"});
+        // The rest of the loading, each line once: the link buttons still to come, the types'
+        // progress of 80 and 90 (which the data files' own 90 does not repeat), the data files
+        // still to come, the shadow, and the title.
+        const std::vector<std::string> loading{"LoadSceneTimerProc(60)",
+                                               "TZelGameEngine.LoadAdditionalButtons - not there yet",
+                                               "LoadSceneTimerProc(65)",
+                                               "LoadSceneTimerProc(70)",
+                                               "LoadSceneTimerProc(80)",
+                                               "LoadSceneTimerProc(90)",
+                                               "TGame.LoadVipKostums - not there yet",
+                                               "TGame.LoadMapPoints - not there yet",
+                                               "LoadSceneTimerProc(100)",
+                                               "Run"};
+        expected.insert(expected.end(), {"TZelSurfaceEngine.AddEffectList(Title) - Done",
+                                         "TZelGameEngine.CreateEffects - Done"});
+        expected.insert(expected.end(), loading.begin(), loading.end());
+        // the window closes at the end of the run: shutdown
+        expected.push_back("TZelGameEngine.FormClose - Done");
         ExpectInOrder(texts, expected, install.Label);
+        for (const std::string& line : loading)
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), line), 1) << install.Label << ": " << line;
         const auto rate = std::find_if(texts.begin(), texts.end(), IsAverageRateLine);
         ASSERT_NE(rate, texts.end()) << install.Label;
         EXPECT_GT(rate - texts.begin(),
@@ -270,7 +283,7 @@ void ExpectLine(const std::vector<std::string>& Lines, const std::string& Head,
 
 TEST(StartupRunTables, BothInstallationsReadTheSameTypesCatalogueCupsPricesAndUltimateRows) {
     const std::vector<std::string> loose = DumpTables(kInstallations[1]);
-    ExpectLine(loose, "types ", {"types 10"});
+    ExpectLine(loose, "types ", {"types 10", "shadow=64x20"});
     ExpectLine(loose, "type 0 ", {"id=Marwen ", "walk=4/4/4/4 hearts=0 cap=0"});
     ExpectLine(loose, "type 5 ",
                {"id=G1 picture=G1.png 64x160 speed=150 anime=9/8/9 frames=4/4/4 walk=0/0/0/0 hearts=3 cap=3 "
@@ -287,14 +300,47 @@ TEST(StartupRunTables, BothInstallationsReadTheSameTypesCatalogueCupsPricesAndUl
     ExpectLine(loose, "row 0 ", {"wishes=1 2 3"});
     ASSERT_FALSE(loose.empty());
     EXPECT_EQ(loose.back().rfind("RESULT ", 0), 0u) << loose.back();
+    EXPECT_NE(loose.back().find(" state=Title"), std::string::npos) << loose.back();
     EXPECT_EQ(DumpTables(kInstallations[0]), loose);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The splash screen
+
+// The game state that the script's "2000 state" prints on Install, the script's input lines first.
+std::string StateAt2000(const TInstallation& Install, const std::string& Input) {
+    TempFolder temp;
+    const std::string script = temp.Write("run.script", Input + "2000 state\n");
+    const int status = RunProgram(Runner(Install),
+                                  {"--program-dir", (Install.Root / "bin").string(), "--pref-dir",
+                                   temp.Path("user"), "--script", script, "--max-ms", "2100"},
+                                  temp.Path("out.txt"), temp.Path("err.txt"));
+    EXPECT_EQ(status, 0) << Install.Label << ": " << ReadWholeFileText(temp.Path("err.txt"));
+    std::istringstream out(ReadWholeFileText(temp.Path("out.txt")));
+    for (std::string line; std::getline(out, line);) {
+        std::istringstream words(line);
+        std::string command, ms, state;
+        words >> command >> ms >> state;
+        if (command == "state") return state;
+    }
+    return "(no state line)";
+}
+
+// The installations' splash appears over 500 ms, shows for 1500 ms and disappears over 500 ms; a
+// click jumps to its disappearing phase, and the loading and the title follow.
+TEST(StartupRunSplash, AClickCutsTheSplashShortAndTheTitleFollowsWithoutItTheSplashStays) {
+    for (const TInstallation& install : kInstallations) {
+        EXPECT_EQ(StateAt2000(install, "200 down left 400 300\n"), "Title") << install.Label;
+        EXPECT_EQ(StateAt2000(install, ""), "Splash") << install.Label;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Damaged data files
 
 // A run of the loose installation whose data files are copies, Change applied to them: its
-// program folder, status, log and the runner's dump of the customer types and the catalogue.
+// program folder, status, log and the runner's output, by default three seconds with the dump of
+// the customer types and the catalogue.
 struct TDamagedDataRun {
     TempFolder Temp;
     std::string ProgramDir = Temp.Path("install/bin") + "/";
@@ -304,7 +350,8 @@ struct TDamagedDataRun {
     std::vector<std::string> Dump;
 
     template <class TChange>
-    explicit TDamagedDataRun(TChange&& Change) {
+    explicit TDamagedDataRun(TChange&& Change, const std::vector<std::string>& Options = {
+                                                   "--max-ms", "3000", "--dump", "types,kostums"}) {
         const fs::path loose = ZEL_GAME_INSTALL_LOOSE;
         const fs::path copy = Temp.Dir() / "install";
         // Every folder on the way to the data files is made, everything beside them linked.
@@ -320,10 +367,10 @@ struct TDamagedDataRun {
         fs::copy(loose / "GameFolder" / "Data" / "XMLS", copy / "GameFolder" / "Data" / "XMLS");
         Change(copy / "GameFolder" / "Data" / "XMLS");
         const std::string prefDir = Temp.Path("user") + "/";
-        Status = RunProgram((loose / "bin" / "quenlow-headless").string(),
-                            {"--program-dir", ProgramDir, "--pref-dir", prefDir, "--max-ms", "3000", "--dump",
-                             "types,kostums"},
-                            Temp.Path("out.txt"), Temp.Path("err.txt"));
+        std::vector<std::string> args{"--program-dir", ProgramDir, "--pref-dir", prefDir};
+        args.insert(args.end(), Options.begin(), Options.end());
+        Status = RunProgram((loose / "bin" / "quenlow-headless").string(), args, Temp.Path("out.txt"),
+                            Temp.Path("err.txt"));
         Log = ReadLog(prefDir + "Quenlow.log");
         std::istringstream out(ReadWholeFileText(Temp.Path("out.txt")));
         for (std::string line; std::getline(out, line);) Dump.push_back(line);
@@ -341,11 +388,61 @@ struct TDamagedDataRun {
 
 std::string FileText(const fs::path& Path) { return ReadWholeFileText(Path.string()); }
 
-// The run reached the title with status 0, and Line was its one error line.
-void ExpectTitleAfterOneError(const TDamagedDataRun& Run, const std::string& Line) {
+// The run reached the title with status 0 and the loading's end, and Lines were its error lines.
+void ExpectTitleAfterErrors(const TDamagedDataRun& Run, const std::vector<std::string>& Lines) {
     EXPECT_EQ(Run.Status, 0);
     EXPECT_TRUE(Run.ReachedTitle());
-    EXPECT_EQ(TextsOf(Run.Log, TMessageKind::Error), std::vector<std::string>{Line});
+    const std::vector<std::string> plain = TextsOf(Run.Log, TMessageKind::HintOrPlain);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), "Run"), 1);
+    EXPECT_EQ(TextsOf(Run.Log, TMessageKind::Error), Lines);
+}
+
+void ExpectTitleAfterOneError(const TDamagedDataRun& Run, const std::string& Line) {
+    ExpectTitleAfterErrors(Run, {Line});
+}
+
+TEST(StartupRunDamagedData, NoTypesFileLeavesNoTypes) {
+    const TDamagedDataRun run([](const fs::path& Data) { fs::remove(Data / "Pers.xml"); });
+    ExpectTitleAfterOneError(run, "TGame.LoadPersons (Pers.xml, " + run.DataFolder + ")  File not found");
+    EXPECT_TRUE(run.Dumped("types 0 "));
+    EXPECT_FALSE(run.Dumped("type 0 "));
+}
+
+TEST(StartupRunDamagedData, ACatalogueThatIsNotXmlIsAnIncorrectFile) {
+    const TDamagedDataRun run([](const fs::path& Data) {
+        WriteWholeFile((Data / "Kostums.xml").string(), "Kostums: twelve costumes, in no markup at all\r\n");
+    });
+    // What did not parse has no root element: the reading of the table fails after it.
+    ExpectTitleAfterErrors(run, {"TGame.LoadKostums (Kostums.xml, " + run.DataFolder + ") Incorrect file",
+                                 "TGame.LoadKostums(Kostums.xml, " + run.DataFolder + ")"});
+    EXPECT_TRUE(run.Dumped("kostums 0"));
+    EXPECT_TRUE(run.Dumped("types 10 "));
+}
+
+// Whether the runner starts a level of its own choosing (--episode, --level, --start-only).
+bool RunnerStartsLevels() {
+    TempFolder temp;
+    RunProgram(Runner(kInstallations[1]), {}, temp.Path("out.txt"), temp.Path("err.txt"));
+    const std::string usage =
+        ReadWholeFileText(temp.Path("out.txt")) + ReadWholeFileText(temp.Path("err.txt"));
+    return usage.find("--episode") != std::string::npos && usage.find("--start-only") != std::string::npos;
+}
+
+TEST(StartupRunDamagedData, NoZonesFileLeavesTheShopsWishSlotsEmpty) {
+    if (!RunnerStartsLevels())
+        GTEST_SKIP() << "the runner cannot start a level yet (--episode, --level, --start-only) and the "
+                        "zones' loader is still to come";
+    const auto removeZones = [](const fs::path& Data) { fs::remove(Data / "Zones.xml"); };
+    const TDamagedDataRun run(removeZones);
+    ExpectTitleAfterOneError(run,
+                             "TGame.LoadZonesInShop (Zones.xml, " + run.DataFolder + ")  File not found");
+    // A level of the second episode reads no featured station for any of the shop's slots.
+    const TDamagedDataRun level(removeZones, {"--episode", "2", "--level", "2", "--start-only", "--max-ms",
+                                              "10000", "--dump", "episode"});
+    EXPECT_EQ(level.Status, 0);
+    EXPECT_TRUE(std::any_of(level.Dump.begin(), level.Dump.end(), [](const std::string& Line) {
+        return Line.find("wishes=-,-,-") != std::string::npos;
+    })) << "no line shows the three empty slots";
 }
 
 TEST(StartupRunDamagedData, ACutTypesFileKeepsTheTypesBeforeTheCut) {

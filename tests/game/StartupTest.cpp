@@ -16,6 +16,7 @@
 #include "core/ZelPropertyHolder.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/play/GameCallsToCome.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameProgram.h"
 #include "game/shell/ZelGameRuntime.h"
@@ -50,6 +51,10 @@ constexpr const char* kInterface =
     "<o c=\"TZelForm\"><p n=\"Name\">WLoading</p><p n=\"ParentName\">Screen</p></o>"
     "<o c=\"TZelForm\"><p n=\"Name\">WYourName</p><p n=\"ParentName\">Screen</p></o>"
     "<o c=\"TZelLiteProgress\"><p n=\"Name\">WLoading_LPLoading</p><p n=\"ParentName\">WLoading</p></o>"
+    "<o c=\"TZelForm\"><p n=\"Name\">WEditor</p><p n=\"ParentName\">Screen</p>"
+    "<p n=\"Visible\">false</p></o>"
+    "<o c=\"TZelForm\"><p n=\"Name\">WEditor_TFPanel</p><p n=\"ParentName\">WEditor</p>"
+    "<p n=\"Left\">10</p><p n=\"Top\">500</p><p n=\"Width\">780</p><p n=\"Height\">90</p></o>"
     "</ZelInterface>";
 
 // The options template: the data comes from the archive.
@@ -91,6 +96,7 @@ struct TInstallation {
                                 {"Cups.xml", "", Bytes("<Cups/>")},
                                 {"ZonesPrices.xml", "", Bytes("<ZonesPrices/>")},
                                 {"Kostums.xml", "", Bytes("<Kostums/>")},
+                                {"Zones.xml", "", Bytes("<Shops/>")},
                                 {"PersUltimate.txt", "", Bytes("1 2 3\n")}}));
     }
     TGameFolders Folders() const { return {ProgramDir, PrefDir, ""}; }
@@ -160,6 +166,7 @@ bool Exists(const std::string& Path) { return FileExists(Path) || DirectoryExist
 TEST(StartupSequence, CreatesEveryEngineAndLoadsUpToTheTitleInOrder) {
     TGameUnderTest game;
     auto& [clock, install, headless, log, engine] = game;
+    ForgetCallsToComeHints();
     Create(engine, headless);
     ASSERT_FALSE(engine.Ended);
     engine.RunGame();
@@ -183,12 +190,18 @@ TEST(StartupSequence, CreatesEveryEngineAndLoadsUpToTheTitleInOrder) {
                                    "LoadSceneTimerProc(15)",
                                    "TZelGameEngine.CreateEffects - Done",
                                    "LoadSceneTimerProc(60)",
+                                   "TZelGameEngine.LoadAdditionalButtons - not there yet",
                                    "LoadSceneTimerProc(65)",
                                    "LoadSceneTimerProc(70)",
+                                   "LoadSceneTimerProc(80)",
                                    "LoadSceneTimerProc(90)",
+                                   "TGame.LoadVipKostums - not there yet",
+                                   "TGame.LoadMapPoints - not there yet",
                                    "LoadSceneTimerProc(100)",
                                    "Run",
                                });
+    // The editor's panel as the interface file places it: left, top, left + width, top + height.
+    EXPECT_EQ(engine.EditorPanelRect, (TRect{10, 500, 790, 590}));
     EXPECT_EQ(engine.Product, "Quenlow");
     EXPECT_EQ(engine.CurrentPrefDir, install.PrefDir);
     EXPECT_TRUE(DirectoryExists(install.PrefDir));
@@ -223,19 +236,30 @@ TEST(StartupSequence, CreatesEveryEngineAndLoadsUpToTheTitleInOrder) {
 }
 
 #if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE)
+// A built installation's game window, created and first activated: its splash screens are up and
+// the loading sequence has not run yet.
+struct TInstalledGame {
+    TempFolder Temp;
+    THeadless Headless;
+    TCapturedLogIn<TZelGameRuntime> Log;
+    TZelGameEngine& Engine;
+
+    explicit TInstalledGame(const char* Root)
+        : Engine(Log.Runtime().CreateEngine(Headless.Platform(),
+                                            {std::string(Root) + "/bin/", Temp.Path("user") + "/", ""})) {
+        Create(Engine, Headless);
+        Engine.RunGame();
+    }
+};
+
 // The built installations: the customer types are read at start-up without an error line, and the
 // heroine's frames walking right are her authored frames mirrored, alpha too. (The order of the
 // loading progress is seen in the installations' logs, StartupRunLog.)
 TEST(StartupInstalledTypes, TheHeroinesLeftFramesAreHerRightFramesMirrored) {
     for (const char* root : {ZEL_GAME_INSTALL_PACKED, ZEL_GAME_INSTALL_LOOSE}) {
         SCOPED_TRACE(root);
-        TempFolder temp;
-        THeadless headless;
-        TCapturedLogIn<TZelGameRuntime> log;
-        TZelGameEngine& engine = log.Runtime().CreateEngine(
-            headless.Platform(), {std::string(root) + "/bin/", temp.Path("user") + "/", ""});
-        Create(engine, headless);
-        engine.RunGame();
+        TInstalledGame game(root);
+        auto& [temp, headless, log, engine] = game;
         // The installation shows its splash screens first; the loading sequence follows them.
         engine.RunGameAfterSplash();
         EXPECT_EQ(engine.Game->Catalogue.PersonTypes.size(), 10u);
@@ -265,6 +289,23 @@ TEST(StartupInstalledTypes, TheHeroinesLeftFramesAreHerRightFramesMirrored) {
         // The frame shows a figure, and it is not symmetric: the mirror is seen.
         EXPECT_GT(opaque, 500u);
         EXPECT_NE(right->Pixels, left->Pixels);
+        engine.FormDestroy();
+    }
+}
+
+// The built installations: the editor's panel, laid out along the bottom of the screen, gives its
+// rectangle, and the customers' shadow picture its size, both measured while the game loads.
+TEST(StartupLoadingInstalled, TheEditorPanelAndTheShadowAreMeasuredWhileLoading) {
+    for (const char* root : {ZEL_GAME_INSTALL_PACKED, ZEL_GAME_INSTALL_LOOSE}) {
+        SCOPED_TRACE(root);
+        TInstalledGame game(root);
+        auto& [temp, headless, log, engine] = game;
+        EXPECT_EQ(engine.EditorPanelRect, TRect{}) << "measured before the loading";
+        engine.RunGameAfterSplash();
+        // Left 0, top 540, width 800, height 60.
+        EXPECT_EQ(engine.EditorPanelRect, (TRect{0, 540, 800, 600}));
+        EXPECT_EQ(engine.Game->Catalogue.PersShadowSize, (TSize{64, 20}));
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{});
         engine.FormDestroy();
     }
 }
@@ -551,6 +592,36 @@ TEST(StartupLoading, TheProgressShowsSixteenPositionsAndPresentsOncePerValue) {
     }
     const std::vector<std::string> hints = log.Hints();
     EXPECT_EQ(std::count(hints.begin(), hints.end(), "LoadSceneTimerProc(30)"), 1);
+    engine.FormDestroy();
+}
+
+// A step of the loading that fails before the title opens leaves the state Splash past the last
+// splash; the frames that follow run neither the white-to-black second nor the loading again.
+TEST(StartupLoading, AStepFailingBeforeTheTitleLogsOnceOverAHundredFramesAndRunsOnce) {
+    TGameUnderTest game(true, {}, true);
+    auto& [clock, install, headless, log, engine] = game;
+    // Each reading of the clock moves it on, so that the blocking loops end.
+    clock->Fake.SetAutoStep(1);
+    WriteWholeFile(install.ProgramDir + "AddSplash.xml",
+                   "<Splashs><S><Time TimeStart=\"0\" TimeShow=\"0\" TimeHide=\"0\"/></S></Splashs>");
+    Create(engine, headless);
+    engine.RunGame();
+    ASSERT_EQ(engine.Game->Shell.GameState, TGameState::Splash);
+    // Without the sound system the sounds' step fails, after the progress of 10.
+    engine.SoundSystem.reset();
+    for (int frame = 0; frame < 100; ++frame) {
+        clock->Fake.Advance(16);
+        bool done = true;
+        engine.AppIdle(done);
+    }
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"TZelGameEngine.RunGameAfterSplash"});
+    const std::vector<std::string> hints = log.Hints();
+    for (const char* once : {"LoadSceneTimerProc(1)", "LoadSceneTimerProc(10)"})
+        EXPECT_EQ(std::count(hints.begin(), hints.end(), once), 1) << once;
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), "Init Sounds - Done"), 0);
+    EXPECT_EQ(engine.Game->Shell.GameState, TGameState::Splash);
+    EXPECT_EQ(engine.SplashIndex, 1);
+    EXPECT_EQ(engine.Input.InputGateTime, 0);
     engine.FormDestroy();
 }
 

@@ -5,6 +5,7 @@
 #include "core/SFunctions.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelParser.h"
+#include "platform/AsciiCase.h"
 #include "platform/ZelFiles.h"
 
 namespace zel::contentgen {
@@ -113,20 +114,71 @@ TCatalogueNames ReadCatalogueNames(const std::string& KostumsPath, const std::st
     return names;
 }
 
+namespace {
+
+// The frames of the door by episode: the episodes whose door opens as a row of frames.
+constexpr std::pair<std::int32_t, std::int32_t> kDoorFrames[]{{1, 4}, {2, 4}, {3, 5}, {6, 3}};
+
+// The episode number of a path ending in "Scene<N>.xml"; 0 for another name.
+std::int32_t EpisodeOf(const std::string& Path) {
+    const std::size_t slash = Path.find_last_of("/\\");
+    const std::string name = AsciiLowerCase(slash == std::string::npos ? Path : Path.substr(slash + 1));
+    if (!name.starts_with("scene") || !name.ends_with(".xml")) return 0;
+    return ParseInt32(name.substr(5, name.size() - 9)).value_or(0);
+}
+
+void AddScenePicture(TSceneNames& Names, TScenePicture Picture) {
+    if (Picture.Name.empty()) return;
+    for (const TScenePicture& picture : Names.Pictures)
+        if (picture.Name == Picture.Name) return;
+    Names.Pictures.push_back(std::move(Picture));
+}
+void AddScenePicture(TSceneNames& Names, const std::string& Name, TScenePart Part,
+                     const std::string& ZoneType = {}) {
+    AddScenePicture(Names, {Name, Part, ZoneType});
+}
+
+}  // namespace
+
 TSceneNames ReadSceneNames(const std::vector<std::string>& Paths) {
     TSceneNames names;
     for (const std::string& path : Paths) {
         TZelParser doc;
         const TZelXMLTag* root = RootOf(doc, path);
         if (!root) continue;
+        AddScenePicture(names, AttributeOf(*root, "BackPicture"), TScenePart::Backdrop);
+        for (const char* a : {"DoorL", "DoorLClose"})
+            AddScenePicture(names, AttributeOf(*root, a), TScenePart::DoorLeft);
+        for (const char* a : {"DoorR", "DoorRClose"})
+            AddScenePicture(names, AttributeOf(*root, a), TScenePart::DoorRight);
+        const std::int32_t episode = EpisodeOf(path);
+        for (const auto& [number, frames] : kDoorFrames)
+            if (number == episode)
+                for (std::int32_t k = 1; k <= frames; ++k)
+                    AddScenePicture(names, {"Shop" + IntToStr(episode) + "_D" + IntToStr(k) + ".png",
+                                            TScenePart::DoorFrame,
+                                            {},
+                                            k,
+                                            frames});
         if (const TZelXMLTag* zones = root->FindTag("Zones"))
-            for (const auto& zone : zones->Tags())
+            for (const auto& zone : zones->Tags()) {
+                const std::string type = AttributeOf(*zone, "Type");
                 for (const char* a : {"Picture", "Picture2", "PictureZonaFill", "PictureAfterPers",
-                                      "PictureZonaFill2", "PictureFrame", "PictureHlamM"})
-                    AddName(names.Stations, AttributeOf(*zone, a));
+                                      "PictureZonaFill2", "PictureFrame"})
+                    AddScenePicture(names, AttributeOf(*zone, a), TScenePart::Station, type);
+                for (const char* a : {"PictureHlamM", "PictureHlamW"})
+                    AddScenePicture(names, AttributeOf(*zone, a), TScenePart::Dirt);
+            }
         if (const TZelXMLTag* pictures = root->FindTag("Pictures"))
             for (const auto& picture : pictures->Tags())
-                AddName(names.Decorations, AttributeOf(*picture, "FileName"));
+                AddScenePicture(names, AttributeOf(*picture, "FileName"), TScenePart::Decoration);
+        if (const TZelXMLTag* vitrine = root->FindTag("Vitrine")) {
+            AddScenePicture(names, AttributeOf(*vitrine, "Picture"), TScenePart::Backdrop);
+            if (const TZelXMLTag* items = vitrine->FindTag("Upgrades"))
+                for (const auto& item : items->Tags())
+                    for (const char* a : {"Picture", "InShop"})
+                        AddScenePicture(names, AttributeOf(*item, a), TScenePart::VitrineItem);
+        }
     }
     return names;
 }

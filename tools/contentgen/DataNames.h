@@ -40,12 +40,32 @@ struct TCatalogueNames {
 };
 TCatalogueNames ReadCatalogueNames(const std::string& KostumsPath, const std::string& CupsPath);
 
-struct TSceneNames {
-    std::vector<std::string> Stations;     // the zones' pictures
-    std::vector<std::string> Decorations;  // the "Pictures" list's files
+// What a picture of an episode file shows, which fixes its painter and its size.
+enum class TScenePart : std::uint8_t {
+    Backdrop,     // the shop's background and the vitrine page
+    DoorLeft,     // the left door wings, open and closed
+    DoorRight,    // the right door wings
+    DoorFrame,    // a frame of the door's opening
+    Station,      // a zone's picture and its overlays
+    Dirt,         // a zone's dirt
+    Decoration,   // the "Pictures" list's files
+    VitrineItem,  // a decoration sold in the vitrine
 };
 
-// The names of every episode file in Paths, each name once, in the order first met.
+struct TScenePicture {
+    std::string Name;
+    TScenePart Part = TScenePart::Station;
+    std::string ZoneType;                // a station's "Type" text
+    std::int32_t Frame = 0, Frames = 0;  // a door frame's number, from 1, of its episode's count
+};
+
+struct TSceneNames {
+    std::vector<TScenePicture> Pictures;
+};
+
+// The pictures of every episode file in Paths, each name once, in the order first met. Besides
+// the names the files list, an episode whose door opens as frames ("Scene<N>.xml" for N 1, 2, 3
+// and 6) has its frames "Shop<N>_D<k>.png".
 TSceneNames ReadSceneNames(const std::vector<std::string>& Paths);
 
 }  // namespace zel::contentgen

@@ -1,7 +1,11 @@
-// The shop floor: the stations (the zones' pictures) and the decorations that the episode files
-// name, each drawn by a painter parameterised by its kind and its name.
+// The shop floor: the backgrounds, door wings and door frames, stations (the zones' pictures),
+// dirt, decorations and vitrine items that the episode files name, each drawn by a painter
+// parameterised by its part, its kind and its name.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/AsciiCase.h"
 #include "tools/contentgen/GamePalette.h"
@@ -11,42 +15,169 @@ namespace zel::contentgen {
 
 namespace {
 
-enum class TFloorKind : std::uint8_t { Station, Decoration };
+struct TPieceSize {
+    std::int32_t Width, Height;
+};
 
-// A station is a counter with a top and a front panel; a decoration a pot with a round shrub. The
-// name chooses the shade, so that two pictures of a shop differ. An opaque piece (a JPEG) stands
-// on the shop's floor colour.
-TCanvas DrawFloorPiece(TFloorKind Kind, const std::string& Name, bool Opaque) {
-    const TRgb ground = Mix(kCream, kInk, 0.15);
-    const std::uint8_t alpha = Opaque ? 255 : 0;
-    const std::uint32_t n = TextNumber(Name);
-    const TRgb wood = Mix({150, 96, 60}, kRose, (n % 5) * 0.12);
-    if (Kind == TFloorKind::Station) {
-        TCanvas c(120, 100, ground, alpha);
-        c.Draw(RoundRect(4, 30, 112, 66, 6), VerticalGradient(30, 96, wood, Mix(wood, kInk, 0.4)));
-        c.Draw(RoundRect(0, 22, 120, 14, 4), Mix(wood, kCream, 0.5));
-        c.Draw(RoundRect(20, 46, 80, 34, 4), Mix(wood, kGold, 0.35), 160);
+// The wings differ in both sides, so that the door takes the larger width and height of the two.
+constexpr TPieceSize kShopSize{800, 600};
+constexpr TPieceSize kLeftWing{40, 100};
+constexpr TPieceSize kRightWing{44, 96};
+// A frame shows both wings of the door, each as wide as the wider one.
+constexpr TPieceSize kDoorFrame{2 * std::max(kLeftWing.Width, kRightWing.Width),
+                                std::max(kLeftWing.Height, kRightWing.Height)};
+constexpr TPieceSize kDirt{48, 20};
+constexpr TPieceSize kDecoration{80, 100};
+constexpr TPieceSize kVitrineItem{100, 120};
+constexpr TPieceSize kStation{120, 100};
+
+// A station's size by its zone's "Type" text; other kinds get the plain counter's.
+TPieceSize StationSize(std::string_view Type) {
+    static constexpr std::pair<std::string_view, TPieceSize> kSizes[]{
+        {"Kabinka", {110, 150}}, {"FootWears", {100, 80}}, {"Hat", {90, 120}},  {"Glass", {90, 110}},
+        {"Fitting", {100, 120}}, {"Kassa", {140, 90}},     {"Begin", {90, 60}}, {"Vedro", {40, 50}}};
+    for (const auto& [type, size] : kSizes)
+        if (type == Type) return size;
+    return kStation;
+}
+
+const TRgb kGround = Mix(kCream, kInk, 0.15);
+
+// The shop seen from above the street: a wall with a frieze, the floor boards, the street.
+TCanvas DrawBackdrop(std::uint32_t N) {
+    TCanvas c(kShopSize.Width, kShopSize.Height);
+    const TRgb wall = Mix(kBlush, kCream, (N % 4) * 0.2);
+    c.Paint(VerticalGradient(0, 300, wall, Mix(wall, kRose, 0.3)));
+    c.Draw(RoundRect(0, 0, 800, 30, 0), Mix(kPlum, wall, 0.4));
+    c.Draw([](double, double y) { return y >= 300 && y < 545; },
+           VerticalGradient(300, 545, kGround, Mix(kGround, kInk, 0.2)));
+    for (int board = 0; board < 8; ++board)
+        c.Draw(RoundRect(0, 300 + board * 31, 800, 1.5, 0), Mix(kGround, kInk, 0.3));
+    c.Draw([](double, double y) { return y >= 545; }, kGrey);
+    c.Draw(RoundRect(0, 520, 800, 25, 0), Mix(kPlum, kInk, 0.3));
+    return c;
+}
+
+// A glass wing in a wooden frame.
+TCanvas DrawWing(TPieceSize Size) {
+    TCanvas c(Size.Width, Size.Height);
+    c.Draw(RoundRect(0, 0, Size.Width, Size.Height, 3), Mix({150, 96, 60}, kInk, 0.2));
+    c.Draw(RoundRect(5, 5, Size.Width - 10, Size.Height - 10, 2), Mix({170, 210, 230}, kWhite, 0.3), 200);
+    c.Draw(Stroke({10, 20}, {Size.Width - 14.0, 36}, 3), kWhite, 140);
+    return c;
+}
+
+// Frame K of Frames of the door's opening: both wings slide out of the middle.
+TCanvas DrawDoorFrame(std::int32_t K, std::int32_t Frames) {
+    TCanvas c(kDoorFrame.Width, kDoorFrame.Height);
+    const double wing = kDoorFrame.Width / 2.0;
+    const double open = wing * 0.8 * (K - 1) / std::max(1, Frames - 1);
+    c.Draw(RoundRect(0, 0, kDoorFrame.Width, kDoorFrame.Height, 0), Mix(kGround, kInk, 0.35));
+    for (const double left : {-open, wing + open}) {
+        c.Draw(RoundRect(left, 0, wing, kDoorFrame.Height, 3), Mix({150, 96, 60}, kInk, 0.2));
+        c.Draw(RoundRect(left + 5, 5, wing - 10, kDoorFrame.Height - 10, 2),
+               Mix({170, 210, 230}, kWhite, 0.3));
+    }
+    return c;
+}
+
+// A counter with a top and a front panel, at the station's size; a booth is a tall cabinet with a
+// curtain, a seat a low bench. The name chooses the shade, so that two pictures of a shop differ.
+// An opaque piece (a JPEG) stands on the shop's floor colour.
+TCanvas DrawStation(const std::string& Type, std::uint32_t N, bool Opaque) {
+    const TPieceSize size = StationSize(Type);
+    const double w = size.Width, h = size.Height;
+    TCanvas c(size.Width, size.Height, kGround, Opaque ? 255 : 0);
+    const TRgb wood = Mix({150, 96, 60}, kRose, (N % 5) * 0.12);
+    if (Type == "Kabinka") {
+        c.Draw(RoundRect(0, 0, w, h, 6), Mix(wood, kInk, 0.3));
+        c.Draw(RoundRect(8, 12, w - 16, h - 16, 4),
+               VerticalGradient(12, h, Mix(kPlum, kRose, (N % 3) * 0.3), kDeepPlum));
+        for (double x = 14; x < w - 12; x += 12)
+            c.Draw(RoundRect(x, 12, 3, h - 16, 1), Mix(kPlum, kInk, 0.3), 120);
         return c;
     }
-    TCanvas c(80, 100, ground, alpha);
-    const TRgb leaves = Mix({60, 130, 70}, {120, 160, 60}, (n % 7) / 7.0);
-    c.Draw(Disc(40, 38, 30), leaves);
-    c.Draw(Disc(30, 30, 12), Mix(leaves, kWhite, 0.2), 150);
-    c.Draw(Polygon({{22, 64}, {58, 64}, {52, 98}, {28, 98}}), Mix(kPlum, kRose, (n % 3) * 0.3));
+    if (Type == "Begin") {
+        c.Draw(RoundRect(0, h * 0.25, w, h * 0.35, 6), Mix(wood, kCream, 0.3));
+        c.Draw(RoundRect(6, h * 0.6, 8, h * 0.4, 2), Mix(wood, kInk, 0.4));
+        c.Draw(RoundRect(w - 14, h * 0.6, 8, h * 0.4, 2), Mix(wood, kInk, 0.4));
+        c.Draw(RoundRect(0, 0, w * 0.3, h * 0.3, 4), Mix(wood, kCream, 0.15));
+        return c;
+    }
+    if (Type == "Vedro") {
+        c.Draw(Polygon({{4, 14}, {w - 4, 14}, {w - 9, h}, {9, h}}), Mix(kGrey, {80, 120, 180}, 0.5));
+        c.Draw(Ring(w / 2, 14, w / 2 - 6, w / 2 - 3), kGrey);
+        return c;
+    }
+    c.Draw(RoundRect(w * 0.03, h * 0.3, w * 0.94, h * 0.66, 6),
+           VerticalGradient(h * 0.3, h, wood, Mix(wood, kInk, 0.4)));
+    c.Draw(RoundRect(0, h * 0.22, w, h * 0.14, 4), Mix(wood, kCream, 0.5));
+    c.Draw(RoundRect(w * 0.17, h * 0.46, w * 0.66, h * 0.34, 4), Mix(wood, kGold, 0.35), 160);
     return c;
+}
+
+// A few brown blots.
+TCanvas DrawDirt() {
+    TCanvas c(kDirt.Width, kDirt.Height);
+    const TRgb mud{110, 80, 50};
+    c.Draw(Ellipse(16, 11, 14, 7), mud, 200);
+    c.Draw(Ellipse(34, 9, 10, 6), Mix(mud, kInk, 0.2), 200);
+    c.Draw(Disc(43, 16, 3), mud, 200);
+    return c;
+}
+
+// A pot with a round shrub, at Size.
+TCanvas DrawDecoration(TPieceSize Size, std::uint32_t N, bool Opaque) {
+    TCanvas c(Size.Width, Size.Height, kGround, Opaque ? 255 : 0);
+    const double sx = Size.Width / 80.0, sy = Size.Height / 100.0;
+    const TRgb leaves = Mix({60, 130, 70}, {120, 160, 60}, (N % 7) / 7.0);
+    c.Draw(Ellipse(40 * sx, 38 * sy, 30 * sx, 30 * sy), leaves);
+    c.Draw(Ellipse(30 * sx, 30 * sy, 12 * sx, 12 * sy), Mix(leaves, kWhite, 0.2), 150);
+    c.Draw(Polygon({{22 * sx, 64 * sy}, {58 * sx, 64 * sy}, {52 * sx, 98 * sy}, {28 * sx, 98 * sy}}),
+           Mix(kPlum, kRose, (N % 3) * 0.3));
+    return c;
+}
+
+// The soft light under the shop's lamp, which the lamp effect lets breathe.
+TCanvas DrawLampGlow() {
+    TCanvas c(96, 64);
+    for (int ring = 0; ring < 6; ++ring)
+        c.Draw(Ellipse(48, 32, 46 - ring * 7, 30 - ring * 4.5), kPaleGold, 40);
+    return c;
+}
+
+TCanvas DrawPiece(const TScenePicture& Picture) {
+    const std::uint32_t n = TextNumber(Picture.Name);
+    const bool opaque = AsciiLowerCase(Picture.Name).ends_with(".jpg");
+    switch (Picture.Part) {
+        case TScenePart::Backdrop:
+            return DrawBackdrop(n);
+        case TScenePart::DoorLeft:
+            return DrawWing(kLeftWing);
+        case TScenePart::DoorRight:
+            return DrawWing(kRightWing);
+        case TScenePart::DoorFrame:
+            return DrawDoorFrame(Picture.Frame, Picture.Frames);
+        case TScenePart::Station:
+            return DrawStation(Picture.ZoneType, n, opaque);
+        case TScenePart::Dirt:
+            return DrawDirt();
+        case TScenePart::Decoration:
+            return DrawDecoration(kDecoration, n, opaque);
+        case TScenePart::VitrineItem:
+            return DrawDecoration(kVitrineItem, n, opaque);
+    }
+    return DrawStation({}, n, opaque);
 }
 
 }  // namespace
 
 void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes) {
     const std::string shop = "Data/Pictures/Shop/";
-    const std::pair<const std::vector<std::string>*, TFloorKind> groups[]{
-        {&Scenes.Stations, TFloorKind::Station}, {&Scenes.Decorations, TFloorKind::Decoration}};
-    for (const auto& [names, kind] : groups)
-        for (const std::string& name : *names) {
-            const bool opaque = AsciiLowerCase(name).ends_with(".jpg");
-            List.push_back({shop + name, DrawFloorPiece(kind, name, opaque)});
-        }
+    for (const TScenePicture& picture : Scenes.Pictures)
+        List.push_back({shop + picture.Name, DrawPiece(picture)});
+    // The picture of the lamp effect "efShopLamp.xml" that the episodes start.
+    if (!Scenes.Pictures.empty()) List.push_back({"Data/Pictures/Effects/ShopLampGlow.png", DrawLampGlow()});
 }
 
 }  // namespace zel::contentgen

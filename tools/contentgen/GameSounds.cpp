@@ -113,6 +113,22 @@ std::vector<std::int16_t> TitleMusic() {
     return m.Samples();
 }
 
+// The shop's loop: four bars of a brisk tune over a walking bass, 6 seconds long, every note
+// ending in silence before the loop's end.
+std::vector<std::int16_t> ShopMusic() {
+    constexpr double kBeat = 0.375;
+    TMix m(16 * kBeat);
+    // F major, D minor, B flat major, C major: semitones from A4.
+    const int bass[16] = {-28, -24, -21, -24, -31, -27, -24, -27, -35, -31, -28, -31, -33, -29, -26, -29};
+    const int melody[16] = {8, 12, 15, 12, 5, 8, 12, 17, 13, 10, 5, 10, 7, 10, 14, 12};
+    for (int beat = 0; beat < 16; ++beat) {
+        const double start = beat * kBeat;
+        m.Tone(start, kBeat - 0.01, Note(bass[beat]), 0.2, 3, 2);
+        m.Tone(start, kBeat * 0.6, Note(melody[beat]), 0.2, 4, 3);
+    }
+    return m.Samples();
+}
+
 void Put32(std::string& S, std::uint32_t V) {
     for (int i = 0; i < 4; ++i) S.push_back(static_cast<char>((V >> (8 * i)) & 0xFF));
 }
@@ -134,7 +150,8 @@ std::vector<TGameSound> SynthesiseGameSounds() {
             {"Data/Sounds/PersMinusHeart.wav", Voice({-2, -7})},
             {"Data/Sounds/PersStartDrag.wav", Voice({2, 9})},
             {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
-            {"Data/Music/qnl_title_theme.wav", TitleMusic()}};
+            {"Data/Music/qnl_title_theme.wav", TitleMusic()},
+            {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
 }
 
 std::string WavFile(const std::vector<std::int16_t>& Samples) {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's own sounds, synthesised from fixed numbers: the click of the interface, the till and
-// the refusal of the title's bonus, and the title music loop. Written as 16-bit mono WAV.
+// the refusal of the title's bonus, the title music loop and the shop's. Written as 16-bit mono WAV.
 #include <cstdint>
 #include <string>
 #include <vector>
