@@ -6,9 +6,9 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 7> kGameHandlerPublishers{
-    &PublishStateHandlers, &PublishLoadingHandlers,   &PublishOptionsHandlers,     &PublishProfileHandlers,
-    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishNewBoutiqueHandlers,
+constexpr std::array<TGameHandlerPublisher, 8> kGameHandlerPublishers{
+    &PublishStateHandlers, &PublishLoadingHandlers,   &PublishOptionsHandlers, &PublishProfileHandlers,
+    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishMapHandlers,     &PublishNewBoutiqueHandlers,
 };
 
 }  // namespace

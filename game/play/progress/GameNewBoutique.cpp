@@ -6,6 +6,7 @@
 #include "core/ZelNumbers.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameEpisode.h"
 #include "game/play/GameHost.h"
 
 namespace zel {
