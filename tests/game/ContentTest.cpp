@@ -178,7 +178,7 @@ TEST(ContentInstall, TheSoundEventsAndTheTitleMusicArePlayable) {
     std::vector<std::string> sounds;
     ASSERT_GT(events.TagCount(), 0);
     for (const auto& event : events.GetTag(0)->Tags()) sounds.push_back(event->Value());
-    for (const char* event : {"Click", "PersonCash", "NoItem"})
+    for (const char* event : {"Click", "PersonCash", "NoItem", "DoorOpen", "VipCommin"})
         EXPECT_NE(events.GetTag(0)->FindTag(event), nullptr) << event;
     const TZelXMLTag* music = params.FindTag("GamePlayParams")
                                   ? params.FindTag("GamePlayParams")->FindTag("MusicInTitle")
@@ -205,7 +205,9 @@ TEST(ContentInstall, EveryEffectLoadsAndShowsPicturesOfBothInstallations) {
     surfaces.LoadEffectsFromFiles(list, (kLooseData / "Effects").string());
     EXPECT_EQ(log.Errors(), std::vector<std::string>{});
     // The title's effects, by the names the game asks for.
-    for (const char* name : {"efMove.xml", "efCoin.xml", "efTitle_MarwenIdea.xml", "efHint_OnTitle.xml"}) {
+    for (const char* name :
+         {"efMove.xml", "efCoin.xml", "efTitle_MarwenIdea.xml", "efHint_OnTitle.xml", "efVIPOnCustomer.xml",
+          "efVIPStars.xml", "efPRESSOnCustomer.xml", "efPRESSStars.xml"}) {
         EXPECT_TRUE(PackedHas(name)) << name;
         EXPECT_GE(surfaces.GetEffectIndex(name), 0) << name;
     }

@@ -2,10 +2,13 @@
 // dirt, decorations and vitrine items that the episode files name, each drawn by a painter
 // parameterised by its part, its kind and its name.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/AsciiCase.h"
 #include "tools/contentgen/GamePalette.h"
@@ -146,6 +149,39 @@ TCanvas DrawLampGlow() {
     return c;
 }
 
+// A five-pointed star about (CX, CY), its points R from the centre.
+content::TShape Star(double CX, double CY, double R) {
+    std::vector<content::TPoint> points;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double r = i % 2 ? R * 0.45 : R;
+        points.push_back({CX + r * std::cos(angle), CY + r * std::sin(angle)});
+    }
+    return Polygon(std::move(points));
+}
+
+// The halo over a special customer's head: a flat ring of light in the marker's colour.
+TCanvas DrawMarkerHalo(TRgb Colour) {
+    TCanvas c(72, 28);
+    c.Draw(Ellipse(36, 14, 34, 12), Colour, 60);
+    for (int i = 0; i < 3; ++i)
+        c.Draw(Ellipse(36, 14, 30 - i * 4, 9 - i * 1.5), Mix(Colour, kWhite, 0.3 * i), 70);
+    c.Draw(Ellipse(36, 14, 16, 4), kWhite, 120);
+    return c;
+}
+
+// The sparkles around a special customer: a few stars of two sizes, the middle one the brightest.
+TCanvas DrawMarkerStars(TRgb Colour) {
+    TCanvas c(80, 48);
+    c.Draw(Star(40, 22, 16), Colour);
+    c.Draw(Star(40, 22, 7), kWhite, 200);
+    c.Draw(Star(13, 32, 9), Mix(Colour, kWhite, 0.4));
+    c.Draw(Star(68, 12, 8), Mix(Colour, kWhite, 0.4));
+    c.Draw(Disc(62, 38, 2.5), kWhite);
+    c.Draw(Disc(20, 8, 2), kWhite);
+    return c;
+}
+
 TCanvas DrawPiece(const TScenePicture& Picture) {
     const std::uint32_t n = TextNumber(Picture.Name);
     const bool opaque = AsciiLowerCase(Picture.Name).ends_with(".jpg");
@@ -178,6 +214,12 @@ void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes
         List.push_back({shop + picture.Name, DrawPiece(picture)});
     // The picture of the lamp effect "efShopLamp.xml" that the episodes start.
     if (!Scenes.Pictures.empty()) List.push_back({"Data/Pictures/Effects/ShopLampGlow.png", DrawLampGlow()});
+    // The markers of the VIP and press customers ("efVIPOnCustomer.xml", "efVIPStars.xml",
+    // "efPRESSOnCustomer.xml", "efPRESSStars.xml").
+    List.push_back({"Data/Pictures/Effects/VIPOnCustomer.png", DrawMarkerHalo(kGold)});
+    List.push_back({"Data/Pictures/Effects/VIPStars.png", DrawMarkerStars(kPaleGold)});
+    List.push_back({"Data/Pictures/Effects/PRESSOnCustomer.png", DrawMarkerHalo(kRose)});
+    List.push_back({"Data/Pictures/Effects/PRESSStars.png", DrawMarkerStars(kBlush)});
 }
 
 }  // namespace zel::contentgen

@@ -94,6 +94,25 @@ std::vector<std::int16_t> Voice(std::initializer_list<int> Steps) {
     return m.Samples();
 }
 
+// The shop door: a soft latch click, then the little bell over the door, twice.
+std::vector<std::int16_t> DoorOpen() {
+    TMix m(0.7);
+    m.Noise(0, 0.04, 0.2, 150);
+    m.Tone(0.03, 0.3, Note(22), 0.25, 9, 3);
+    m.Tone(0.2, 0.5, Note(17), 0.25, 7, 3);
+    return m.Samples();
+}
+
+// A VIP on the street: a short bright fanfare rising over a fifth and an octave.
+std::vector<std::int16_t> VipCommin() {
+    TMix m(0.9);
+    m.Tone(0, 0.16, Note(3), 0.3, 6, 3);
+    m.Tone(0.15, 0.16, Note(10), 0.3, 6, 3);
+    m.Tone(0.3, 0.6, Note(15), 0.32, 4, 3);
+    m.Tone(0.3, 0.6, Note(10), 0.18, 4, 2);
+    return m.Samples();
+}
+
 // The title loop: four bars of a light waltz-like tune over broken chords, 8 seconds long, so that
 // its end meets its start in time; every note ends in silence before the loop's end.
 std::vector<std::int16_t> TitleMusic() {
@@ -150,6 +169,8 @@ std::vector<TGameSound> SynthesiseGameSounds() {
             {"Data/Sounds/PersMinusHeart.wav", Voice({-2, -7})},
             {"Data/Sounds/PersStartDrag.wav", Voice({2, 9})},
             {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
+            {"Data/Sounds/DoorOpen.wav", DoorOpen()},
+            {"Data/Sounds/VipCommin.wav", VipCommin()},
             {"Data/Music/qnl_title_theme.wav", TitleMusic()},
             {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
 }
