@@ -144,14 +144,14 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
     const tZonesArr& zones = game.Scene.Zones;
     tPersonArr& persons = game.People.Persons;
     const bool ultimate = game.Progress.UltimateMode != 0;
-    // 1. The street ends and the door.
+    // The street ends and the door.
     TIntegers ends;
     std::int32_t door = -1;
     for (std::size_t z = 0; z < zones.size(); ++z) {
         if (zones[z].ZoneType == ztOutSide) ends.push_back(static_cast<std::int32_t>(z));
         if (zones[z].ZoneType == ztOutSideIn) door = static_cast<std::int32_t>(z);
     }
-    // 2. Whether this one enters.
+    // Whether this one enters.
     bool enter = true;
     if (Passed(floor.LastEntryTick, level.EnterGap, Now)) {
         floor.LastEntryTick = Now;
@@ -165,7 +165,7 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
         floor.ExtraSpawnTick = 0;
     }
     if (game.Timers.ShopClosed) enter = false;
-    // 3. The route's ends.
+    // The route's ends.
     std::int32_t from = 0, to = 0;
     if (ends.size() >= 2) {
         const std::size_t first = static_cast<std::size_t>(RandomInt(static_cast<std::int32_t>(ends.size())));
@@ -175,21 +175,21 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
     } else if (ends.size() == 1) {
         from = to = ends[0];
     }
-    // 4. The new person, appended once the spawn is made.
+    // The new person, appended once the spawn is made.
     const std::size_t p = persons.size();
     tPerson person;
     person.PoseStart = Now;
-    // 5. The types' weights: each customer of a type on the street halves its weight.
+    // The types' weights: each customer of a type on the street halves its weight.
     TIntegers weights(level.PersonIndexes.size(), kTypeWeight);
     for (const tPerson& other : persons) {
         const auto found = std::find(level.PersonIndexes.begin(), level.PersonIndexes.end(), other.TypeIndex);
         if (found != level.PersonIndexes.end()) weights[found - level.PersonIndexes.begin()] /= 2;
     }
-    // 6.
+    // The tutorial's steps that keep customers out.
     if (InRange(step, 1, 14) || InRange(step, 701, 719)) enter = false;
-    // 7. No types, or every weight halved away, raises here.
+    // No types, or every weight halved away, raises here.
     std::int32_t slot = RandomWeightedIndex(weights);
-    // 8. The tutorial's first customers.
+    // The tutorial's first customers: the type's slot, and whether they enter.
     if (game.Progress.Player.CurrentEpisod == 1 && game.Progress.Player.CurrentLevel == 0 &&
         step == kStepFirstCustomer) {
         slot = 0;
@@ -208,9 +208,8 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
         atOnceAfter700 = true;
         if (ZoneActive(zones, 0)) enter = true;
     }
-    // 9.
     person.TypeIndex = At(level.PersonIndexes, slot);
-    // 10.
+    // The tutorial's steps of the two stations' customers.
     if (InRange(step, 172, 179)) enter = false;
     if (step == 171) {
         step = 172;
@@ -221,20 +220,19 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
         soonAfter170 = true;
         if (ZoneActive(zones, 0)) enter = true;
     }
-    // 11. The level's new type comes with the first customer who enters.
+    // The level's new type comes with the first customer who enters.
     if (enter && !floor.NewPersSent && level.NewPersIndex >= 0 &&
         !IntegersContain(level.NewPersIndex, level.VipIndexes)) {
         floor.NewPersSent = 1;
         person.TypeIndex = level.NewPersIndex;
     }
-    // 12.
     if (step == 172) person.TypeIndex = At(level.PersonIndexes, 2);
-    // 13. A customer who enters walks to the door, a street walker to the other end.
+    // A customer who enters walks to the door, a street walker to the other end.
     const TZones& fromZone = At(zones, from);
     const TZones& endZone = At(zones, enter ? door : to);
     person.Action = kActionPass;
     SetNewcomer(game, person, At(zones, to).ID, Now);
-    // 14. A customer who enters: VIP, press or pair, then the walk to the door.
+    // A customer who enters: VIP, press or pair, then the walk to the door.
     std::vector<tPerson> partner;
     if (enter) {
         CreatePersonList(Play, person, p, Now);
@@ -275,7 +273,7 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
         person.Action = kActionEnter;
         person.TargetZone = FirstZoneID(zones, ztNoPlase, person.TargetZone);
     }
-    // 15. The spawn is made: the persons join the list and start their walks, the partner first.
+    // The spawn is made: the persons join the list and start their walks, the partner first.
     person.Walking = 0;
     persons.push_back(std::move(person));
     TPlayer& player = game.Progress.Player;
@@ -291,9 +289,8 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
     tPerson& made = persons[p];
     MovePers(Play, made, fromZone.PosPers, endZone.PosPers, made.TargetZone, game.Scene.OutGraph, 0,
              made.Action, {}, {}, 0);
-    // 16.
     if (enter) ++player.EnteredCount;
-    // 17. The spawn clock.
+    // The spawn clock.
     floor.LastSpawnTick = Now;
     if (soonAfter170) floor.LastSpawnTick = AddTicks(Now, kTutorialNextSpawn - level.SpawnInterval);
     if (atOnceAfter700) floor.LastSpawnTick = AddTicks(Now, kTutorialSpawnAtOnce - level.SpawnInterval);
@@ -341,33 +338,34 @@ void NormalWish(const TPlay& Play, tPerson& Person, const std::array<tZoneTypes,
     };
     const bool a = served(Kinds[0]), b = served(Kinds[1]), c = served(Kinds[2]);
     const int count = int(a) + int(b) + int(c);
-    const TIntegers& w = game.Run.Level.WishWeights;
-    const auto W = [&](std::int64_t I) { return At(w, I); };
+    // The level's weights W0 to W7.
+    const TIntegers& level = game.Run.Level.WishWeights;
+    const auto levelWeight = [&](std::int64_t I) { return At(level, I); };
     const bool noGlasses = Person.TypeIndex == kNoGlassesType && Kinds[1] == ztGlass;
     TIntegers weights(5, 0);
     if (count == 0) {
-        weights[1] = W(0);
-        weights[2] = W(1);
-        weights[3] = W(2);
+        weights[1] = levelWeight(0);
+        weights[2] = levelWeight(1);
+        weights[3] = levelWeight(2);
         if (noGlasses) weights[2] = 0;
     } else if (count == 1) {
         if (a) {
-            weights[2] = W(3);
-            weights[3] = W(4);
-            weights[0] = W(5);
+            weights[2] = levelWeight(3);
+            weights[3] = levelWeight(4);
+            weights[0] = levelWeight(5);
             if (noGlasses) weights[2] = 0;
             if (game.Demo.DemoRunning && Person.TypeIndex == kDemoTypeB) weights = {0, 0, kCertain, 0, 0};
             if (game.Demo.DemoRunning && Person.TypeIndex == kDemoTypeC) weights = {0, 0, 0, kCertain, 0};
         }
         if (b) {
-            weights[3] = W(6);
-            weights[0] = W(7);
+            weights[3] = levelWeight(6);
+            weights[0] = levelWeight(7);
         }
         if (c) weights[0] = kCertain;
     } else if (count == 2) {
         if (a && b) {
-            weights[3] = W(6);
-            weights[0] = W(7);
+            weights[3] = levelWeight(6);
+            weights[0] = levelWeight(7);
         }
         if (c) weights[0] = kCertain;
     } else {
