@@ -350,6 +350,17 @@ TEST(Spawn, WithoutStreetEndsPersonsStartAndEndAtTheFirstZone) {
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"TGame.AddNewPersOut"}));
 }
 
+TEST(Spawn, ASceneWithoutZonesHasNoFirstZoneToStartAt) {
+    TCapturedLogIn<TZelUIRuntime> log;
+    TSpawnShop empty;
+    empty.Game.Scene.Zones.clear();
+    empty.Game.Floor.LastEntryTick = kT0;
+    empty.SpawnAt(1000);
+    EXPECT_TRUE(empty.Persons().empty());
+    EXPECT_EQ(empty.Game.Floor.LastSpawnTick, kT0 + 1000);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"TGame.AddNewPersOut"}));
+}
+
 TEST(Spawn, TheTutorialsOwnSpawns) {
     struct TRow {
         std::int32_t Step;
