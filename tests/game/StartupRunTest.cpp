@@ -178,11 +178,10 @@ TEST(StartupRunLog, EachInstallationStartsLoadsTheTitleAndShutsDownInTheLoggedOr
         if (install.Packed)
             expected.insert(expected.end(),
                             {"LoadSceneTimerProc(30)", "LoadSceneTimerProc(40)", "LoadSceneTimerProc(50)"});
-        // The rest of the loading, each line once: the link buttons still to come, the types'
-        // progress of 80 and 90 (which the data files' own 90 does not repeat), the data files
-        // still to come, the shadow, and the title.
+        // The rest of the loading, each line once (no "AddLogo.xml": no line of the link
+        // buttons): the types' progress of 80 and 90 (which the data files' own 90 does not repeat), the data
+        // files still to come, the shadow, and the title.
         const std::vector<std::string> loading{"LoadSceneTimerProc(60)",
-                                               "TZelGameEngine.LoadAdditionalButtons - not there yet",
                                                "LoadSceneTimerProc(65)",
                                                "LoadSceneTimerProc(70)",
                                                "LoadSceneTimerProc(80)",

@@ -53,6 +53,7 @@ std::string Usage() {
         "value\n"
         "  quit         closes the window as its close button does\n"
         "A message box of the game prints: message <ms> <text>, and is closed at once.\n"
+        "A web address the game opens prints: url <ms> <URL>; a text it refuses: url-refused <ms> <text>.\n"
         "Dump topics:";
     for (const std::string_view topic : DescribeTopics()) {
         usage += ' ';
