@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -229,6 +230,32 @@ TEST(LinkButtons, DamagedFilesBuildNothingAndTheTitleComesUp) {
         EXPECT_EQ(game.Engine.InterfaceEngine->TopModal()->Name(), "WTitle") << c.Label;
         EXPECT_TRUE(Contains(game.Log.Hints(), "Run")) << c.Label;
     }
+}
+
+TEST(LinkButtons, TheWindowLogsWhatTheSystemRefusesOrCannotStart) {
+    TLinkGame game("");
+    game.Engine.OpenUrl("https://example.invalid/a\nb");
+    game.Engine.OpenUrl("");
+    EXPECT_EQ(game.Headless.System.RefusedUrls,
+              (std::vector<std::string>{"https://example.invalid/a\nb", ""}));
+    // The desktop's system with no "xdg-open" in PATH.
+    TempFolder empty;
+    std::string oldPath;
+    if (const char* old = std::getenv("PATH")) oldPath = old;
+    ::setenv("PATH", empty.Dir().string().c_str(), 1);
+    TDesktopGameSystem desktop;
+    game.Engine.Platform.System = &desktop;
+    game.Engine.OpenUrl("https://example.invalid/");
+    game.Engine.Platform.System = &game.Headless.System;
+    ::setenv("PATH", oldPath.c_str(), 1);
+    std::vector<std::string> warnings;
+    for (const std::string& line : game.Log.Warnings())
+        if (line.rfind("TZelGameEngine.OpenUrl", 0) == 0) warnings.push_back(line);
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"TZelGameEngine.OpenUrl - refused (https://example.invalid/a\\x0Ab)",
+                                        "TZelGameEngine.OpenUrl - refused ()",
+                                        "TZelGameEngine.OpenUrl - xdg-open not started"}));
+    EXPECT_TRUE(game.Log.Errors().empty());
 }
 
 TEST(LinkButtons, AReferenceNamesAValueOfTheProductsKey) {
