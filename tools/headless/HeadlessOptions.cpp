@@ -60,7 +60,7 @@ std::string Usage() {
         usage += topic;
     }
     usage +=
-        "\n"
+        " form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
         "Trace events: none yet (each part of the shop floor adds its own).\n"
         "When --max-ms or --until-state ends the run it prints, last:\n"
         "  RESULT end=<max-ms|until-state> ms=<ms since the start> state=<GameState>\n"

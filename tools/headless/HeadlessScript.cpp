@@ -86,7 +86,8 @@ bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, st
         const std::size_t comma = Text.find(',', from);
         const std::string_view topic =
             Text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-        bool known = false;
+        // "form:NAME": the widgets of one form.
+        bool known = topic.size() > kFormTopic.size() && topic.substr(0, kFormTopic.size()) == kFormTopic;
         for (const std::string_view t : DescribeTopics()) known = known || t == topic;
         if (!known) {
             Error = "\"" + std::string(topic) + "\" is not a dump topic";
