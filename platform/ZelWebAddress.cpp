@@ -18,8 +18,8 @@ namespace zel {
 
 namespace {
 
-bool ControlCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
+bool ControlCharacter(char Character) {
+    const auto byte = static_cast<unsigned char>(Character);
     return byte < 0x20 || byte == 0x7F;
 }
 
