@@ -1,14 +1,12 @@
 #include "game/shell/ZelGameHandlers.h"
 
-#include <array>
-
 namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 7> kGameHandlerPublishers{
+constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
     &PublishStateHandlers, &PublishLoadingHandlers,   &PublishOptionsHandlers, &PublishProfileHandlers,
-    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishMapHandlers,
+    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishMapHandlers,     &PublishLinkButtonsHandlers,
 };
 
 }  // namespace
