@@ -73,6 +73,20 @@ void TDesktopGameSystem::ShowMessage(const std::string& Caption, const std::stri
         std::fprintf(stderr, "%s: %s\n", Caption.c_str(), Text.c_str());
 }
 
+TOpenUrlResult TDesktopGameSystem::OpenUrl(const std::string& Url) {
+    if (!OpenableWebAddress(Url)) return TOpenUrlResult::Refused;
+    return SpawnUrlOpener(Url);
+}
+
+TOpenUrlResult THeadlessGameSystem::OpenUrl(const std::string& Url) {
+    if (!OpenableWebAddress(Url)) {
+        RefusedUrls.push_back(Url);
+        return TOpenUrlResult::Refused;
+    }
+    OpenedUrls.push_back(Url);
+    return TOpenUrlResult::Opened;
+}
+
 std::string PerUserDataFolder(const std::string& Maker, const std::string& Product) {
     std::string base;
     // A relative path is ignored, as the XDG rules say: the default folder is used.

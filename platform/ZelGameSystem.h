@@ -1,12 +1,15 @@
 #pragma once
 // What the game asks of the system beyond the window: one running copy per player, a message box,
-// the per-user data folder and the per-user values ("registry") kept in a small file there.
+// opening a web address, the per-user data folder and the per-user values ("registry") kept in a
+// small file there.
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/ZelWebAddress.h"
 
 namespace zel {
 
@@ -18,6 +21,8 @@ public:
     virtual bool AnotherCopyRuns(const std::string& PrefDir) = 0;
     // A message with an OK button; returns when the player has closed it (headless: at once).
     virtual void ShowMessage(const std::string& Caption, const std::string& Text) = 0;
+    // Hands Url to the desktop's opener when OpenableWebAddress accepts it; Refused otherwise.
+    virtual TOpenUrlResult OpenUrl(const std::string& Url) = 0;
 };
 
 // The lock of one player's copy: an abstract-namespace Unix socket named after the user id and
@@ -45,20 +50,26 @@ class TDesktopGameSystem final : public IGameSystem {
 public:
     bool AnotherCopyRuns(const std::string& PrefDir) override { return lock_.AnotherHolds(PrefDir); }
     void ShowMessage(const std::string& Caption, const std::string& Text) override;
+    TOpenUrlResult OpenUrl(const std::string& Url) override;
 
 private:
     TInstanceLock lock_;
 };
 
-// Tests and the headless runner: the same lock; messages are recorded, not shown.
+// Tests and the headless runner: the same lock; messages and web addresses are recorded, not shown
+// or opened.
 class THeadlessGameSystem final : public IGameSystem {
 public:
     bool AnotherCopyRuns(const std::string& PrefDir) override { return lock_.AnotherHolds(PrefDir); }
     void ShowMessage(const std::string& Caption, const std::string& Text) override {
         Messages.emplace_back(Caption, Text);
     }
+    TOpenUrlResult OpenUrl(const std::string& Url) override;
     // (caption, text) of every message, in order.
     std::vector<std::pair<std::string, std::string>> Messages;
+    // The addresses that would have been opened and the texts refused, each in order.
+    std::vector<std::string> OpenedUrls;
+    std::vector<std::string> RefusedUrls;
 
 private:
     TInstanceLock lock_;

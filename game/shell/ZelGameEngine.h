@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SFunctions.h"
@@ -69,6 +70,9 @@ struct TGamePlatform {
     IGameSystem* System = nullptr;
     IHttpTransport* Http = nullptr;
 };
+
+// The maker's name: the per-user folder's parent and a part of the product's key.
+inline constexpr std::string_view kMaker = "Zelmora";
 
 // Folders and choices that the command line may give; empty values take the usual ones (the
 // executable's folder, the per-user data folder, the language of the per-user values).
@@ -232,6 +236,9 @@ public:
     bool FindFileInFolder(const std::string& Folder, const std::string& FileName, std::string& Path);
     void CreateFullPathStringList(std::vector<std::string>& List, const std::string& Folder);
     bool FindFullPathByFileName(const std::string& FileName, std::string& Path);
+    // The fonts of the CR LF list: from the archive in archive mode, else each line + ".xml" as
+    // FindFullPathByFileName finds it in the loose data tree.
+    void LoadFonts(const std::string& List);
     // The fonts of the CR LF list (each line + ".xml") from the loose data tree, every font file
     // found by FindFullPathByFileName.
     void LoadFontsFromLooseFiles(const std::string& List);
@@ -255,8 +262,11 @@ public:
     // RunGameAfterSplash has been entered: a failure in it leaves the state it reached, and the
     // Splash tick does not start it again.
     bool LoadingSequenceRun = false;
-    // The link buttons of FileName, still to come: writes its not-there-yet hint once a run.
+    // The link buttons of FileName (ZelLinkButtons.cpp): one label per item of the list, on its
+    // parent form, and Game->Shell.LogoUrls.
     void LoadAdditionalButtons(const std::string& FileName);
+    // Hands Url to the system's opener; a text it refuses or cannot start is logged.
+    void OpenUrl(const std::string& Url);
     void LoadSceneTimerProc(std::int32_t Percent);
     void LoadSplash(const std::string& FileName);
     // Opens the title screen.

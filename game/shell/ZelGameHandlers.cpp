@@ -1,14 +1,13 @@
 #include "game/shell/ZelGameHandlers.h"
 
-#include <array>
-
 namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 8> kGameHandlerPublishers{
-    &PublishStateHandlers, &PublishLoadingHandlers,   &PublishOptionsHandlers, &PublishProfileHandlers,
-    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishMapHandlers,     &PublishNewBoutiqueHandlers,
+constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
+    &PublishStateHandlers,   &PublishLoadingHandlers,     &PublishOptionsHandlers,
+    &PublishProfileHandlers, &PublishTitleHandlers,       &PublishFrameLoopHandlers,
+    &PublishMapHandlers,     &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ void PublishProfileHandlers(TGameHandlerBuilder& B);
 void PublishTitleHandlers(TGameHandlerBuilder& B);
 void PublishFrameLoopHandlers(TGameHandlerBuilder& B);
 void PublishMapHandlers(TGameHandlerBuilder& B);
+void PublishLinkButtonsHandlers(TGameHandlerBuilder& B);
 void PublishNewBoutiqueHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.

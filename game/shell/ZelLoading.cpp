@@ -250,10 +250,6 @@ void TZelGameEngine::RunGameAfterSplash() {
         [] { return std::string("TZelGameEngine.RunGameAfterSplash"); });
 }
 
-void TZelGameEngine::LoadAdditionalButtons(const std::string& /*FileName*/) {
-    HintNotThereYet("TZelGameEngine", "LoadAdditionalButtons");
-}
-
 // The sound events: from the folder "Sounds" beside the program when it holds "Sounds.xml", else
 // from the archive in archive mode, else from the loose tree's "Data\Sounds\".
 void TZelGameEngine::LoadSoundEvents() {

@@ -218,6 +218,19 @@ bool TZelGameEngine::FindFullPathByFileName(const std::string& FileName, std::st
     return found != nullptr;
 }
 
+void TZelGameEngine::LoadFonts(const std::string& List) {
+    if (FromFileFolder) {
+        FontEngine->LoadFontsFromFileFolder(List, Archive.get());
+        return;
+    }
+    for (const std::string& font : SplitTextLines(List)) {
+        std::string path;
+        if (FindFullPathByFileName(font + ".xml", path))
+            Guarded([&] { FontEngine->LoadFromFile(path); },
+                    [&] { return "TZelFontEngine.LoadFromFile(" + path + ")"; });
+    }
+}
+
 void TZelGameEngine::LoadFontsFromLooseFiles(const std::string& List) {
     Guarded(
         [&] {

@@ -43,7 +43,6 @@ namespace zel {
 
 namespace {
 
-constexpr std::string_view kMaker = "Zelmora";
 constexpr std::int32_t kScreenWidth = 800;
 constexpr std::int32_t kScreenHeight = 600;
 
@@ -217,17 +216,7 @@ void TZelGameEngine::CreateResources() {
             }
             LogHint("LoadInterface - Done");
 
-            const std::string fonts = InterfaceEngine->GetFontsList();
-            if (FromFileFolder) {
-                FontEngine->LoadFontsFromFileFolder(fonts, Archive.get());
-            } else {
-                for (const std::string& font : SplitTextLines(fonts)) {
-                    std::string path;
-                    if (FindFullPathByFileName(font + ".xml", path))
-                        Guarded([&] { FontEngine->LoadFromFile(path); },
-                                [&] { return "TZelFontEngine.LoadFromFile(" + path + ")"; });
-                }
-            }
+            LoadFonts(InterfaceEngine->GetFontsList());
             LogHint("LoadFonts - Done");
             InterfaceEngine->RealignForms();
 

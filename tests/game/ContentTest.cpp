@@ -418,6 +418,26 @@ TEST_F(ContentInterface, EveryPictureAndFontItNamesIsInBothInstallations) {
     }
 }
 
+// The labels' own font, which the link buttons' captions use: in both installations, with ASCII,
+// Latin-1 and Cyrillic letters.
+TEST_F(ContentInterface, TheLabelsFontIsInBothInstallationsWithLatinAndCyrillicLetters) {
+    for (const char* file : {"ZelUnicode.xml", "ZelUnicode.png"}) {
+        EXPECT_TRUE(PackedHas(file)) << file;
+        EXPECT_TRUE(LooseHas(file)) << file;
+    }
+    TZelParser description;
+    description.LoadFromFile(FindLoose("ZelUnicode.xml").string());
+    const TZelXMLTag* tag = description.FindTag("ZelFont");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->FindAttribute("Picture")->Value(), "ZelUnicode.png");
+    std::set<int> codes;
+    std::istringstream metrics(tag->FindAttribute("Metrics")->Value());
+    for (std::string piece; std::getline(metrics, piece, ',');) codes.insert(StrToIntVal(piece));
+    // "A", "z", "é", "ÿ", and the Cyrillic "А", "Ж", "я" and "ё".
+    for (const int code : {65, 122, 0xE9, 0xFF, 0x410, 0x416, 0x44F, 0x451})
+        EXPECT_EQ(codes.count(code), 1u) << code;
+}
+
 TEST_F(ContentInterface, TheCursorsAreSmallPicturesWithAlpha) {
     for (const char* name : {"Cursor.png", "CursorClick.png", "CursorDrag.png", "CursorMove.png"}) {
         const std::string bytes = ReadBytes(FindLoose(name));

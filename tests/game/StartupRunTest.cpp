@@ -178,11 +178,10 @@ TEST(StartupRunLog, EachInstallationStartsLoadsTheTitleAndShutsDownInTheLoggedOr
         if (install.Packed)
             expected.insert(expected.end(),
                             {"LoadSceneTimerProc(30)", "LoadSceneTimerProc(40)", "LoadSceneTimerProc(50)"});
-        // The rest of the loading, each line once: the link buttons still to come, the types'
-        // progress of 80 and 90 (which the data files' own 90 does not repeat), the data files
-        // still to come, the shadow, and the title.
+        // The rest of the loading, each line once: the types' progress of 80 and 90 (which the
+        // data files' own 90 does not repeat), the data files still to come, the shadow, and the
+        // title. The installations ship no "AddLogo.xml": the link buttons write nothing.
         const std::vector<std::string> loading{"LoadSceneTimerProc(60)",
-                                               "TZelGameEngine.LoadAdditionalButtons - not there yet",
                                                "LoadSceneTimerProc(65)",
                                                "LoadSceneTimerProc(70)",
                                                "LoadSceneTimerProc(80)",
@@ -199,6 +198,8 @@ TEST(StartupRunLog, EachInstallationStartsLoadsTheTitleAndShutsDownInTheLoggedOr
         ExpectInOrder(texts, expected, install.Label);
         for (const std::string& line : loading)
             EXPECT_EQ(std::count(texts.begin(), texts.end(), line), 1) << install.Label << ": " << line;
+        for (const std::string& line : texts)
+            EXPECT_EQ(line.find("LoadAdditionalButtons"), std::string::npos) << install.Label << ": " << line;
         const auto rate = std::find_if(texts.begin(), texts.end(), IsAverageRateLine);
         ASSERT_NE(rate, texts.end()) << install.Label;
         EXPECT_GT(rate - texts.begin(),

@@ -34,6 +34,7 @@
 #include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/HeadlessPlatform.h"
 #include "tests/platform/AudioTestFiles.h"
 #include "tools/zxcpack/Packer.h"
 #include "ui/ZelForm.h"
@@ -44,6 +45,7 @@ namespace {
 
 using testing::TCapturedLogIn;
 using testing::TempFolder;
+using testing::THeadless;
 
 constexpr const char* kInterface =
     "<ZelInterface>"
@@ -100,19 +102,6 @@ struct TInstallation {
                                 {"PersUltimate.txt", "", Bytes("1 2 3\n")}}));
     }
     TGameFolders Folders() const { return {ProgramDir, PrefDir, ""}; }
-};
-
-// The headless platform, each backend kept here.
-struct THeadless {
-    THeadlessWindow Window;
-    THeadlessDisplay Display;
-    std::unique_ptr<IZelAudio> Audio = CreateSilentAudio(Clock());
-    TMemoryClipboard Clipboard;
-    THeadlessGameSystem System;
-    TFakeHttpTransport Http;
-
-    explicit THeadless(THeadlessDisplayOptions Options = {}) : Display(std::move(Options)) {}
-    TGamePlatform Platform() { return {&Window, &Display, Audio.get(), &Clipboard, &System, &Http}; }
 };
 
 // The window created as the program creates it, with every line logged (the game parameters that
@@ -190,7 +179,6 @@ TEST(StartupSequence, CreatesEveryEngineAndLoadsUpToTheTitleInOrder) {
                                    "LoadSceneTimerProc(15)",
                                    "TZelGameEngine.CreateEffects - Done",
                                    "LoadSceneTimerProc(60)",
-                                   "TZelGameEngine.LoadAdditionalButtons - not there yet",
                                    "LoadSceneTimerProc(65)",
                                    "LoadSceneTimerProc(70)",
                                    "LoadSceneTimerProc(80)",

@@ -1,6 +1,7 @@
 // contentgen: draws the pictures and synthesises the sounds of our content with the engine's
 // PNG and JPEG writers.
 //   contentgen ui-demo FOLDER        the toolkit demo's pictures into FOLDER as "<name>.png"
+//   contentgen addlogo FOLDER        the link-button tests' logo pictures into FOLDER
 //   contentgen game FOLDER FACEDIR [DATADIR]
 //                                    the game's pictures and sounds into FOLDER, laid out as the
 //                                    game's tree (Data/..., lng/..., files beside the program);
@@ -107,6 +108,24 @@ int MakeDemo(const std::string& Dir) {
     return ok ? 0 : 1;
 }
 
+// The link buttons' test logo at rest, under the mouse and held: 64 x 32 each, three colours.
+int MakeLinkLogos(const std::string& Dir) {
+    if (!zel::ForceDirectories(Dir)) {
+        std::fprintf(stderr, "contentgen: cannot make %s\n", Dir.c_str());
+        return 1;
+    }
+    static const std::vector<TPictureSpec> specs{
+        {"LinkLogo", 64, 32, {40, 90, 200}, {250, 250, 250}, TMark::Dot, {250, 210, 40}},
+        {"LinkLogoOn", 64, 32, {40, 170, 80}, {250, 250, 250}, TMark::Dot, {250, 210, 40}},
+        {"LinkLogoDown", 64, 32, {190, 50, 50}, {250, 250, 250}, TMark::Dot, {250, 210, 40}},
+    };
+    bool ok = true;
+    for (const TPictureSpec& spec : specs)
+        ok = ok && Write(Dir + "/" + spec.Name + ".png", zel::content::DrawSpec(spec), nullptr);
+    if (!ok) std::fprintf(stderr, "contentgen: a picture could not be written into %s\n", Dir.c_str());
+    return ok ? 0 : 1;
+}
+
 // Writes Bytes to Root + "/" + Path, making the folders on the way.
 bool WriteUnder(const std::string& Root, const std::string& Path, std::string_view Bytes) {
     const std::string full = zel::JoinPath(Root, Path);
@@ -157,8 +176,12 @@ int MakeGame(const std::string& Root, const std::string& FaceDir, const std::str
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "ui-demo") return MakeDemo(args[1]);
+    if (args.size() == 2 && args[0] == "addlogo") return MakeLinkLogos(args[1]);
     if ((args.size() == 3 || args.size() == 4) && args[0] == "game")
         return MakeGame(args[1], args[2], args.size() == 4 ? args[3] : std::string());
-    std::fputs("usage: contentgen ui-demo FOLDER\n       contentgen game FOLDER FACEDIR [DATADIR]\n", stderr);
+    std::fputs(
+        "usage: contentgen ui-demo FOLDER\n       contentgen addlogo FOLDER\n"
+        "       contentgen game FOLDER FACEDIR [DATADIR]\n",
+        stderr);
     return 2;
 }

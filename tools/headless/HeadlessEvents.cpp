@@ -183,10 +183,30 @@ void TScriptedEvents::CheckEpisodeStart() {
     // Playing the level on comes with the level start.
 }
 
+namespace {
+
+// The widgets of the form, in its order: "<name> x=<screen x> y=<screen y> w=<width> h=<height>
+// visible=<True|False>"; nothing for a name that names no form.
+void DumpForm(TZelGameEngine& Engine, const std::string& Name, const TRunOutput& Output) {
+    if (!Engine.InterfaceEngine) return;
+    auto* form = dynamic_cast<TZelForm*>(Engine.InterfaceEngine->GetObjectByName(Name));
+    if (!form) return;
+    for (const TZelInterfaceObject* child : form->Children)
+        Output.Print(child->Name() + " x=" + IntToStr(child->ScreenX) + " y=" + IntToStr(child->ScreenY) +
+                     " w=" + IntToStr(child->Width) + " h=" + IntToStr(child->Height) +
+                     " visible=" + (child->Visible ? "True" : "False"));
+}
+
+}  // namespace
+
 void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
     const auto now = static_cast<std::int32_t>(clock_.Fake().TickCount());
     for (const std::string& topic : Topics) {
         output_.Print("dump " + UIntToStr(RunTime()) + " " + topic);
+        if (topic.rfind(kFormTopic, 0) == 0) {
+            DumpForm(engine_, topic.substr(kFormTopic.size()), output_);
+            continue;
+        }
         if (!engine_.Game) continue;
         std::vector<std::string> lines;
         DescribeGame(*engine_.Game, topic, now, lines);

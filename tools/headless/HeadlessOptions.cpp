@@ -65,6 +65,7 @@ std::string Usage() {
         "value\n"
         "  quit         closes the window as its close button does\n"
         "A message box of the game prints: message <ms> <text>, and is closed at once.\n"
+        "A web address the game opens prints: url <ms> <URL>; a text it refuses: url-refused <ms> <text>.\n"
         "Dump topics:";
     for (const std::string_view topic : DescribeTopics()) {
         usage += ' ';
@@ -75,7 +76,7 @@ std::string Usage() {
         usage += topic;
     }
     usage +=
-        "\n"
+        " form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
         "  path:<graph>:<from>:<to>[:<required>...] searches the loaded walk graph out, in, rell or\n"
         "  sofit: path <graph> <from> <to> found=<0|1> length=<n> nodes=<n0>,<n1>,... ('-' for none)\n"
         "Trace events (persons as pers=<index>, rell or cleaner):\n"

@@ -18,14 +18,21 @@ namespace zel::headless {
 
 namespace {
 
-// The system of a run: the per-user lock, and a message box that prints
-// "message <ms> <text>" and is closed at once.
+// The system of a run: the per-user lock, a message box that prints "message <ms> <text>" and is
+// closed at once, and a web-address opener that prints "url <ms> <URL>" for an address it would
+// open and "url-refused <ms> <text>" for a text it refuses (control characters as \xNN).
 class TPrintingGameSystem final : public IGameSystem {
 public:
     TPrintingGameSystem(TFakeClock& Clock, const TRunOutput& Output) : clock_(Clock), output_(Output) {}
     bool AnotherCopyRuns(const std::string& PrefDir) override { return lock_.AnotherHolds(PrefDir); }
     void ShowMessage(const std::string& /*Caption*/, const std::string& Text) override {
         output_.Print("message " + UIntToStr(clock_.TickCount() - kRunStartTick) + " " + Text);
+    }
+    TOpenUrlResult OpenUrl(const std::string& Url) override {
+        const bool openable = OpenableWebAddress(Url);
+        output_.Print((openable ? "url " : "url-refused ") + UIntToStr(clock_.TickCount() - kRunStartTick) +
+                      " " + EscapeControlCharacters(Url));
+        return openable ? TOpenUrlResult::Opened : TOpenUrlResult::Refused;
     }
 
 private:

@@ -86,7 +86,10 @@ bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, st
         const std::size_t comma = Text.find(',', from);
         const std::string_view topic =
             Text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-        if (!IsDescribeTopic(topic)) {
+        // "form:NAME": the widgets of one form.
+        const bool form =
+            topic.size() > kFormTopic.size() && topic.substr(0, kFormTopic.size()) == kFormTopic;
+        if (!form && !IsDescribeTopic(topic)) {
             Error = "\"" + std::string(topic) + "\" is not a dump topic";
             return false;
         }
