@@ -26,9 +26,6 @@ namespace {
 
 // The weight of a customer type before the customers of that type on the street halve it.
 constexpr std::int32_t kTypeWeight = 100000000;
-// The arrival codes of the street walks: passing by, entering the shop.
-constexpr std::int32_t kActionPass = 1;
-constexpr std::int32_t kActionEnter = 2;
 constexpr std::int32_t kFullPatience = 10;
 // A customer due through ExtraSpawnTick enters this long after it.
 constexpr std::int32_t kExtraSpawnDelay = 7000;

@@ -190,6 +190,11 @@ struct tPerson {
 };
 using tPersonArr = std::vector<tPerson>;
 
+// Arrival actions of the street's walks: passing by, entering the shop, leaving it.
+constexpr std::int32_t kActionPass = 1;
+constexpr std::int32_t kActionEnter = 2;
+constexpr std::int32_t kActionLeave = 5;
+
 // ---- Customers' arrival -----------------------------------------------------------------------
 
 // Sends one person (two for a pair) from a street end: a street walker to another street end, or

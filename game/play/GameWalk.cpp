@@ -30,9 +30,6 @@ constexpr double kLiftNear = 50;
 constexpr double kDoorNear = 100;
 constexpr double kDoorShareCleaner = 0.9;
 constexpr double kDoorShareCleanerOO = 0.7;
-// The arrival codes whose walks open the door: entering the shop, and leaving it.
-constexpr std::int32_t kActionEnter = 2;
-constexpr std::int32_t kActionLeave = 5;
 // The walking speeds a type of speed 0 walks with.
 constexpr std::int32_t kFallbackSpeed = 150;
 constexpr std::int32_t kFallbackAnimeH = 9;
