@@ -6,9 +6,9 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 6> kGameHandlerPublishers{
-    &PublishStateHandlers,   &PublishLoadingHandlers, &PublishOptionsHandlers,
-    &PublishProfileHandlers, &PublishTitleHandlers,   &PublishFrameLoopHandlers,
+constexpr std::array<TGameHandlerPublisher, 7> kGameHandlerPublishers{
+    &PublishStateHandlers, &PublishLoadingHandlers,   &PublishOptionsHandlers, &PublishProfileHandlers,
+    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishHintHandlers,
 };
 
 }  // namespace
