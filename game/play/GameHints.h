@@ -13,8 +13,8 @@ namespace zel {
 // has one. ZoneID is read by hint 13 only, PersonIndex by hints 30 and 31 only (ignored outside the
 // customer list); the two reserved arguments are not read. Sets HintTime to now on every call.
 // Log lines "TGame.ShowHints(<n>) start" and "... done" (hints); failure "TGame.ShowHints (<n>)".
-void ShowHints(const TPlay& Play, std::int32_t Number, std::int32_t Reserved1 = 0,
-               std::int32_t Reserved2 = -1, std::int32_t ZoneID = -1, std::int32_t PersonIndex = -1);
+void ShowHints(const TPlay& Play, std::int32_t Number, std::int32_t Reserved1 = 0, std::int32_t Reserved2 = 0,
+               std::int32_t ZoneID = -1, std::int32_t PersonIndex = -1);
 
 // The advice window's "next" test that the screens' mouse-down handlers ask first: the click is
 // never taken here.

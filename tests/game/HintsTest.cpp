@@ -83,7 +83,7 @@ public:
         engine.InterfaceEngine->LoadFromFile(std::string(ZEL_FIXTURES_DIR) + "/game/choice-bubbles.li");
     }
     void Show(std::int32_t Number, std::int32_t ZoneID = -1, std::int32_t PersonIndex = -1) {
-        ShowHints(engine.Play(), Number, 0, -1, ZoneID, PersonIndex);
+        ShowHints(engine.Play(), Number, 0, 0, ZoneID, PersonIndex);
     }
     std::string Get(const std::string& Widget, const std::string& Property) {
         return engine.Host.Widgets().Get(Widget, Property).ToText();
@@ -445,6 +445,44 @@ TEST(Hints, HintSevensPointerMeetsItsBubble) {
     WriteWholeFile((out / "HintSeven.png").string(), std::string(reinterpret_cast<const char*>(png.Memory()),
                                                                  static_cast<std::size_t>(png.Size())));
     std::printf("frame written to %s\n", (out / "HintSeven.png").string().c_str());
+}
+
+// The eight pointers are 40 x 40 tails: the side of the bubble they leave is the first letter (T
+// top, D bottom, L left, R right), their base lies along the picture's edge that meets the bubble,
+// in the bubble's colour, and their tip leans to the end the second letter names.
+TEST(Hints, TheEightPointersAreTailsLeavingTheirSideAtTheirEnd) {
+    TCapturedLogIn<TZelUIRuntime> log;
+    TZelSurfaceEngine surfaces;
+    for (const std::string name : {"W_LT", "W_LD", "W_RT", "W_RD", "W_TL", "W_DL", "W_TR", "W_DR"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = FindLoose(name + ".png");
+        ASSERT_FALSE(file.empty());
+        surfaces.CreateSurfaceFromFile(name, file.string());
+        const TZelSurface* picture = surfaces.FindSurface(name);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(picture->Width, 40);
+        ASSERT_EQ(picture->Height, 40);
+        ASSERT_TRUE(picture->HasAlpha());
+        const char side = name[2], end = name[3];
+        // u runs along the base, v away from the bubble.
+        const auto at = [&](int U, int V) -> std::size_t {
+            int x = U, y = V;
+            if (side == 'T') y = 39 - V;
+            if (side == 'L') x = 39 - V, y = U;
+            if (side == 'R') x = V, y = U;
+            return (static_cast<std::size_t>(y) * 40 + static_cast<std::size_t>(x)) * 3;
+        };
+        const std::size_t base = at(20, 0);
+        EXPECT_EQ(picture->Alpha->at(base), 255);
+        EXPECT_EQ(
+            (std::vector<int>{picture->Pixels[base], picture->Pixels[base + 1], picture->Pixels[base + 2]}),
+            (std::vector<int>{250, 241, 226}));
+        const bool farEnd = end == 'R' || end == 'D';
+        EXPECT_GT(picture->Alpha->at(at(farEnd ? 35 : 4, 33)), 0) << "the tip";
+        EXPECT_EQ(picture->Alpha->at(at(farEnd ? 4 : 35, 33)), 0) << "the other end";
+        EXPECT_EQ(picture->Alpha->at(at(1, 0)), 0) << "the base's corner";
+    }
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 #if defined(ZEL_GAME_HAS_HEADLESS)
