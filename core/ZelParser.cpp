@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -261,11 +262,11 @@ std::string_view Unescaped(std::string_view S, std::string& Scratch) {
     return Scratch;
 }
 
-// The blanks, "=" and double quotes of a tag text, marked 64 bytes at a time: the searches of a
+// The blanks, "=", double quotes and "&" of a tag text, marked 64 bytes at a time: the searches of a
 // tag's name and attributes are bit scans.
 class TTagMarks {
 public:
-    enum TMark { kBlank, kEquals, kQuote };
+    enum TMark { kBlank, kEquals, kQuote, kAmpersand };
 
     explicit TTagMarks(std::string_view Text) : text_(Text) { Load(0); }
 
@@ -281,38 +282,82 @@ public:
         return std::string_view::npos;
     }
 
+    // Whether a "&" lies at or after From; read from the marks while they hold the whole text.
+    bool HoldsAmpersand(std::size_t From) const {
+        if (base_ == 0 && text_.size() <= 64) return From < 64 && (marks_[kAmpersand] >> From) != 0;
+        return text_.find('&', From) != std::string_view::npos;
+    }
+
 private:
     void Load(std::size_t Base) {
         base_ = Base;
-        marks_[kBlank] = marks_[kEquals] = marks_[kQuote] = 0;
+        marks_[kBlank] = marks_[kEquals] = marks_[kQuote] = marks_[kAmpersand] = 0;
+        const std::size_t size = text_.size();
         for (std::size_t block = 0; block < 4; ++block) {
             const std::size_t at = Base + block * 16;
-            if (at >= text_.size()) break;
-            __m128i v;
-            if (at + 16 <= text_.size()) {
-                v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + at));
-            } else {
-                // The last bytes, padded with NULs, which mark nothing.
-                alignas(16) char last[16] = {};
-                std::copy(text_.begin() + static_cast<std::ptrdiff_t>(at), text_.end(), last);
-                v = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
-            }
+            if (at >= size) break;
             const unsigned shift = static_cast<unsigned>(block * 16);
-            marks_[kBlank] |= std::uint64_t{BytesEqual(v, ' ')} << shift;
-            marks_[kEquals] |= std::uint64_t{BytesEqual(v, '=')} << shift;
-            marks_[kQuote] |= std::uint64_t{BytesEqual(v, '"')} << shift;
+            if (size < 16) {
+                MarkShortText();
+                break;
+            }
+            // The last bytes are read as the end of the text's last sixteen, their marks shifted
+            // down to start at At: never a read past the text, nor one that waits for the bytes
+            // just written to a copy.
+            const std::size_t from = std::min(at, size - 16);
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_.data() + from));
+            const unsigned drop = static_cast<unsigned>(at - from);
+            marks_[kBlank] |= std::uint64_t{BytesEqual(v, ' ') >> drop} << shift;
+            marks_[kEquals] |= std::uint64_t{BytesEqual(v, '=') >> drop} << shift;
+            marks_[kQuote] |= std::uint64_t{BytesEqual(v, '"') >> drop} << shift;
+            marks_[kAmpersand] |= std::uint64_t{BytesEqual(v, '&') >> drop} << shift;
         }
+    }
+
+    // Marks a text shorter than one load. From eight bytes on, its first eight and its last eight
+    // are read as one load, the marks of the last shifted to their places (where the two overlap,
+    // both mark the same bytes); a shorter text is marked a byte at a time.
+    void MarkShortText() {
+        const std::size_t size = text_.size();
+        if (size >= 8) {
+            std::uint64_t first = 0, last = 0;
+            std::memcpy(&first, text_.data(), 8);
+            std::memcpy(&last, text_.data() + size - 8, 8);
+            const __m128i v = _mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first));
+            const auto place = [size](unsigned Bits) {
+                return std::uint64_t{(Bits & 0xFFu) | ((Bits >> 8) << (size - 8))};
+            };
+            marks_[kBlank] = place(BytesEqual(v, ' '));
+            marks_[kEquals] = place(BytesEqual(v, '='));
+            marks_[kQuote] = place(BytesEqual(v, '"'));
+            marks_[kAmpersand] = place(BytesEqual(v, '&'));
+            return;
+        }
+        std::uint64_t blank = 0, equals = 0, quote = 0, ampersand = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            blank |= text_[i] == ' ' ? bit : 0;
+            equals |= text_[i] == '=' ? bit : 0;
+            quote |= text_[i] == '"' ? bit : 0;
+            ampersand |= text_[i] == '&' ? bit : 0;
+        }
+        marks_[kBlank] = blank;
+        marks_[kEquals] = equals;
+        marks_[kQuote] = quote;
+        marks_[kAmpersand] = ampersand;
     }
 
     std::string_view text_;
     std::size_t base_ = 0;
-    std::uint64_t marks_[3] = {};
+    std::uint64_t marks_[4] = {};
 };
 
+}  // namespace
+
 // Pass 2: builds a document's tree from the contents of typed lines, one at a time.
-class TTreeBuilder {
+class TZelTreeBuilder {
 public:
-    explicit TTreeBuilder(TZelParser& Doc) : doc_(Doc), current_(&Doc) {}
+    explicit TZelTreeBuilder(TZelParser& Doc) : doc_(Doc), current_(&Doc) {}
 
     // Takes one typed line (its type character and content); false once the build has ended.
     bool Take(char Kind, std::string_view Content) {
@@ -344,7 +389,8 @@ public:
                 return true;
             case '0':
                 if (current_ == &doc_) whole_ = false;
-                current_->SetValue(std::string(Content));
+                // Copied once, straight into the tag.
+                current_->value_.assign(Content);
                 return true;
             default:
                 return true;
@@ -368,6 +414,158 @@ private:
     int topLevel_ = 0;
     bool whole_ = true;
 };
+
+// ---- arena ----
+
+namespace {
+
+// Slots for objects of one class in chunks that grow from a small first one, filled in order and
+// freed all at once. Chunks stay below the size the general allocator maps on its own, so that
+// loading a document again reuses the memory of the last load instead of faulting in new pages.
+template <class T>
+class TArenaSlots {
+public:
+    TArenaSlots() = default;
+    TArenaSlots(const TArenaSlots&) = delete;
+    TArenaSlots& operator=(const TArenaSlots&) = delete;
+    ~TArenaSlots() { Clear(); }
+
+    // The next free slot; it counts as filled once Filled is called.
+    void* Free() {
+        if (chunks_.empty() || chunks_.back().Used == chunks_.back().Capacity) Grow();
+        const TChunk& chunk = chunks_.back();
+        return chunk.Slots + sizeof(T) * chunk.Used;
+    }
+    void Filled() { ++chunks_.back().Used; }
+
+    // Body(object) for every filled slot, in the order they were filled.
+    template <class Body>
+    void ForEach(Body&& body) {
+        for (const TChunk& chunk : chunks_)
+            for (std::size_t i = 0; i < chunk.Used; ++i)
+                body(*std::launder(reinterpret_cast<T*>(chunk.Slots + sizeof(T) * i)));
+    }
+
+    // Frees the chunks; the objects in them must have been destroyed.
+    void Clear() {
+        for (const TChunk& chunk : chunks_) ::operator delete(chunk.Slots);
+        chunks_.clear();
+    }
+
+private:
+    static constexpr std::size_t kFirstCount = 16;
+    static constexpr std::size_t kLargestCount = 64 * 1024 / sizeof(T);
+    struct TChunk {
+        std::byte* Slots;
+        std::size_t Used;
+        std::size_t Capacity;
+    };
+
+    void Grow() {
+        const std::size_t count =
+            chunks_.empty() ? kFirstCount : std::min(chunks_.back().Capacity * 2, kLargestCount);
+        chunks_.reserve(chunks_.size() + 1);
+        chunks_.push_back({static_cast<std::byte*>(::operator new(count * sizeof(T))), 0, count});
+    }
+
+    std::vector<TChunk> chunks_;
+};
+
+// Empties Items without freeing what they hold.
+template <class List>
+void ReleaseAll(List& Items) {
+    for (auto& item : Items) (void)item.release();
+    Items.clear();
+}
+
+// Takes out of Items the ones InArena tells, without freeing them; the others keep their order.
+template <class List, class InArena>
+void TakeOutArenaItems(List& Items, InArena inArena) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < Items.size(); ++i) {
+        if (inArena(*Items[i])) {
+            (void)Items[i].release();
+        } else {
+            if (kept != i) Items[kept] = std::move(Items[i]);
+            ++kept;
+        }
+    }
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(kept), Items.end());
+}
+
+}  // namespace
+
+// The tags and attributes built by one load, each class in slots of its own in the order they are
+// built. A tree is freed by walking the slots in order instead of the tree: the walk reads memory
+// in the order it lies, and no block is given back one at a time.
+class TZelTagArena {
+public:
+    TZelXMLTag* NewTag(std::string_view Name, TZelXMLTag* Parent) {
+        auto* tag = ::new (tags_.Free()) TZelXMLTag(TZelXMLTag::TFromText(), Name, Parent);
+        tag->block_ = TZelXMLTag::TBlock::Arena;
+        tags_.Filled();
+        return tag;
+    }
+
+    TZelParserAttribute* NewAttribute(std::string_view Name, std::string_view Value) {
+        auto* attribute =
+            ::new (attributes_.Free()) TZelParserAttribute(TZelParserAttribute::TFromText(), Name, Value);
+        attribute->inArena_ = true;
+        attributes_.Filled();
+        return attribute;
+    }
+
+    // Frees every tag and attribute here, with Root's tree that holds them; tags and attributes
+    // added to that tree from elsewhere are freed as usual. The arena holds nothing afterwards.
+    // A tag's slot is always filled after its parent's: each tag takes its children out of its
+    // lists before they are freed in their own slots.
+    void FreeTree(TZelXMLTag& Root) {
+        TakeOut(Root);
+        tags_.ForEach([](TZelXMLTag& tag) {
+            TakeOut(tag);
+            tag.~TZelXMLTag();
+        });
+        attributes_.ForEach([](TZelParserAttribute& attribute) { attribute.~TZelParserAttribute(); });
+        tags_.Clear();
+        attributes_.Clear();
+    }
+
+private:
+    static void TakeOut(TZelXMLTag& Tag) {
+        if (Tag.block_ == TZelXMLTag::TBlock::Arena) {
+            // A tag never given a tag or attribute from elsewhere holds only those of the arena.
+            ReleaseAll(Tag.tags_);
+            ReleaseAll(Tag.attributes_);
+            return;
+        }
+        TakeOutArenaItems(Tag.tags_, [](const TZelXMLTag& t) {
+            return t.block_ == TZelXMLTag::TBlock::Arena || t.block_ == TZelXMLTag::TBlock::ArenaEdited;
+        });
+        TakeOutArenaItems(Tag.attributes_, [](const TZelParserAttribute& a) { return a.inArena_; });
+    }
+
+    TArenaSlots<TZelXMLTag> tags_;
+    TArenaSlots<TZelParserAttribute> attributes_;
+};
+
+namespace {
+
+// The arena that tags and attributes read from a text go to while a document builds its tree on
+// this thread; none otherwise.
+thread_local TZelTagArena* g_buildArena = nullptr;
+
+// Makes Arena the one the tree built in its scope goes to.
+class TBuildArenaScope {
+public:
+    explicit TBuildArenaScope(TZelTagArena& Arena) : outer_(g_buildArena) { g_buildArena = &Arena; }
+    ~TBuildArenaScope() { g_buildArena = outer_; }
+    TBuildArenaScope(const TBuildArenaScope&) = delete;
+    TBuildArenaScope& operator=(const TBuildArenaScope&) = delete;
+
+private:
+    TZelTagArena* outer_;
+};
+
 }  // namespace
 
 // ---- attribute and tag ----
@@ -418,6 +616,20 @@ void* TZelXMLTag::operator new(std::size_t Size) {
     return Size == sizeof(TZelXMLTag) ? TBlockPool<sizeof(TZelXMLTag)>::Allocate() : ::operator new(Size);
 }
 
+void TZelXMLTag::operator delete(TZelXMLTag* Tag, std::destroying_delete_t) {
+    const TBlock block = Tag->block_;
+    Tag->~TZelXMLTag();
+    if (block == TBlock::Pool) {
+        TBlockPool<sizeof(TZelXMLTag)>::Release(Tag);
+    } else if (block == TBlock::Heap) {
+        ::operator delete(static_cast<void*>(Tag));
+    } else {
+        // An arena's slot stays filled until the arena frees its tree: with an empty tag.
+        TZelXMLTag* const empty = ::new (static_cast<void*>(Tag)) TZelXMLTag();
+        empty->block_ = TBlock::Arena;
+    }
+}
+
 void TZelXMLTag::operator delete(void* Block, std::size_t Size) {
     if (Size == sizeof(TZelXMLTag))
         TBlockPool<sizeof(TZelXMLTag)>::Release(Block);
@@ -430,6 +642,19 @@ void* TZelParserAttribute::operator new(std::size_t Size) {
                                                : ::operator new(Size);
 }
 
+void TZelParserAttribute::operator delete(TZelParserAttribute* Attribute, std::destroying_delete_t) {
+    const bool inArena = Attribute->inArena_;
+    Attribute->~TZelParserAttribute();
+    if (!inArena) {
+        TBlockPool<sizeof(TZelParserAttribute)>::Release(Attribute);
+        return;
+    }
+    // An arena's slot stays filled until the arena frees its tree: with an empty attribute.
+    TZelParserAttribute* const empty =
+        ::new (static_cast<void*>(Attribute)) TZelParserAttribute(TFromText(), {}, {});
+    empty->inArena_ = true;
+}
+
 void TZelParserAttribute::operator delete(void* Block, std::size_t Size) {
     if (Size == sizeof(TZelParserAttribute))
         TBlockPool<sizeof(TZelParserAttribute)>::Release(Block);
@@ -438,11 +663,13 @@ void TZelParserAttribute::operator delete(void* Block, std::size_t Size) {
 }
 
 TZelParserAttribute* TZelXMLTag::AddAttribute(std::string Name, std::string Value) {
+    NoteForeignItems();
     attributes_.push_back(std::make_unique<TZelParserAttribute>(std::move(Name), std::move(Value)));
     return attributes_.back().get();
 }
 
 TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
+    NoteForeignItems();
     // Room for a few children at once: most tags with children have several.
     if (tags_.capacity() == 0) tags_.reserve(4);
     tags_.push_back(std::make_unique<TZelXMLTag>(std::move(Name), std::move(Value), this));
@@ -451,7 +678,14 @@ TZelXMLTag* TZelXMLTag::AddTag(std::string Name, std::string Value) {
 
 TZelXMLTag* TZelXMLTag::AddNamedTag(std::string_view Name) {
     if (tags_.capacity() == 0) tags_.reserve(4);
-    tags_.push_back(std::unique_ptr<TZelXMLTag>(new TZelXMLTag(TFromText(), Name, this)));
+    TZelXMLTag* tag = nullptr;
+    if (g_buildArena != nullptr) {
+        tag = g_buildArena->NewTag(Name, this);
+    } else {
+        NoteForeignItems();
+        tag = new TZelXMLTag(TFromText(), Name, this);
+    }
+    tags_.push_back(std::unique_ptr<TZelXMLTag>(tag));
     return tags_.back().get();
 }
 
@@ -476,15 +710,21 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
     int entities = -1;
     const auto flush = [&] {
         if (count == 0) return;
-        if (entities < 0) entities = Text.find('&', blank) != std::string_view::npos ? 1 : 0;
+        if (entities < 0) entities = marks.HoldsAmpersand(blank) ? 1 : 0;
         if (tag->attributes_.empty()) tag->attributes_.reserve(count);
         // Each attribute made with its texts: they are copied once.
+        TZelTagArena* const arena = g_buildArena;
         for (std::size_t i = 0; i < count; ++i) {
             const std::string_view name(found[i].Name, found[i].NameSize),
                 value(found[i].Value, found[i].ValueSize);
-            tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(new TZelParserAttribute(
-                TZelParserAttribute::TFromText(), name, entities ? std::string_view() : value)));
-            if (entities) AppendUnescapedXML(tag->attributes_.back()->value_, value);
+            const std::string_view kept = entities ? std::string_view() : value;
+            TZelParserAttribute* attribute = nullptr;
+            if (arena != nullptr)
+                attribute = arena->NewAttribute(name, kept);
+            else
+                attribute = new TZelParserAttribute(TZelParserAttribute::TFromText(), name, kept);
+            tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(attribute));
+            if (entities) AppendUnescapedXML(attribute->value_, value);
         }
         count = 0;
     };
@@ -612,6 +852,7 @@ void TZelXMLTag::Assign(const TZelXMLTag* Source) {
     attributes_.clear();
     name_ = std::move(copy.name_);
     value_ = std::move(copy.value_);
+    NoteForeignItems();
     attributes_ = std::move(copy.attributes_);
     tags_ = std::move(copy.tags_);
     for (auto& child : tags_) child->parent_ = this;
@@ -707,7 +948,21 @@ void TZelXMLTag::GetValueToStream(TMemoryStream* Stream) const {
 
 // ---- document ----
 
-TZelParser::TZelParser() : TZelXMLTag("root") {}
+TZelParser::TZelParser() : TZelXMLTag("root") {
+    // A document is larger than a tag: made by new, its block comes from the general allocator.
+    SetBlock(TBlock::Heap);
+}
+
+TZelParser::~TZelParser() { ClearTree(); }
+
+void TZelParser::ClearTree() {
+    if (arena_ != nullptr) {
+        arena_->FreeTree(*this);
+        arena_.reset();
+    }
+    ClearTags();
+    ClearAttributes();
+}
 
 std::string TZelParser::LinesText() const {
     std::size_t size = 0;
@@ -747,11 +1002,12 @@ void TZelParser::LoadText(std::string Text) {
     const std::size_t nul = Text.find('\0');
     if (nul != std::string::npos) Text.resize(nul);
     std::string name = Name(), value = Value();
-    ClearTags();
-    ClearAttributes();
+    ClearTree();
+    arena_ = std::make_unique<TZelTagArena>();
+    const TBuildArenaScope scope(*arena_);
     // Each piece goes to the builder as its typed line's content would: flattened, a text also
     // unescaped. A line break of the loaded text counts as one CR LF, so each becomes one blank.
-    TTreeBuilder builder(*this);
+    TZelTreeBuilder builder(*this);
     bool building = true;
     std::string flat, plain;
     const bool read = ScanPieces(Text, [&](TPiece Kind, std::string_view Piece, bool Flat) {
@@ -800,11 +1056,12 @@ void TZelParser::MakeTypifiedLines() {
 
 void TZelParser::BuildTree() {
     MakePendingLines();
-    ClearTags();
-    ClearAttributes();
+    ClearTree();
     // Lines that did not come out of pass 1 hold raw text, never taken for typed lines.
     if (!typed_) return;
-    TTreeBuilder builder(*this);
+    arena_ = std::make_unique<TZelTagArena>();
+    const TBuildArenaScope scope(*arena_);
+    TZelTreeBuilder builder(*this);
     for (const auto& line : lines_) {
         if (line.empty()) continue;
         if (!builder.Take(line[0], std::string_view(line).substr(1))) return;

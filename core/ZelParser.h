@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,19 @@
 namespace zel {
 
 class TMemoryStream;
+// The storage of the tags and attributes that one load of a document builds.
+class TZelTagArena;
+// Builds a document's tree from the pieces of its text.
+class TZelTreeBuilder;
 
 class TZelParserAttribute {
 public:
     TZelParserAttribute(std::string Name, std::string Value);
 
-    // Attributes come from a pool of blocks of their size.
+    // Attributes come from a pool of blocks of their size, those of a loaded document from the
+    // document's arena; deleting one frees its texts and gives a pool block back.
     static void* operator new(std::size_t Size);
+    static void operator delete(TZelParserAttribute* Attribute, std::destroying_delete_t);
     static void operator delete(void* Block, std::size_t Size);
 
     const std::string& Name() const { return name_; }
@@ -32,12 +39,15 @@ private:
     // A tag reading its text makes its attributes from the texts' places in it. The first
     // parameter keeps this apart from the public constructor for callers passing literals.
     friend class TZelXMLTag;
+    friend class TZelTagArena;
     struct TFromText {};
     TZelParserAttribute(TFromText, std::string_view Name, std::string_view Value)
         : name_(Name), value_(Value) {}
 
     std::string name_;
     std::string value_;
+    // Set on an attribute placed in a document's arena, whose block the arena frees.
+    bool inArena_ = false;
 };
 
 class TZelXMLTag {
@@ -53,8 +63,10 @@ public:
     TZelXMLTag(const TZelXMLTag&) = delete;
     TZelXMLTag& operator=(const TZelXMLTag&) = delete;
 
-    // Tags (not documents) come from a pool of blocks of their size.
+    // Tags (not documents) come from a pool of blocks of their size, those of a loaded document
+    // from the document's arena; deleting one frees its members and gives a pool block back.
     static void* operator new(std::size_t Size);
+    static void operator delete(TZelXMLTag* Tag, std::destroying_delete_t);
     static void operator delete(void* Block, std::size_t Size);
 
     const std::string& Name() const { return name_; }
@@ -106,11 +118,25 @@ public:
     // Writes the bytes that the hexadecimal Value encodes at the stream's position.
     void GetValueToStream(TMemoryStream* Stream) const;
 
+protected:
+    // Where the tag's block came from, for the delete that frees it. A tag in an arena is
+    // ArenaEdited once its lists have been given a tag or attribute from elsewhere.
+    enum class TBlock : std::uint8_t { Pool, Heap, Arena, ArenaEdited };
+    // A tag of a class derived from this one is not of the pool's size: its block comes from the
+    // general allocator.
+    void SetBlock(TBlock Block) { block_ = Block; }
+
 private:
+    friend class TZelTagArena;
+    friend class TZelTreeBuilder;
     // A child named from a place in a text: the name is copied once, straight into the tag.
     struct TFromText {};
     TZelXMLTag(TFromText, std::string_view Name, TZelXMLTag* Parent) : name_(Name), parent_(Parent) {}
     TZelXMLTag* AddNamedTag(std::string_view Name);
+    // Before the lists are given a tag or attribute that is not from the arena.
+    void NoteForeignItems() {
+        if (block_ == TBlock::Arena) block_ = TBlock::ArenaEdited;
+    }
     void AppendText(std::string& Out, int Depth) const;
 
     std::string name_;
@@ -118,6 +144,7 @@ private:
     TZelXMLTag* parent_ = nullptr;
     TagList tags_;
     AttributeList attributes_;
+    TBlock block_ = TBlock::Pool;
 };
 
 // A document: the root tag of a tree plus the text lines of its last load or save.
@@ -128,6 +155,7 @@ public:
     static constexpr int kMaxTagDepth = 1024;
 
     TZelParser();
+    ~TZelParser() override;
 
     // The typed lines of the last load (the loaded text's lines when it was malformed), or the
     // lines of the last save. A load reads the text in one pass and makes these lines only when
@@ -163,6 +191,8 @@ private:
     // Builds the tree from the loaded text in one pass; Lines follow when asked for.
     void LoadText(std::string Text);
     void MakePendingLines() const;
+    // Frees the tree and the arena of the last load.
+    void ClearTree();
     std::string LinesText() const;
 
     mutable std::vector<std::string> lines_;
@@ -170,6 +200,8 @@ private:
     mutable TPendingLines pending_ = TPendingLines::None;
     mutable std::string loadedText_;
     bool loadedWhole_ = false;
+    // The tags and attributes built by the last load lie here; the tree is freed before it.
+    std::unique_ptr<TZelTagArena> arena_;
 };
 
 }  // namespace zel

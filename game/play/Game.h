@@ -81,6 +81,7 @@ struct TGameEpisode {
 // The current level and the values of its running day.
 struct TGameLevel {
     TLevel Level;
+    std::int32_t LevelIndex = -1;  // the episode's level loaded last, -1 before any
     std::int32_t ExGoalEffectPending = 0;
 };
 
@@ -206,6 +207,9 @@ struct TGameProgress {
     std::int32_t MapScrollX = 0;
     std::uint8_t MapStoryMode = 0;
     std::uint8_t NewBoutiqueFromMap = 0;
+    // What the player can buy now: shop upgrades on offer and vitrine items.
+    std::int32_t AffordableUpgrades = 0;
+    std::int32_t AffordableDecorations = 0;
     std::uint8_t UltimateMode = 0;
     std::int32_t PaketCount = 0;
     std::int32_t PaketsShaded = 0;

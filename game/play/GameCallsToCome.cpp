@@ -14,8 +14,6 @@ std::set<std::string>& Hinted() {
     return lines;
 }
 
-void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
-
 // A person's operation called on an empty person of no list.
 template <auto Operation>
 void OnNoPerson(const TPlay& Play) {
@@ -27,14 +25,31 @@ void OnNoPerson(const TPlay& Play) {
 
 }  // namespace
 
+void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
+
+void StartLevel(const TPlay&) { NotThereYet("StartLevel"); }
+
+void ShowSelect(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
+    NotThereYet("ShowSelect");
+}
+void ShowSelectBurger(const TPlay&, std::int32_t) { NotThereYet("ShowSelectBurger"); }
+void FillBurger(const TPlay&) { NotThereYet("FillBurger"); }
+void DrawBurger(const TPlay&, const std::string&, std::int32_t, std::int32_t, std::int32_t, const TIntegers&,
+                std::int32_t) {
+    NotThereYet("DrawBurger");
+}
+void TickShowInterfaceObjects(const TPlay&, TTick) { NotThereYet("TickShowInterfaceObjects"); }
+void WSelectRole_BSelect_MouseUp(const TPlay&, std::int32_t, tPersonArr&, tZonesArr&, std::int32_t,
+                                 std::int32_t) {
+    NotThereYet("WSelectRole_BSelect_MouseUp");
+}
+
 void HintNotThereYet(std::string_view Owner, std::string_view Name) {
     std::string line = std::string(Owner) + "." + std::string(Name) + " - not there yet";
     if (Hinted().insert(line).second) LogHint(line);
 }
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
-void LoadUpgrades(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadUpgrades"); }
-void LoadZonesInShop(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadZonesInShop"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
 void OpenDoor(const TPlay&, std::int32_t) { NotThereYet("OpenDoor"); }
 void ArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
@@ -43,16 +58,41 @@ void ArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&
 void StandingAndPoses(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
     NotThereYet("StandingAndPoses");
 }
+void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
+void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
+void ShowShop(const TPlay&) { NotThereYet("ShowShop"); }
+void ShowSkillUpgrade(const TPlay&) { NotThereYet("ShowSkillUpgrade"); }
+void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
+void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
+void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
+void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
 
 const std::vector<TCallToCome>& CallsToCome() {
+    // The list arguments of the choice windows' calls: empty lists of their own.
+    static tPersonArr persons;
+    static tZonesArr zones;
     static const std::vector<TCallToCome> kTable{
+        {"StartLevel", [](const TPlay& Play) { StartLevel(Play); }},
+        {"ShowSelect", [](const TPlay& Play) { ShowSelect(Play, persons, zones, -1, -1); }},
+        {"ShowSelectBurger", [](const TPlay& Play) { ShowSelectBurger(Play, -1); }},
+        {"FillBurger", [](const TPlay& Play) { FillBurger(Play); }},
+        {"DrawBurger", [](const TPlay& Play) { DrawBurger(Play, {}, 0, 0, 0, {}, 1); }},
+        {"TickShowInterfaceObjects", [](const TPlay& Play) { TickShowInterfaceObjects(Play, 0); }},
+        {"WSelectRole_BSelect_MouseUp",
+         [](const TPlay& Play) { WSelectRole_BSelect_MouseUp(Play, -1, persons, zones, -1, -1); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
-        {"LoadUpgrades", [](const TPlay& Play) { LoadUpgrades(Play, {}, {}); }},
-        {"LoadZonesInShop", [](const TPlay& Play) { LoadZonesInShop(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
         {"OpenDoor", [](const TPlay& Play) { OpenDoor(Play, -1); }},
         {"ArrivalAction", OnNoPerson<ArrivalAction>},
         {"StandingAndPoses", OnNoPerson<StandingAndPoses>},
+        {"ShowMap", [](const TPlay& Play) { ShowMap(Play, false, false, false); }},
+        {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
+        {"ShowShop", [](const TPlay& Play) { ShowShop(Play); }},
+        {"ShowSkillUpgrade", [](const TPlay& Play) { ShowSkillUpgrade(Play); }},
+        {"ShowVip", [](const TPlay& Play) { ShowVip(Play); }},
+        {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
+        {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
+        {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
     };
     return kTable;
 }

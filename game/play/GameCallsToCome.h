@@ -2,8 +2,9 @@
 // Operations of the rules that the built code already calls and that later work builds. Each is
 // declared under its own name, writes the hint "TGame.<name> - not there yet" the first time it is
 // called in a run and does nothing else. The work that builds one moves it to its concern's unit
-// and takes its row out of the table. The game window's own calls to come (in game/shell) write
-// their hints with HintNotThereYet under the window's class name.
+// and takes its row out of the table. The choice windows' and the progression screens' ones are
+// declared in their folders (included here). The game window's own calls to come (in game/shell)
+// write their hints with HintNotThereYet under the window's class name.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,17 +13,18 @@
 #include "game/play/GamePersons.h"
 #include "game/play/GameZones.h"
 #include "game/play/Play.h"
+#include "game/play/choice/GameChoiceToCome.h"
+#include "game/play/progress/GameProgressToCome.h"
 
 namespace zel {
 
+// The level start over the level loaded last.
+void StartLevel(const TPlay& Play);
+
 // Writes Owner + "." + Name + " - not there yet" the first time it is called in a run.
 void HintNotThereYet(std::string_view Owner, std::string_view Name);
-
-// The data files read once by the loading sequence, by file name and loose folder.
-void LoadVipKostums(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadUpgrades(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadZonesInShop(const TPlay& Play, const std::string& FileName, const std::string& Folder);
-void LoadMapPoints(const TPlay& Play, const std::string& FileName, const std::string& Folder);
+// The same for the rules' own operations: Owner "TGame".
+void NotThereYet(std::string_view Name);
 
 // The shop door, opened for the person of that index (-1 for the heroine and the cleaner).
 void OpenDoor(const TPlay& Play, std::int32_t Index);

@@ -39,6 +39,9 @@ inline constexpr std::string_view kDefaultPosVip = "(645,75) (795,75)";
 inline constexpr std::int32_t kNoNewZoneInShop = -1;  // "NewZoneInShop" when absent
 inline constexpr std::int32_t kWishWeightCount = 8;   // entries of TLevel::WishWeights
 
+// Episode defaults.
+inline constexpr double kDefaultDoorOpenWidth = 1.0;
+
 // Zone defaults.
 inline constexpr std::int32_t kNoNode = -1;                   // a node index that names no node
 inline constexpr std::int32_t kDefaultPersInZoneTime = 6000;  // ms of one service
@@ -51,6 +54,18 @@ inline constexpr std::uint8_t kInShopStarsValue = 2;
 inline constexpr std::string_view kFlipPrefix = "Flip";
 inline constexpr std::string_view kSmallZonePrefix = "S_";
 inline constexpr std::string_view kFrameGlowSuffix = "Frame5";
+// The glow under the mouse: its margin around the picture and how it is drawn.
+inline constexpr std::int32_t kGlowMargin = 32;
+inline constexpr std::uint32_t kGlowColour = 0xFF0000;
+inline constexpr std::uint8_t kGlowRadius = 5;
+inline constexpr std::uint8_t kGlowLow = 0;
+inline constexpr std::uint8_t kGlowPeak = 50;
+inline constexpr std::uint8_t kGlowHigh = 255;
+inline constexpr std::uint8_t kGlowMaxAlpha = 255;
+// A zone's small picture is the picture at this zoom.
+inline constexpr double kSmallZoneZoom = 0.8;
+// Zone prices from the second boutique on, against the price table.
+inline constexpr double kLaterBoutiquePriceFactor = 2.5;
 inline constexpr std::string_view kSmallCupPrefix = "Small";
 inline constexpr std::string_view kEmotion75Prefix = "075";
 inline constexpr std::string_view kEmotion75_2Prefix = "075_2";

@@ -54,6 +54,28 @@ void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoints& Field)
         Field = StrToPoints(attribute->Value());
 }
 
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TRect& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name)) Field = StrToRect(attribute->Value());
+}
+
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TIntegers& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name))
+        Field = StrToIntegers(attribute->Value());
+}
+
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::uint8_t& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name))
+        Field = StrToBool(attribute->Value()) ? 1 : 0;
+}
+
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, double& Field) {
+    if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name)) {
+        const std::optional<double> value = ParseFloat(attribute->Value());
+        if (!value) throw EZelError("not a number: " + attribute->Value());
+        Field = *value;
+    }
+}
+
 TStrings SplitNames(std::string_view Text) {
     TStrings names = SplitString(Text, ';', false);
     // A last ";" ends the list; it starts no empty name.
@@ -68,6 +90,10 @@ std::int32_t ScaledSide(std::int32_t Side, std::int32_t Numerator, std::int32_t 
     if (twice > Denominator || (twice == Denominator && quotient % 2 != 0)) ++quotient;
     // A scale read from a data file may be anything: the side saturates instead of wrapping.
     return ClampToInt32(quotient);
+}
+
+void LoadNamedPicture(const TPlay& Play, const std::string& Name) {
+    if (!Name.empty()) Play.Host.Drawing().LoadPicture(Name, Name);
 }
 
 TSize LoadMeasured(const TPlay& Play, const std::string& Name) {

@@ -31,12 +31,22 @@ void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::string& Fi
 void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::int32_t& Field);
 void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoint& Field);
 void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TPoints& Field);
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TRect& Field);
+// An integer list: blank-separated words, each read forgivingly.
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, TIntegers& Field);
+// A flag: "True"/"False" in any case or a number (0 false).
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::uint8_t& Field);
+// A decimal number with "." as separator.
+void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, double& Field);
 
 // The parts of a ";" list, with or without a last ";"; an empty text gives none.
 TStrings SplitNames(std::string_view Text);
 
 // Side × Numerator ÷ Denominator to the nearest integer, halves to even, computed exactly.
 std::int32_t ScaledSide(std::int32_t Side, std::int32_t Numerator, std::int32_t Denominator);
+
+// Loads the picture Name under its own name; an empty name loads nothing.
+void LoadNamedPicture(const TPlay& Play, const std::string& Name);
 
 // Loads the picture Name under its own name and gives its size, (0,0) when it did not load.
 TSize LoadMeasured(const TPlay& Play, const std::string& Name);

@@ -205,13 +205,132 @@ void DescribeKostum(const TKostum& K, TFields& F) {
     DescribeParts(F, "pict2-", K.Parts2);
 }
 
+std::string RectText(const TRect& Rect) {
+    return IntToStr(Rect.Left) + "," + IntToStr(Rect.Top) + "," + IntToStr(Rect.Right) + "," +
+           IntToStr(Rect.Bottom);
+}
+
+std::string PointsText(const TPoints& Points) {
+    std::string text;
+    for (const TPoint& point : Points) text += (text.empty() ? "" : ";") + PointText(point);
+    return text;
+}
+
+// The three featured station kinds of the player's boutique.
+std::string WishesText(const TGame& Game) {
+    const std::int32_t boutique = Game.Progress.Player.CurrentEpisod;
+    if (boutique < 1 || boutique > kBoutiqueCount) return {};
+    std::string text;
+    for (const tZoneTypes type : Game.Catalogue.ShopZoneTypes[boutique - 1]) {
+        const std::string_view name = ZoneTypeText(type);
+        // An empty slot is "-".
+        text += (text.empty() ? "" : ",") + (name.empty() ? std::string("-") : std::string(name));
+    }
+    return text;
+}
+
+void DescribeZone(TLines& Out, const TZones& Z) {
+    TFields f;
+    const std::string_view type = ZoneTypeText(Z.ZoneType);
+    f.Add("type", type.empty() ? IntToStr(Z.ZoneType) : std::string(type));
+    f.Add("picture", Z.Picture).Add("small", Z.SmallPicture).Add("size", SizeText(Z.PictureSize));
+    f.Add("rect", RectText(Z.ClickRect));
+    f.Add("nodes", IntToStr(Z.PosRell) + "," + IntToStr(Z.PosRellIn) + "," + IntToStr(Z.PosPers) + "," +
+                       IntToStr(Z.PosPersIn) + "," + IntToStr(Z.PosPers2) + "," + IntToStr(Z.PosPersIn2));
+    f.Int("buy", Z.Buy).Int("price", Z.Price).Add("caption", Z.ShopCaption);
+    f.Add("glow", Z.DrawFrameOnMouseOver ? Z.Picture + std::string(kFrameGlowSuffix) : std::string());
+    f.Int("flip", Z.Flip).Int("level", Z.Level).Int("inshop", Z.InShop).Int("uu", Z.UU);
+    f.Int("money", Z.Money).Int("time", Z.PersInZoneTime).Int("twopers", Z.TwoPers);
+    f.Add("shift", PointText(Z.PosPersShift)).Add("check", PointText(Z.CheckPos));
+    f.Add("after", Joined(Z.AfterZone)).Add("unvisible", Joined(Z.UnVisibleIfZone));
+    Out.Add("zone", IntToStr(Z.ID) + f.Text());
+}
+
+void DescribeGraph(TLines& Out, std::string_view Name, const TWalkGraph& Graph) {
+    for (std::size_t i = 0; i < Graph.Points.size(); ++i)
+        Out.Add("episode", "node " + std::string(Name) + " " + IntToStr(static_cast<std::int64_t>(i)) + " " +
+                               PointText(Graph.Points[i]));
+    for (std::size_t i = 0; i < Graph.Lines.size(); ++i)
+        Out.Add("episode", "edge " + std::string(Name) + " " + IntToStr(static_cast<std::int64_t>(i)) + " " +
+                               PointText(Graph.Lines[i]));
+}
+
+void DescribeEpisode(const TGame& Game, TLines& Out) {
+    const TGameEpisode& e = Game.Scene;
+    TFields header;
+    header.Int("levels", e.LevelCount)
+        .Add("door", SizeText(e.DoorSize))
+        .Add("openwidth", FloatToStr(e.DoorOpenWidth));
+    header.Add("wishes", WishesText(Game));
+    header.Int("zones", static_cast<std::int64_t>(e.Zones.size()));
+    header.Int("pictures", static_cast<std::int64_t>(e.Pictures.size()));
+    header.Int("effects", static_cast<std::int64_t>(e.EpisodeEffects.size()));
+    header.Int("document", e.Episode ? 1 : 0);
+    header.Add("back", e.BackPicture)
+        .Add("doors", e.DoorL + "," + e.DoorR + "," + e.DoorLClose + "," + e.DoorRClose);
+    header.Add("doorpos", PointText(e.DoorsPos)).Int("rezim", e.DoorRezim).Int("before", e.BeforePicture);
+    header.Add("start", Joined(e.StartZones)).Int("startrell", e.StartRellPos).Int("charlady", e.CharLadyPos);
+    header.Add("recommendation", Joined(e.Recommendation)).Add("sofitroute", Joined(e.SofitRoute));
+    header.Add("prop1", Joined(e.Prop1)).Add("prop2", Joined(e.Prop2)).Add("prop3", Joined(e.Prop3));
+    header.Add("ultimate", Joined(e.UltimateGoals)).Add("sofitpos", PointsText(e.SofitPos));
+    Out.Add("episode", header.Text().substr(1));
+    for (const TZones& zone : e.Zones) DescribeZone(Out, zone);
+    DescribeGraph(Out, "out", e.OutGraph);
+    DescribeGraph(Out, "in", e.InGraph);
+    DescribeGraph(Out, "rell", e.RellGraph);
+    DescribeGraph(Out, "sofit", e.SofitGraph);
+    DescribeTable(Out, "pictures", "picture", e.Pictures, [](const TPictureItem& P, TFields& F) {
+        F.Add("file", P.FileName).Add("at", PointText({P.X, P.Y})).Add("size", SizeText({P.Width, P.Height}));
+    });
+    const TVitrine& v = e.Vitrine;
+    TFields vitrine;
+    vitrine.Add("picture", v.Picture).Int("effects", static_cast<std::int64_t>(v.Effects.size()));
+    Out.Add("vitrine", vitrine.Text().substr(1));
+    DescribeTable(Out, "vitrine-items", "vitrine-item", v.Upgrades, [](const TVitrineUpgrade& I, TFields& F) {
+        F.Int("id", I.ID)
+            .Add("picture", I.Picture)
+            .Add("size", SizeText(I.Size))
+            .Add("pos", PointText(I.Pos));
+        F.Int("cost", I.Cost).Add("caption", I.Caption).Int("caption-index", I.CaptionIndex);
+        F.Add("up", Joined(I.Up))
+            .Int("onrect", I.OnRect)
+            .Int("effects", static_cast<std::int64_t>(I.Effects.size()));
+    });
+    DescribeTable(Out, "effects", "effect", e.EpisodeEffects, [](const TEpisodeEffect& E, TFields& F) {
+        F.Add("file", E.FileName).Add("at", PointText({E.X, E.Y})).Int("time", E.Time).Add("list", E.List);
+    });
+}
+
+void DescribeLevel(const TGame& Game, TLines& Out) {
+    const TLevel& l = Game.Run.Level;
+    TFields f;
+    f.Int("index", Game.Run.LevelIndex).Int("time", l.LevelTime).Add("persdelay", FloatToStr(l.PersDelay));
+    f.Int("entergap", l.EnterGap).Int("spawn", l.SpawnInterval).Int("garbage", l.PGarbage);
+    f.Int("goal", l.Goal).Int("exgoal", l.ExGoal).Add("persons", Joined(l.PersonIndexes));
+    f.Add("vip", Joined(l.VipIndexes))
+        .Add("press", Joined(l.PressIndexes))
+        .Add("para", Joined(l.ParaIndexes));
+    f.Add("posvip", PointText(l.PosVip[0]) + ";" + PointText(l.PosVip[1]));
+    f.Int("newpers", l.NewPersIndex).Int("newzone", l.NewZoneInShop);
+    f.Int("burger", l.PBurger).Int("viptime", l.VipTime).Add("music", l.Music);
+    f.Add("persons-ids", l.Persons).Add("vip-ids", l.Vip).Add("press-ids", l.Press).Add("para-ids", l.Para);
+    f.Add("newpers-id", l.NewPers).Int("needupgrade", l.NeedUpgrade).Int("notshowshop", l.NotShowShop);
+    f.Add("minigame", l.MiniGame)
+        .Add("addzones", Joined(l.AddZones))
+        .Add("wishweights", Joined(l.WishWeights));
+    f.Add("vipspawned", Joined(l.VipSpawned)).Add("viphappy", Joined(l.VipHappy));
+    f.Add("pressspawned", Joined(l.PressSpawned)).Add("presshappy", Joined(l.PressHappy));
+    f.Add("paraspawned", Joined(l.ParaSpawned)).Int("dialog", l.Dialog ? 1 : 0);
+    Out.Add("level", f.Text().substr(1));
+}
+
 // The topics in the order the usage lists them, each with what it describes.
 struct TTopic {
     std::string_view Name;
     void (*Describe)(const TGame& Game, std::int32_t Now, TLines& Out);
 };
 
-constexpr std::array<TTopic, 8> kTopics{{
+constexpr std::array<TTopic, 10> kTopics{{
     {"game-object", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeGameObject(Game, Out); }},
     {"clock", [](const TGame& Game, std::int32_t Now, TLines& Out) { DescribeClock(Game, Now, Out); }},
     {"profile", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeProfile(Game, Out); }},
@@ -247,6 +366,8 @@ constexpr std::array<TTopic, 8> kTopics{{
                                                IntToStr(Row.Wishes[2]));
                        });
      }},
+    {"episode", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeEpisode(Game, Out); }},
+    {"level", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeLevel(Game, Out); }},
 }};
 
 // A path search of the topic "path:<graph>:<from>:<to>[:<required>...]".

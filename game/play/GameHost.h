@@ -45,6 +45,13 @@ public:
     // Draws Source zoomed by Zoom into Target about the centres of both (angle 0, smoothed, with
     // alpha).
     virtual void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) = 0;
+    // A new surface Target as a copy of Source; an existing surface of the name is replaced.
+    virtual void CopySurface(const std::string& Source, const std::string& Target) = 0;
+    // Fills the existing surface Target with the glow of Source's outline: colour Colour, blur radius
+    // Radius, alpha ramp Low, Peak, High, capped at MaxAlpha; Source itself is not drawn.
+    virtual void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
+                               std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
+                               std::uint8_t MaxAlpha) = 0;
 };
 
 // How a data file was read.
@@ -111,6 +118,8 @@ public:
     virtual void Set(std::string_view Widget, std::string_view Property, std::string_view Value) = 0;
     virtual TZelVariant Get(std::string_view Widget, std::string_view Property) = 0;
     virtual bool Exists(std::string_view Widget) = 0;
+    // The widget's index among the interface objects, -1 when it does not exist.
+    virtual std::int32_t ObjectIndex(std::string_view Widget) = 0;
     // The modal stack of forms.
     virtual void ShowModal(const std::string& Form) = 0;
     virtual void HideModal(const std::string& Form) = 0;

@@ -7,6 +7,7 @@
 #include "core/SFunctions.h"
 #include "game/play/GameConstants.h"
 #include "game/play/GameZones.h"
+#include "game/play/Play.h"
 
 namespace zel {
 
@@ -188,5 +189,8 @@ struct tPerson {
     std::uint8_t WalkEndTraced = 0;
 };
 using tPersonArr = std::vector<tPerson>;
+
+// Removes person Index of Persons and its effect list; an index outside the list raises.
+void DeletePers(const TPlay& Play, tPersonArr& Persons, std::int32_t Index);
 
 }  // namespace zel

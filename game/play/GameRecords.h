@@ -20,6 +20,7 @@
 #include "game/play/GamePlayer.h"
 #include "game/play/GameState.h"
 #include "game/play/GameZones.h"
+#include "game/play/choice/GameFilmEffect.h"
 
 namespace zel {
 
@@ -122,7 +123,6 @@ struct TEditor {
 struct TMiniGame {
     TPoints GraphPoints;  // the nodes its persons stand on
 };
-struct TFilmEffect {};  // the photo and camera screens' film effect
 struct TVedro {};       // the cleaner's bucket
 struct TTray {};        // a burger tray
 struct TPersBurger {};  // a customer's burger order

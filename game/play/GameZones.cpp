@@ -28,6 +28,12 @@ tZoneTypes ZoneTypeFromText(std::string_view Text) {
     return ztNone;
 }
 
+std::string_view ZoneTypeText(tZoneTypes Type) {
+    for (const auto& [text, type] : kZoneTypeTexts)
+        if (type == Type) return text;
+    return {};
+}
+
 tZoneTypes ZoneTypeFromText(const std::optional<std::string_view>& Text) {
     return Text ? ZoneTypeFromText(*Text) : ztNone;
 }

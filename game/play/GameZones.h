@@ -45,6 +45,8 @@ static_assert(sizeof(tZoneTypes) == 1, "a zone kind is one byte");
 // The kind named by a zone's "Type" text, compared exactly; a text not in the table gives ztNone
 // (ztNone and ztAny have no text).
 tZoneTypes ZoneTypeFromText(std::string_view Text);
+// The "Type" text of a kind; empty for ztNone, ztAny and values without one.
+std::string_view ZoneTypeText(tZoneTypes Type);
 // The same for an attribute that may be missing: a missing "Type" gives ztNone.
 tZoneTypes ZoneTypeFromText(const std::optional<std::string_view>& Text);
 

@@ -6,9 +6,9 @@ namespace zel {
 
 namespace {
 
-constexpr std::array<TGameHandlerPublisher, 7> kGameHandlerPublishers{
+constexpr std::array<TGameHandlerPublisher, 8> kGameHandlerPublishers{
     &PublishStateHandlers, &PublishLoadingHandlers,   &PublishOptionsHandlers, &PublishProfileHandlers,
-    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishHintHandlers,
+    &PublishTitleHandlers, &PublishFrameLoopHandlers, &PublishMapHandlers,     &PublishHintHandlers,
 };
 
 }  // namespace

@@ -20,6 +20,7 @@ void PublishOptionsHandlers(TGameHandlerBuilder& B);
 void PublishProfileHandlers(TGameHandlerBuilder& B);
 void PublishTitleHandlers(TGameHandlerBuilder& B);
 void PublishFrameLoopHandlers(TGameHandlerBuilder& B);
+void PublishMapHandlers(TGameHandlerBuilder& B);
 void PublishHintHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.

@@ -71,6 +71,17 @@ void TZelGameHost::ZoomInto(const std::string& Source, const std::string& Target
     engine_.SurfaceEngine->RotoZoomSurface(Source, Target, 0, Zoom, true, true);
 }
 
+void TZelGameHost::CopySurface(const std::string& Source, const std::string& Target) {
+    if (SurfaceExists(Target)) engine_.SurfaceEngine->DeleteSurface(Target);
+    engine_.SurfaceEngine->CreateSurfaceAsCopy(Target, Source);
+}
+
+void TZelGameHost::DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
+                                 std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
+                                 std::uint8_t MaxAlpha) {
+    engine_.SurfaceEngine->DrawFrame(Source, Target, Colour, Radius, Low, Peak, High, MaxAlpha, false);
+}
+
 // ---- Effect lists
 
 bool TZelGameHost::HasList(const std::string& List) {
@@ -155,8 +166,10 @@ TZelVariant TZelGameHost::Get(std::string_view Widget, std::string_view Property
                                    : TZelVariant();
 }
 
-bool TZelGameHost::Exists(std::string_view Widget) {
-    return engine_.InterfaceEngine && engine_.InterfaceEngine->GetObjectIndexByName(Widget) >= 0;
+bool TZelGameHost::Exists(std::string_view Widget) { return ObjectIndex(Widget) >= 0; }
+
+std::int32_t TZelGameHost::ObjectIndex(std::string_view Widget) {
+    return engine_.InterfaceEngine ? engine_.InterfaceEngine->GetObjectIndexByName(Widget) : -1;
 }
 
 void TZelGameHost::ShowModal(const std::string& Form) {

@@ -33,6 +33,10 @@ private:
     void DeleteSurface(const std::string& Name) override;
     void MirrorSurface(const std::string& Name) override;
     void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override;
+    void CopySurface(const std::string& Source, const std::string& Target) override;
+    void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
+                       std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
+                       std::uint8_t MaxAlpha) override;
     // IHostEffects
     bool HasList(const std::string& List) override;
     void AddList(const std::string& List) override;
@@ -56,6 +60,7 @@ private:
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;
     bool Exists(std::string_view Widget) override;
+    std::int32_t ObjectIndex(std::string_view Widget) override;
     void ShowModal(const std::string& Form) override;
     void HideModal(const std::string& Form) override;
     void HideTopModal() override;

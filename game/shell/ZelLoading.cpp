@@ -19,6 +19,7 @@
 #include "game/play/GameDataFiles.h"
 #include "game/play/GamePersonTypes.h"
 #include "game/play/GameTicks.h"
+#include "game/play/progress/GameShopZones.h"
 #include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelFolderOptions.h"
 #include "game/shell/ZelGameEngine.h"

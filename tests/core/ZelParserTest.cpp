@@ -447,6 +447,37 @@ TEST(XmlTree, AssignCopiesDeeply) {
     EXPECT_EQ(target->GetText(0), "<c>cv\t<g ga=\"2\" />\r\n</c>\r\n");
 }
 
+// A loaded tree is edited like any other: tags and attributes deleted from it, added to it and
+// copied into it, then the next load replaces it and the document frees it.
+TEST(XmlTree, LoadedTreesTakeEditsAndAreFreedWithThem) {
+    auto doc = Load(
+        "<r a=\"a value longer than fifteen\"><x n=\"1\">a text longer than fifteen</x><y/>"
+        "<z><w/></z></r>");
+    TZelXMLTag* r = doc->GetTag(0);
+    ASSERT_NE(r, nullptr);
+    r->DeleteTag(1);
+    r->DeleteAttribute(0);
+    r->GetTag(0)->AddAttribute("m", "added");
+    for (int i = 0; i < 6; ++i) r->GetTag(1)->AddTag("v" + std::to_string(i));
+    auto other = Load("<q k=\"2\"><s>deep</s></q>");
+    r->GetTag(0)->Assign(other->GetTag(0));
+    other->ClearTags();
+    EXPECT_EQ(r->GetText(0),
+              "<r>\r\n\t<q k=\"2\">\r\n\t\t<s>deep</s>\r\n\t</q>\r\n\t<z>\r\n\t\t<w />\r\n"
+              "\t\t<v0 />\r\n\t\t<v1 />\r\n\t\t<v2 />\r\n\t\t<v3 />\r\n\t\t<v4 />\r\n"
+              "\t\t<v5 />\r\n\t</z>\r\n</r>\r\n");
+    EXPECT_EQ(r->GetTag(0)->GetTag(0)->Parent(), r->GetTag(0));
+
+    TMemoryStream next;
+    next.Write("<n b=\"3\"/>");
+    next.SetPosition(0);
+    doc->LoadFromStream(next);
+    ASSERT_EQ(doc->TagCount(), 1);
+    EXPECT_EQ(doc->GetTag(0)->GetText(0), "<n b=\"3\" />\r\n");
+    doc->BuildTree();
+    EXPECT_EQ(doc->GetTag(0)->GetText(0), "<n b=\"3\" />\r\n");
+}
+
 // ---- selectors ----
 
 TEST(XmlSelectors, Tags) {

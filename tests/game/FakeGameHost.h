@@ -124,6 +124,18 @@ private:
     void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override {
         Record("Surface " + Target + " zoom " + Source + " by " + FloatToStr(Zoom));
     }
+    void CopySurface(const std::string& Source, const std::string& Target) override {
+        Record("Surface " + Target + " copy of " + Source);
+        const auto source = Surfaces.find(Source);
+        Surfaces[Target] = source == Surfaces.end() ? TSize{} : source->second;
+    }
+    void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
+                       std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
+                       std::uint8_t MaxAlpha) override {
+        Record("Surface " + Target + " glow of " + Source + " colour " + std::to_string(Colour) + " radius " +
+               std::to_string(Radius) + " ramp " + std::to_string(Low) + "/" + std::to_string(Peak) + "/" +
+               std::to_string(High) + " max " + std::to_string(MaxAlpha));
+    }
 
     // ---- IHostData: a file not in DataFiles is missing from the archive or the folder.
     bool FromArchive() override { return Archive; }
@@ -252,6 +264,16 @@ private:
         const bool found = WidgetProperties.count(std::string(Widget)) > 0;
         Record("Widget " + std::string(Widget) + " exists " + YesNo(found));
         return found;
+    }
+    // The widgets' indexes follow their names' order.
+    std::int32_t ObjectIndex(std::string_view Widget) override {
+        const auto widget = WidgetProperties.find(std::string(Widget));
+        const std::int32_t index =
+            widget == WidgetProperties.end()
+                ? -1
+                : static_cast<std::int32_t>(std::distance(WidgetProperties.begin(), widget));
+        Record("Widget " + std::string(Widget) + " index " + std::to_string(index));
+        return index;
     }
     void ShowModal(const std::string& Form) override {
         Record("Modal show " + Form);

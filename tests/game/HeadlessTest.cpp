@@ -127,6 +127,23 @@ TEST(HeadlessOptions, GoodCommandLines) {
     }
 }
 
+TEST(HeadlessOptions, AnEpisodeAndItsLevel) {
+    TOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(
+        {"--program-dir", "g", "--pref-dir", "p", "--level", "9", "--start-only", "--episode", "6"}, options,
+        error))
+        << error;
+    EXPECT_TRUE(options.HasEpisode);
+    EXPECT_EQ(options.Episode, 6);
+    EXPECT_EQ(options.Level, 9);
+    EXPECT_TRUE(options.StartOnly);
+    TOptions none;
+    ASSERT_TRUE(ParseOptions({"--program-dir", "g", "--pref-dir", "p"}, none, error));
+    EXPECT_FALSE(none.HasEpisode);
+    EXPECT_FALSE(none.StartOnly);
+}
+
 TEST(HeadlessOptions, BadCommandLinesAreRefusedWithTheReason) {
     const Args folders{"--program-dir", "g", "--pref-dir", "p"};
     auto with = [&](Args More) {
@@ -171,6 +188,12 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithTheReason) {
         {with({"--dump", "path:street:0:1"}), "--dump: \"path:street:0:1\" is not a dump topic"},
         {with({"--trace", "a", "--trace"}), "--trace is given twice"},
         {{"--lang", "--program-dir", "g", "--pref-dir", "p"}, "--lang needs a value"},
+        {with({"--episode", "0", "--level", "1"}), "--episode: \"0\" is not a valid value"},
+        {with({"--episode", "7", "--level", "1"}), "--episode: \"7\" is not a valid value"},
+        {with({"--episode", "2", "--level", "x"}), "--level: \"x\" is not a valid value"},
+        {with({"--episode", "2"}), "--episode and --level go together, and --start-only with them"},
+        {with({"--level", "2"}), "--episode and --level go together, and --start-only with them"},
+        {with({"--start-only"}), "--episode and --level go together, and --start-only with them"},
     };
     for (const auto& [line, want] : cases) {
         TOptions options;

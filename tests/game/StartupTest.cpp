@@ -96,6 +96,7 @@ struct TInstallation {
                                 {"Cups.xml", "", Bytes("<Cups/>")},
                                 {"ZonesPrices.xml", "", Bytes("<ZonesPrices/>")},
                                 {"Kostums.xml", "", Bytes("<Kostums/>")},
+                                {"Zones.xml", "", Bytes("<Shops/>")},
                                 {"PersUltimate.txt", "", Bytes("1 2 3\n")}}));
     }
     TGameFolders Folders() const { return {ProgramDir, PrefDir, ""}; }

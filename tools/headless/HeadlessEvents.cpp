@@ -5,8 +5,10 @@
 #include <utility>
 
 #include "core/ZelNumbers.h"
+#include "core/ZelPropertyHolder.h"
 #include "game/play/GameDescribe.h"
 #include "game/shell/ZelGameEngine.h"
+#include "game/shell/ZelMap.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelWindowHeadless.h"
 #include "render/ZelDirectDraw.h"
@@ -15,6 +17,13 @@
 #include "ui/ZelInterfaceEngine.h"
 
 namespace zel::headless {
+
+namespace {
+
+// The loading window's last step: loading has ended.
+constexpr std::int32_t kLoadingDone = 100;
+
+}  // namespace
 
 // ---- The clock
 
@@ -139,6 +148,7 @@ void TScriptedEvents::Message(int Code) {
 
 void TScriptedEvents::Idle() {
     target_.Idle();
+    CheckEpisodeStart();
     RunWaiting();
     CheckEndState();
     clock_.EndPass();
@@ -151,6 +161,26 @@ void TScriptedEvents::CheckEndState() {
     end.Kind = TCommandKind::End;
     end.Name = "until-state";
     Run(end);
+}
+
+void TScriptedEvents::CheckEpisodeStart() {
+    if (!episode_ || episodeStarted_ || window_.Terminated() || !engine_.Game) return;
+    if (engine_.LastLoadingPercent < kLoadingDone) return;
+    episodeStarted_ = true;
+    if (engine_.Players && engine_.Players->CurrentState < 0) {
+        engine_.Host.Widgets().Set("WYourName_EYourName", "Caption", "Headless");
+        ExecFormMethod(ExecTarget, "WYourName_BOk_MouseUp");
+    }
+    TPlayer& player = engine_.Game->Progress.Player;
+    player.CurrentEpisod = episode_->Episode;
+    player.CurrentLevel = episode_->Level;
+    episodeLoaded_ = PlayBoutiqueFromMap(engine_);
+    // A starting boutique (from the second on) waits in its window for the player's Continue.
+    constexpr char kContinue[] = "WNewBoutique_BContinue_MouseUp";
+    if (episodeLoaded_ && episode_->Episode > 1 && episode_->Level == 0 && ExecTarget &&
+        ExecTarget->ClassInfo().FindMethod(kContinue))
+        ExecFormMethod(ExecTarget, kContinue);
+    // Playing the level on comes with the level start.
 }
 
 void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
@@ -242,6 +272,9 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
             result_ =
                 "RESULT end=" + Command.Name + " ms=" + UIntToStr(RunTime()) + " state=" +
                 (engine_.Game ? GameStateName(StateByte(engine_.Game->Shell.GameState)) : std::string("-"));
+            if (episode_)
+                result_ += " episode=" + IntToStr(episode_->Episode) + " level=" + IntToStr(episode_->Level) +
+                           " loaded=" + (episodeLoaded_ ? "1" : "0");
             [[fallthrough]];
         case TCommandKind::Quit:
             // As the close button: the game window handles the close and ends the loop; when it

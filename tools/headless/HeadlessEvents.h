@@ -78,6 +78,13 @@ struct TRunOutput {
     std::function<void(const std::string&)> Error;
 };
 
+// The boutique and level the run plays once loading has ended.
+struct TEpisodeStart {
+    std::int32_t Episode = 0;
+    std::int32_t Level = 0;
+    bool StartOnly = false;  // the level is loaded and started, not played on
+};
+
 class TScriptedEvents final : public IWindowEvents {
 public:
     // Display: the presented frame of snap and probe; none: they find no frame. FramesOut: the
@@ -90,6 +97,10 @@ public:
     void Schedule(const TRunScript& Script, std::optional<std::uint32_t> MaxMs);
     // Ends the run, as MaxMs does, at the end of the first pass whose game is in the state State.
     void EndWhenState(TGameState State) { untilState_ = State; }
+    // At the end of the pass in which loading ends: the current profile (a new "Headless" one
+    // when there is none, as the name window makes it) plays Start's boutique and level from the
+    // map, and a starting boutique's window is continued as a player would.
+    void StartEpisodeAfterLoading(const TEpisodeStart& Start) { episode_ = Start; }
     // The run's window loop is over: prints the topics of Dump, then the RESULT line when --max-ms
     // or the end state ended the run.
     void Finish(const std::vector<std::string>& Dump);
@@ -131,6 +142,8 @@ private:
     void Dump(const std::vector<std::string>& Topics);
     // After a pass: ends the run when the game has come to the end state.
     void CheckEndState();
+    // After a pass: plays the episode of the command line once loading has ended.
+    void CheckEpisodeStart();
 
     TZelGameEngine& engine_;
     IWindowEvents& target_;
@@ -145,6 +158,9 @@ private:
     std::optional<TGameState> untilState_;
     bool ending_ = false;
     std::string result_;  // the RESULT line of an ended run; empty when none ended it
+    std::optional<TEpisodeStart> episode_;
+    bool episodeStarted_ = false;
+    bool episodeLoaded_ = false;
 };
 
 // The name of a screen state as GameState.h spells it; the number for a value without a state.

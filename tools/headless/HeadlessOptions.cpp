@@ -1,5 +1,6 @@
 #include "tools/headless/HeadlessOptions.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/ZelNumbers.h"
@@ -9,12 +10,18 @@
 
 namespace zel::headless {
 
+namespace {
+
+constexpr std::int32_t kEpisodeCount = 6;  // the boutiques of the map
+
+}  // namespace
+
 std::string Usage() {
     std::string usage =
         "usage: quenlow-headless --program-dir DIR --pref-dir DIR [--script FILE] [--frames-out DIR]\n"
         "                        [--max-ms N] [--frame-ms N] [--lang CODE] [--date YYYY-MM-DD[THH:MM:SS]]\n"
         "                        [--seed N] [--trace [FILE]] [--until-state NAME] [--dump WHAT[,WHAT]]\n"
-        "                        [--eager-frames]\n"
+        "                        [--episode E --level L [--start-only]] [--eager-frames]\n"
         "Runs the game without a screen, sound device or network, on a fake clock that starts at tick\n"
         "1000000 and moves on N ms (--frame-ms, default 16) after every pass of the frame loop and after\n"
         "every further frame that a blocking loop presents within one pass.\n";
@@ -33,6 +40,11 @@ std::string Usage() {
         "  --until-state NAME  ends the run, as --max-ms does, when the game's screen state becomes NAME\n"
         "                      (Title, GamePlay, Menu, ... as state prints them)\n"
         "  --dump WHAT[,WHAT]  prints the topics' lines at the end of the run, as the dump command does\n"
+        "  --episode E --level L\n"
+        "                      at the end of the pass in which loading ends, the current profile (a new\n"
+        "                      \"Headless\" one when there is none) plays boutique E (1 to 6), level L\n"
+        "                      from the map; a starting boutique's window is continued\n"
+        "  --start-only        with --episode: the level is loaded and started, not played on\n"
         "  --eager-frames      converts every presented frame at once instead of when snap or probe reads\n"
         "                      it (the same frames, slower; for measuring)\n"
         "Script lines: <ms> <what> ..., <ms> counted from the start of the run, never decreasing; '#'\n"
@@ -71,6 +83,7 @@ std::string Usage() {
         "  walk-end pers node zone action                           a walk is over (once per walk)\n"
         "When --max-ms or --until-state ends the run it prints, last:\n"
         "  RESULT end=<max-ms|until-state> ms=<ms since the start> state=<GameState>\n"
+        "  and, with --episode: episode=<E> level=<L> loaded=<1 when the level was loaded, else 0>\n"
         "Without quit, --max-ms or --until-state the run goes on until the game ends it, or until the\n"
         "window has nothing left to wait for (no frame loop and no timed event).\n"
         "Exit status: the game's (0 after a normal shutdown); 1 when a frame could not be written;\n"
@@ -162,8 +175,9 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
             continue;
         }
         static constexpr const char* kKnown[] = {
-            "--program-dir", "--pref-dir", "--script", "--frames-out",  "--max-ms", "--frame-ms",    "--lang",
-            "--date",        "--seed",     "--trace",  "--until-state", "--dump",   "--eager-frames"};
+            "--program-dir",  "--pref-dir", "--script", "--frames-out", "--max-ms",      "--frame-ms",
+            "--lang",         "--date",     "--seed",   "--trace",      "--until-state", "--dump",
+            "--eager-frames", "--episode",  "--level",  "--start-only"};
         bool known = false;
         for (const char* name : kKnown) known = known || arg == name;
         if (!known) {
@@ -182,6 +196,10 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
         // The options without a value, or with one they may go without.
         if (arg == "--eager-frames") {
             Options.EagerFrames = true;
+            continue;
+        }
+        if (arg == "--start-only") {
+            Options.StartOnly = true;
             continue;
         }
         if (arg == "--trace") {
@@ -208,6 +226,10 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
                 Options.MaxMs = static_cast<std::uint32_t>(*n);
             }
             if (ok && arg == "--frame-ms") Options.FrameMs = static_cast<std::uint32_t>(*n);
+        } else if (arg == "--episode" || arg == "--level") {
+            const std::optional<std::int32_t> n = ParseInt32(value);
+            ok = n && (arg == "--level" || (*n >= 1 && *n <= kEpisodeCount));
+            if (ok) (arg == "--episode" ? Options.Episode : Options.Level) = *n;
         } else if (arg == "--seed") {
             const std::optional<std::uint32_t> n = ParseUInt32(value);
             ok = n.has_value();
@@ -231,6 +253,14 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
         }
     }
     if (Options.Help) return true;
+    const auto given = [&](const char* Name) {
+        return std::find(seen.begin(), seen.end(), Name) != seen.end();
+    };
+    if (given("--episode") != given("--level") || (given("--start-only") && !given("--episode"))) {
+        Error = "--episode and --level go together, and --start-only with them";
+        return false;
+    }
+    Options.HasEpisode = given("--episode");
     if (Options.Folders.ProgramDir.empty() || Options.Folders.PrefDir.empty()) {
         Error = "--program-dir and --pref-dir are required";
         return false;

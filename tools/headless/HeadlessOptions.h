@@ -26,6 +26,10 @@ struct TOptions {
     std::string TraceFile;  // empty: standard output
     bool HasUntilState = false;
     TGameState UntilState = TGameState::Title;
+    bool HasEpisode = false;  // --episode and --level, given together
+    std::int32_t Episode = 0;
+    std::int32_t Level = 0;
+    bool StartOnly = false;
     std::vector<std::string> Dump;  // the topics dumped at the end of the run
     // Every present converts its frame at once, as before frames were converted on demand: only
     // for measuring what that costs.

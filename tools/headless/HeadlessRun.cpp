@@ -91,6 +91,8 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
             events->Schedule(script,
                              Options.HasMaxMs ? std::optional<std::uint32_t>(Options.MaxMs) : std::nullopt);
             if (Options.HasUntilState) events->EndWhenState(Options.UntilState);
+            if (Options.HasEpisode)
+                events->StartEpisodeAfterLoading({Options.Episode, Options.Level, Options.StartOnly});
         }
         return *events;
     };
