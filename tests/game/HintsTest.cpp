@@ -15,6 +15,7 @@
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameConstants.h"
+#include "game/play/GameEpisode.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/AsciiCase.h"
 #include "platform/ZelClock.h"
@@ -24,6 +25,7 @@
 #include "tests/core/CapturedLog.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/ShopFixture.h"
 #include "tests/render/FakeGraphic.h"
 #include "ui/ZelInterfaceEngine.h"
 #include "ui/ZelUIRuntime.h"
@@ -274,17 +276,24 @@ TEST(Hints, TheCaptionIsTheLanguagesText) {
 }
 
 // Hint 13 points at the zone's picture: 263 left of it, even off the screen; a zone ID that no
-// zone has keeps the bubble at 200.
+// zone has keeps the bubble at 200. The zones are the second boutique's, read from its shipped
+// episode file.
 TEST(Hints, HintThirteenPointsAtTheZone) {
     THintsWithoutPictures host;
-    TZones zone;
-    zone.ID = 13;
-    zone.PosPicture = {200, 300};
-    host.engine.Game->Scene.Zones.push_back(zone);
+    {
+        testing::TShopFixture reader;
+        reader.Host.DataFiles["Scene2.xml"] = ReadWholeFileText(FindLoose("Scene2.xml").string());
+        LoadEpisod(reader.Play(), "Scene2.xml", kLevelsFolder);
+        host.engine.Game->Scene.Zones = reader.Game.Scene.Zones;
+    }
+    const std::int32_t zone = host.engine.Game->GetZoneByID(13);
+    ASSERT_GE(zone, 0) << "the second boutique has its zone 13";
+    ASSERT_EQ(host.engine.Game->Scene.Zones[static_cast<std::size_t>(zone)].PosPicture.X, 200);
     host.Show(13, 13);
     EXPECT_EQ(host.Get("WGame_LDialog1", "Left"), "-63");
     EXPECT_EQ(host.Get("WGame_LDialogPicture1", "Left"), "200");
     EXPECT_EQ(host.Get("WGame_LDialogPicture1", "Top"), "150");
+    EXPECT_EQ(host.Get("WGame_LDialogPicture1", "Picture"), "W_RT.png");
     host.Show(13, 999);
     EXPECT_EQ(host.Get("WGame_LDialog1", "Left"), "200");
     EXPECT_EQ(host.Get("WGame_LDialogPicture1", "Left"), "463");
