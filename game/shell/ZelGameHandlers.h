@@ -23,6 +23,7 @@ void PublishFrameLoopHandlers(TGameHandlerBuilder& B);
 void PublishMapHandlers(TGameHandlerBuilder& B);
 void PublishLinkButtonsHandlers(TGameHandlerBuilder& B);
 void PublishNewBoutiqueHandlers(TGameHandlerBuilder& B);
+void PublishHintHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

@@ -84,7 +84,8 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     for (const char* part : {"_head.li", "title.li", "options.li", "loading.li"})
         wantLi += Bytes(kForms / part);
     wantLi += shop;
-    wantLi += Bytes(kForms / "profiles.li") + Bytes(kForms / "editor.li") + Bytes(kForms / "_tail.li");
+    wantLi += Bytes(kForms / "profiles.li") + Bytes(kForms / "editor.li") + Bytes(kForms / "hints.li") +
+              Bytes(kForms / "_tail.li");
     EXPECT_EQ(Bytes(out / "Data" / "Scripts" / "Quenlow.li"), wantLi);
 
     std::string wantDeu;
@@ -92,7 +93,8 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
          {"_head.DEU_10.lng", "title.DEU_10.lng", "options.DEU_10.lng", "loading.DEU_10.lng"})
         wantDeu += Bytes(kForms / part);
     wantDeu += shopDeu;
-    wantDeu += Bytes(kForms / "profiles.DEU_10.lng") + Bytes(kForms / "_tail.DEU_10.lng");
+    wantDeu += Bytes(kForms / "profiles.DEU_10.lng") + Bytes(kForms / "hints.DEU_10.lng") +
+               Bytes(kForms / "_tail.DEU_10.lng");
     EXPECT_EQ(Bytes(out / "lng" / "DEU_10.lng"), wantDeu);
     // A language without the family's fragment keeps the interface file's own captions.
     EXPECT_EQ(Bytes(out / "lng" / "ENU_10.lng"), Bytes(kReference / "ENU_10.lng"));

@@ -254,7 +254,7 @@ TEST_F(ContentInterface, LoadsWholeWithoutAComplaint) {
     EXPECT_EQ(loadErrors, std::vector<std::string>{});
     EXPECT_EQ(loadWarnings, std::vector<std::string>{});
     // The file's last widget: a pass that ended early would not have reached it.
-    EXPECT_TRUE(Has("WDelete_BCancel"));
+    EXPECT_TRUE(Has("WResource_LDialogEnd_Marwen3"));
 }
 
 TEST_F(ContentInterface, HoldsTheWindowsAndWidgetsTheGameReachesByName) {

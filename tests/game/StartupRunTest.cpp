@@ -504,6 +504,7 @@ const std::map<std::string, std::string> kHandlersToCome{
     {"WTitle_BUltimate_MouseUp", "the ultimate mode"},
     {"WTitle_BTrophies_MouseUp", "the trophies in the prizes room"},
     {"WTitle_BSkills_MouseUp", "the skills screen"},
+    {"WMarwenAdvice_BContinue_MouseUp", "the heroine's advice window"},
 };
 
 // Every handler name that an event script of the interface file calls with ExecMethod, with the

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tools/contentgen/GamePalette.h"
 
@@ -160,23 +161,53 @@ TCanvas DrawCursor(TCursorKind Kind) {
     return c;
 }
 
-// The corners and edges the game frames boxes with: a gold rim, cream inside.
-TCanvas DrawFramePiece(bool Corner, bool Right, bool Bottom) {
-    TCanvas c(16, 16);
-    if (Corner) {
-        const double cx = Right ? 0 : 16, cy = Bottom ? 0 : 16;
-        c.Draw(Disc(cx, cy, 16), kGold);
-        c.Draw(Disc(cx, cy, 12), kCream);
-    } else {
-        c.Draw(kAll, kCream);
-        // An edge piece: the rim on its outer side, across the whole piece.
-        c.Draw(
-            [&](double x, double y) {
-                const double d = Right ? (Bottom ? 16 - y : 16 - x) : (Bottom ? y : x);
-                return d < 4;
-            },
-            kGold);
-    }
+// The hint bubble's fill and rim; its pointers share them, so that a pointer and its bubble read
+// as one shape.
+constexpr TRgb kBubbleFill = kCream;
+constexpr TRgb kBubbleRim = kPlum;
+
+// The shop floor's hint bubble: a rounded box a little wider than the 250 its text is wrapped to,
+// so that the text keeps clear of the rim and a pointer placed 263 to the right of the bubble's
+// left edge lies on its right side.
+TCanvas DrawHintBubble() { return DrawRimmedBox(276, 130, 16, kBubbleRim, 3, kBubbleFill); }
+
+// The bubble's pointer, 40 x 40: a tail in the bubble's colour whose base lies along the edge of
+// the picture that touches the bubble and whose tip leans to one end. Side is the bubble's side
+// the tail leaves (T top, D bottom, L left, R right), End the end of that side it leaves at. The
+// base spans the whole side but its corners, with no rim, so it runs on into the bubble.
+TCanvas DrawPointer(char Side, char End) {
+    TCanvas c(40, 40);
+    // u runs along the base, v away from the bubble.
+    const bool farEnd = End == 'R' || End == 'D';
+    const double tipU = farEnd ? 37 : 3;
+    const auto at = [Side](double u, double v) {
+        switch (Side) {
+            case 'T':
+                return TPoint{u, 40 - v};
+            case 'D':
+                return TPoint{u, v};
+            case 'L':
+                return TPoint{40 - v, u};
+            default:  // 'R'
+                return TPoint{v, u};
+        }
+    };
+    c.Draw(Polygon({at(4, -1), at(tipU, 39), at(36, -1)}), kBubbleRim);
+    const double inner = farEnd ? tipU - 2.5 : tipU + 2.5;
+    c.Draw(Polygon({at(7.5, -1), at(inner, 34), at(32.5, -1)}), kBubbleFill);
+    return c;
+}
+
+// The bubble of the choice windows, 250 wide.
+TCanvas DrawWindowBubble() { return DrawRimmedBox(250, 120, 14, kBubbleRim, 3, kBubbleFill); }
+
+// The advice window's arrow: a thick plum arrow pointing down, with a gold rim.
+TCanvas DrawAdviceArrow() {
+    TCanvas c(48, 64);
+    const std::vector<TPoint> outline{{14, 0}, {34, 0}, {34, 34}, {46, 34}, {24, 62}, {2, 34}, {14, 34}};
+    c.Draw(Polygon(outline), kGold);
+    const std::vector<TPoint> inside{{17, 3}, {31, 3}, {31, 37}, {40, 37}, {24, 57}, {8, 37}, {17, 37}};
+    c.Draw(Polygon(inside), kPlum);
     return c;
 }
 
@@ -223,15 +254,14 @@ void AddInterfacePictures(std::vector<TGamePicture>& List) {
     add(ui + "CursorDrag.png", DrawCursor(TCursorKind::Drag));
     add(ui + "CursorMove.png", DrawCursor(TCursorKind::Move));
 
-    // Corners: left or right, top or bottom ("D" is down); edges: the side the rim is on.
-    add(ui + "W_LT.png", DrawFramePiece(true, false, false));
-    add(ui + "W_RT.png", DrawFramePiece(true, true, false));
-    add(ui + "W_LD.png", DrawFramePiece(true, false, true));
-    add(ui + "W_RD.png", DrawFramePiece(true, true, true));
-    add(ui + "W_TL.png", DrawFramePiece(false, false, false));
-    add(ui + "W_TR.png", DrawFramePiece(false, true, false));
-    add(ui + "W_DL.png", DrawFramePiece(false, false, true));
-    add(ui + "W_DR.png", DrawFramePiece(false, true, true));
+    // The hint bubble, its eight pointers (the side of the bubble, then its end; "D" is down), the
+    // choice windows' bubble and the advice arrow.
+    add(ui + "HintBubble.png", DrawHintBubble());
+    for (const char* pointer : {"LT", "LD", "RT", "RD", "TL", "DL", "TR", "DR"})
+        add(ui + "W_" + pointer + ".png", DrawPointer(pointer[0], pointer[1]));
+    add(ui + "Window.png", DrawWindowBubble());
+    add(ui + "AdviceWindow.png", DrawPanel(500, 150, kCream, kBlush, false));
+    add(ui + "AdviceArrow.png", DrawAdviceArrow());
 }
 
 }  // namespace zel::contentgen
