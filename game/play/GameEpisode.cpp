@@ -282,8 +282,9 @@ bool IsPlainName(std::string_view Name) {
            Name.find("..") == std::string_view::npos;
 }
 
-const TZelXMLTag& ReadWholeDocument(const TPlay& Play, const std::string& FileName, TZelParser& Document) {
-    if (Play.Host.Data().ReadDocument(FileName, kLevelsFolder, Document) != TDataRead::Read)
+const TZelXMLTag& ReadWholeDocument(const TPlay& Play, const std::string& FileName, const std::string& Folder,
+                                    TZelParser& Document) {
+    if (Play.Host.Data().ReadDocument(FileName, Folder, Document) != TDataRead::Read)
         throw EZelError("cannot read " + FileName);
     const TZelXMLTag* root = Document.FirstElement();
     if (!root) throw EZelError("no root in " + FileName);
@@ -379,7 +380,7 @@ void FreeLevel(const TPlay& Play) {
 void PreStartLevel(const TPlay& /*Play*/) {}
 
 std::string GetAllEffectsInAllMinigames(const TPlay& Play, std::int32_t Episode, std::int32_t LevelIndex,
-                                        const std::string& MiniGame) {
+                                        const std::string& MiniGame, const std::string& Folder) {
     return Guarded(
         [&] {
             TStrings names;
@@ -387,7 +388,7 @@ std::string GetAllEffectsInAllMinigames(const TPlay& Play, std::int32_t Episode,
                 names.push_back(MiniGame);
             } else {
                 TZelParser scene;
-                const TZelXMLTag& root = ReadWholeDocument(Play, EpisodeFileName(Episode), scene);
+                const TZelXMLTag& root = ReadWholeDocument(Play, EpisodeFileName(Episode), Folder, scene);
                 const TZelXMLTag& levels = RequiredTag(root, "Levels");
                 if (LevelIndex < 0 || LevelIndex >= levels.TagCount()) throw EZelError("no such level");
                 if (const TZelParserAttribute* name = levels.GetTag(LevelIndex)->FindAttribute("MiniGame"))
@@ -397,7 +398,7 @@ std::string GetAllEffectsInAllMinigames(const TPlay& Play, std::int32_t Episode,
             for (const std::string& name : names) {
                 if (!IsPlainName(name)) throw EZelError("not a mini-game name: " + name);
                 TZelParser document;
-                const TZelXMLTag& root = ReadWholeDocument(Play, name + ".xml", document);
+                const TZelXMLTag& root = ReadWholeDocument(Play, name + ".xml", Folder, document);
                 const TZelXMLTag& effects = RequiredTag(RequiredTag(root, "Start"), "Effects");
                 for (int i = 0; i < effects.TagCount(); ++i)
                     if (const TZelParserAttribute* file = effects.GetTag(i)->FindAttribute("FileName"))

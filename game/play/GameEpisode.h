@@ -38,7 +38,9 @@ void PreStartLevel(const TPlay& Play);
 
 // The effect names a mini-game uses, each line ended by CR LF: of the mini-game MiniGame, or, when
 // it is empty, of the one that level LevelIndex of episode Episode names. Empty on any failure.
+// Folder is the levels folder of the loose tree (under the program folder), read when the data do
+// not come from the archive.
 std::string GetAllEffectsInAllMinigames(const TPlay& Play, std::int32_t Episode, std::int32_t LevelIndex,
-                                        const std::string& MiniGame);
+                                        const std::string& MiniGame, const std::string& Folder);
 
 }  // namespace zel

@@ -225,6 +225,9 @@ TEST_F(EpisodeLoad, MissingAndHalfFiles) {
     EXPECT_EQ(scene.BackPicture, "Half.jpg");
 }
 
+// The loose levels folder the caller names (under the program folder).
+constexpr char kFolder[] = "/opt/quenlow/bin/..\\GameFolder\\Data\\XMLS_Levels\\";
+
 constexpr char kMiniGame[] =
     R"(<MG><Start><Effects><E FileName="a.xml"/><E/><E FileName="b.xml"/></Effects></Start>)"
     R"(<Scripts><S><C EffTemplate="c.xml"/><C/></S><S><C EffTemplate="d.xml"/></S></Scripts></MG>)";
@@ -236,15 +239,16 @@ TEST_F(EpisodeLoad, MiniGameEffectsFromTheLooseTreeOrTheArchive) {
         SCOPED_TRACE(archive);
         shop.Host.Archive = archive;
         shop.Host.Calls.clear();
-        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 0, 0, "Shoes"),
+        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 0, 0, "Shoes", kFolder),
                   "a.xml\r\nb.xml\r\nc.xml\r\nd.xml\r\n");
-        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 2, 1, ""), "a.xml\r\nb.xml\r\nc.xml\r\nd.xml\r\n");
+        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 2, 1, "", kFolder),
+                  "a.xml\r\nb.xml\r\nc.xml\r\nd.xml\r\n");
         EXPECT_NE(std::find(shop.Host.Calls.begin(), shop.Host.Calls.end(),
-                            "Data document Shoes.xml of ..\\GameFolder\\Data\\XMLS_Levels\\"),
+                            "Data document Shoes.xml of " + std::string(kFolder)),
                   shop.Host.Calls.end());
     }
     // A level without a mini-game names none.
-    EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 2, 0, ""), "");
+    EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), 2, 0, "", kFolder), "");
     EXPECT_TRUE(log.Errors().empty());
 }
 
@@ -259,7 +263,7 @@ TEST_F(EpisodeLoad, MiniGameEffectsFailEmpty) {
                                                         {0, 0, "a\\b"},
                                                         {0, 0, "Bare"}}) {
         SCOPED_TRACE(name + " " + std::to_string(index));
-        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), episode, index, name), "");
+        EXPECT_EQ(GetAllEffectsInAllMinigames(shop.Play(), episode, index, name, kFolder), "");
         // The log writes a repeated line when the next different one comes.
         LogMessage("next case");
         const std::vector<std::string> errors = log.Errors();
