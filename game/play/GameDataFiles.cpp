@@ -10,7 +10,7 @@
 namespace zel {
 
 const TZelXMLTag* OpenDataFile(const TPlay& Play, std::string_view Head, const std::string& FileName,
-                               const std::string& Folder, TZelParser& Document) {
+                               const std::string& Folder, TZelParser& Document, bool ArchiveMustParse) {
     IHostData& data = Play.Host.Data();
     const std::string head = std::string(Head) + " (" + FileName;
     switch (data.ReadDocument(FileName, Folder, Document)) {
@@ -21,6 +21,7 @@ const TZelXMLTag* OpenDataFile(const TPlay& Play, std::string_view Head, const s
             LogError(head + ", " + data.NativeFolder(Folder) + ")  File not found");
             return nullptr;
         case TDataRead::DoesNotParse:
+            if (ArchiveMustParse && data.FromArchive()) throw EZelError("the archive entry does not parse");
             LogError(head + ", " + data.NativeFolder(Folder) + ") Incorrect file");
             break;
         case TDataRead::Read:

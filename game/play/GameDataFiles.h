@@ -18,8 +18,11 @@ namespace zel {
 // gives its root, the first element. Logs Head + " (" + FileName + ")  File not found in
 // FileFolder" or Head + " (" + FileName + ", " + native folder + ")  File not found" and gives
 // none; a file that does not parse logs Head + " (...) Incorrect file" and gives what was built.
+// With ArchiveMustParse an archive entry that does not parse raises instead (the loader's general
+// failure line), while a loose file is still read as far as it goes.
 const TZelXMLTag* OpenDataFile(const TPlay& Play, std::string_view Head, const std::string& FileName,
-                               const std::string& Folder, TZelParser& Document);
+                               const std::string& Folder, TZelParser& Document,
+                               bool ArchiveMustParse = false);
 // The guard line of a loader's other failures: Head + Blank + "(" + FileName + ", " + native
 // folder + ")".
 std::string DataFileLine(const TPlay& Play, std::string_view Head, std::string_view Blank,

@@ -183,29 +183,6 @@ void ReadEpisodeEffects(const TPlay& Play, const TZelXMLTag& Tag, std::vector<TE
     }
 }
 
-// The episode document read into Document; false when there is nothing to read.
-bool ReadEpisodeDocument(const TPlay& Play, const std::string& FileName, const std::string& Folder,
-                         TZelParser& Document) {
-    IHostData& data = Play.Host.Data();
-    const std::string head = "TGame.LoadEpisod (" + FileName;
-    switch (data.ReadDocument(FileName, Folder, Document)) {
-        case TDataRead::NotInArchive:
-            LogError(head + ")  File not found in FileFolder");
-            return false;
-        case TDataRead::NoSuchFile:
-            LogError(head + ", " + data.NativeFolder(Folder) + ")  File not found");
-            return false;
-        case TDataRead::DoesNotParse:
-            // An archive entry must parse whole; a loose file is read as far as it goes.
-            if (data.FromArchive()) throw EZelError("the archive entry does not parse");
-            LogError(head + ", " + data.NativeFolder(Folder) + ") Incorrect file");
-            return true;
-        case TDataRead::Read:
-            break;
-    }
-    return true;
-}
-
 // An ID list: the text stored with a last ";", and the indexes of the IDs that are known types.
 void ReadIdList(const TGame& Game, std::string& Text, TIntegers& Indexes) {
     if (!Text.empty() && Text.back() != ';') Text += ';';
@@ -308,9 +285,9 @@ void LoadEpisod(const TPlay& Play, const std::string& FileName, const std::strin
             TGameEpisode& e = Play.Game.Scene;
             e.EpisodeEffects.clear();
             e.Episode = std::make_unique<TZelParser>();
-            if (!ReadEpisodeDocument(Play, FileName, Folder, *e.Episode)) return;
-            const TZelXMLTag* root = e.Episode->FirstElement();
-            if (!root) throw EZelError("no root element");
+            const TZelXMLTag* root =
+                OpenDataFile(Play, "TGame.LoadEpisod", FileName, Folder, *e.Episode, true);
+            if (!root) return;
             ReadRootAttributes(Play, *root);
             ReadLightsAndItemPlaces(*root, e);
             ReadVitrine(Play, *root);

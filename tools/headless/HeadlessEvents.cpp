@@ -176,10 +176,8 @@ void TScriptedEvents::CheckEpisodeStart() {
     player.CurrentLevel = episode_->Level;
     episodeLoaded_ = PlayBoutiqueFromMap(engine_);
     // A starting boutique (from the second on) waits in its window for the player's Continue.
-    constexpr char kContinue[] = "WNewBoutique_BContinue_MouseUp";
-    if (episodeLoaded_ && episode_->Episode > 1 && episode_->Level == 0 && ExecTarget &&
-        ExecTarget->ClassInfo().FindMethod(kContinue))
-        ExecFormMethod(ExecTarget, kContinue);
+    if (episodeLoaded_ && episode_->Episode > 1 && episode_->Level == 0 && ExecTarget)
+        ExecFormMethod(ExecTarget, "WNewBoutique_BContinue_MouseUp");
     // Playing the level on comes with the level start.
 }
 
