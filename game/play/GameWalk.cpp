@@ -332,20 +332,18 @@ bool WalkStep(const TPlay& Play, tPerson& Person, std::int32_t Index, const TPoi
     }
     if (DoorWanted(game, Person, d)) OpenDoor(Play, Index);
     // The segment: the first entry whose end lies beyond the distance walked.
-    std::vector<std::int64_t> lengths;
-    lengths.reserve(Person.Path.size());
-    for (const TPoint& entry : Person.Path) lengths.push_back(SegmentLength(entry, Nodes));
     std::int64_t before = 0;
-    for (std::size_t i = 0; i < lengths.size(); ++i) {
-        if (static_cast<double>(before + lengths[i]) <= d) {
-            before += lengths[i];
+    for (std::size_t i = 0; i < Person.Path.size(); ++i) {
+        const std::int64_t segment = SegmentLength(Person.Path[i], Nodes);
+        if (static_cast<double>(before + segment) <= d) {
+            before += segment;
             continue;
         }
         const TPoint from = At(Nodes, Person.Path[i].X);
         const TPoint to = At(Nodes, Person.Path[i].Y);
         const std::int64_t dx = static_cast<std::int64_t>(to.X) - from.X;
         const std::int64_t dy = static_cast<std::int64_t>(to.Y) - from.Y;
-        const double length = static_cast<double>(lengths[i]);
+        const double length = static_cast<double>(segment);
         const double along = d - static_cast<double>(before);
         Person.X = RoundToInt32(static_cast<double>(dx) / length * along + from.X);
         Person.Y = RoundToInt32(static_cast<double>(dy) / length * along + from.Y);
