@@ -17,19 +17,7 @@ namespace zel {
 namespace {
 
 using testing::TFloorFixture;
-
-// Zones of the second boutique: the street's door, the inside door, the NoPlase spot, the
-// seats, a booth, the footwear station, the desk and its two queue places.
-constexpr std::int32_t kStreetDoor = 92;
-constexpr std::int32_t kInsideDoor = 93;
-constexpr std::int32_t kSeat1 = 1;
-constexpr std::int32_t kSeat2 = 2;
-constexpr std::int32_t kSlowSeat = 35;
-constexpr std::int32_t kBooth = 11;
-constexpr std::int32_t kFootwear = 13;
-constexpr std::int32_t kDesk = 15;
-constexpr std::int32_t kQueue1 = 16;
-constexpr std::int32_t kQueue2 = 17;
+using namespace testing::scene2;
 
 void Next(TFloorFixture& Floor) { Floor.RunFor(testing::kFloorFrameMs); }
 
@@ -62,7 +50,7 @@ TEST(ArrivalActions, TheEdgeCasesOfTheDoorTheStationsAndTheDesk) {
                  EXPECT_EQ(p.TurnedAway, 1);
                  EXPECT_EQ(p.Action, kActionNoPlace);
                  EXPECT_EQ(p.Walking, 1);
-                 EXPECT_EQ(p.ToNode, F.Zone(94).PosPers);
+                 EXPECT_EQ(p.ToNode, F.Zone(kNoPlace).PosPers);
                  EXPECT_EQ(p.TargetZone, kStreetDoor);
              }
              EXPECT_EQ(F.Zone(kSlowSeat).Busy, 0);
@@ -103,7 +91,9 @@ TEST(ArrivalActions, TheEdgeCasesOfTheDoorTheStationsAndTheDesk) {
              EXPECT_EQ(p.Graph, 0);
              EXPECT_EQ(p.Action, kActionPass);
              EXPECT_EQ(p.TargetZone, 0);
-             EXPECT_TRUE(p.ToNode == F.Zone(90).PosPers || p.ToNode == F.Zone(91).PosPers) << p.ToNode;
+             EXPECT_TRUE(p.ToNode == F.Zone(kStreetEndLeft).PosPers ||
+                         p.ToNode == F.Zone(kStreetEndRight).PosPers)
+                 << p.ToNode;
              EXPECT_EQ(F.Zone(kSeat1).Busy + F.Zone(kSeat2).Busy + F.Zone(kSlowSeat).Busy, 0);
          }},
         {"the last wish done with every cash place taken waits at the station",

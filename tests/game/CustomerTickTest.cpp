@@ -18,16 +18,7 @@ namespace zel {
 namespace {
 
 using testing::TFloorFixture;
-
-constexpr std::int32_t kSeat1 = 1;
-constexpr std::int32_t kSeat2 = 2;
-constexpr std::int32_t kSlowSeat = 35;
-constexpr std::int32_t kBooth = 11;
-constexpr std::int32_t kGlasses = 12;
-constexpr std::int32_t kInsideDoor = 93;
-constexpr std::int32_t kDesk = 15;
-constexpr std::int32_t kQueue1 = 16;
-constexpr std::int32_t kQueue2 = 17;
+using namespace testing::scene2;
 
 // A customer of "M1" (PatientKoef 100) whose patience clock last ran 5 s ago (its walk from the
 // street took longer), seated on SeatID: its index. It sits at the fixture's Now.
@@ -229,15 +220,9 @@ TEST(CustomerTick, ServicesEndAndLeaveTheirStationsDirtyByTheLevelsChance) {
         TFloorFixture floor;
         floor.Game.Run.Level.PGarbage = 100;
         floor.Zone(kBooth).ZoneType = row.Kind;
-        const std::int32_t c = floor.AddCustomer("M1");
-        tPerson& p = floor.Persons()[static_cast<std::size_t>(c)];
-        p.Graph = 1;
-        p.Wish = ztKabinka;
-        p.TargetZone = kBooth;
-        p.InService = 1;
-        p.ServiceStart = floor.Now();
-        p.ServiceTime = 3000;
         const TTick start = floor.Now();
+        tPerson& p =
+            floor.Persons()[static_cast<std::size_t>(floor.ServedCustomer("M1", kBooth, start, 3000))];
         floor.RunUntil(start + 2992);
         EXPECT_EQ(p.ServiceStart, start);
         floor.RunFor(16);
@@ -256,14 +241,9 @@ TEST(CustomerTick, NoDirtChanceDrawsNothing) {
     for (const std::int32_t garbage : {0, 20}) {
         TFloorFixture floor;
         floor.Game.Run.Level.PGarbage = garbage;
-        const std::int32_t c = floor.AddCustomer("M1");
-        tPerson& p = floor.Persons()[static_cast<std::size_t>(c)];
-        p.Graph = 1;
-        p.Wish = ztKabinka;
-        p.TargetZone = kBooth;
-        p.InService = 1;
-        p.ServiceStart = floor.Now() - 5000;
-        p.ServiceTime = 3000;
+        const TTick start = floor.Now() - 5000;
+        tPerson& p =
+            floor.Persons()[static_cast<std::size_t>(floor.ServedCustomer("M1", kBooth, start, 3000))];
         const std::uint32_t seed = RandSeed();
         floor.RunFor(16);
         EXPECT_EQ(p.ServiceStart, 0);
