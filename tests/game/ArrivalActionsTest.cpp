@@ -158,6 +158,30 @@ TEST(ArrivalActions, TheEdgeCasesOfTheDoorTheStationsAndTheDesk) {
     }
 }
 
+// A street without ends: the customer turned back at a closed shop, and one leaving by the exit,
+// can walk nowhere. Each writes the step's error line once and is removed.
+TEST(ArrivalActions, WithoutStreetEndsTheCustomerIsRemovedWithOneLine) {
+    struct TRow {
+        std::int32_t Action;
+        std::int32_t ZoneID;
+        std::int32_t Graph;
+    };
+    for (const TRow& row : {TRow{kActionEnter, kStreetDoor, 0}, TRow{kActionLeave, kInsideDoor, 1}}) {
+        SCOPED_TRACE(row.Action);
+        TFloorFixture floor;
+        floor.Game.Timers.ShopClosed = 1;
+        floor.Zone(kStreetEndLeft).ZoneType = floor.Zone(kStreetEndRight).ZoneType = ztNone;
+        floor.AddCustomer("M1");
+        const std::int32_t c = floor.AddCustomer("G1");
+        floor.ArriveAt(c, row.Action, row.ZoneID, row.Graph);
+        floor.RunFor(160);
+        ASSERT_EQ(floor.Persons().size(), 1u);
+        EXPECT_EQ(floor.EventsOf("removed pers=1").size(), 1u);
+        EXPECT_EQ(floor.Errors(), (std::vector<std::string>{"TGame.SetPersPos (G1.png, ...) Ex=" +
+                                                            std::to_string(row.Action)}));
+    }
+}
+
 // In the demo every service lasts one second, whatever the station.
 TEST(ArrivalActions, InTheDemoEveryServiceLastsOneSecond) {
     TFloorFixture floor;

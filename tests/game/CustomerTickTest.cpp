@@ -10,6 +10,7 @@
 #include "game/play/GameArrivals.h"
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameCustomerTick.h"
+#include "platform/ZelFiles.h"
 #include "tests/game/FloorFixture.h"
 
 #if defined(ZEL_GAME_INSTALL_LOOSE)
@@ -317,6 +318,88 @@ TEST(CustomerTick, FinishedWalkersGoTogetherAndTheSpawnClockStays) {
               "Men");
     EXPECT_EQ(floor.EventsOf("removed").size(), 2u);
     EXPECT_EQ(floor.Game.Floor.LastSpawnTick, spawnClock);
+}
+
+// Bad data: a customer type without "Patient" has no hearts; its customers count as lost at once,
+// pay nothing and leave.
+TEST(CustomerTick, ACustomerTypeWithoutPatienceIsLostAtOnce) {
+    TFloorFixture floor(2, 42, [](testing::TFloorFiles& Files) {
+        const std::size_t type = Files.Pers.find("<Pers ID=\"M1\">");
+        const std::size_t patient = Files.Pers.find("<Patient ", type);
+        ASSERT_NE(patient, std::string::npos);
+        Files.Pers.erase(patient, Files.Pers.find("/>", patient) + 2 - patient);
+    });
+    TGame& game = floor.Game;
+    ASSERT_EQ(game.Catalogue.PersonTypes[static_cast<std::size_t>(game.FindPersTypeByName("M1"))].IconCount,
+              0);
+    game.People.Rell.TargetZone = kDesk;
+    const std::int32_t c = floor.AddCustomer("M1");
+    floor.Persons()[static_cast<std::size_t>(c)].Bill = 50;
+    floor.ArriveAt(c, kActionEnter, kStreetDoor, 0);
+    floor.RunFor(16);
+    EXPECT_EQ(floor.Persons().at(0).Done, 1);
+    EXPECT_EQ(game.Progress.Player.GoneCount, 1);
+    floor.RunFor(20000);
+    EXPECT_TRUE(floor.Persons().empty());
+    EXPECT_EQ(game.Progress.Player.LevelMoney, 0);
+    EXPECT_EQ(game.Progress.Player.GoneCount, 1);
+    EXPECT_TRUE(floor.EventsOf("pay").empty());
+    EXPECT_EQ(floor.EventsOf("removed pers=0").size(), 1u);
+    EXPECT_EQ(floor.Errors(), std::vector<std::string>{});
+}
+
+// Bad data: a customers' graph of one node has no walk from the NoPlase spot to the door. The
+// turned-away customer is removed with one error line; the seated customer goes on losing
+// patience.
+TEST(CustomerTick, AOneNodeCustomersGraphRemovesTheTurnedAwayCustomer) {
+    TFloorFixture floor(2, 42, [](testing::TFloorFiles& Files) {
+        std::string& scene = Files.Scene;
+        const std::size_t points = scene.find("<InPoints>");
+        scene.replace(points, scene.find("</InLines>") + 10 - points,
+                      "<InPoints>(410,500)</InPoints><InLines></InLines>");
+    });
+    ASSERT_EQ(floor.Game.Scene.InGraph.Points.size(), 1u);
+    const std::int32_t seated = SeatedCustomer(floor, kSeat1);
+    floor.Zone(kSeat2).Busy = floor.Zone(kSlowSeat).Busy = 1;
+    const std::int32_t away = floor.AddCustomer("G1");
+    floor.ArriveAt(away, kActionEnter, kStreetDoor, 0);
+    floor.RunFor(32);
+    ASSERT_EQ(floor.Persons().at(1).TurnedAway, 1);
+    floor.RunFor(600);
+    ASSERT_EQ(floor.Persons().size(), 1u);
+    EXPECT_EQ(floor.EventsOf("removed pers=1").size(), 1u);
+    EXPECT_EQ(floor.Errors(), std::vector<std::string>{"TGame.TickPers"});
+    floor.RunFor(3000);
+    EXPECT_LT(floor.Persons()[static_cast<std::size_t>(seated)].Patience, 10);
+    EXPECT_EQ(floor.Errors().size(), 1u);
+}
+
+// The day's trace of a run of the fixture: the third level of the second boutique over 120 s,
+// seed 42, the spawn clock running, nobody serving.
+std::string DayTrace() {
+    TFloorFixture floor(2, 42);
+    floor.Spawning();
+    floor.RunFor(120000);
+    EXPECT_EQ(floor.Errors(), std::vector<std::string>{});
+    std::string text;
+    for (const std::string& line : floor.Host.TraceLines) text += line + "\n";
+    return text;
+}
+
+// The day with nobody serving is the checked-in trace, and a second run gives the same bytes. A
+// differing trace is written beside the golden as "<name>.actual" for inspection.
+TEST(CustomerTick, ADayWithNobodyServingIsTheGoldenTrace) {
+    const std::string first = DayTrace();
+    EXPECT_EQ(DayTrace(), first);
+    const std::string golden = std::string(ZEL_FIXTURES_DIR) + "/game/floor-day-scene2-level2.trace";
+    const std::string want = FileExists(golden) ? ReadWholeFileText(golden) : std::string();
+    if (want != first) WriteWholeFile(golden + ".actual", first);
+    EXPECT_TRUE(want == first) << "the day's trace differs from " << golden;
+    // What a day without service is: every customer who sat down leaves dissatisfied, 58480 ms
+    // after sitting on a plain seat, and nobody pays.
+    EXPECT_EQ(first.find(" pay "), std::string::npos);
+    EXPECT_NE(first.find(" sit "), std::string::npos);
+    EXPECT_NE(first.find(" gone "), std::string::npos);
 }
 
 }  // namespace
