@@ -2,6 +2,8 @@
 // customers who leave dissatisfied, the end of services and their dirt, the cash queue, removals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -318,6 +320,32 @@ TEST(CustomerTick, FinishedWalkersGoTogetherAndTheSpawnClockStays) {
               "Men");
     EXPECT_EQ(floor.EventsOf("removed").size(), 2u);
     EXPECT_EQ(floor.Game.Floor.LastSpawnTick, spawnClock);
+}
+
+// Once the working day has begun, a tick with the instructions not yet shown opens them over the
+// game menu, pausing the game, and marks them shown: the next tick opens nothing.
+TEST(CustomerTick, TheInstructionsOpenOnceWhenTheDayHasBegun) {
+    TFloorFixture floor;
+    floor.Game.Shell.InstructionsShown = 0;
+    floor.Host.Recording = true;
+    floor.Host.Calls.clear();
+    floor.RunFor(16);
+    const std::vector<std::string>& calls = floor.Host.Calls;
+    EXPECT_EQ(floor.Game.Shell.InstructionsShown, 1);
+    EXPECT_EQ(floor.Game.Shell.GameState, TGameState::Menu);
+    EXPECT_EQ(floor.Game.Shell.PrevGameState, TGameState::GamePlay);
+    EXPECT_EQ(floor.Game.Shell.ReturnMode, 7);
+    EXPECT_EQ(floor.Game.Timers.Paused, 1);
+    const auto at = [&](const std::string& Call) {
+        return std::find(calls.begin(), calls.end(), Call) - calls.begin();
+    };
+    EXPECT_LT(at("Modal show WGameMenu"), at("Handler WGameMenu_BInstructions_MouseUp"));
+    EXPECT_LT(at("Handler WGameMenu_BInstructions_MouseUp"),
+              at("Widget WInstructions_TFPage8_BNext Enabled = False skipped"));
+    EXPECT_LT(at("Widget WGame_IENext Visible = False skipped"), static_cast<std::ptrdiff_t>(calls.size()));
+    floor.Host.Calls.clear();
+    floor.RunFor(16);
+    EXPECT_EQ(std::count(floor.Host.Calls.begin(), floor.Host.Calls.end(), "Modal show WGameMenu"), 0);
 }
 
 // Bad data: a customer type without "Patient" has no hearts; its customers count as lost at once,
