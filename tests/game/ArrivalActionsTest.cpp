@@ -362,6 +362,8 @@ TEST(ArrivalActions, AServedCustomerShowsThePoseOfItsStation) {
     floor.RunFor(400);
     EXPECT_EQ(p.Picture, "M1_Sit1.png");
     EXPECT_EQ(p.CurrentNode, floor.Zone(kFootwear).PosPersIn);
+    // On its inner node (250,380), shifted by the pose's entry for the second boutique.
+    EXPECT_EQ((TPoint{p.X, p.Y}), (TPoint{250, 386}));
     p.WaitsRell = 1;
     floor.RunFor(400);
     EXPECT_EQ(p.AnimFrame, 1);

@@ -320,6 +320,12 @@ TEST(CustomerTick, FinishedWalkersGoTogetherAndTheSpawnClockStays) {
               "Men");
     EXPECT_EQ(floor.EventsOf("removed").size(), 2u);
     EXPECT_EQ(floor.Game.Floor.LastSpawnTick, spawnClock);
+    // The next spawn comes when it would have come without the removals: the first frame past
+    // the spawn interval.
+    floor.RunUntil(spawnClock + 5000);
+    EXPECT_TRUE(floor.EventsOf("spawn").empty());
+    floor.RunFor(16);
+    EXPECT_EQ(FirstAt(floor, "spawn"), TFloorFixture::DayMs(spawnClock + 5008));
 }
 
 // Once the working day has begun, a tick with the instructions not yet shown opens them over the
