@@ -182,6 +182,59 @@ TEST(ArrivalActions, WithoutStreetEndsTheCustomerIsRemovedWithOneLine) {
     }
 }
 
+// Out of a station: with a wish left the customer waits in front of it for the next drag; with
+// none it walks to the first free cash place, freeing the station.
+TEST(ArrivalActions, OutOfAStationToTheNextWishOrTheCashDesk) {
+    for (const bool lastWish : {false, true}) {
+        SCOPED_TRACE(lastWish ? "no wish left" : "a wish left");
+        TFloorFixture floor;
+        floor.Zone(kBooth).Busy = 1;
+        floor.Zone(kDesk).Busy = 1;
+        const std::int32_t c = floor.AddCustomer("M1");
+        tPerson& p = floor.Persons()[static_cast<std::size_t>(c)];
+        if (lastWish) ServeAll(floor, p);
+        p.InService = 1;
+        floor.ArriveAt(c, kActionOutOfStation, kBooth);
+        floor.RunFor(16);
+        EXPECT_EQ(p.InService, 0);
+        if (lastWish) {
+            EXPECT_EQ(p.Wish, ztNone);
+            EXPECT_EQ(p.Walking, 1);
+            EXPECT_EQ(p.Action, kActionCashDesk);
+            EXPECT_EQ(p.TargetZone, kQueue1);
+            EXPECT_EQ(floor.Zone(kBooth).Busy, 0);
+            EXPECT_EQ(floor.Zone(kQueue1).Busy, 1);
+        } else {
+            EXPECT_NE(p.Wish, ztNone);
+            EXPECT_EQ(p.Walking, 0);
+            EXPECT_EQ(p.CurrentNode, floor.Zone(kBooth).PosPers);
+            EXPECT_EQ(floor.Zone(kBooth).Busy, 1);
+        }
+    }
+}
+
+// A photo: the heroine holds the camera for the station's time and its flash goes off beside
+// the station's picture; the photo is counted.
+TEST(ArrivalActions, APhotoFlashesAndHoldsTheHeroinesCamera) {
+    TFloorFixture floor;
+    TZones& studio = floor.Zone(kBooth);
+    studio.ZoneType = ztFoto;
+    const std::int32_t c = floor.AddCustomer("G1");
+    floor.ArriveAt(c, kActionIntoStation, kBooth);
+    floor.RunFor(16);
+    const tPerson& rell = floor.Game.People.Rell;
+    EXPECT_EQ(rell.CameraUntil, floor.Now() + 3000);
+    const std::string flash = "efFoto" + std::to_string(floor.ZoneIndex(kBooth));
+    EXPECT_EQ(rell.ServiceEffect, flash);
+    const testing::TFakeEffect* effect = floor.Host.FindEffect(kCoinsList, flash);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Template, "efCameraFlash.xml");
+    EXPECT_EQ(effect->At,
+              (TPoint{studio.PosPicture.X + studio.PictureSize.Width / 2 - 40, studio.PosPicture.Y}));
+    EXPECT_EQ(floor.Persons()[0].InService, 1);
+    EXPECT_EQ(floor.Game.Progress.Player.LevelCounters[kPhotoServicesCounter], 1);
+}
+
 // In the demo every service lasts one second, whatever the station.
 TEST(ArrivalActions, InTheDemoEveryServiceLastsOneSecond) {
     TFloorFixture floor;

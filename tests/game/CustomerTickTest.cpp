@@ -254,6 +254,22 @@ TEST(CustomerTick, NoDirtChanceDrawsNothing) {
     }
 }
 
+// The end of a photo frees the heroine's camera and flash and tells the game tick the time.
+TEST(CustomerTick, APhotosEndFreesTheHeroine) {
+    TFloorFixture floor;
+    floor.Zone(kBooth).ZoneType = ztFoto;
+    tPerson& rell = floor.Game.People.Rell;
+    rell.CameraUntil = floor.Now() + 100000;
+    rell.ServiceEffect = "efFoto3";
+    const std::int32_t c = floor.ServedCustomer("G1", kBooth, floor.Now() - 4000, 3000);
+    floor.Persons()[static_cast<std::size_t>(c)].Wish = ztFoto;
+    floor.RunFor(16);
+    EXPECT_EQ(rell.CameraUntil, 0);
+    EXPECT_TRUE(rell.ServiceEffect.empty());
+    EXPECT_EQ(floor.Game.Floor.SelectTime, floor.Now());
+    EXPECT_EQ(floor.Persons()[0].Walking, 0);
+}
+
 // A customer standing at a queue place moves up to the front-most free place.
 TEST(CustomerTick, TheQueueMovesUpToTheFrontMostFreePlace) {
     TFloorFixture floor;
