@@ -4,6 +4,10 @@
 #include <set>
 
 #include "core/ZelLogEngine.h"
+#include "core/ZelNumbers.h"
+#include "game/play/Game.h"
+#include "game/play/GameHost.h"
+#include "game/play/GameTrace.h"
 
 namespace zel {
 
@@ -65,6 +69,12 @@ void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
 void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
+void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
+    IGameTrace* trace = Play.Host.Trace();
+    if (trace && trace->TraceOn())
+        TraceEvent(trace, Play.Host.Time().FrameTick(), Play.Game, "cup", {{"index", IntToStr(Cup)}});
+    NotThereYet("CreateCupEffect");
+}
 
 const std::vector<TCallToCome>& CallsToCome() {
     // The list arguments of the choice windows' calls: empty lists of their own.
@@ -91,6 +101,7 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
         {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
+        {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
     };
     return kTable;
 }

@@ -34,6 +34,9 @@ void ArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std:
 void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
                       tZonesArr& Zones);
 
+// The flying cup of cup Cup (0 to 8), traced as "cup index=<Cup>".
+void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
+
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {
     std::string_view Name;
