@@ -19,9 +19,7 @@ namespace zel {
 
 namespace {
 
-constexpr const char* kCoinsList = "Coins";
 constexpr const char* kDemoList = "Demo";
-constexpr const char* kParaEffectList = "EffectListPara";
 
 // Cleaning times, in ms.
 constexpr std::int32_t kRellCleaning = 1500;
@@ -135,13 +133,13 @@ void WalkToStation(const TPlay& Play, tPerson& Heroine, const tZonesArr& Zones, 
                    std::int32_t From, std::int32_t ZoneIndex) {
     const TZones& zone = At(Zones, ZoneIndex);
     if (zone.Dirty && !zone.Busy)
-        MovePers(Play, Heroine, From, zone.PosRellIn, zone.ID, Graph, 1, kActionToDirty, {}, {}, 0);
+        MovePers(Play, Heroine, From, zone.PosRellIn, zone.ID, Graph, 1, kActionToDirt, {}, {}, 0);
     else
-        MovePers(Play, Heroine, From, zone.PosRell, zone.ID, Graph, 1, kActionRellAtZone, {}, {}, 0);
+        MovePers(Play, Heroine, From, zone.PosRell, zone.ID, Graph, 1, kActionRellToStation, {}, {}, 0);
     if (zone.ZoneType == ztKassa && std::any_of(Zones.begin(), Zones.end(), [](const TZones& Z) {
             return Z.ZoneType == ztKassa && Z.Active && Z.Busy;
         }))
-        Heroine.Action = kActionRellAtZone;
+        Heroine.Action = kActionRellToStation;
     Heroine.IdleSince = 0;
 }
 
@@ -233,6 +231,30 @@ void ScheduleChoice(const TPlay& Play, tPerson& Heroine, tPerson& Customer, std:
     }
 }
 
+// The customers at the cash-desk places: the first one standing at a place, in zone order, pays;
+// the heroine is busy for the payment and for every customer at the places behind the desk.
+void ServeAtDesk(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones) {
+    const TGame& game = Play.Game;
+    const std::int32_t desk = FirstZoneOfType(Zones, ztKassa);
+    const std::int32_t exit = FirstZoneOfType(Zones, ztInSideOut);
+    std::int64_t behind = 0;
+    for (const tPerson& p : Persons) {
+        const std::int32_t zone = game.GetZoneByID(p.TargetZone);
+        if (zone >= 0 && zone != desk && At(Zones, zone).ZoneType == ztKassa) ++behind;
+    }
+    const TTick busy = AddTicks(Now(Play), ClampToInt32(behind * kDeskWaitPerCustomer + kDeskPay));
+    for (std::size_t k = 0; k < Zones.size(); ++k) {
+        if (Zones[k].ZoneType != ztKassa) continue;
+        for (tPerson& p : Persons) {
+            if (p.Walking || game.GetZoneByID(p.TargetZone) != static_cast<std::int32_t>(k)) continue;
+            PayAtCashDesk(Play, p, Zones, static_cast<std::int32_t>(k), exit, desk, busy,
+                          THappyRule::AtLeastFullHearts);
+            Play.Host.Effects().Delete(p.EffectList, p.PictogramEffect);
+            return;
+        }
+    }
+}
+
 // Code 3: the heroine at a station or the cash desk.
 void RellAtZone(const TPlay& Play, tPerson& Heroine, tPersonArr& Persons, tZonesArr& Zones) {
     TGame& game = Play.Game;
@@ -269,6 +291,7 @@ void RellAtZone(const TPlay& Play, tPerson& Heroine, tPersonArr& Persons, tZones
             game.Tutorial.TutorialStep = kStepAtDesk + 1;
             game.Timers.LevelStartTime = Now(Play);
         }
+        ServeAtDesk(Play, Persons, Zones);
         if (StartNextJob(Play)) return;
     }
     PlacePers(Heroine, PersonNodes(game, Heroine));
@@ -308,7 +331,7 @@ void WorkerInDirtyZone(const TPlay& Play, tPerson& Worker, tZonesArr& Zones) {
     if (Worker.IsRell) PopOnArrival(Play, zone.ID);
     if (!cleaning)
         MovePers(Play, Worker, zone.PosRellIn, zone.PosRell, Worker.TargetZone, WorkerGraph(game), 1,
-                 kActionBack, {}, {}, 0);
+                 kActionWorkerBack, {}, {}, 0);
 }
 
 // Code 9: a worker back in front of a zone.
@@ -375,7 +398,7 @@ void RellAtBucket(const TPlay& Play, tPerson& Heroine, tZonesArr& Zones) {
     }
     const std::int32_t home = game.Scene.CharLadyPos;
     MovePers(Play, Heroine, place.PosRell, RellNodeOfZoneID(game, home), home, WorkerGraph(game), 1,
-             kActionBack, {}, {}, 0);
+             kActionWorkerBack, {}, {}, 0);
 }
 
 // Codes 21 and 22: the heroine at the burger counter, taking a burger or putting it back.
@@ -420,8 +443,8 @@ void WorkerMorning(const TPlay& Play, tPerson& Worker) {
         timers.ShopClosed = 0;
         Trace(Play, "morning", {{"pers", "rell"}});
         const std::int32_t place = game.Scene.StartRellPos;
-        MovePers(Play, Worker, from, RellNodeOfZoneID(game, place), place, WorkerGraph(game), 1, kActionBack,
-                 {}, {}, 0);
+        MovePers(Play, Worker, from, RellNodeOfZoneID(game, place), place, WorkerGraph(game), 1,
+                 kActionWorkerBack, {}, {}, 0);
         return;
     }
     Trace(Play, "morning", {{"pers", "cleaner"}});
@@ -570,41 +593,29 @@ void GenerateCharLadyPath(const TPlay& Play) {
             const TWalkGraph& graph = WorkerGraph(game);
             if (!HasRoute(graph, from, target.PosRellIn))
                 throw EZelError("no route to station " + IntToStr(target.ID));
-            MovePers(Play, cleaner, from, target.PosRellIn, target.ID, graph, 1, kActionToDirty, {}, {}, 0);
+            MovePers(Play, cleaner, from, target.PosRellIn, target.ID, graph, 1, kActionToDirt, {}, {}, 0);
             game.People.CleanerJobs.push_back(dirty);
         },
         "TGame.GenerateCharLadyPath");
 }
 
-bool IsWorkerArrival(std::int32_t Code) {
-    switch (Code) {
-        case kActionMorning:
-        case kActionRellAtZone:
-        case kActionToDirty:
-        case kActionBack:
-        case kActionTakeBucket:
-        case kActionPutBucket:
-        case kActionTakeBurger:
-        case kActionPutBurger:
-        case kActionCleanerBack:
-            return true;
-        default:
-            return false;
+void WorkerArrivalAction(const TPlay& Play, tPerson& Worker, tPersonArr& Persons, std::int32_t,
+                         tZonesArr& Zones) {
+    if (!IsWorker(Worker)) {
+        StandAtTargetZone(Play, Worker, Zones, PersonNodes(Play.Game, Worker));
+        return;
     }
-}
-
-void WorkerArrival(const TPlay& Play, tPerson& Worker, tPersonArr& Persons, tZonesArr& Zones) {
     switch (Worker.Action) {
-        case kActionMorning:
+        case kActionEnter:
             WorkerMorning(Play, Worker);
             break;
-        case kActionRellAtZone:
+        case kActionRellToStation:
             RellAtZone(Play, Worker, Persons, Zones);
             break;
-        case kActionToDirty:
+        case kActionToDirt:
             WorkerInDirtyZone(Play, Worker, Zones);
             break;
-        case kActionBack:
+        case kActionWorkerBack:
             WorkerBack(Play, Worker);
             break;
         case kActionCleanerBack:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/SFunctions.h"
+#include "game/play/GameArrivals.h"
 #include "game/play/GamePersons.h"
 #include "game/play/GameRecords.h"
 #include "game/play/GameZones.h"
@@ -15,16 +16,12 @@ namespace zel {
 
 class TGame;
 
-// The arrival codes of the workers' walks.
-inline constexpr std::int32_t kActionMorning = 2;      // at the shop door on the street, in the morning
-inline constexpr std::int32_t kActionRellAtZone = 3;   // the heroine at a station or the cash desk
-inline constexpr std::int32_t kActionToDirty = 8;      // a worker inside a dirty station
-inline constexpr std::int32_t kActionBack = 9;         // a worker back in front of a zone
-inline constexpr std::int32_t kActionTakeBucket = 19;  // the heroine at the bucket place
+// The arrival codes of the workers' walks beside those of GameArrivals.h: the bucket place and
+// the burger counter.
+inline constexpr std::int32_t kActionTakeBucket = 19;
 inline constexpr std::int32_t kActionPutBucket = 20;
-inline constexpr std::int32_t kActionTakeBurger = 21;  // the heroine at the burger counter
+inline constexpr std::int32_t kActionTakeBurger = 21;
 inline constexpr std::int32_t kActionPutBurger = 22;
-inline constexpr std::int32_t kActionCleanerBack = 91;  // the cleaner back after cleaning
 
 // The zone ID of the bucket place, which is also the upgrade that brings the bucket.
 inline constexpr std::int32_t kVedroZoneID = 251;
@@ -69,10 +66,9 @@ std::string CleaningEffect(const tPerson& Worker, tZoneTypes StationType);
 std::int32_t HeartsAfterGain(std::int32_t Hearts, std::int32_t Gain, std::int32_t Cap);
 
 // The arrival action of a worker's finished walk by its Action (codes 2, 3, 8, 9, 19 to 22 and
-// 91), Persons being the customers of the scene and Zones its zones.
-void WorkerArrival(const TPlay& Play, tPerson& Worker, tPersonArr& Persons, tZonesArr& Zones);
-// True for the codes WorkerArrival handles.
-bool IsWorkerArrival(std::int32_t Code);
+// 91), Persons being the customers of the scene and Zones its zones; Index is -1.
+void WorkerArrivalAction(const TPlay& Play, tPerson& Worker, tPersonArr& Persons, std::int32_t Index,
+                         tZonesArr& Zones);
 
 // ---- Drawing ----------------------------------------------------------------------------------
 

@@ -72,7 +72,9 @@ struct TWorkersShop : TShopFixture {
         Zone(Index).DirtySince = Since;
     }
     // The worker arrives at the end of her walk, as the person step does when the walk is over.
-    void Arrive(tPerson& Worker) { WorkerArrival(Play(), Worker, Game.People.Persons, Game.Scene.Zones); }
+    void Arrive(tPerson& Worker) {
+        WorkerArrivalAction(Play(), Worker, Game.People.Persons, -1, Game.Scene.Zones);
+    }
 };
 
 // ---- The queue ----------------------------------------------------------------------------------
