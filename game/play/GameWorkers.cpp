@@ -143,11 +143,6 @@ void WalkToStation(const TPlay& Play, tPerson& Heroine, const tZonesArr& Zones, 
     Heroine.IdleSince = 0;
 }
 
-void DeletePictogram(const TPlay& Play, tPerson& Customer) {
-    Play.Host.Effects().Delete(Customer.EffectList, Customer.PictogramEffect);
-    Customer.PictogramEffect.clear();
-}
-
 tPerson* PartnerOf(tPersonArr& Persons, const tPerson& Customer) {
     if (!Customer.Pair || Customer.Partner < 0 ||
         static_cast<std::size_t>(Customer.Partner) >= Persons.size())

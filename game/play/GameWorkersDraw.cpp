@@ -5,6 +5,7 @@
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "game/play/Game.h"
+#include "game/play/GameArrivals.h"
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameWorkers.h"
@@ -23,7 +24,6 @@ constexpr TPoint kMarkOnCustomer{15, 13};
 // Three numbers on screen earn cup 2 once a level.
 constexpr std::int32_t kQueueCup = 2;
 constexpr std::int32_t kQueueCupMarks = 3;
-constexpr std::size_t kCupCount = 9;
 
 // Workers in the dark: the first ceiling light is off.
 constexpr std::uint8_t kDarkTint = 200;
@@ -98,14 +98,13 @@ void DrawMark(const TPlay& Play, const std::string& Surface, const TRellAction& 
 void QueueCup(const TPlay& Play) {
     TGame& game = Play.Game;
     if (game.Progress.UltimateMode || FirstLevelOfAll(game)) return;
-    TIntegers& marks = game.Floor.CupMarks;
-    if (marks.size() < kCupCount) marks.resize(kCupCount, 0);
-    if (marks[kQueueCup]) return;
+    const TIntegers& marks = game.Floor.CupMarks;
+    if (static_cast<std::size_t>(kQueueCup) < marks.size() && marks[kQueueCup]) return;
     TIntegers& cups = game.Progress.Player.Caps;
-    if (cups.size() < kCupCount) cups.resize(kCupCount, 0);
+    if (cups.size() < static_cast<std::size_t>(kCupAwardSlots)) cups.resize(kCupAwardSlots, 0);
     ++cups[kQueueCup];
     CreateCupEffect(Play, kQueueCup);
-    marks[kQueueCup] = 1;
+    SetCupMark(game, kQueueCup, 1);
 }
 
 // A worker with its shadow, leaning by ShiftX, dark by Dark, with the trays of a taken burger.
