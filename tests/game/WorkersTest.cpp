@@ -482,3 +482,147 @@ TEST(Workers, AHeartGainNeverLowersHearts) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// ---- The heroine at a busy station ----------------------------------------------------------------
+
+// The heroine reaching a station where a customer waits: by the customer's wish the choice window
+// is scheduled (a make-up service holds her and starts its effect), the burger window is, or a
+// carried burger is delivered with a heart that never passes the cap.
+TEST(Workers, AtABusyStationTheWishDecidesWhatHappens) {
+    struct TRow {
+        const char* What;
+        std::int32_t Zone;
+        tZoneTypes Wish;
+        std::uint8_t CarriesBurger;
+        std::int32_t Hearts, HeartsAfter;
+    };
+    for (const TRow& row :
+         {TRow{"a hat wish", kHats, ztHat, 0, 2, 2}, TRow{"make-up", kMakeup, ztMakeUp, 0, 2, 2},
+          TRow{"a burger wish", kBooth, ztBurger, 0, 2, 2},
+          TRow{"a burger delivered", kBooth, ztBurger, 1, 2, 3},
+          TRow{"a burger delivered above the cap", kBooth, ztBurger, 1, 4, 4}}) {
+        TWorkersShop shop;
+        shop.Host.EffectLists["Coins"];
+        shop.Host.EffectLists["Mine"];
+        TZones& zone = shop.Zone(row.Zone);
+        zone.Busy = 1;
+        zone.PersInZoneTime = 3000;
+        tPerson other;
+        other.TargetZone = zone.ID;
+        tPerson customer;
+        customer.TargetZone = zone.ID;
+        customer.WaitsRell = 1;
+        customer.Wish = row.Wish;
+        customer.SavedWish = ztHat;
+        customer.Hearts = row.Hearts;
+        customer.EffectList = "Mine";
+        customer.PictogramEffect = "pict";
+        customer.X = 300;
+        customer.Y = 400;
+        testing::TFakeEffect pictogram;
+        pictogram.Name = "pict";
+        shop.Host.EffectLists["Mine"].push_back(pictogram);
+        shop.Game.Catalogue.PersonTypes[0].Luck = "RosalindLuck";
+        shop.Game.People.Persons = {other, customer};
+        shop.Rell().CarriesBurger = row.CarriesBurger;
+        shop.Rell().BurgerTaken = row.CarriesBurger;
+        shop.Queue({row.Zone});
+        ActionRell(shop.Play(), row.Zone);
+        shop.Arrive(shop.Rell());
+        const tPerson& served = shop.Game.People.Persons[1];
+        const TTick now = 500000;
+        EXPECT_EQ(shop.Rell().Walking, 0) << row.What;
+        EXPECT_EQ(shop.Rell().CurrentNode, zone.PosRell) << row.What;
+        EXPECT_TRUE(shop.Game.People.RellActions.empty()) << row.What;
+        EXPECT_EQ(served.Hearts, row.HeartsAfter) << row.What;
+        if (row.Wish != ztBurger) {
+            EXPECT_EQ(shop.Game.Floor.SelectPerson, 1) << row.What;
+            EXPECT_EQ(shop.Game.Floor.SelectZone, row.Zone) << row.What;
+            EXPECT_EQ(shop.Game.Floor.SelectTime, now) << row.What;
+            EXPECT_EQ(served.WaitsRell, 0) << row.What;
+            EXPECT_TRUE(served.PictogramEffect.empty()) << row.What;
+            const bool makeup = row.Wish == ztMakeUp;
+            EXPECT_EQ(shop.Rell().BusyUntil, makeup ? now + 3000 : 0) << row.What;
+            const testing::TFakeEffect* effect = shop.Host.FindEffect("Coins", "efMakeup8");
+            EXPECT_EQ(effect != nullptr, makeup) << row.What;
+            if (effect) {
+                EXPECT_EQ(effect->At, (TPoint{470 + 30, 120})) << row.What;
+            }
+        } else if (!row.CarriesBurger) {
+            EXPECT_EQ(shop.Game.Floor.BurgerWindowTime, now) << row.What;
+            EXPECT_EQ(shop.Game.Floor.SelectPerson, 1) << row.What;
+            EXPECT_EQ(served.WaitsRell, 1) << row.What;
+        } else {
+            EXPECT_EQ(served.Wish, ztHat) << row.What;
+            EXPECT_EQ(served.WaitsRell, 0) << row.What;
+            EXPECT_EQ(shop.Rell().CarriesBurger, 0) << row.What;
+            EXPECT_EQ(shop.Rell().BurgerTaken, 0) << row.What;
+            EXPECT_NE(
+                std::find(shop.Host.Calls.begin(), shop.Host.Calls.end(), "Sound RosalindLuck at 500500"),
+                shop.Host.Calls.end())
+                << row.What;
+            const testing::TFakeEffect* heart = shop.Host.FindEffect("Coins", "efCustomerHeart_500000");
+            ASSERT_NE(heart, nullptr) << row.What;
+            EXPECT_EQ(heart->Template, "efCustomerHeart+1.xml") << row.What;
+            EXPECT_EQ(heart->Start, now + 500) << row.What;
+            EXPECT_EQ(heart->At, (TPoint{300, 400})) << row.What;
+        }
+    }
+}
+
+// The morning at the shop door: the heroine switches the four lights on one by one and goes to
+// her place; the cleaner greets and goes home.
+TEST(Workers, TheMorningWalksBringTheWorkersToTheirPlaces) {
+    TWorkersShop shop;
+    shop.Host.Tracing = true;
+    shop.Game.Timers.DayStarted = 0;
+    shop.Game.Timers.ShopClosed = 1;
+    shop.Game.Scene.Zones.push_back(MakeZone(92, ztOutSideIn, 0, 0, {400, 560}));
+    for (tPerson* worker : {&shop.Rell(), &shop.Cleaner()}) {
+        worker->TargetZone = 92;
+        worker->Action = 2;
+        shop.Arrive(*worker);
+    }
+    EXPECT_EQ(shop.Game.Timers.DayStarted, 1);
+    EXPECT_EQ(shop.Game.Timers.ShopClosed, 0);
+    for (int k = 0; k < kCeilingLights; ++k) {
+        EXPECT_EQ(shop.Game.Timers.LightTimes[k], 500000 + 500 * k) << k;
+        EXPECT_EQ(shop.Game.Timers.LightsOn[k], 1) << k;
+    }
+    EXPECT_EQ(shop.Rell().Walking, 1);
+    EXPECT_EQ(shop.Rell().TargetZone, 95);
+    EXPECT_EQ(shop.Rell().Action, 9);
+    EXPECT_EQ(shop.Cleaner().Walking, 1);
+    EXPECT_EQ(shop.Cleaner().TargetZone, 96);
+    EXPECT_EQ(shop.Cleaner().Action, 0);
+    EXPECT_NE(std::find(shop.Host.Calls.begin(), shop.Host.Calls.end(), "Sound goodmorning"),
+              shop.Host.Calls.end());
+    std::vector<std::string> mornings;
+    for (const std::string& line : shop.Host.TraceLines)
+        if (line.find(" morning ") != std::string::npos) mornings.push_back(line);
+    EXPECT_EQ(mornings, (std::vector<std::string>{"trace 500000 day-ms=- morning pers=rell",
+                                                  "trace 500000 day-ms=- morning pers=cleaner"}));
+}
+
+// In a demo the demo's heroine walks the demo's zones and graph; the shop's heroine stays.
+TEST(Workers, TheDemosHeroineWalksTheDemosFloor) {
+    TWorkersShop shop;
+    shop.Game.Demo.DemoZones = shop.Game.Scene.Zones;
+    shop.Game.Demo.DemoZones[kBooth].PosRell = 5;
+    shop.Game.Demo.DemoRellGraph = shop.Game.Scene.RellGraph;
+    shop.Game.Shell.GameState = TGameState::PlayDemo;
+    tPerson& demo = shop.Game.People.DemoRell;
+    demo.IsRell = 1;
+    demo.TargetZone = 95;
+    ActionRellDemo(shop.Play(), kBooth);
+    EXPECT_EQ(demo.Walking, 1);
+    EXPECT_EQ(demo.ToNode, 5);
+    EXPECT_EQ(demo.Action, 3);
+    EXPECT_EQ(shop.Rell().Walking, 0);
+}
+
+}  // namespace
+}  // namespace zel
