@@ -486,7 +486,7 @@ void ActionRell(const TPlay& Play, std::int32_t ZoneIndex) {
                 return;
             }
             const tZonesArr& zones = game.Scene.Zones;
-            const std::int32_t from = At(zones, game.GetZoneByID(heroine.TargetZone)).PosRell;
+            const std::int32_t from = At(zones, ZoneIndexOfID(zones, heroine.TargetZone)).PosRell;
             const TZones& zone = At(zones, ZoneIndex);
             const TWalkGraph& graph = game.Scene.RellGraph;
             if (zone.ZoneType == ztBurger || zone.ZoneType == ztVedro) {
