@@ -21,6 +21,7 @@
 #include "game/play/GameTicks.h"
 #include "game/play/GameTrace.h"
 #include "game/play/GameWalk.h"
+#include "game/play/GameWorkers.h"
 
 namespace zel {
 
