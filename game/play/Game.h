@@ -152,6 +152,12 @@ struct TGameCarrying {
     std::int32_t DragPers2 = -1;
     std::int32_t DragPers3 = -1;
     tZoneTypes DragWish = ztAny;  // the carried group's wish; ztAny when nothing is carried
+    // 0 at every left press in the shop; the left release finding 1 puts the carried customers
+    // down, the one finding 0 only sets it (click to pick, click to put down).
+    std::uint8_t DropOnRelease = 0;
+    // Double and triple combos of the running level.
+    std::int32_t Combo2Count = 0;
+    std::int32_t Combo3Count = 0;
 };
 
 // The working state of the shop floor.
@@ -266,6 +272,7 @@ struct TGameDemo {
     TTick DemoRecordStart = 0;
     TStrings DemoRecordLines;
     std::uint8_t DemoRunning = 0;  // a demo was started: wishes use the demo's station kinds
+    TPoint DemoMousePos{};         // the demo's drawn pointer, read in place of the mouse in a demo
 };
 
 // The screen state and the shell's lists.

@@ -108,6 +108,9 @@ public:
     // Gives the instance a lifetime of Ms milliseconds and lets its systems create their first
     // particles.
     virtual void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) = 0;
+    // Moves the instance's particle system System to (X, Y, Z), its particles' common offset.
+    virtual void SetSystemPosition(const std::string& List, const std::string& Instance, std::int32_t System,
+                                   double X, double Y, double Z) = 0;
 };
 
 // Widgets and forms by name. A widget that does not exist is skipped, as is every call while the

@@ -156,6 +156,7 @@ struct tPerson {
     std::int32_t PictogramDY = 0;
     std::int32_t PairEffectDX = 0;  // the pair heart effect's offset
     std::int32_t PairEffectDY = 0;
+    TPoint PairEffectPos{};      // where a pair member stood when put down or back
     std::uint8_t Done = 0;       // paid, or left dissatisfied
     std::int32_t AnimFrame = 0;  // frame of the running pose animation
     std::string DissatisfiedEffect;

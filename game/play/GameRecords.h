@@ -159,6 +159,7 @@ struct TMoneyEffect {};  // a flying money figure
 struct TKamera {
     std::string Picture;
     std::int32_t DragZone = -1;  // index of the zone being dragged, -1 none
+    TPoint Pos{};                // the camera's point
 };
 
 // A candidate of one item part of a choice window.

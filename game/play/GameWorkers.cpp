@@ -169,23 +169,13 @@ bool BurgerMatches(const TGame& Game, const tPerson& Customer) {
 
 void DeliverBurger(const TPlay& Play, tPerson& Heroine, tPerson& Customer) {
     TGame& game = Play.Game;
-    const TTick now = Now(Play);
     DeletePictogram(Play, Customer);
     Customer.Wish = Customer.SavedWish;
     Customer.WaitsRell = 0;
     const bool matches = BurgerMatches(game, Customer);
     Heroine.BurgerTaken = 0;
     Heroine.CarriesBurger = 0;
-    if (!matches) return;
-    const TPersonType& type = At(game.Catalogue.PersonTypes, Customer.TypeIndex);
-    Play.Host.Sound().EventAt(type.Luck, AddTicks(Play.Host.Time().SystemTick(), kLuckDelay));
-    Customer.Hearts =
-        HeartsAfterGain(Customer.Hearts, 1, type.HeartCap + game.Progress.Player.VitrineBonuses[1]);
-    Customer.FloatEffect = "efCustomerHeart_" + IntToStr(now);
-    Customer.FloatDX = type.DeltaBetweenHeart * Customer.Hearts + type.HeartsShift.X;
-    Customer.FloatDY = type.HeartsShift.Y;
-    Play.Host.Effects().Add(kCoinsList, Customer.FloatEffect, "efCustomerHeart+1.xml",
-                            AddTicks(now, kLuckDelay), {Customer.X, Customer.Y});
+    if (matches) GainFloatingHeart(Play, Customer);
 }
 
 // The item-choice window for the customer at station ZoneIndex, and the timed services that hold
@@ -551,6 +541,23 @@ std::string CleaningEffect(const tPerson& Worker, tZoneTypes StationType) {
     if (Worker.IsRell || Worker.IsCharladyOO) return name + "Fast.xml";
     if (Worker.IsCharladyO) return name + "Med.xml";
     return name + "Low.xml";
+}
+
+std::int32_t HeartCap(const TGame& Game, const tPerson& Customer) {
+    return At(Game.Catalogue.PersonTypes, Customer.TypeIndex).HeartCap +
+           Game.Progress.Player.VitrineBonuses[1];
+}
+
+void GainFloatingHeart(const TPlay& Play, tPerson& Customer) {
+    const TTick now = Now(Play);
+    const TPersonType& type = At(Play.Game.Catalogue.PersonTypes, Customer.TypeIndex);
+    Play.Host.Sound().EventAt(type.Luck, AddTicks(Play.Host.Time().SystemTick(), kLuckDelay));
+    Customer.Hearts = HeartsAfterGain(Customer.Hearts, 1, HeartCap(Play.Game, Customer));
+    Customer.FloatEffect = "efCustomerHeart_" + IntToStr(now);
+    Customer.FloatDX = type.DeltaBetweenHeart * Customer.Hearts + type.HeartsShift.X;
+    Customer.FloatDY = type.HeartsShift.Y;
+    Play.Host.Effects().Add(kCoinsList, Customer.FloatEffect, "efCustomerHeart+1.xml",
+                            AddTicks(now, kLuckDelay), {Customer.X, Customer.Y});
 }
 
 std::int32_t HeartsAfterGain(std::int32_t Hearts, std::int32_t Gain, std::int32_t Cap) {

@@ -64,6 +64,11 @@ std::string CleaningEffect(const tPerson& Worker, tZoneTypes StationType);
 
 // The hearts after a gain of Gain, capped at Cap; hearts already above the cap stay.
 std::int32_t HeartsAfterGain(std::int32_t Hearts, std::int32_t Gain, std::int32_t Cap);
+// A customer's heart cap: its type's, with the vitrine's heart bonus.
+std::int32_t HeartCap(const TGame& Game, const tPerson& Customer);
+// A heart won at a station: the type's Luck sound and the heart's effect in "Coins" (following the
+// customer) 500 ms from now, and one heart more up to the cap.
+void GainFloatingHeart(const TPlay& Play, tPerson& Customer);
 
 // The arrival action of a worker's finished walk by its Action (codes 2, 3, 8, 9, 19 to 22 and
 // 91), Persons being the customers of the scene and Zones its zones; Index is -1.

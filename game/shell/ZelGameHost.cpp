@@ -155,6 +155,13 @@ void TZelGameHost::Launch(const std::string& List, const std::string& Name, std:
     effect.Init();
 }
 
+void TZelGameHost::SetSystemPosition(const std::string& List, const std::string& Name, std::int32_t System,
+                                     double X, double Y, double Z) {
+    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
+    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
+    system->Position = TVector{static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z)};
+}
+
 // ---- Widgets: every call is skipped without the interface engine.
 
 void TZelGameHost::Set(std::string_view Widget, std::string_view Property, std::string_view Value) {

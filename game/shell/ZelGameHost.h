@@ -56,6 +56,8 @@ private:
     void SetPathScript(const std::string& List, const std::string& Instance, const std::string& Function,
                        const std::string& Script) override;
     void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) override;
+    void SetSystemPosition(const std::string& List, const std::string& Instance, std::int32_t System,
+                           double X, double Y, double Z) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;

@@ -247,6 +247,12 @@ private:
         effect.Lifetime = Ms;
         effect.Launched = true;
     }
+    void SetSystemPosition(const std::string& List, const std::string& Name, std::int32_t Index, double X,
+                           double Y, double Z) override {
+        Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " position " +
+               FloatToStr(X) + "," + FloatToStr(Y) + "," + FloatToStr(Z));
+        Existing(List, Name);
+    }
 
     // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override {
