@@ -34,10 +34,6 @@ void DrawBurger(const TPlay&, const std::string&, std::int32_t, std::int32_t, st
     NotThereYet("DrawBurger");
 }
 void TickShowInterfaceObjects(const TPlay&, TTick) { NotThereYet("TickShowInterfaceObjects"); }
-void WSelectRole_BSelect_MouseUp(const TPlay&, std::int32_t, tPersonArr&, tZonesArr&, std::int32_t,
-                                 std::int32_t) {
-    NotThereYet("WSelectRole_BSelect_MouseUp");
-}
 
 void HintNotThereYet(std::string_view Owner, std::string_view Name) {
     std::string line = std::string(Owner) + "." + std::string(Name) + " - not there yet";
@@ -79,8 +75,6 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"FillBurger", [](const TPlay& Play) { FillBurger(Play); }},
         {"DrawBurger", [](const TPlay& Play) { DrawBurger(Play, {}, 0, 0, 0, {}, 1); }},
         {"TickShowInterfaceObjects", [](const TPlay& Play) { TickShowInterfaceObjects(Play, 0); }},
-        {"WSelectRole_BSelect_MouseUp",
-         [](const TPlay& Play) { WSelectRole_BSelect_MouseUp(Play, -1, persons, zones, -1, -1); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
         {"CreatePersEffect", [](const TPlay& Play) { CreatePersEffect(Play, -1); }},

@@ -24,8 +24,5 @@ void DrawBurger(const TPlay& Play, const std::string& Surface, std::int32_t Flag
                 std::int32_t Y, const TIntegers& Items, std::int32_t View);
 // The scheduled labels due by Now made visible.
 void TickShowInterfaceObjects(const TPlay& Play, TTick Now);
-// The role window's result for Button (-1: a make-up service without a window).
-void WSelectRole_BSelect_MouseUp(const TPlay& Play, std::int32_t Button, tPersonArr& Persons,
-                                 tZonesArr& Zones, std::int32_t PersonIndex, std::int32_t ZoneIndex);
 
 }  // namespace zel
