@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -478,6 +479,16 @@ void ReleaseAll(List& Items) {
     Items.clear();
 }
 
+// Gives back the storage of Items without visiting them; the list is never used again, and its
+// items belong to the arena. The list's own destructor does not run: it would free them.
+template <class List>
+void DropStorage(List& Items) {
+    if (Items.capacity() == 0) return;
+    typename List::allocator_type allocator = Items.get_allocator();
+    std::allocator_traits<typename List::allocator_type>::deallocate(allocator, Items.data(),
+                                                                     Items.capacity());
+}
+
 // Takes out of Items the ones InArena tells, without freeing them; the others keep their order.
 template <class List, class InArena>
 void TakeOutArenaItems(List& Items, InArena inArena) {
@@ -522,6 +533,15 @@ public:
     void FreeTree(TZelXMLTag& Root) {
         TakeOut(Root);
         tags_.ForEach([](TZelXMLTag& tag) {
+            if (tag.block_ == TZelXMLTag::TBlock::Arena) {
+                // Its lists hold only items of the arena: their storage is given back without
+                // visiting the items, and of its members only the texts remain to be freed.
+                DropStorage(tag.tags_);
+                DropStorage(tag.attributes_);
+                std::destroy_at(&tag.name_);
+                std::destroy_at(&tag.value_);
+                return;
+            }
             TakeOut(tag);
             tag.~TZelXMLTag();
         });
