@@ -480,33 +480,36 @@ TEST(XmlTree, LoadedTreesTakeEditsAndAreFreedWithThem) {
 }
 
 // A loaded tree is freed whole after any one change made to it, and after none: its texts are
-// longer than a string holds in itself, one tag's text is given twice, a value holds an entity.
+// longer than a string holds in itself, one tag's text is given twice, a value holds an entity, and
+// the changes give short texts long ones.
 TEST(XmlTree, LoadedTreesAreFreedWholeAfterAnyOneChange) {
     const std::string kLong = "a text longer than fifteen bytes";
     const std::string text = "<?xml version=\"1.0\"?>\r\n<r a=\"" + kLong + " &amp; more\" b=\"" + kLong +
-                             "\">" + kLong + "<x>first " + kLong + "<y/>second " + kLong + "</x><z k=\"" +
-                             kLong + "\"/></r>";
+                             "\" c=\"1\">" + kLong + "<x>first " + kLong + "<y/>second " + kLong +
+                             "</x><z k=\"" + kLong + "\"/></r>";
     struct TCase {
         const char* Name;
         std::function<void(TZelXMLTag&)> Edit;
         std::function<std::string(const TZelXMLTag&)> Read;
         std::string Expected;
     };
-    const auto value = [](const TZelXMLTag& r) { return r.GetTag(0)->Value(); };
+    const auto y = [](const TZelXMLTag& r) { return r.GetTag(0)->GetTag(0); };
+    const auto yValue = [&](const TZelXMLTag& r) { return y(r)->Value(); };
     const TCase cases[] = {
-        {"none", [](TZelXMLTag&) {}, value, "second " + kLong},
-        {"tag value", [&](TZelXMLTag& r) { r.GetTag(0)->SetValue("new " + kLong); }, value, "new " + kLong},
+        {"none", [](TZelXMLTag&) {}, [](const TZelXMLTag& r) { return r.GetTag(0)->Value(); },
+         "second " + kLong},
+        {"tag value", [&](TZelXMLTag& r) { y(r)->SetValue(kLong); }, yValue, kLong},
         {"tag name", [&](TZelXMLTag& r) { r.GetTag(1)->SetName("renamed " + kLong); },
          [](const TZelXMLTag& r) { return r.GetTag(1)->Name(); }, "renamed " + kLong},
-        {"attribute value", [&](TZelXMLTag& r) { r.GetAttribute(1)->SetValue("new " + kLong); },
-         [](const TZelXMLTag& r) { return r.GetAttribute(1)->Value(); }, "new " + kLong},
+        {"attribute value", [&](TZelXMLTag& r) { r.GetAttribute(2)->SetValue(kLong); },
+         [](const TZelXMLTag& r) { return r.GetAttribute(2)->Value(); }, kLong},
         {"value from stream",
-         [](TZelXMLTag& r) {
+         [&](TZelXMLTag& r) {
              TMemoryStream bytes;
-             bytes.Write("AB");
-             r.GetTag(0)->SetValueFromStream(&bytes);
+             bytes.Write("ABCDEFGHIJ");
+             y(r)->SetValueFromStream(&bytes);
          },
-         value, "4142"},
+         yValue, "4142434445464748494A"},
         {"deleted tag", [](TZelXMLTag& r) { r.DeleteTag(0); },
          [](const TZelXMLTag& r) { return r.GetTag(0)->Name(); }, "z"},
         {"cleared attributes", [](TZelXMLTag& r) { r.ClearAttributes(); },
