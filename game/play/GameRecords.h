@@ -123,7 +123,15 @@ struct TEditor {
 struct TMiniGame {
     TPoints GraphPoints;  // the nodes its persons stand on
 };
-struct TVedro {};       // the cleaner's bucket
+// The cleaner's bucket: its picture, its node of the heroine's graph, where it is drawn, who
+// carries it (0 in place, 1 the heroine, 2 the cleaner) and its zone's index (-1 none).
+struct TVedro {
+    std::string Picture;
+    std::int32_t Node = 0;
+    TPoint Pos{};
+    std::uint8_t Carried = 0;
+    std::int32_t ZoneIndex = -1;
+};
 struct TTray {};        // a burger tray
 struct TPersBurger {};  // a customer's burger order
 struct TRellAction {};  // a queued action of the heroine

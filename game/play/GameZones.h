@@ -124,6 +124,10 @@ struct TZones {
 };
 using tZonesArr = std::vector<TZones>;
 
+// Where the customer of a station with a PosPersShift stands: the bottom centre of its picture,
+// shifted.
+TPoint ShiftedStationNode(const TZones& Zone);
+
 // ---- Walk graphs ------------------------------------------------------------------------------
 
 // A walk graph: its nodes (points of the frame) and its edges, each holding two node indexes; an

@@ -79,7 +79,9 @@ TEST(EpisodeRun, TheSecondBoutiquesDayAsBothInstallationsLoadIt) {
         ExpectParts(run.Line("zone 21 "), {"price=12"});
         ExpectParts(run.Line("zone 31 "), {"price=8"});
         ExpectParts(run.Line("zone 201 "), {"price=10"});
-        EXPECT_TRUE(run.Has("episode node in 4 250,380"));
+        // The runner's new profile owns the start stations: the footwear station (200,300, its
+        // picture 100 x 80, shifted 0,-5) stands its customer at its bottom centre.
+        EXPECT_TRUE(run.Has("episode node in 4 250,375"));
         ExpectParts(run.Line("level "),
                     {"level index=2 time=150 persdelay=1.5 entergap=10500 spawn=5000 garbage=20 "
                      "goal=300 exgoal=450 persons=1,5,2,6 vip=3 press=7 para=1,5 "

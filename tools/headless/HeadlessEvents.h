@@ -35,6 +35,8 @@ class TZelPersistent;
 
 namespace zel::headless {
 
+class THeadlessTrace;
+
 inline constexpr std::uint32_t kRunStartTick = 1000000;
 
 class TRunClock final : public IClock {
@@ -82,7 +84,8 @@ struct TRunOutput {
 struct TEpisodeStart {
     std::int32_t Episode = 0;
     std::int32_t Level = 0;
-    bool StartOnly = false;  // the level is loaded and started, not played on
+    bool StartOnly = false;                  // the level is loaded and started, not played on
+    const THeadlessTrace* Counts = nullptr;  // the run's event counts, for the RESULT line
 };
 
 class TScriptedEvents final : public IWindowEvents {
@@ -144,6 +147,10 @@ private:
     void CheckEndState();
     // After a pass: plays the episode of the command line once loading has ended.
     void CheckEpisodeStart();
+    // After a pass: clicks the OK of the window before the day on top when its time has come.
+    void CheckDayWindows();
+    // The RESULT line's values of the played level.
+    std::string DayResult();
 
     TZelGameEngine& engine_;
     IWindowEvents& target_;
@@ -161,6 +168,9 @@ private:
     std::optional<TEpisodeStart> episode_;
     bool episodeStarted_ = false;
     bool episodeLoaded_ = false;
+    // The windows before the day are being clicked through; the next click's run time.
+    bool clickingDayWindows_ = false;
+    std::uint32_t nextDayClick_ = 0;
 };
 
 // The name of a screen state as GameState.h spells it; the number for a value without a state.
