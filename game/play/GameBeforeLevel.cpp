@@ -108,7 +108,7 @@ void StartDay(const TPlay& Play) {
     game.Timers.LevelStartTime = Play.Host.Time().SystemTick();
     game.Scene.FilmEffect1.StartTime = game.Timers.LevelStartTime;
     Play.Host.Widgets().HideTopModal();
-    TraceEvent(Play.Host.Trace(), Play.Host.Time().FrameTick(), game, "day-start",
+    TraceEvent(Play.Host.Trace(), game.Timers.LevelStartTime, game, "day-start",
                {{"time-left", IntToStr(game.Timers.TimeLeft)}});
 }
 

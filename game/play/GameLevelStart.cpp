@@ -445,7 +445,8 @@ void ShowBeforeUltimate(const TPlay& Play) {
 
 void TraceLevelStart(const TPlay& Play) {
     const TGame& game = Play.Game;
-    TraceEvent(Play.Host.Trace(), Play.Host.Time().FrameTick(), game, "level-start",
+    // At the system tick: the start's progress frames have moved it past the frame's tick.
+    TraceEvent(Play.Host.Trace(), Play.Host.Time().SystemTick(), game, "level-start",
                {{"episode", IntToStr(game.Progress.Player.CurrentEpisod)},
                 {"level", IntToStr(game.Progress.Player.CurrentLevel)},
                 {"state", std::string(GameStateName(game.Shell.GameState))},

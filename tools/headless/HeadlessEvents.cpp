@@ -98,7 +98,12 @@ TScriptedEvents::TScriptedEvents(TZelGameEngine& Engine, THeadlessWindow& Window
       output_(std::move(Output)) {}
 
 void TScriptedEvents::Schedule(const TRunScript& Script, std::optional<std::uint32_t> MaxMs) {
-    for (const TTimedInput& e : Script.Events) window_.Schedule(kRunStartTick + e.At, e.Event);
+    for (const TTimedInput& e : Script.Events) {
+        window_.Schedule(kRunStartTick + e.At, e.Event);
+        lastScriptAt_ = std::max(lastScriptAt_, e.At);
+    }
+    for (const TScriptCommand& command : Script.Commands) lastScriptAt_ = std::max(lastScriptAt_, command.At);
+    hasMaxMs_ = MaxMs.has_value();
     const std::size_t first = commands_.size();
     commands_.insert(commands_.end(), Script.Commands.begin(), Script.Commands.end());
     TWindowEvent m;
@@ -145,9 +150,9 @@ void TScriptedEvents::Message(int Code) {
         return;
     }
     TScriptCommand command;
-    if (Code == kEndMessage) {
+    if (Code == kEndMessage || Code == kStartOnlyEndMessage) {
         command.Kind = TCommandKind::End;
-        command.Name = "max-ms";
+        command.Name = Code == kEndMessage ? "max-ms" : "start-only";
     } else {
         command = commands_[static_cast<std::size_t>(Code - kFirstCommandMessage)];
     }
@@ -204,6 +209,12 @@ void TScriptedEvents::CheckEpisodeStart() {
     if (episodeLoaded_ && !episode_->StartOnly) {
         clickingDayWindows_ = true;
         nextDayClick_ = RunTime() + kFirstDayClickMs;
+    }
+    if (episode_->StartOnly && !hasMaxMs_) {
+        TWindowEvent end;
+        end.Kind = TWindowEventKind::Message;
+        end.Code = kStartOnlyEndMessage;
+        window_.Schedule(kRunStartTick + std::max(RunTime(), lastScriptAt_), end);
     }
 }
 

@@ -96,7 +96,8 @@ public:
                     const THeadlessDisplay* Display, std::string FramesOut, TRunOutput Output);
 
     // Schedules the script's input and commands at their times after kRunStartTick, then, when
-    // MaxMs is given, the end of the run (a close, as quit does) at MaxMs.
+    // MaxMs is given, the end of the run (a close, as quit does) at MaxMs. Without MaxMs a
+    // --start-only run ends once the level has started and the script's last line has run.
     void Schedule(const TRunScript& Script, std::optional<std::uint32_t> MaxMs);
     // Ends the run, as MaxMs does, at the end of the first pass whose game is in the state State.
     void EndWhenState(TGameState State) { untilState_ = State; }
@@ -138,7 +139,8 @@ private:
     // The private messages: the flush of waiting commands, the end of the run, then one per command.
     static constexpr int kFlushMessage = 0x51480000;
     static constexpr int kEndMessage = kFlushMessage + 1;
-    static constexpr int kFirstCommandMessage = kFlushMessage + 2;
+    static constexpr int kStartOnlyEndMessage = kFlushMessage + 2;
+    static constexpr int kFirstCommandMessage = kFlushMessage + 3;
 
     std::uint32_t RunTime() const;
     void RunWaiting();
@@ -170,6 +172,8 @@ private:
     bool episodeLoaded_ = false;
     // The windows before the day are being clicked through; the next click's run time.
     bool clickingDayWindows_ = false;
+    bool hasMaxMs_ = false;
+    std::uint32_t lastScriptAt_ = 0;  // the time of the script's last input or command
     std::uint32_t nextDayClick_ = 0;
 };
 
