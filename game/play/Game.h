@@ -84,10 +84,7 @@ struct TGameLevel {
     std::int32_t LevelIndex = -1;  // the episode's level loaded last, -1 before any
     std::int32_t ExGoalEffectPending = 0;
     std::int32_t StarWidth = 0;  // the star bar's width at the last check
-    // Ultimate mode: one average per finished stage, and the running stage's sum and count.
-    TIntegers StageScores;
-    std::int32_t StageScoreSum = 0;
-    std::int32_t StageScoreCount = 0;
+    TIntegers StageScores;       // ultimate mode: one average satisfaction per finished stage
 };
 
 // Customer types, the costume catalogue and the small tables, read once at start-up.
@@ -129,6 +126,7 @@ struct TGamePeople {
     tPerson CharLady;  // the cleaner
     tRellActionList RellActions;
     tRellActionList DemoRellActions;
+    TIntegers CleanerJobs;  // the cleaner's route: zone indexes still to clean, the current first
 };
 
 // The level clock, the fades and the pause.
@@ -147,7 +145,7 @@ struct TGameTimers {
     // The four ceiling lights: on, and when each comes on (0 none), set by the heroine's morning.
     std::uint8_t LightsOn[kLightCount]{};
     TTick LightTimes[kLightCount]{};
-    TTick LevelCompleteTime = 0;  // when the result window opens; 0 none
+    TTick LevelCompleteTime = 0;  // the level is over since this system tick; 0 = running
     std::uint8_t LevelComplete = 0;
 };
 
@@ -205,9 +203,7 @@ struct TGameTutorial {
     TTick HintRestoreStart = 0;
     TTick AutoHintStart = 0;
     std::int32_t AdvicePage = 0;
-    // 0 asks the customer tick to open the instructions once; 1 from the level start.
-    std::uint8_t InstructionsShown = 0;
-    std::uint8_t SendRellAfterInstructions = 0;
+    std::uint8_t SendRellAfterInstructions = 0;  // a shop dialog ended: the instructions send the heroine
 };
 
 // The item-choice windows.
@@ -252,6 +248,9 @@ struct TGameProgress {
     TRect PaketPanel{};
     std::int32_t PaketStep = 0;
     std::int32_t UltimateRowNext = 0;  // ultimate mode: the wish table's row of the next customer
+    // The customers' satisfaction at payment, in per cent of their hearts: the sum and the count.
+    std::int32_t StageScoreSum = 0;
+    std::int32_t StageScoreCount = 0;
 };
 
 // The level editor.
@@ -294,6 +293,7 @@ struct TGameShell {
     TGameState GameState = TGameState::Title;
     TGameState PrevGameState = TGameState::Title;
     std::int32_t ReturnMode = 0;
+    std::uint8_t InstructionsShown = 0;  // 0: the customer tick opens the instructions once
     // The options window's choices until OK: full screen, and the colour depth (32 or 16).
     bool PendingFullScreen = false;
     std::uint8_t PendingColorDepth = 32;

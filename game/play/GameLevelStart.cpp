@@ -87,24 +87,15 @@ void RecreateList(const TPlay& Play, const std::string& List) {
     effects.AddList(List);
 }
 
-// The index of the last zone of that kind, -1 when none.
-std::int32_t LastZoneOfType(const tZonesArr& Zones, tZoneTypes Type) {
-    for (std::size_t i = Zones.size(); i-- > 0;)
-        if (Zones[i].ZoneType == Type) return static_cast<std::int32_t>(i);
-    return -1;
-}
-
 // Steps 4 to 15: pictures, bonuses, the heroine's service state, the hints.
 void PrepareDay(const TPlay& Play) {
     TGame& game = Play.Game;
     TPlayer& player = game.Progress.Player;
     Load(Play, {"PodstilTop.png", "PodstilAll.png", "PodstilBottom.png"});
-    for (const TZones& zone : game.Scene.Zones)
-        if (zone.ZoneType == ztKassa) {
-            game.Day.CouponArea = TRect{zone.PosPicture.X + 20, zone.PosPicture.Y, zone.PosPicture.X + 120,
-                                        zone.PosPicture.Y + 100};
-            break;
-        }
+    if (const std::int32_t desk = FirstZoneOfType(game.Scene.Zones, ztKassa); desk >= 0) {
+        const TPoint at = game.Scene.Zones[static_cast<std::size_t>(desk)].PosPicture;
+        game.Day.CouponArea = TRect{at.X + 20, at.Y, at.X + 120, at.Y + 100};
+    }
     for (const std::string& picture : DoorPictures(player.CurrentEpisod)) Load(Play, {picture});
     Load(Play, {"WindowSelectFoot_Wear.png", "WindowSelectFoot_Hat.png", "WindowSelectFoot_Foot.png",
                 "ManM.png", "ManW.png", "VIPCheck.png", "SmallVIPCheck.png"});
@@ -169,8 +160,8 @@ void PrepareUltimate(const TPlay& Play) {
     level.ExGoal = At(game.Scene.UltimateGoals, 1);
     for (const std::string_view type : kCleanerTypes) LoadPersPicture(Play, game.FindPersTypeByName(type));
     game.Run.StageScores.clear();
-    game.Run.StageScoreSum = 0;
-    game.Run.StageScoreCount = 0;
+    game.Progress.StageScoreSum = 0;
+    game.Progress.StageScoreCount = 0;
     Load(Play, {"UltimateBarElite.png", "UltimateBarGreen.png", "UltimateBarRed.png", "UltimateBarYellow.png",
                 "UltimateEndLine.png", "UltimateChart.png"});
 }
@@ -523,7 +514,7 @@ void StartLevel(const TPlay& Play) {
             RecreateOpaqueScreen(Play, "BackGroundProc");
             Progress(Play, 1);
             ReInitTimers(Play);
-            game.Tutorial.InstructionsShown = 1;
+            game.Shell.InstructionsShown = 1;
             game.Demo.DemoRecording = 0;
             Play.Host.Widgets().Set("WGame_TFStandart", "Visible", ultimate ? "False" : "True");
             Play.Host.Widgets().Set("WGame_TFUltimate", "Visible", ultimate ? "True" : "False");

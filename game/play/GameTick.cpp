@@ -8,6 +8,7 @@
 #include "core/ZelNumbers.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameCustomerTick.h"
 #include "game/play/GameHost.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GamePersons.h"
@@ -57,8 +58,9 @@ void TickGame(const TPlay& Play, TTick Now) {
             TickLights(Play, Now);
             // 7. The door.
             TickDoor(Play, Now);
-            // 12. The heroine's step.
+            // 12. The heroine's step, then the cleaner's and the customers'.
             SetPersPos(Play, game.People.Rell, game.People.Persons, -1, game.Scene.Zones);
+            TickPers(Play, Now);
             // 13. The level clock.
             TickClock(game, Now);
             // 17. The pairs' effects, and the sixth boutique's lift.

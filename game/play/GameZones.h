@@ -127,6 +127,10 @@ using tZonesArr = std::vector<TZones>;
 // Where the customer of a station with a PosPersShift stands: the bottom centre of its picture,
 // shifted.
 TPoint ShiftedStationNode(const TZones& Zone);
+// The index of the first zone of the kind in the list, -1 when none.
+std::int32_t FirstZoneOfType(const tZonesArr& Zones, tZoneTypes Type);
+// The index of the last zone of the kind in the list, -1 when none.
+std::int32_t LastZoneOfType(const tZonesArr& Zones, tZoneTypes Type);
 
 // ---- Walk graphs ------------------------------------------------------------------------------
 

@@ -225,7 +225,7 @@ const std::vector<TCase>& Cases() {
              EXPECT_EQ(rell.Walking, 1);
              EXPECT_EQ(rell.Action, 2);
              EXPECT_EQ(rell.TargetZone, 92);
-             EXPECT_EQ(rell.CurrentNode, 1);
+             EXPECT_EQ(rell.ToNode, 1);
              EXPECT_EQ(rell.Graph, 0);
          }},
         {"the first tutorial day starts at once",
