@@ -297,6 +297,8 @@ void DescribeLevelStart(const TGame& Game, IHostWidgets& Widgets, std::vector<st
         const std::string label = "WBeforeLevel_LPic" + IntToStr(n);
         Add(Lines, label, Widgets.Get(label, "Picture").ToText());
     }
+    Add(Lines, "WAboutCustomer_LCustomerPic", Widgets.Get("WAboutCustomer_LCustomerPic", "Picture").ToText());
+    Add(Lines, "WNewFeature_LFeaturePic", Widgets.Get("WNewFeature_LFeaturePic", "Picture").ToText());
     Add(Lines, "music", level.Music);
 }
 

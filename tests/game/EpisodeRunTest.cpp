@@ -12,6 +12,7 @@
 #include "platform/ZelFiles.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/LooseCopy.h"
 
 #if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE) && defined(ZEL_GAME_HAS_HEADLESS)
 
@@ -115,18 +116,7 @@ TEST(EpisodeRun, ALevelOrAnEpisodeThatIsNotThereLeavesTheTitle) {
 
     // A loose copy without the second boutique's file: its links, the levels folder copied.
     const fs::path copy = temp.Dir() / "install";
-    fs::create_directories(copy / "GameFolder" / "Data");
-    // The program folder is a folder of its own, so that its ".." is the copy.
-    fs::create_directories(copy / "bin");
-    for (const auto& entry : fs::directory_iterator(kLoose / "bin"))
-        fs::create_symlink(entry.path(), copy / "bin" / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(kLoose / "GameFolder" / "Data")) {
-        const fs::path target = copy / "GameFolder" / "Data" / entry.path().filename();
-        if (entry.path().filename() == "XMLS_Levels")
-            fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else
-            fs::create_directory_symlink(entry.path(), target);
-    }
+    testing::CopyLooseInstallation(kLoose, copy, "XMLS_Levels");
     fs::remove(copy / "GameFolder" / "Data" / "XMLS_Levels" / "Scene2.xml");
     const TEpisodeRun missing = RunEpisode(copy, temp.Path("user2"), 2, 2, temp);
     EXPECT_EQ(missing.Status, 0);
