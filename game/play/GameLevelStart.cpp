@@ -366,6 +366,9 @@ void StartMorningWalks(const TPlay& Play) {
         SetPersPos(Play, Worker, game.People.Persons, -1, zones);
         MovePers(Play, Worker, u.PosPers, u.PosPers, u.ID, game.Scene.OutGraph, 0, kWorkerMorningAction, {},
                  "", 0);
+        // She stands on the door's street node from now on, where her first walk step would put her.
+        Worker.CurrentNode = u.PosPers;
+        PlacePers(Worker, game.Scene.OutGraph.Points);
     };
     tPerson& cleaner = game.People.CharLady;
     if (CleanerHired(cleaner)) {

@@ -123,7 +123,8 @@ TEST(LevelStartRun, TheSecondBoutiquesThirdDayStartsAlikeInBothInstallations) {
         for (const char* worker : {"rell", "cleaner"}) {
             const std::string line = run.Value(worker);
             EXPECT_NE(line.find(" walking=1 action=2 target=92 "), std::string::npos) << line;
-            EXPECT_NE(line.find(" graph=0 "), std::string::npos) << line;
+            // The street's node 2, the door, at 410,575.
+            EXPECT_NE(line.find(" graph=0 node=2 at=410,575 "), std::string::npos) << line;
         }
         EXPECT_EQ(run.Value("weekday-shown"), "WGame_TFStandart_LWed");
         EXPECT_EQ(run.Value("WBeforeLevel_LDay"), "Wednesday");

@@ -226,6 +226,10 @@ const std::vector<TCase>& Cases() {
              EXPECT_EQ(rell.Action, 2);
              EXPECT_EQ(rell.TargetZone, 92);
              EXPECT_EQ(rell.ToNode, 1);
+             // She stands on the door's street node (400,590).
+             EXPECT_EQ(rell.CurrentNode, 1);
+             EXPECT_EQ(rell.X, 400);
+             EXPECT_EQ(rell.Y, 590);
              EXPECT_EQ(rell.Graph, 0);
          }},
         {"the first tutorial day starts at once",
