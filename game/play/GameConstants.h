@@ -106,9 +106,9 @@ inline constexpr int kShopWishCount = 3;       // featured station kinds of a bo
 inline constexpr int kCupAwardSlots = 9;       // cups shown by the result window
 inline constexpr int kTrayCount = 2;           // burger trays
 inline constexpr int kVipQueuePoints = 2;      // first and second point of the VIP queue
+inline constexpr int kCeilingLights = 4;       // the shop's ceiling lights
 inline constexpr int kEmotionCount = 3;        // emotion pictures of each set
 inline constexpr int kUltimateWishes = 3;      // wish codes of a scripted ultimate customer
-inline constexpr int kLightCount = 4;          // ceiling lights of the shop floor
 inline constexpr int kDigitPictureCount = 13;  // money digits 0 to 9, dollar, euro, plus
 inline constexpr int kHeartPictureCount = 4;   // heart pictures: empty, full, half, big plus
 

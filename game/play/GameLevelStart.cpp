@@ -129,17 +129,18 @@ void ClearDay(const TPlay& Play) {
     cleaner.InService = 0;
     cleaner.CarriesBucket = 0;
     cleaner.BurgerTaken = 0;
+    game.People.CleanerJobs.clear();
     game.People.Rell.BurgerTaken = 0;
     game.People.Rell.CarriesBucket = 0;
     TVedro& bucket = game.Choice.Vedro;
-    bucket.ZoneIndex = game.GetZoneByID(kBucketZone);
-    if (bucket.ZoneIndex >= 0) {
-        const TZones& zone = At(game.Scene.Zones, bucket.ZoneIndex);
+    bucket.Zone = game.GetZoneByID(kBucketZone);
+    if (bucket.Zone >= 0) {
+        const TZones& zone = At(game.Scene.Zones, bucket.Zone);
         bucket.Picture = zone.Picture;
         bucket.Node = zone.PosRell;
         bucket.Pos = zone.PosPicture;
     }
-    bucket.Carried = 0;
+    bucket.State = kVedroAtPlace;
     for (const std::string_view label : kWeekdayLabels) widgets.Set(label, "Visible", "False");
     std::fill(std::begin(player.ShopTypeCounts), std::end(player.ShopTypeCounts), 0);
     TGameTimers& timers = game.Timers;

@@ -13,6 +13,7 @@
 #include "game/play/GamePersPos.h"
 #include "game/play/GamePersons.h"
 #include "game/play/GameTicks.h"
+#include "game/play/GameWorkers.h"
 
 namespace zel {
 
@@ -24,7 +25,7 @@ constexpr std::int32_t kLiftEpisode = 6;
 void TickLights(const TPlay& Play, TTick Now) {
     TGameTimers& timers = Play.Game.Timers;
     const TTick frame = Play.Host.Time().FrameTick();
-    for (std::int32_t k = 0; k < kLightCount; ++k) {
+    for (std::int32_t k = 0; k < kCeilingLights; ++k) {
         if (timers.LightTimes[k] <= 0 || timers.LightTimes[k] >= frame) continue;
         timers.LightTimes[k] = 0;
         timers.LightsOn[k] = 1;
@@ -63,6 +64,8 @@ void TickGame(const TPlay& Play, TTick Now) {
             TickPers(Play, Now);
             // 13. The level clock.
             TickClock(game, Now);
+            // 16. The cleaner plans her next job.
+            if (game.People.CharLady.CleaningStart == 0) GenerateCharLadyPath(Play);
             // 17. The pairs' effects, and the sixth boutique's lift.
             IHostEffects& effects = Play.Host.Effects();
             if (!game.Day.ParaEffectList.empty() && effects.HasList(game.Day.ParaEffectList))

@@ -71,6 +71,7 @@ private:
     void RunHandler(const std::string& Name) override;
     // IHostSound
     void Event(const std::string& Name) override;
+    void EventAt(const std::string& Name, TTick Start) override;
     void PlayMusic(const std::string& Name) override;
     void ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn,
                      std::int32_t Delay) override;

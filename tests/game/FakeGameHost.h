@@ -64,6 +64,8 @@ public:
     std::set<std::int32_t> UnfreeableEntries;  // entries whose drop raises
     bool Developer = false;
     TRecordingGraphic Drawn;
+    // A real drawing interface for tests that probe pixels; Drawn when none.
+    IZelGraphic* Painter = nullptr;
 
     // Every call, in order, while Recording is on (a benchmark turns it off).
     std::vector<std::string> Calls;
@@ -99,7 +101,7 @@ private:
     }
 
     // ---- IHostDrawing
-    IZelGraphic& Graphic() override { return Drawn; }
+    IZelGraphic& Graphic() override { return Painter ? *Painter : Drawn; }
     bool SurfaceExists(const std::string& Name) override {
         const bool found = Surfaces.count(Name) > 0;
         Record("Surface " + Name + " exists " + YesNo(found));
@@ -326,6 +328,9 @@ private:
 
     // ---- IHostSound
     void Event(const std::string& Name) override { Record("Sound " + Name); }
+    void EventAt(const std::string& Name, TTick Start) override {
+        Record("Sound " + Name + " at " + std::to_string(Start));
+    }
     void PlayMusic(const std::string& Name) override { Record("Music play " + Name); }
     void ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn,
                      std::int32_t Delay) override {

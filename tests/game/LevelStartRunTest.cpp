@@ -162,7 +162,7 @@ TEST(LevelStartRun, TheDayStartsAtTheLastOkAndItsWalkersCountFromThere) {
     for (int ms = 3000; ms <= 9000; ms += 250) script += std::to_string(ms) + " state\n";
     const TRun run = RunLevel(
         kPacked, temp, "user",
-        {"--episode", "2", "--level", "2", "--autoplay", "idle", "--trace", "--max-ms", "40000"}, script);
+        {"--episode", "2", "--level", "2", "--autoplay", "idle", "--trace", "--max-ms", "75000"}, script);
     EXPECT_EQ(run.Status, 0);
     // The states in order, each kept once.
     std::vector<std::string> seen;

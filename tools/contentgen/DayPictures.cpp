@@ -1,5 +1,5 @@
 // The pictures a working day loads at its start: the panel's clock, star bar and hearts, the
-// money digits, the queue and check marks, the wish pictograms and the before-level window's group
+// money digits, the queue marks, the wish pictograms and the before-level window's group
 // pictures.
 #include <algorithm>
 #include <array>
@@ -119,12 +119,10 @@ void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir)
         add(ui + "CashDigitEuro" + tail, DrawGlyphs(FaceDir, "E", colour, 26));
         add(ui + "CashDigitPlus" + tail, DrawGlyphs(FaceDir, "+", colour, 26));
     }
-    // Queue marks and the numbered checks over the stations.
+    // The queue's marks (the numbered checks over the stations are the workers' pictures).
     add(ui + "PodstilTop.png", DrawStarBar(kBlush));
     add(ui + "PodstilAll.png", DrawPictogram(FaceDir, ".", kRose, 24));
     add(ui + "PodstilBottom.png", DrawStarBar(kRose));
-    for (std::int32_t n = 1; n <= 15; ++n)
-        add(ui + "Check" + std::to_string(n) + ".png", DrawPictogram(FaceDir, std::to_string(n), kPlum, 28));
     add(ui + "VIPCheck.png", DrawStar(28, kVipGold));
     add(ui + "SmallVIPCheck.png", DrawStar(18, kVipGold));
     add(ui + "ManM.png", DrawPictogram(FaceDir, "M", kPlum, 30));

@@ -23,6 +23,7 @@ void AddTitlePictures(std::vector<TGamePicture>& List, const std::string& FaceDi
 void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes);
 void AddPeoplePictures(std::vector<TGamePicture>& List, const std::vector<TPersonTypeNames>& Types);
 void AddCataloguePictures(std::vector<TGamePicture>& List, const TCatalogueNames& Names);
+void AddWorkerPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 // The panel, money digits, marks and pictograms that a working day loads at its start.
 void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 
