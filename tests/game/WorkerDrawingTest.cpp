@@ -305,5 +305,40 @@ TEST(WorkerDrawing, TheCleanerLeansAsSheWalks) {
     EXPECT_EQ(unhired.Pixel(400, 250), kBlack);
 }
 
+// A taken burger rides on trays over her head: the first tray's, and the second's 50 px lower
+// when the first has items; an empty tray is not drawn.
+TEST(WorkerDrawing, TakenBurgersRideOnTraysOverTheHeroine) {
+    const TRgbPixel tray{200, 150, 90};
+    struct TRow {
+        const char* What;
+        bool First, Second;
+    };
+    for (const TRow& row : {TRow{"first tray", true, false}, TRow{"both trays", true, true},
+                            TRow{"second tray only", false, true}}) {
+        TDrawingShop shop;
+        shop.Picture("b_podnos.png", 30, 10, tray);
+        shop.Game.Timers.LightsOn[0] = 1;
+        if (row.First) shop.Game.Choice.Trays[0].Items = {1, 2};
+        if (row.Second) shop.Game.Choice.Trays[1].Items = {3};
+        tPerson rell;
+        rell.IsRell = 1;
+        rell.X = 400;
+        rell.Y = 400;
+        rell.Picture = "Marwen.png";
+        rell.PictureWidth = 40;
+        rell.PictureHeight = 100;
+        rell.BurgerTaken = 1;
+        DrawRell(shop.Play(), "MemorySurface", rell);
+        // The first tray drawn stands at (X + width / 2, Y - height - 20).
+        EXPECT_EQ(shop.Pixel(420 + 15, 280 + 5), tray) << row.What;
+        EXPECT_EQ(shop.Pixel(420 + 15, 330 + 5), row.First && row.Second ? tray : kBlack) << row.What;
+        rell.BurgerTaken = 0;
+        TDrawingShop without;
+        without.Picture("b_podnos.png", 30, 10, tray);
+        DrawRell(without.Play(), "MemorySurface", rell);
+        EXPECT_NE(without.Pixel(420 + 15, 280 + 5), tray) << row.What;
+    }
+}
+
 }  // namespace
 }  // namespace zel
