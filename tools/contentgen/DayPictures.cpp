@@ -80,7 +80,8 @@ TCanvas DrawPictogram(const std::string& FaceDir, const std::string& Letter, TRg
     TCanvas c(Size, Size);
     c.Draw(Disc(Size / 2.0, Size / 2.0, Size / 2.0 - 1), kWhite);
     c.Draw(Ring(Size / 2.0, Size / 2.0, Size / 2.0 - 3, Size / 2.0 - 1), Colour);
-    DrawTextCentred(c, {FaceDir + "/DejaVuSans-Bold.ttf", Size * 5 / 8, Colour}, Letter, Size / 2.0, Size / 6);
+    DrawTextCentred(c, {FaceDir + "/DejaVuSans-Bold.ttf", Size * 5 / 8, Colour}, Letter, Size / 2.0,
+                    Size / 6);
     return c;
 }
 
@@ -114,7 +115,8 @@ void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir)
         const TRgb colour = vip ? kVipGold : kMoneyGreen;
         const std::string tail = vip ? "Vip.png" : ".png";
         for (std::int32_t d = 0; d <= 9; ++d)
-            add(ui + "CashDigit" + std::to_string(d) + tail, DrawGlyphs(FaceDir, std::to_string(d), colour, 26));
+            add(ui + "CashDigit" + std::to_string(d) + tail,
+                DrawGlyphs(FaceDir, std::to_string(d), colour, 26));
         add(ui + "CashDigitDollar" + tail, DrawGlyphs(FaceDir, "$", colour, 26));
         add(ui + "CashDigitEuro" + tail, DrawGlyphs(FaceDir, "E", colour, 26));
         add(ui + "CashDigitPlus" + tail, DrawGlyphs(FaceDir, "+", colour, 26));
@@ -129,26 +131,40 @@ void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir)
     add(ui + "ManW.png", DrawPictogram(FaceDir, "W", kRose, 30));
     add(ui + "Select_Oblako.png", DrawPictogram(FaceDir, "?", kPlum, 64));
     for (const char* tab : {"Wear", "Hat", "Foot"})
-        add(ui + "WindowSelectFoot_" + tab + ".png", DrawPictogram(FaceDir, std::string(1, tab[0]), kGold, 40));
+        add(ui + "WindowSelectFoot_" + tab + ".png",
+            DrawPictogram(FaceDir, std::string(1, tab[0]), kGold, 40));
     // The wish pictograms over the customers.
     struct TWish {
         const char* Name;
         const char* Letter;
     };
     constexpr std::array<TWish, 21> kWishes{{
-        {"Pic_cleaning", "C"},       {"Pic_boots_man", "B"},     {"Pic_boots_woman", "B"},
-        {"Pic_clothes_man", "D"},    {"Pic_clothes_woman", "D"}, {"Pic_hat_man", "H"},
-        {"Pic_hat_woman", "H"},      {"Pic_glasses", "G"},       {"Pic_glove", "L"},
-        {"Pic_baks", "$"},           {"Pic_time", "T"},          {"Shop_Discount5%", "%"},
-        {"Shop_Discount5%Stock", "%"}, {"Pic_anyplace", "*"},    {"Pic_access_man", "A"},
-        {"Pic_access_woman", "A"},   {"Pic_bag_man", "S"},       {"Pic_bag_woman", "S"},
-        {"Pic_hand_man", "J"},       {"Pic_hand_woman", "J"},    {"i_icon", "i"},
+        {"Pic_cleaning", "C"},
+        {"Pic_boots_man", "B"},
+        {"Pic_boots_woman", "B"},
+        {"Pic_clothes_man", "D"},
+        {"Pic_clothes_woman", "D"},
+        {"Pic_hat_man", "H"},
+        {"Pic_hat_woman", "H"},
+        {"Pic_glasses", "G"},
+        {"Pic_glove", "L"},
+        {"Pic_baks", "$"},
+        {"Pic_time", "T"},
+        {"Shop_Discount5%", "%"},
+        {"Shop_Discount5%Stock", "%"},
+        {"Pic_anyplace", "*"},
+        {"Pic_access_man", "A"},
+        {"Pic_access_woman", "A"},
+        {"Pic_bag_man", "S"},
+        {"Pic_bag_woman", "S"},
+        {"Pic_hand_man", "J"},
+        {"Pic_hand_woman", "J"},
+        {"i_icon", "i"},
     }};
     for (const TWish& wish : kWishes)
-        add(ui + wish.Name + ".png", DrawPictogram(FaceDir, wish.Letter,
-                                                   std::string(wish.Name).find("woman") != std::string::npos ? kRose
-                                                                                                         : kPlum,
-                                                   32));
+        add(ui + wish.Name + ".png",
+            DrawPictogram(FaceDir, wish.Letter,
+                          std::string(wish.Name).find("woman") != std::string::npos ? kRose : kPlum, 32));
     // The before-level window's group pictures.
     struct TGroup {
         const char* Name;

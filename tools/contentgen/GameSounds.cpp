@@ -203,21 +203,21 @@ void Put16(std::string& S, std::uint16_t V) {
 
 std::vector<TGameSound> SynthesiseGameSounds() {
     std::vector<TGameSound> sounds{{"Data/Sounds/Click.wav", Click()},
-            {"Data/Sounds/Cash.wav", Cash()},
-            {"Data/Sounds/NoItem.wav", NoItem()},
-            {"Data/Sounds/PersThanks.wav", Voice({7, 12})},
-            {"Data/Sounds/PersLuck.wav", Voice({4, 7, 12})},
-            {"Data/Sounds/PersNormal.wav", Voice({5})},
-            {"Data/Sounds/PersBad.wav", Voice({0, -4})},
-            {"Data/Sounds/PersMinusHeart.wav", Voice({-2, -7})},
-            {"Data/Sounds/PersStartDrag.wav", Voice({2, 9})},
-            {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
-            {"Data/Sounds/DoorOpen.wav", DoorOpen()},
-            {"Data/Sounds/VipCommin.wav", VipCommin()},
-            {"Data/Sounds/GoodMorning.wav", GoodMorning()},
-            {"Data/Sounds/Garbage.wav", Garbage()},
-            {"Data/Music/qnl_title_theme.wav", TitleMusic()},
-            {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
+                                   {"Data/Sounds/Cash.wav", Cash()},
+                                   {"Data/Sounds/NoItem.wav", NoItem()},
+                                   {"Data/Sounds/PersThanks.wav", Voice({7, 12})},
+                                   {"Data/Sounds/PersLuck.wav", Voice({4, 7, 12})},
+                                   {"Data/Sounds/PersNormal.wav", Voice({5})},
+                                   {"Data/Sounds/PersBad.wav", Voice({0, -4})},
+                                   {"Data/Sounds/PersMinusHeart.wav", Voice({-2, -7})},
+                                   {"Data/Sounds/PersStartDrag.wav", Voice({2, 9})},
+                                   {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
+                                   {"Data/Sounds/DoorOpen.wav", DoorOpen()},
+                                   {"Data/Sounds/VipCommin.wav", VipCommin()},
+                                   {"Data/Sounds/GoodMorning.wav", GoodMorning()},
+                                   {"Data/Sounds/Garbage.wav", Garbage()},
+                                   {"Data/Music/qnl_title_theme.wav", TitleMusic()},
+                                   {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
     sounds.push_back({"Data/Sounds/BeginLevel.wav", BeginLevel()});
     // The first two boutiques' days, five and four.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
