@@ -28,12 +28,14 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std
     std::vector<TGamePicture> drawn;
     AddTitlePictures(drawn, FaceDir);
     AddInterfacePictures(drawn);
+    AddDayPictures(drawn, FaceDir);
     AddPeoplePictures(drawn, DataDir.empty() ? std::vector<TPersonTypeNames>{}
                                              : ReadPersonTypes(DataDir + "/XMLS/Pers.xml"));
     AddCataloguePictures(drawn, DataDir.empty() ? TCatalogueNames{}
                                                 : ReadCatalogueNames(DataDir + "/XMLS/Kostums.xml",
                                                                      DataDir + "/XMLS/Cups.xml"));
     AddFloorPictures(drawn, DataDir.empty() ? TSceneNames{} : ReadSceneNames(SceneFiles(DataDir)));
+    AddWorkerPictures(drawn, FaceDir);
     // The game finds pictures by file name: the first drawing of a name is the one it gets.
     std::vector<TGamePicture> list;
     std::set<std::string> names;
