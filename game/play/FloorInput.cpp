@@ -8,6 +8,7 @@
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
 #include "core/ZelNumbers.h"
+#include "game/play/FloorCoupon.h"
 #include "game/play/FloorDrop.h"
 #include "game/play/FloorShared.h"
 #include "game/play/Game.h"
@@ -453,6 +454,7 @@ void LeftMouseDownInGame(const TPlay& Play) {
                 Play.Host.Widgets().Set("WGame_LDialog1", "Visible", "False");
                 game.Timers.LevelStartTime = now;
             }
+            if (PressOnCoupons(Play, mouse)) return;
             if (step == kStepCoupon) {
                 ShowHints(Play, -1);
                 step = kStepCoupon + 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/play/FloorCoupon.h"
 #include "game/play/FloorDrop.h"
 #include "game/play/FloorInput.h"
 #include "game/play/GameWorkers.h"
@@ -248,6 +249,65 @@ TEST(FloorInput, BeforeTheLightsAreOnAPressDoesNothing) {
     const std::int32_t c = floor.Seated(scene2::kSeat1, ztKabinka);
     floor.Press(floor.Body(c));
     EXPECT_EQ(floor.Game.Carrying.DragPers1, -1);
+}
+
+// Customers in the shop for the coupon: at the desk or seated, with hearts and patience.
+struct TCouponFloor : TInputFloor {
+    TCouponFloor() {
+        Game.Day.CouponArea = {10, 500, 110, 540};
+        Game.Progress.Player.Discount = 2;
+    }
+    std::int32_t In(std::int32_t ZoneID, std::int32_t Hearts, std::int32_t Patience) {
+        const std::int32_t c = AddCustomer("M1");
+        P(c).Graph = 1;
+        P(c).TargetZone = ZoneID;
+        P(c).Hearts = Hearts;
+        P(c).Patience = Patience;
+        return c;
+    }
+    std::int32_t Cap(std::int32_t Index) { return HeartCap(Game, P(Index)); }
+};
+
+TEST(FloorInput, TheCouponGoesToTheNeediestAtTheDeskFirst) {
+    TCouponFloor floor;
+    const std::int32_t seated = floor.In(scene2::kSeat1, 0, 1);
+    const std::int32_t desk1 = floor.In(scene2::kQueue1, 1, 5);
+    const std::int32_t desk2 = floor.In(scene2::kQueue2, 1, 5);
+    floor.Press({20, 520});
+    EXPECT_EQ(floor.P(desk1).Hearts, 2) << "the first of two equal scores at the desk";
+    EXPECT_EQ(floor.P(desk1).Patience, kFullPatience);
+    EXPECT_EQ(floor.P(desk2).Hearts, 1);
+    EXPECT_EQ(floor.P(seated).Hearts, 0);
+    EXPECT_EQ(floor.Game.Progress.Player.Discount, 1);
+    const std::string fly = "efDiscountFly.xml" + IntToStr(floor.Now());
+    const testing::TFakeEffect* effect = floor.Host.FindEffect(kCoinsList, fly);
+    ASSERT_TRUE(effect);
+    const std::string to =
+        IntToStr(floor.P(desk1).X) + "," + IntToStr(floor.P(desk1).Y - floor.P(desk1).PictureHeight);
+    EXPECT_EQ(effect->Scripts.at("FPath"),
+              " Path  (50,520) -- \"0.25\" (" + to + "); Ending Stop (" + to + ");")
+        << "from the stack's last coupon left";
+}
+
+TEST(FloorInput, WithNobodyAtTheDeskTheCouponGoesToTheNeediestInTheShop) {
+    TCouponFloor floor;
+    const std::int32_t a = floor.In(scene2::kSeat1, 1, 9);
+    const std::int32_t b = floor.In(scene2::kSeat2, 1, 2);
+    GiveDiscount(floor.Play());
+    EXPECT_EQ(floor.P(a).Hearts, 1);
+    EXPECT_EQ(floor.P(b).Hearts, 2);
+}
+
+TEST(FloorInput, NobodyBelowTheCapKeepsTheCoupon) {
+    TCouponFloor floor;
+    const std::int32_t a = floor.In(scene2::kSeat1, 0, 0);
+    floor.P(a).Hearts = floor.Cap(a);
+    const std::int32_t street = floor.In(scene2::kSeat2, 0, 0);
+    floor.P(street).Graph = 0;
+    floor.Press({20, 520});
+    EXPECT_EQ(floor.Game.Progress.Player.Discount, 2);
+    EXPECT_EQ(floor.P(a).Hearts, floor.Cap(a));
+    EXPECT_EQ(floor.P(street).Hearts, 0);
 }
 
 }  // namespace
