@@ -129,6 +129,8 @@ struct TGamePeople {
 // The level clock, the fades and the pause.
 struct TGameTimers {
     std::uint8_t ShopClosed = 0;
+    // The level is won.
+    std::uint8_t LevelComplete = 0;
     std::uint8_t DayStarted = 0;  // the working day has begun: the heroine switched the lights on
     TTick LevelStartTime = 0;
     std::int32_t TimeLeft = 0;  // ms
@@ -169,6 +171,25 @@ struct TGameFloor {
     std::uint8_t NewPersSent = 0;  // the level's new customer type has come
     TIntegers DoorUsers;           // persons the door opened for (-1 the heroine and the cleaner)
     TIntegers LiftQueue;           // the lift's passengers (-1 the workers)
+    // The balloon of the sixth boutique: where it starts and ends, its state, its move.
+    TPoint LiftStartPoint{};
+    TPoint LiftEndPoint{};
+    std::uint8_t LiftUp = 0;
+    TTick LiftMoveStart = 0;  // 0 = not moving
+    std::int32_t LiftMoveTime = 0;
+};
+
+// What the shop floor's drawing keeps between its routines: the depth lists, rebuilt on every
+// depth-ordered pass, and the highlighted customer of the last customer pass.
+struct TGameDrawing {
+    TIntegers PersDepthKeys;   // one key per customer: its feet
+    TIntegers PersDepthOrder;  // the customer indexes in ascending key order
+    // The scene's entries, permuted together: key, the object's index, its kind (TSceneKind).
+    TIntegers SceneDepthKeys;
+    TIntegers SceneDepthItems;
+    TIntegers SceneDepthKinds;
+    std::int32_t HighlightedPers = -1;
+    TTick GrannyFadeEnd = 0;  // the instructions' old lady fades out until this tick; 0 = none
 };
 
 // The tutorial and its hints.
@@ -248,6 +269,9 @@ struct TGameDemo {
     TWalkGraph DemoInGraph;
     std::string DemoFile;
     std::int32_t DemoSelectPerson = -1;
+    // The demo's customers carried by its cursor: indexes into DemoPersons, -1 for none.
+    std::int32_t DemoDragPers1 = -1;
+    std::int32_t DemoDragPers2 = -1;
     std::int32_t DemoSelectZone = -1;
     TTick DemoSelectTime = 0;
     TTick DemoNextTime = 0;
@@ -303,6 +327,7 @@ public:
     TGameTimers Timers;
     TGameCarrying Carrying;
     TGameFloor Floor;
+    TGameDrawing Drawing;
     TGameTutorial Tutorial;
     TGameChoice Choice;
     TGameProgress Progress;

@@ -66,6 +66,37 @@ void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGam
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
 
+bool CanTakePerson(const TPlay&, std::int32_t) {
+    NotThereYet("CanTakePerson");
+    return false;
+}
+bool CanClickOnPerson(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t) {
+    NotThereYet("CanClickOnPerson");
+    return false;
+}
+bool CheckZoneAndPerson(const TPlay&, tZonesArr&, tPersonArr&, std::int32_t, std::int32_t) {
+    NotThereYet("CheckZoneAndPerson");
+    return false;
+}
+bool CanDropPerson(const TPlay&, std::int32_t, std::int32_t, tZonesArr&, tPersonArr&) {
+    NotThereYet("CanDropPerson");
+    return false;
+}
+std::int32_t GetZoneNear(const TPlay&, std::int32_t, std::int32_t, bool, std::int32_t) {
+    NotThereYet("GetZoneNear");
+    return -1;
+}
+std::int32_t GetZoneForKamera(const TPlay&) {
+    NotThereYet("GetZoneForKamera");
+    return -1;
+}
+void DrawProgress(const TPlay&) { NotThereYet("DrawProgress"); }
+void DrawDiscount(const TPlay&, const std::string&) { NotThereYet("DrawDiscount"); }
+void DrawMoneyEffect(const TPlay&) { NotThereYet("DrawMoneyEffect"); }
+void DrawAllPath(const TPlay&) { NotThereYet("DrawAllPath"); }
+void DrawMiniGamePictures(const TPlay&, bool) { NotThereYet("DrawMiniGamePictures"); }
+void DrawMiniGameAllPath(const TPlay&) { NotThereYet("DrawMiniGameAllPath"); }
+
 const std::vector<TCallToCome>& CallsToCome() {
     // The list arguments of the choice windows' calls: empty lists of their own.
     static tPersonArr persons;
@@ -91,6 +122,18 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
         {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
+        {"CanTakePerson", [](const TPlay& Play) { CanTakePerson(Play, -1); }},
+        {"CanClickOnPerson", [](const TPlay& Play) { CanClickOnPerson(Play, persons, zones, -1); }},
+        {"CheckZoneAndPerson", [](const TPlay& Play) { CheckZoneAndPerson(Play, zones, persons, -1, -1); }},
+        {"CanDropPerson", [](const TPlay& Play) { CanDropPerson(Play, -1, -1, zones, persons); }},
+        {"GetZoneNear", [](const TPlay& Play) { GetZoneNear(Play, -1, -1, false, 1); }},
+        {"GetZoneForKamera", [](const TPlay& Play) { GetZoneForKamera(Play); }},
+        {"DrawProgress", [](const TPlay& Play) { DrawProgress(Play); }},
+        {"DrawDiscount", [](const TPlay& Play) { DrawDiscount(Play, "MemorySurface"); }},
+        {"DrawMoneyEffect", [](const TPlay& Play) { DrawMoneyEffect(Play); }},
+        {"DrawAllPath", [](const TPlay& Play) { DrawAllPath(Play); }},
+        {"DrawMiniGamePictures", [](const TPlay& Play) { DrawMiniGamePictures(Play, false); }},
+        {"DrawMiniGameAllPath", [](const TPlay& Play) { DrawMiniGameAllPath(Play); }},
     };
     return kTable;
 }

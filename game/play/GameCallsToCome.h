@@ -34,6 +34,26 @@ void ArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std:
 void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
                       tZonesArr& Zones);
 
+// The shop-floor input's questions about customers and stations: none can be taken, clicked or
+// put down, no zone is near and none holds the camera (false and -1 until the input is built).
+bool CanTakePerson(const TPlay& Play, std::int32_t Index);
+bool CanClickOnPerson(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Index);
+bool CheckZoneAndPerson(const TPlay& Play, tZonesArr& Zones, tPersonArr& Persons, std::int32_t Index,
+                        std::int32_t Zone);
+bool CanDropPerson(const TPlay& Play, std::int32_t Zone, std::int32_t Index, tZonesArr& Zones,
+                   tPersonArr& Persons);
+std::int32_t GetZoneNear(const TPlay& Play, std::int32_t Zone, std::int32_t Except, bool Vip,
+                         std::int32_t Mode);
+std::int32_t GetZoneForKamera(const TPlay& Play);
+// The shop floor's indicators, the money effects, the walk graphs' overlay and the mini-game's
+// layers, drawn onto "MemorySurface".
+void DrawProgress(const TPlay& Play);
+void DrawDiscount(const TPlay& Play, const std::string& Surface);
+void DrawMoneyEffect(const TPlay& Play);
+void DrawAllPath(const TPlay& Play);
+void DrawMiniGamePictures(const TPlay& Play, bool Upper);
+void DrawMiniGameAllPath(const TPlay& Play);
+
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {
     std::string_view Name;

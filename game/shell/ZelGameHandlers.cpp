@@ -5,10 +5,10 @@ namespace zel {
 namespace {
 
 constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
-    &PublishStateHandlers,   &PublishLoadingHandlers,     &PublishOptionsHandlers,
-    &PublishProfileHandlers, &PublishTitleHandlers,       &PublishFrameLoopHandlers,
-    &PublishMapHandlers,     &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
-    &PublishHintHandlers,
+    &PublishStateHandlers,   &PublishLoadingHandlers,      &PublishOptionsHandlers,
+    &PublishProfileHandlers, &PublishTitleHandlers,        &PublishFrameLoopHandlers,
+    &PublishMapHandlers,     &PublishLinkButtonsHandlers,  &PublishNewBoutiqueHandlers,
+    &PublishHintHandlers,    &PublishGamePlayDrawHandlers,
 };
 
 }  // namespace
