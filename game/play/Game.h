@@ -124,6 +124,7 @@ struct TGamePeople {
     tPerson CharLady;  // the cleaner
     tRellActionList RellActions;
     tRellActionList DemoRellActions;
+    TIntegers CleanerJobs;  // the cleaner's route: zone indexes still to clean, the current first
 };
 
 // The level clock, the fades and the pause.
@@ -141,6 +142,7 @@ struct TGameTimers {
     std::uint8_t FadeInPending = 0;
     std::uint8_t Paused = 0;
     TTick PauseStart = 0;
+    TTick LevelCompleteTime = 0;  // the level is over since this system tick; 0 = running
 };
 
 // The customers the player carries: indexes into the persons, the group's leader first.
@@ -243,6 +245,9 @@ struct TGameProgress {
     TRect PaketPanel{};
     std::int32_t PaketStep = 0;
     std::int32_t UltimateRowNext = 0;  // ultimate mode: the wish table's row of the next customer
+    // The customers' satisfaction at payment, in per cent of their hearts: the sum and the count.
+    std::int32_t StageScoreSum = 0;
+    std::int32_t StageScoreCount = 0;
 };
 
 // The level editor.
@@ -288,6 +293,7 @@ struct TGameShell {
     TGameState GameState = TGameState::Title;
     TGameState PrevGameState = TGameState::Title;
     std::int32_t ReturnMode = 0;
+    std::uint8_t InstructionsShown = 0;  // 0: the customer tick opens the instructions once
     // The options window's choices until OK: full screen, and the colour depth (32 or 16).
     bool PendingFullScreen = false;
     std::uint8_t PendingColorDepth = 32;

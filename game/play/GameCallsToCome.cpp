@@ -51,12 +51,18 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name) {
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void ArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
-    NotThereYet("ArrivalAction");
+void ActionRell(const TPlay&, const TRellAction&) { NotThereYet("ActionRell"); }
+void WorkerArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
+    NotThereYet("WorkerArrivalAction");
 }
-void StandingAndPoses(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
-    NotThereYet("StandingAndPoses");
+void CreatePersEffect(const TPlay&, std::int32_t) { NotThereYet("CreatePersEffect"); }
+void CreateParaEffect(const TPlay&, std::int32_t) { NotThereYet("CreateParaEffect"); }
+void SetPosToParaEffect(const TPlay&, std::int32_t) { NotThereYet("SetPosToParaEffect"); }
+void CreateMoneyEffect(const TPlay&, std::int32_t, std::int32_t, bool, TPoint) {
+    NotThereYet("CreateMoneyEffect");
 }
+void CreateCupEffect(const TPlay&, std::int32_t) { NotThereYet("CreateCupEffect"); }
+void ExecScript(const TPlay&, const std::string&) { NotThereYet("ExecScript"); }
 void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
 void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
 void ShowShop(const TPlay&) { NotThereYet("ShowShop"); }
@@ -112,8 +118,14 @@ const std::vector<TCallToCome>& CallsToCome() {
          [](const TPlay& Play) { WSelectRole_BSelect_MouseUp(Play, -1, persons, zones, -1, -1); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"ArrivalAction", OnNoPerson<ArrivalAction>},
-        {"StandingAndPoses", OnNoPerson<StandingAndPoses>},
+        {"ActionRell", [](const TPlay& Play) { ActionRell(Play, TRellAction{}); }},
+        {"WorkerArrivalAction", OnNoPerson<WorkerArrivalAction>},
+        {"CreatePersEffect", [](const TPlay& Play) { CreatePersEffect(Play, -1); }},
+        {"CreateParaEffect", [](const TPlay& Play) { CreateParaEffect(Play, -1); }},
+        {"SetPosToParaEffect", [](const TPlay& Play) { SetPosToParaEffect(Play, -1); }},
+        {"CreateMoneyEffect", [](const TPlay& Play) { CreateMoneyEffect(Play, 0, 0, false, {}); }},
+        {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
+        {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},
         {"ShowMap", [](const TPlay& Play) { ShowMap(Play, false, false, false); }},
         {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
         {"ShowShop", [](const TPlay& Play) { ShowShop(Play); }},

@@ -113,4 +113,11 @@ inline constexpr int kUltimateWishes = 3;  // wish codes of a scripted ultimate 
 enum TWalkDirection : std::uint8_t { wdLeft = 0, wdRight = 1, wdDown = 2, wdUp = 3 };
 inline constexpr int kWalkDirections = 4;
 
+// The shop floor's effect lists: the pop-ups over the floor, the panel's, the pairs' hearts.
+inline constexpr const char* kCoinsList = "Coins";
+inline constexpr const char* kHighList = "High";
+inline constexpr const char* kParaEffectList = "EffectListPara";
+// A customer's patience: tenths of one heart.
+inline constexpr std::int32_t kFullPatience = 10;
+
 }  // namespace zel
