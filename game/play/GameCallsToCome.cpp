@@ -55,9 +55,6 @@ void ActionRell(const TPlay&, const TRellAction&) { NotThereYet("ActionRell"); }
 void WorkerArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
     NotThereYet("WorkerArrivalAction");
 }
-void CreatePersEffect(const TPlay&, std::int32_t) { NotThereYet("CreatePersEffect"); }
-void CreateParaEffect(const TPlay&, std::int32_t) { NotThereYet("CreateParaEffect"); }
-void SetPosToParaEffect(const TPlay&, std::int32_t) { NotThereYet("SetPosToParaEffect"); }
 void CreateMoneyEffect(const TPlay&, std::int32_t, std::int32_t, bool, TPoint) {
     NotThereYet("CreateMoneyEffect");
 }
@@ -120,9 +117,6 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
         {"ActionRell", [](const TPlay& Play) { ActionRell(Play, TRellAction{}); }},
         {"WorkerArrivalAction", OnNoPerson<WorkerArrivalAction>},
-        {"CreatePersEffect", [](const TPlay& Play) { CreatePersEffect(Play, -1); }},
-        {"CreateParaEffect", [](const TPlay& Play) { CreateParaEffect(Play, -1); }},
-        {"SetPosToParaEffect", [](const TPlay& Play) { SetPosToParaEffect(Play, -1); }},
         {"CreateMoneyEffect", [](const TPlay& Play) { CreateMoneyEffect(Play, 0, 0, false, {}); }},
         {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
         {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},

@@ -33,11 +33,6 @@ void ActionRell(const TPlay& Play, const TRellAction& Action);
 // 19 to 22 and 91; they leave the person as it is.
 void WorkerArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
                          tZonesArr& Zones);
-// The wish pictogram of customer Index, the pair heart of a pair leader, and the pair heart moved
-// to the pair.
-void CreatePersEffect(const TPlay& Play, std::int32_t Index);
-void CreateParaEffect(const TPlay& Play, std::int32_t Index);
-void SetPosToParaEffect(const TPlay& Play, std::int32_t Index);
 // The money pop-up of a payment: the amount and the bonus flown from At.
 void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonus, bool Vip, TPoint At);
 // The flying cup of cup kind Cup.

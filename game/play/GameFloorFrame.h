@@ -12,9 +12,6 @@
 
 namespace zel {
 
-// The couple hearts' effect list.
-inline const std::string kParaEffectList = "EffectListPara";
-
 // The kind of an entry of the scene's depth lists.
 enum TSceneKind : std::int32_t {
     skCustomer = 0,
