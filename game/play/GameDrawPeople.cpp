@@ -216,8 +216,7 @@ void DrawPersons(const TPlay& Play, const std::string& Surface, std::int32_t Gra
             const TGameState state = game.Shell.GameState;
             IZelGraphic& graphic = Play.Host.Drawing().Graphic();
             IHostEffects& effects = Play.Host.Effects();
-            const TIntegers order = game.Drawing.PersDepthOrder;
-            for (const std::int32_t e : order) {
+            for (const std::int32_t e : game.Drawing.PersDepthOrder) {
                 if (e < 0 || e >= static_cast<std::int32_t>(Persons.size())) continue;
                 if (Single >= 0 && e != Single) continue;
                 tPerson& person = Persons[static_cast<std::size_t>(e)];
