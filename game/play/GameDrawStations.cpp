@@ -190,12 +190,31 @@ private:
     TTick now_;
 };
 
-bool TStationPainter::BucketInPlace() const { return true; }
+bool TStationPainter::BucketInPlace() const { return play_.Game.Choice.Vedro.State == kVedroAtPlace; }
 
 }  // namespace
 
-bool ZoneQueued(const TGame&, const tPerson&) { return false; }
-bool PartnerZoneQueued(const TGame&, const tPerson&) { return false; }
+bool ZoneQueued(const TGame& Game, const tPerson& Person) {
+    const std::int32_t zone = Game.GetZoneByID(Person.TargetZone);
+    if (zone < 0) return false;
+    const tZonesArr& zones = Game.CurrentZones();
+    const tRellActionList& queue =
+        Game.Shell.GameState == TGameState::PlayDemo ? Game.People.DemoRellActions : Game.People.RellActions;
+    const bool desk = zones[static_cast<std::size_t>(zone)].ZoneType == ztKassa;
+    for (const TRellAction& action : queue) {
+        if (action.Zone == zone) return true;
+        if (desk && action.Zone >= 0 && action.Zone < static_cast<std::int32_t>(zones.size()) &&
+            zones[static_cast<std::size_t>(action.Zone)].ZoneType == ztKassa)
+            return true;
+    }
+    return false;
+}
+
+bool PartnerZoneQueued(const TGame& Game, const tPerson& Person) {
+    const tPersonArr& persons = Game.People.Persons;
+    if (Person.Partner < 0 || Person.Partner >= static_cast<std::int32_t>(persons.size())) return false;
+    return ZoneQueued(Game, persons[static_cast<std::size_t>(Person.Partner)]);
+}
 
 void DrawZones(const TPlay& Play, const std::string& Surface, tPersonArr& Persons, tZonesArr& Zones,
                std::int32_t Single, bool DrawServed, bool DrawServedHearts) {

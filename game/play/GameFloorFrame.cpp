@@ -10,6 +10,7 @@
 #include "game/play/GameDrawShared.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
+#include "game/play/GameWorkers.h"
 #include "render/ZelInterfaces.h"
 
 namespace zel {
@@ -122,8 +123,23 @@ void DrawPersonsAndZones(const TPlay& Play, const std::string& Surface, tPersonA
                     case skZone:
                         DrawZones(Play, Surface, Persons, Zones, items[i], true, true);
                         break;
+                    case skHeroine:
+                        if (game.People.Rell.Graph == 1 && state != TGameState::Edit &&
+                            state != TGameState::MiniGame && state != TGameState::MenuBonus &&
+                            state != TGameState::PlayDemo)
+                            DrawRell(Play, Surface, game.People.Rell);
+                        break;
+                    case skDemoHeroine:
+                        // Also the carried customer's entry: it draws the demo's heroine again.
+                        if (state == TGameState::PlayDemo && game.People.DemoRell.Graph == 1)
+                            DrawRell(Play, Surface, game.People.DemoRell);
+                        break;
+                    case skCleaner:
+                        if (game.People.CharLady.Graph == 1 && state != TGameState::MiniGame &&
+                            state != TGameState::MenuBonus && state != TGameState::PlayDemo)
+                            DrawCharLady(Play, Surface);
+                        break;
                     default:
-                        // The workers come with their own drawing.
                         break;
                 }
             }

@@ -4,6 +4,7 @@
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameDrawPeople.h"
 #include "game/play/GameFloorFrame.h"
+#include "game/play/GameWorkers.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "render/ZelFont.h"
@@ -35,11 +36,16 @@ void DrawBackground(TZelGameEngine& E, TTick Now) {
     if (effects.HasList("Basic")) effects.Draw("Basic", kFrame, Now, TPoint{0, 0});
 }
 
-// The balloon, the street's customers, the door and pictures, then the depth-ordered shop.
-void DrawShopUnder(TZelGameEngine& E, const TPlay& Play) {
+// The balloon, the street's customers (and the workers on the street when WorkersOnStreet), the
+// door and pictures, then the depth-ordered shop.
+void DrawShopUnder(TZelGameEngine& E, const TPlay& Play, bool WorkersOnStreet) {
     TGame& game = *E.Game;
     DrawLift(Play, kFrame);
     DrawPersons(Play, kFrame, 0, game.People.Persons, game.Scene.Zones, -1, false, true, true);
+    if (WorkersOnStreet) {
+        if (game.People.Rell.Graph == 0) DrawRell(Play, kFrame, game.People.Rell);
+        if (game.People.CharLady.Graph == 0) DrawCharLady(Play, kFrame);
+    }
     DrawDoorAndPictures(Play, kFrame);
     DrawPersonsAndZones(Play, kFrame, game.People.Persons, game.Scene.Zones);
 }
@@ -78,8 +84,10 @@ void DrawGamePlay(TZelGameEngine& E) {
             const TPlay play = E.Play();
             IHostEffects& effects = E.Host.Effects();
             DrawBackground(E, now);
-            DrawShopUnder(E, play);
+            DrawShopUnder(E, play, true);
+            DrawVedro(play, kFrame);
             DrawCoins(E, now);
+            DrawRellActionList(play, kFrame);
             DrawShadow(play, kFrame);
             DrawMoneyEffect(play);
             DrawDeveloperOverlay(E, play);
@@ -108,8 +116,12 @@ void DrawMenu(TZelGameEngine& E) {
             const std::string top = widgets.TopModal();
             const bool shopShown = top != kDecorations && top != kGrannyAdvice;
             DrawBackground(E, now);
-            if (shopShown) DrawShopUnder(E, play);
+            if (shopShown) {
+                DrawShopUnder(E, play, false);
+                DrawVedro(play, kFrame);
+            }
             DrawCoins(E, now);
+            if (shopShown) DrawRellActionList(play, kFrame);
             DrawMoneyEffect(play);
             if (widgets.IsModal(kDecorations)) {
                 E.SurfaceEngine->DrawFlatTile("DecorationsBack.jpg", kFrame, 0,
@@ -142,7 +154,9 @@ void DrawLose(TZelGameEngine& E) {
                 if (E.DeveloperMode() && E.DebugOverlay) DrawMiniGameAllPath(play);
             } else {
                 DrawBackground(E, now);
-                DrawShopUnder(E, play);
+                DrawShopUnder(E, play, false);
+                DrawRellActionList(play, kFrame);
+                DrawVedro(play, kFrame);
             }
             E.InterfaceEngine->Draw();
             DrawProgress(play);

@@ -63,7 +63,7 @@ public:
     bool Tracing = false;
     std::vector<std::string> TraceLines;
     TRecordingGraphic Drawn;
-    // When set, the drawing goes to it (a real surface engine's, for probed pixels) instead.
+    // A real drawing interface for tests that probe pixels; Drawn when none.
     IZelGraphic* Painter = nullptr;
 
     // Every call, in order, while Recording is on (a benchmark turns it off).
@@ -100,7 +100,7 @@ private:
     }
 
     // ---- IHostDrawing
-    IZelGraphic& Graphic() override { return Painter ? *Painter : static_cast<IZelGraphic&>(Drawn); }
+    IZelGraphic& Graphic() override { return Painter ? *Painter : Drawn; }
     bool SurfaceExists(const std::string& Name) override {
         const bool found = Surfaces.count(Name) > 0;
         Record("Surface " + Name + " exists " + YesNo(found));
@@ -340,6 +340,9 @@ private:
 
     // ---- IHostSound
     void Event(const std::string& Name) override { Record("Sound " + Name); }
+    void EventAt(const std::string& Name, TTick Start) override {
+        Record("Sound " + Name + " at " + std::to_string(Start));
+    }
     void PlayMusic(const std::string& Name) override { Record("Music play " + Name); }
     void ChangeMusic(const std::string& Name) override { Record("Music change to " + Name); }
     void StopMusic() override { Record("Music stop"); }
