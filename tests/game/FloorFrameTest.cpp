@@ -142,6 +142,43 @@ TEST_F(FloorFrame, TheHiredCleanerHasAnEntryOfItsOwn) {
     EXPECT_EQ(shop.Game.Drawing.SceneDepthKeys, (TIntegers{420, 500, 1000}));
 }
 
+TEST_F(FloorFrame, TheWorkersTakeTheirPlacesInTheDepthOrder) {
+    struct Case {
+        std::int32_t CustomerFeet;
+        TGameState State;
+        TPixel Left;   // at x 185: the customer and the heroine
+        TPixel Right;  // at x 215: the customer, the heroine and the cleaner
+    };
+    // The heroine's feet at (200, 300), the cleaner's at (230, 310); the customer's at x 200 in
+    // front of both, between them or behind both. The editor draws the cleaner but not the
+    // heroine; a mini-game neither.
+    for (const Case c : {Case{320, TGameState::GamePlay, kRedPixel, kRedPixel},
+                         Case{305, TGameState::GamePlay, kRedPixel, kBluePixel},
+                         Case{290, TGameState::GamePlay, kGreenPixel, kBluePixel},
+                         Case{290, TGameState::Edit, kRedPixel, kBluePixel},
+                         Case{290, TGameState::MiniGame, kRedPixel, kRedPixel}}) {
+        TShopFixture floor;
+        TFloorCanvas paint(floor.Host);
+        floor.Game.Timers.LightsOn[0] = 1;
+        floor.Game.Shell.GameState = c.State;
+        floor.Game.Scene.Zones.clear();
+        paint.Picture("Red.png", 40, 100, kRedPixel);
+        paint.Picture("Heroine.png", 40, 100, kGreenPixel);
+        paint.Picture("Cleaner.png", 40, 100, kBluePixel);
+        tPerson& heroine = floor.Game.People.Rell;
+        heroine = Standing(200, 300, "Heroine.png");
+        heroine.IsRell = 1;
+        tPerson& cleaner = floor.Game.People.CharLady;
+        cleaner = Standing(230, 310, "Cleaner.png");
+        cleaner.IsCharlady = 1;
+        floor.Game.People.Persons = {Standing(200, c.CustomerFeet, "Red.png")};
+        floor.Game.People.Persons[0].Visible = 1;  // a mini-game draws only its visible persons
+        DrawPersonsAndZones(floor.Play(), "MemorySurface", floor.Game.People.Persons, floor.Game.Scene.Zones);
+        EXPECT_EQ(paint.Probe(185, 260), c.Left) << c.CustomerFeet << " " << int(c.State);
+        EXPECT_EQ(paint.Probe(215, 260), c.Right) << c.CustomerFeet << " " << int(c.State);
+    }
+}
+
 TEST_F(FloorFrame, BeforePicturePutsTheDoorUnderTheDecorations) {
     for (const std::uint8_t before : {0, 1}) {
         TShopFixture floor;
