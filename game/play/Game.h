@@ -180,6 +180,19 @@ struct TGameFloor {
     TIntegers LiftQueue;           // the lift's passengers (-1 the workers)
 };
 
+// What the shop floor's drawing keeps between its routines: the depth lists, rebuilt on every
+// depth-ordered pass, and the highlighted customer of the last customer pass.
+struct TGameDrawing {
+    TIntegers PersDepthKeys;   // one key per customer: its feet
+    TIntegers PersDepthOrder;  // the customer indexes in ascending key order
+    // The scene's entries, permuted together: key, the object's index, its kind (TSceneKind).
+    TIntegers SceneDepthKeys;
+    TIntegers SceneDepthItems;
+    TIntegers SceneDepthKinds;
+    std::int32_t HighlightedPers = -1;
+    TTick GrannyFadeEnd = 0;  // the instructions' old lady fades out until this tick; 0 = none
+};
+
 // Set by the level start for the rest of the day: where the coupons stack, the sizes of the money
 // digits (0 to 9, dollar, euro, plus) and their VIP variants, of the hearts (empty, full, half, big
 // plus) and of the cleaning icon, the pairs' effect list and the lift.
@@ -278,6 +291,9 @@ struct TGameDemo {
     TWalkGraph DemoInGraph;
     std::string DemoFile;
     std::int32_t DemoSelectPerson = -1;
+    // The demo's customers carried by its cursor: indexes into DemoPersons, -1 for none.
+    std::int32_t DemoDragPers1 = -1;
+    std::int32_t DemoDragPers2 = -1;
     std::int32_t DemoSelectZone = -1;
     TTick DemoSelectTime = 0;
     TTick DemoNextTime = 0;
@@ -335,6 +351,7 @@ public:
     TGameCarrying Carrying;
     TGameFloor Floor;
     TGameDay Day;
+    TGameDrawing Drawing;
     TGameTutorial Tutorial;
     TGameChoice Choice;
     TGameProgress Progress;

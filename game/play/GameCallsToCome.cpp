@@ -46,9 +46,6 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name) {
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void CreatePersEffect(const TPlay&, std::int32_t) { NotThereYet("CreatePersEffect"); }
-void CreateParaEffect(const TPlay&, std::int32_t) { NotThereYet("CreateParaEffect"); }
-void SetPosToParaEffect(const TPlay&, std::int32_t) { NotThereYet("SetPosToParaEffect"); }
 void CreateMoneyEffect(const TPlay&, std::int32_t, std::int32_t, bool, TPoint) {
     NotThereYet("CreateMoneyEffect");
 }
@@ -68,6 +65,37 @@ void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
     NotThereYet("CreateCupEffect");
 }
 
+bool CanTakePerson(const TPlay&, std::int32_t) {
+    NotThereYet("CanTakePerson");
+    return false;
+}
+bool CanClickOnPerson(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t) {
+    NotThereYet("CanClickOnPerson");
+    return false;
+}
+bool CheckZoneAndPerson(const TPlay&, tZonesArr&, tPersonArr&, std::int32_t, std::int32_t) {
+    NotThereYet("CheckZoneAndPerson");
+    return false;
+}
+bool CanDropPerson(const TPlay&, std::int32_t, std::int32_t, tZonesArr&, tPersonArr&) {
+    NotThereYet("CanDropPerson");
+    return false;
+}
+std::int32_t GetZoneNear(const TPlay&, std::int32_t, std::int32_t, bool, std::int32_t) {
+    NotThereYet("GetZoneNear");
+    return -1;
+}
+std::int32_t GetZoneForKamera(const TPlay&) {
+    NotThereYet("GetZoneForKamera");
+    return -1;
+}
+void DrawProgress(const TPlay&) { NotThereYet("DrawProgress"); }
+void DrawDiscount(const TPlay&, const std::string&) { NotThereYet("DrawDiscount"); }
+void DrawMoneyEffect(const TPlay&) { NotThereYet("DrawMoneyEffect"); }
+void DrawAllPath(const TPlay&) { NotThereYet("DrawAllPath"); }
+void DrawMiniGamePictures(const TPlay&, bool) { NotThereYet("DrawMiniGamePictures"); }
+void DrawMiniGameAllPath(const TPlay&) { NotThereYet("DrawMiniGameAllPath"); }
+
 const std::vector<TCallToCome>& CallsToCome() {
     // The list arguments of the choice windows' calls: empty lists of their own.
     static tPersonArr persons;
@@ -83,9 +111,6 @@ const std::vector<TCallToCome>& CallsToCome() {
          [](const TPlay& Play) { WSelectRole_BSelect_MouseUp(Play, -1, persons, zones, -1, -1); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"CreatePersEffect", [](const TPlay& Play) { CreatePersEffect(Play, -1); }},
-        {"CreateParaEffect", [](const TPlay& Play) { CreateParaEffect(Play, -1); }},
-        {"SetPosToParaEffect", [](const TPlay& Play) { SetPosToParaEffect(Play, -1); }},
         {"CreateMoneyEffect", [](const TPlay& Play) { CreateMoneyEffect(Play, 0, 0, false, {}); }},
         {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
         {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},
@@ -97,6 +122,18 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
         {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
+        {"CanTakePerson", [](const TPlay& Play) { CanTakePerson(Play, -1); }},
+        {"CanClickOnPerson", [](const TPlay& Play) { CanClickOnPerson(Play, persons, zones, -1); }},
+        {"CheckZoneAndPerson", [](const TPlay& Play) { CheckZoneAndPerson(Play, zones, persons, -1, -1); }},
+        {"CanDropPerson", [](const TPlay& Play) { CanDropPerson(Play, -1, -1, zones, persons); }},
+        {"GetZoneNear", [](const TPlay& Play) { GetZoneNear(Play, -1, -1, false, 1); }},
+        {"GetZoneForKamera", [](const TPlay& Play) { GetZoneForKamera(Play); }},
+        {"DrawProgress", [](const TPlay& Play) { DrawProgress(Play); }},
+        {"DrawDiscount", [](const TPlay& Play) { DrawDiscount(Play, "MemorySurface"); }},
+        {"DrawMoneyEffect", [](const TPlay& Play) { DrawMoneyEffect(Play); }},
+        {"DrawAllPath", [](const TPlay& Play) { DrawAllPath(Play); }},
+        {"DrawMiniGamePictures", [](const TPlay& Play) { DrawMiniGamePictures(Play, false); }},
+        {"DrawMiniGameAllPath", [](const TPlay& Play) { DrawMiniGameAllPath(Play); }},
     };
     return kTable;
 }

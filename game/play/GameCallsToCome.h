@@ -27,17 +27,32 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name);
 // The same for the rules' own operations: Owner "TGame".
 void NotThereYet(std::string_view Name);
 
-// The wish pictogram of customer Index, the pair heart of a pair leader, and the pair heart moved
-// to the pair.
-void CreatePersEffect(const TPlay& Play, std::int32_t Index);
-void CreateParaEffect(const TPlay& Play, std::int32_t Index);
-void SetPosToParaEffect(const TPlay& Play, std::int32_t Index);
 // The money pop-up of a payment: the amount and the bonus flown from At.
 void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonus, bool Vip, TPoint At);
 // The flying cup of cup Cup (0 to 8), traced as "cup index=<Cup>".
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
 // Runs the mini-game's script Name.
 void ExecScript(const TPlay& Play, const std::string& Name);
+
+// The shop-floor input's questions about customers and stations: none can be taken, clicked or
+// put down, no zone is near and none holds the camera (false and -1 until the input is built).
+bool CanTakePerson(const TPlay& Play, std::int32_t Index);
+bool CanClickOnPerson(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Index);
+bool CheckZoneAndPerson(const TPlay& Play, tZonesArr& Zones, tPersonArr& Persons, std::int32_t Index,
+                        std::int32_t Zone);
+bool CanDropPerson(const TPlay& Play, std::int32_t Zone, std::int32_t Index, tZonesArr& Zones,
+                   tPersonArr& Persons);
+std::int32_t GetZoneNear(const TPlay& Play, std::int32_t Zone, std::int32_t Except, bool Vip,
+                         std::int32_t Mode);
+std::int32_t GetZoneForKamera(const TPlay& Play);
+// The shop floor's indicators, the money effects, the walk graphs' overlay and the mini-game's
+// layers, drawn onto "MemorySurface".
+void DrawProgress(const TPlay& Play);
+void DrawDiscount(const TPlay& Play, const std::string& Surface);
+void DrawMoneyEffect(const TPlay& Play);
+void DrawAllPath(const TPlay& Play);
+void DrawMiniGamePictures(const TPlay& Play, bool Upper);
+void DrawMiniGameAllPath(const TPlay& Play);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

@@ -115,6 +115,18 @@ public:
     // Gives the instance a lifetime of Ms milliseconds and lets its systems create their first
     // particles.
     virtual void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) = 0;
+    // Sets the throw interval of the instance's particle system System, in milliseconds.
+    virtual void SetThrowInterval(const std::string& List, const std::string& Instance, std::int32_t System,
+                                  std::int32_t Ms) = 0;
+    // Initialises the instance again: its systems create their first particles anew.
+    virtual void Reinit(const std::string& List, const std::string& Instance) = 0;
+    // The colour value (0 to 1) of particle Particle of the instance's system System; 0 when the
+    // instance, the system or the particle is not there.
+    virtual double ColorValue(const std::string& List, const std::string& Instance, std::int32_t System,
+                              std::int32_t Particle) = 0;
+    // Draws the instances started before Now, as Draw does, leaving out the instance Except.
+    virtual void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                            const std::string& Except) = 0;
 };
 
 // Widgets and forms by name. A widget that does not exist is skipped, as is every call while the
@@ -174,6 +186,8 @@ public:
     virtual TPoint MousePos() = 0;
     // The software cursor of this frame: its picture and its offset from the mouse position.
     virtual void SetCursor(const std::string& Picture, TPoint Offset) = 0;
+    // Only the cursor's offset, its picture kept.
+    virtual void SetCursorOffset(TPoint Offset) = 0;
     // The loading window's progress, in per cent.
     virtual void LoadingProgress(std::int32_t Percent) = 0;
     // The option "DebugMode" holds the developer-mode code.

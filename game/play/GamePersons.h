@@ -167,6 +167,7 @@ struct tPerson {
     std::int32_t Partner = 0;  // index of the other member in the person list
     std::string MarkerEffect;  // the VIP, press or pair marker
     std::string PairEffect;
+    TPoint PairEffectPos{};         // the pair heart's anchor at this member: its feet, or the cursor's
     std::int32_t UltimateRow = 0;   // ultimate mode: row of the wish table
     std::int32_t UltimateStep = 0;  // and 1-based position of the next code in it
     std::uint8_t SecondPlace = 0;   // uses the second places of a two-person zone

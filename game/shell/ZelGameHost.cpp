@@ -152,6 +152,34 @@ void TZelGameHost::Launch(const std::string& List, const std::string& Name, std:
     effect.Init();
 }
 
+void TZelGameHost::SetThrowInterval(const std::string& List, const std::string& Name, std::int32_t System,
+                                    std::int32_t Ms) {
+    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
+    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
+    system->ThrowInterval = static_cast<std::uint32_t>(Ms);
+}
+
+void TZelGameHost::Reinit(const std::string& List, const std::string& Name) { Instance(List, Name).Init(); }
+
+double TZelGameHost::ColorValue(const std::string& List, const std::string& Name, std::int32_t System,
+                                std::int32_t Particle) {
+    const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Name, List);
+    const TZelParticleSystem* system = effect ? effect->GetSystem(System) : nullptr;
+    const TZelParticle* particle = system ? system->GetParticle(Particle) : nullptr;
+    return particle ? particle->GetColorValue() : 0.0;
+}
+
+void TZelGameHost::DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                              const std::string& Except) {
+    TZelSurfaceEngine& surfaces = *engine_.SurfaceEngine;
+    const int list = surfaces.GetEffectListIndex(List);
+    const int target = surfaces.GetSurfaceIndex(Surface);
+    if (list < 0 || target < 0) return;
+    for (const auto& instance : surfaces.EffectLists[static_cast<std::size_t>(list)].Effects)
+        if (instance->StartTime < TickOf(Now) && instance->EffectName != Except)
+            surfaces.DrawEffectToSurface(*instance, target, Offset.X, Offset.Y);
+}
+
 // ---- Widgets: every call is skipped without the interface engine.
 
 void TZelGameHost::Set(std::string_view Widget, std::string_view Property, std::string_view Value) {
@@ -254,6 +282,8 @@ void TZelGameHost::SetCursor(const std::string& Picture, TPoint Offset) {
     engine_.CursorPicture = Picture;
     engine_.CursorOffset = Offset;
 }
+
+void TZelGameHost::SetCursorOffset(TPoint Offset) { engine_.CursorOffset = Offset; }
 
 void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTimerProc(Percent); }
 

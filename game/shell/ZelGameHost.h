@@ -56,6 +56,13 @@ private:
     void SetPathScript(const std::string& List, const std::string& Instance, const std::string& Function,
                        const std::string& Script) override;
     void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) override;
+    void SetThrowInterval(const std::string& List, const std::string& Instance, std::int32_t System,
+                          std::int32_t Ms) override;
+    void Reinit(const std::string& List, const std::string& Instance) override;
+    double ColorValue(const std::string& List, const std::string& Instance, std::int32_t System,
+                      std::int32_t Particle) override;
+    void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                    const std::string& Except) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;
@@ -85,6 +92,7 @@ private:
     const TGameParams& Params() override;
     TPoint MousePos() override;
     void SetCursor(const std::string& Picture, TPoint Offset) override;
+    void SetCursorOffset(TPoint Offset) override;
     void LoadingProgress(std::int32_t Percent) override;
     bool DeveloperMode() override;
     // IHostData

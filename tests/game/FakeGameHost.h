@@ -33,6 +33,11 @@ struct TFakeEffect {
     std::map<std::string, std::string> Scripts;
     std::int32_t Lifetime = 0;
     bool Launched = false;
+    // System 0's throw interval, the times the instance was initialised again, and the colour
+    // value its particle 0 of system 0 gives.
+    std::int32_t ThrowInterval = 0;
+    std::int32_t Reinits = 0;
+    double Color = 0.0;
 };
 
 class TFakeGameHost final : public IGameHostParts, IGameTrace {
@@ -264,6 +269,29 @@ private:
         effect.Launched = true;
     }
 
+    void SetThrowInterval(const std::string& List, const std::string& Name, std::int32_t Index,
+                          std::int32_t Ms) override {
+        Record("Effect " + List + " throw " + Name + " " + std::to_string(Index) + " every " +
+               std::to_string(Ms));
+        Existing(List, Name).ThrowInterval = Ms;
+    }
+    void Reinit(const std::string& List, const std::string& Name) override {
+        Record("Effect " + List + " init " + Name);
+        ++Existing(List, Name).Reinits;
+    }
+    double ColorValue(const std::string& List, const std::string& Name, std::int32_t Index,
+                      std::int32_t Particle) override {
+        const TFakeEffect* effect = FindEffect(List, Name);
+        Record("Effect " + List + " colour " + Name + " " + std::to_string(Index) + " " +
+               std::to_string(Particle));
+        return effect && Index == 0 && Particle == 0 ? effect->Color : 0.0;
+    }
+    void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                    const std::string& Except) override {
+        Record("Effect " + List + " draw on " + Surface + " tick " + std::to_string(Now) + " at " +
+               At(Offset) + " except " + Except);
+    }
+
     // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override {
         const auto widget = WidgetProperties.find(std::string(Widget));
@@ -362,6 +390,10 @@ private:
     void SetCursor(const std::string& Picture, TPoint Offset) override {
         Record("Shell cursor " + Picture + " at " + At(Offset));
         CursorPicture = Picture;
+        CursorOffset = Offset;
+    }
+    void SetCursorOffset(TPoint Offset) override {
+        Record("Shell cursor offset " + At(Offset));
         CursorOffset = Offset;
     }
 

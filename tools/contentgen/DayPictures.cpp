@@ -161,8 +161,13 @@ void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir)
         {"Pic_hand_woman", "J"},
         {"i_icon", "i"},
     }};
+    // The pictograms that effect files name lie in the effects' folder, where effects look.
+    const std::string effects = "Data/Pictures/Effects/";
+    const auto folderOf = [&](std::string_view Name) {
+        return Name == "Pic_cleaning" || Name == "i_icon" || Name == "Pic_baks" ? effects : ui;
+    };
     for (const TWish& wish : kWishes)
-        add(ui + wish.Name + ".png",
+        add(folderOf(wish.Name) + wish.Name + ".png",
             DrawPictogram(FaceDir, wish.Letter,
                           std::string(wish.Name).find("woman") != std::string::npos ? kRose : kPlum, 32));
     // The before-level window's group pictures.

@@ -81,6 +81,9 @@ TCanvas DrawDoorFrame(std::int32_t K, std::int32_t Frames) {
         c.Draw(RoundRect(left + 5, 5, wing - 10, kDoorFrame.Height - 10, 2),
                Mix({170, 210, 230}, kWhite, 0.3));
     }
+    // A lamp at the middle, of a colour of its own in every frame, so that a frame shows which it is.
+    const TRgb lamps[] = {{200, 40, 40}, {40, 160, 60}, {40, 80, 200}, {220, 190, 40}, {160, 60, 180}};
+    c.Draw(Disc(wing, kDoorFrame.Height / 2.0, 5), lamps[(K - 1) % 5]);
     return c;
 }
 
