@@ -44,6 +44,9 @@ void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonu
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
 // Runs the mini-game's script Name.
 void ExecScript(const TPlay& Play, const std::string& Name);
+// The shop floor's left and right presses at (X, Y).
+void LeftMouseDownInGame(const TPlay& Play, std::int32_t X, std::int32_t Y);
+void RightMouseDownInGame(const TPlay& Play, std::int32_t X, std::int32_t Y);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {
