@@ -131,6 +131,9 @@ struct TGamePeople {
 struct TGameTimers {
     std::uint8_t ShopClosed = 0;
     std::uint8_t DayStarted = 0;  // the working day has begun: the heroine switched the lights on
+    // The four ceiling lights: on, and the tick each is to come on at (0 = none).
+    std::uint8_t LightsOn[kCeilingLights]{};
+    TTick LightTimes[kCeilingLights]{};
     TTick LevelStartTime = 0;
     std::int32_t TimeLeft = 0;  // ms
     TTick FadeInStart = 0;
@@ -159,6 +162,7 @@ struct TGameFloor {
     std::int32_t SelectZone = 0;
     std::int32_t SelectPartnerZone = 0;
     TTick SelectTime = 0;
+    TTick BurgerWindowTime = 0;  // when the burger window opens; 0 none
     std::vector<TMoneyEffect> MoneyEffects;
     TIntegers CupMarks;
     std::uint8_t PassClickToInterface = 0;  // the last click was not consumed

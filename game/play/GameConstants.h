@@ -106,6 +106,7 @@ inline constexpr int kShopWishCount = 3;   // featured station kinds of a boutiq
 inline constexpr int kCupAwardSlots = 9;   // cups shown by the result window
 inline constexpr int kTrayCount = 2;       // burger trays
 inline constexpr int kVipQueuePoints = 2;  // first and second point of the VIP queue
+inline constexpr int kCeilingLights = 4;   // the shop's ceiling lights
 inline constexpr int kEmotionCount = 3;    // emotion pictures of each set
 inline constexpr int kUltimateWishes = 3;  // wish codes of a scripted ultimate customer
 

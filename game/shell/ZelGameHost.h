@@ -84,6 +84,7 @@ private:
     std::optional<TTick> TypingEnd(std::string_view Widget, TTick Now) override;
     // IHostSound
     void Event(const std::string& Name) override;
+    void EventAt(const std::string& Name, TTick Start) override;
     void PlayMusic(const std::string& Name) override;
     void ChangeMusic(const std::string& Name) override;
     void StopMusic() override;

@@ -65,6 +65,8 @@ public:
     bool Tracing = false;
     std::vector<std::string> TraceLines;
     TRecordingGraphic Drawn;
+    // A real drawing interface for tests that probe pixels; Drawn when none.
+    IZelGraphic* Painter = nullptr;
 
     // Every call, in order, while Recording is on (a benchmark turns it off).
     std::vector<std::string> Calls;
@@ -102,7 +104,7 @@ private:
     void CalibrateSpeed() override { Record("Time calibrate"); }
 
     // ---- IHostDrawing
-    IZelGraphic& Graphic() override { return Drawn; }
+    IZelGraphic& Graphic() override { return Painter ? *Painter : Drawn; }
     bool SurfaceExists(const std::string& Name) override {
         const bool found = Surfaces.count(Name) > 0;
         Record("Surface " + Name + " exists " + YesNo(found));
@@ -360,6 +362,9 @@ private:
 
     // ---- IHostSound
     void Event(const std::string& Name) override { Record("Sound " + Name); }
+    void EventAt(const std::string& Name, TTick Start) override {
+        Record("Sound " + Name + " at " + std::to_string(Start));
+    }
     void PlayMusic(const std::string& Name) override { Record("Music play " + Name); }
     void ChangeMusic(const std::string& Name) override { Record("Music change to " + Name); }
     void StopMusic() override { Record("Music stop"); }
