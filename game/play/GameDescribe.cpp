@@ -325,8 +325,8 @@ void DescribeLevel(const TGame& Game, TLines& Out) {
 }
 
 std::string DialogTag(std::uint8_t Kind) {
-    return Kind < kDialogTags.size() && !kDialogTags[Kind].empty() ? std::string(kDialogTags[Kind])
-                                                                   : IntToStr(Kind);
+    const std::string_view tag = DialogKindTag(Kind);
+    return tag.empty() ? IntToStr(Kind) : std::string(tag);
 }
 
 std::string ButtonsText(const std::vector<TMouseButton>& Buttons) {

@@ -77,6 +77,11 @@ inline constexpr std::array<std::string_view, 16> kDialogTags{"",
                                                               "CreateBump",
                                                               "DeleteBump"};
 
+// The tag name of an event kind; empty for a kind without one.
+constexpr std::string_view DialogKindTag(std::uint8_t Kind) {
+    return Kind < kDialogTags.size() ? kDialogTags[Kind] : std::string_view();
+}
+
 // One event of a dialog's timeline, read from one tag of the file.
 struct TDialogList {
     std::uint8_t Kind = 0;

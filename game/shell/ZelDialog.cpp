@@ -39,7 +39,8 @@ bool Valid(std::int32_t Index, std::size_t Size) {
 
 // The tag name of an event kind, for the trace.
 std::string KindTag(std::uint8_t Kind) {
-    return Kind < kDialogTags.size() && !kDialogTags[Kind].empty() ? std::string(kDialogTags[Kind]) : "other";
+    const std::string_view tag = DialogKindTag(Kind);
+    return tag.empty() ? std::string("other") : std::string(tag);
 }
 
 void Trace(const TPlay& Play, std::string_view Event, std::initializer_list<TTraceField> Fields) {
