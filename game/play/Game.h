@@ -329,6 +329,9 @@ struct TGameShell {
     std::int32_t TitleBonusItem = 0;  // the strip's piece (1 to 10) that carries the bonus
     TTick TrailerStart = 0;           // when the open trailer (re)started; 0 when none runs
     TTick GrotKeyTick = 0;            // written by a testing key of a state never entered; nothing reads it
+    // A typing label that a dialog started: still typing, and the tick its typing ends (0 none).
+    std::uint8_t DialogTextRunning = 0;
+    TTick DialogTextEnd = 0;
 };
 
 class TGame;

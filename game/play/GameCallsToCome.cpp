@@ -50,6 +50,8 @@ void CreateMoneyEffect(const TPlay&, std::int32_t, std::int32_t, bool, TPoint) {
     NotThereYet("CreateMoneyEffect");
 }
 void ExecScript(const TPlay&, const std::string&) { NotThereYet("ExecScript"); }
+void LeftMouseDownInGame(const TPlay&, std::int32_t, std::int32_t) { NotThereYet("LeftMouseDownInGame"); }
+void RightMouseDownInGame(const TPlay&, std::int32_t, std::int32_t) { NotThereYet("RightMouseDownInGame"); }
 void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
 void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
 void ShowShop(const TPlay&) { NotThereYet("ShowShop"); }
@@ -114,6 +116,8 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"CreateMoneyEffect", [](const TPlay& Play) { CreateMoneyEffect(Play, 0, 0, false, {}); }},
         {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
         {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},
+        {"LeftMouseDownInGame", [](const TPlay& Play) { LeftMouseDownInGame(Play, 0, 0); }},
+        {"RightMouseDownInGame", [](const TPlay& Play) { RightMouseDownInGame(Play, 0, 0); }},
         {"ShowMap", [](const TPlay& Play) { ShowMap(Play, false, false, false); }},
         {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
         {"ShowShop", [](const TPlay& Play) { ShowShop(Play); }},

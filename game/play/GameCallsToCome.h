@@ -33,6 +33,9 @@ void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonu
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
 // Runs the mini-game's script Name.
 void ExecScript(const TPlay& Play, const std::string& Name);
+// The shop floor's left and right presses at (X, Y).
+void LeftMouseDownInGame(const TPlay& Play, std::int32_t X, std::int32_t Y);
+void RightMouseDownInGame(const TPlay& Play, std::int32_t X, std::int32_t Y);
 
 // The shop-floor input's questions about customers and stations: none can be taken, clicked or
 // put down, no zone is near and none holds the camera (false and -1 until the input is built).

@@ -4,6 +4,7 @@
 // one narrow interface; IGameHost holds them together. The game window implements them over its
 // engines (game/shell/ZelGameHost.h); the tests implement them with a recording twin.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "game/play/GameConstants.h"
 #include "game/play/GameParams.h"
 #include "game/play/GameTrace.h"
+#include "platform/ZelWindow.h"
 
 namespace zel {
 
@@ -24,6 +26,10 @@ public:
     virtual ~IHostTime() = default;
     virtual TTick FrameTick() = 0;
     virtual TTick SystemTick() = 0;
+    // The frame tick of the last completed pass of the frame loop.
+    virtual TTick LastPassTime() = 0;
+    // Measures the frame timer's speed factor again.
+    virtual void CalibrateSpeed() = 0;
 };
 
 // The toolkit's drawing interface, and the questions the rules ask of the named surfaces.
@@ -49,6 +55,16 @@ public:
     virtual void CopySurface(const std::string& Source, const std::string& Target) = 0;
     // Fills the existing surface Target with the glow of Source's outline: colour Colour, blur radius
     // Radius, alpha ramp Low, Peak, High, capped at MaxAlpha; Source itself is not drawn.
+    // Draws the picture with its top-left at At on Target with opacity Alpha.
+    virtual void DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
+                             std::uint8_t Alpha) = 0;
+    // Turns the surface into a normal map.
+    virtual void ConvertToNormalMap(const std::string& Name) = 0;
+    // Tiles Source over the whole of Target, scrolled by Offset.
+    virtual void DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) = 0;
+    // Displaces Light through the normal map Bump into Target at At, the light at LightAt.
+    virtual void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target,
+                              TPoint At, TPoint LightAt) = 0;
     virtual void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                                std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                                std::uint8_t MaxAlpha) = 0;
@@ -127,6 +143,9 @@ public:
     // Draws the instances started before Now, as Draw does, leaving out the instance Except.
     virtual void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
                             const std::string& Except) = 0;
+    // The instance's particle systems: their count, and removing one's particles.
+    virtual std::int32_t SystemCount(const std::string& List, const std::string& Instance) = 0;
+    virtual void ClearSystem(const std::string& List, const std::string& Instance, std::int32_t System) = 0;
 };
 
 // Widgets and forms by name. A widget that does not exist is skipped, as is every call while the
@@ -151,6 +170,10 @@ public:
     // Runs the window's published handler of that name, as a script does; one that nothing
     // publishes writes "<name> - not found".
     virtual void RunHandler(const std::string& Name) = 0;
+    // The interface engine gets a press and at once its release, as from the mouse.
+    virtual void Press(TMouseButton Button, TShiftState Shift, TPoint At) = 0;
+    // When the widget is a typing label and visible: the tick its typing, restarted at Now, ends.
+    virtual std::optional<TTick> TypingEnd(std::string_view Widget, TTick Now) = 0;
 };
 
 // Sound events and the music.
@@ -174,6 +197,12 @@ public:
     virtual void StopMusic() = 0;
     // Loads the sound files of the event Name, from the archive or the loose tree.
     virtual void LoadEvent(const std::string& Name) = 0;
+    // Queues one play of the sound event Name now, looped or not, with a number kept beside it.
+    virtual void SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) = 0;
+    // Stops the channels of the sound Name and its queued plays.
+    virtual void StopSound(const std::string& Name) = 0;
+    // The name of the music playing.
+    virtual std::string CurrentMusic() = 0;
 };
 
 // The shell's operations that the rules call.
@@ -192,6 +221,8 @@ public:
     virtual void LoadingProgress(std::int32_t Percent) = 0;
     // The option "DebugMode" holds the developer-mode code.
     virtual bool DeveloperMode() = 0;
+    // Starts the screen's darkening and its way back.
+    virtual void ShowMrak() = 0;
 };
 
 class IGameHost {

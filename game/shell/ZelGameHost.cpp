@@ -10,6 +10,7 @@
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
 #include "game/shell/ZelDataFolders.h"
+#include "core/ZelTimer.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelFiles.h"
@@ -17,6 +18,7 @@
 #include "render/ZelGraphic.h"
 #include "render/ZelPiecewiseFunc.h"
 #include "render/ZelSurfaceEngine.h"
+#include "ui/ZelEffectLabel.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
@@ -36,6 +38,12 @@ IGameTrace* TZelGameHost::Trace() { return engine_.TraceSink; }
 TTick TZelGameHost::FrameTick() { return engine_.CurrentTick; }
 
 TTick TZelGameHost::SystemTick() { return static_cast<TTick>(GetTickCount()); }
+
+TTick TZelGameHost::LastPassTime() { return engine_.LastPassTime; }
+
+void TZelGameHost::CalibrateSpeed() {
+    if (engine_.Timing) engine_.Timing->CalibrateSpeed();
+}
 
 // ---- Drawing
 
@@ -71,6 +79,24 @@ void TZelGameHost::ZoomInto(const std::string& Source, const std::string& Target
 void TZelGameHost::CopySurface(const std::string& Source, const std::string& Target) {
     if (SurfaceExists(Target)) engine_.SurfaceEngine->DeleteSurface(Target);
     engine_.SurfaceEngine->CreateSurfaceAsCopy(Target, Source);
+}
+
+void TZelGameHost::DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
+                               std::uint8_t Alpha) {
+    engine_.SurfaceEngine->Draw(Picture, Target, At.X, At.Y, Alpha, 0, 0);
+}
+
+void TZelGameHost::ConvertToNormalMap(const std::string& Name) {
+    engine_.SurfaceEngine->ConvertSurfaceToNormalMap(Name);
+}
+
+void TZelGameHost::DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) {
+    engine_.SurfaceEngine->DrawFlatTile(Source, Target, Offset.X, Offset.Y);
+}
+
+void TZelGameHost::DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target,
+                                TPoint At, TPoint LightAt) {
+    engine_.SurfaceEngine->DrawBumpFlat(Bump, Light, Target, At.X, At.Y, LightAt.X, LightAt.Y);
 }
 
 void TZelGameHost::DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
@@ -179,6 +205,16 @@ void TZelGameHost::DrawExcept(const std::string& List, const std::string& Surfac
         if (instance->StartTime < TickOf(Now) && instance->EffectName != Except)
             surfaces.DrawEffectToSurface(*instance, target, Offset.X, Offset.Y);
 }
+std::int32_t TZelGameHost::SystemCount(const std::string& List, const std::string& Name) {
+    return Instance(List, Name).GetSystemCount();
+}
+
+void TZelGameHost::ClearSystem(const std::string& List, const std::string& Name, std::int32_t System) {
+    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
+    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
+    system->ClearParticles();
+}
+
 
 // ---- Widgets: every call is skipped without the interface engine.
 
@@ -228,6 +264,25 @@ bool TZelGameHost::IsModal(const std::string& Form) {
 
 void TZelGameHost::RunHandler(const std::string& Name) { ExecFormMethod(&engine_, Name); }
 
+void TZelGameHost::Press(TMouseButton Button, TShiftState Shift, TPoint At) {
+    if (!engine_.InterfaceEngine) return;
+    engine_.InterfaceEngine->MouseDown(nullptr, Button, Shift, At.X, At.Y);
+    // The press may have closed the window's interface.
+    if (engine_.InterfaceEngine) engine_.InterfaceEngine->MouseUp(nullptr, Button, Shift, At.X, At.Y);
+}
+
+std::optional<TTick> TZelGameHost::TypingEnd(std::string_view Widget, TTick Now) {
+    if (!engine_.InterfaceEngine) return std::nullopt;
+    const auto* label =
+        dynamic_cast<const TZelEffectLabel*>(engine_.InterfaceEngine->GetObjectByName(Widget));
+    // A class built on the typing label types its own way.
+    if (!label || &label->ClassInfo() != &TZelEffectLabel::StaticClass() || !label->Visible)
+        return std::nullopt;
+    const std::uint32_t picture = label->PictureOutputMode == omEffect ? label->PictureOutputTime : 0;
+    const auto typing = static_cast<std::uint32_t>(label->Chars.size()) * label->OutputDelayTime;
+    return static_cast<TTick>(static_cast<std::uint32_t>(Now) + picture + typing);
+}
+
 // ---- Sound
 
 void TZelGameHost::Event(const std::string& Name) {
@@ -266,6 +321,14 @@ void TZelGameHost::LoadEvent(const std::string& Name) {
                                                     engine_.SoundSystem->SoundDir, false, Name);
 }
 
+void TZelGameHost::SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) {
+    engine_.SoundSystem->AddSoundEffect(Name, 100, -1, Looped, 0, 0, 0, 0, 0, 0, false, Number);
+}
+
+void TZelGameHost::StopSound(const std::string& Name) { engine_.SoundSystem->StopMusic(false, Name); }
+
+std::string TZelGameHost::CurrentMusic() { return CurrentMusicName; }
+
 // ---- The shell
 
 void TZelGameHost::SavePlayer() { engine_.SavePlayer(); }
@@ -288,6 +351,7 @@ void TZelGameHost::SetCursorOffset(TPoint Offset) { engine_.CursorOffset = Offse
 void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTimerProc(Percent); }
 
 bool TZelGameHost::DeveloperMode() { return engine_.DeveloperMode(); }
+void TZelGameHost::ShowMrak() { engine_.ShowMrak(); }
 
 // ---- Data files
 

@@ -24,6 +24,8 @@ private:
     // IHostTime
     TTick FrameTick() override;
     TTick SystemTick() override;
+    TTick LastPassTime() override;
+    void CalibrateSpeed() override;
     // IHostDrawing
     IZelGraphic& Graphic() override;
     bool SurfaceExists(const std::string& Name) override;
@@ -34,6 +36,12 @@ private:
     void MirrorSurface(const std::string& Name) override;
     void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override;
     void CopySurface(const std::string& Source, const std::string& Target) override;
+    void DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
+                     std::uint8_t Alpha) override;
+    void ConvertToNormalMap(const std::string& Name) override;
+    void DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) override;
+    void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target, TPoint At,
+                      TPoint LightAt) override;
     void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                        std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                        std::uint8_t MaxAlpha) override;
@@ -63,6 +71,8 @@ private:
                       std::int32_t Particle) override;
     void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
                     const std::string& Except) override;
+    std::int32_t SystemCount(const std::string& List, const std::string& Instance) override;
+    void ClearSystem(const std::string& List, const std::string& Instance, std::int32_t System) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;
@@ -76,6 +86,8 @@ private:
     std::string TopModal() override;
     bool IsModal(const std::string& Form) override;
     void RunHandler(const std::string& Name) override;
+    void Press(TMouseButton Button, TShiftState Shift, TPoint At) override;
+    std::optional<TTick> TypingEnd(std::string_view Widget, TTick Now) override;
     // IHostSound
     void Event(const std::string& Name) override;
     void EventAt(const std::string& Name, TTick Start) override;
@@ -86,6 +98,9 @@ private:
     void LoadMusic(const std::string& Name) override;
     void StopMusic() override;
     void LoadEvent(const std::string& Name) override;
+    void SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) override;
+    void StopSound(const std::string& Name) override;
+    std::string CurrentMusic() override;
     // IHostShell
     void SavePlayer() override;
     void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) override;
@@ -95,6 +110,7 @@ private:
     void SetCursorOffset(TPoint Offset) override;
     void LoadingProgress(std::int32_t Percent) override;
     bool DeveloperMode() override;
+    void ShowMrak() override;
     // IHostData
     bool FromArchive() override;
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,

@@ -4,7 +4,9 @@
 // 1500". The test sets the ticks, the known pictures, the widgets with their properties and the
 // modal stack, runs an operation and compares the lines and the fields.
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,10 +49,15 @@ public:
     // ---- The world, set by the test and changed by the calls.
     TTick Frame = 0;
     TTick System = 0;
-    std::map<std::string, TSize> Surfaces;         // the surfaces that exist, with their sizes
-    std::map<std::string, TSize> PictureFiles;     // the picture files LoadPicture can find
-    std::map<std::string, std::string> DataFiles;  // the data files by name, with their text
-    bool Archive = false;                          // the data come from the archive
+    TTick LastPass = 0;
+    std::string PlayingMusic;                           // the music playing
+    std::map<std::string, TTick> TypingSpans;           // typing labels: ms their typing takes
+    std::map<std::string, std::int32_t> EffectSystems;  // particle systems of an instance, by its name
+    std::function<void()> OnPress;                      // what a press passed to the interface does
+    std::map<std::string, TSize> Surfaces;              // the surfaces that exist, with their sizes
+    std::map<std::string, TSize> PictureFiles;          // the picture files LoadPicture can find
+    std::map<std::string, std::string> DataFiles;       // the data files by name, with their text
+    bool Archive = false;                               // the data come from the archive
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
     std::set<std::string> MissingTemplates;  // effect files the engine has not loaded: Add adds nothing
     std::set<std::string> MissingFunctions;  // path functions no instance has: SetPathScript raises
@@ -104,6 +111,8 @@ private:
         Record("Time system " + std::to_string(System));
         return System;
     }
+    TTick LastPassTime() override { return LastPass; }
+    void CalibrateSpeed() override { Record("Time calibrate"); }
 
     // ---- IHostDrawing
     IZelGraphic& Graphic() override { return Painter ? *Painter : Drawn; }
@@ -141,6 +150,19 @@ private:
         Record("Surface " + Target + " copy of " + Source);
         const auto source = Surfaces.find(Source);
         Surfaces[Target] = source == Surfaces.end() ? TSize{} : source->second;
+    }
+    void DrawPicture(const std::string& Picture, const std::string& Target, TPoint Point,
+                     std::uint8_t Alpha) override {
+        Record("Draw " + Picture + " on " + Target + " at " + At(Point) + " alpha " + std::to_string(Alpha));
+    }
+    void ConvertToNormalMap(const std::string& Name) override { Record("Surface " + Name + " normal map"); }
+    void DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) override {
+        Record("Draw tile " + Source + " on " + Target + " offset " + At(Offset));
+    }
+    void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target,
+                      TPoint Point, TPoint LightAt) override {
+        Record("Draw bump " + Light + " through " + Bump + " on " + Target + " at " + At(Point) + " light " +
+               At(LightAt));
     }
     void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                        std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
@@ -291,6 +313,15 @@ private:
         Record("Effect " + List + " draw on " + Surface + " tick " + std::to_string(Now) + " at " +
                At(Offset) + " except " + Except);
     }
+    std::int32_t SystemCount(const std::string& List, const std::string& Name) override {
+        Existing(List, Name);
+        const auto found = EffectSystems.find(Name);
+        return found == EffectSystems.end() ? 0 : found->second;
+    }
+    void ClearSystem(const std::string& List, const std::string& Name, std::int32_t Index) override {
+        Record("Effect " + List + " clear " + Name + " " + std::to_string(Index));
+        Existing(List, Name);
+    }
 
     // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override {
@@ -353,6 +384,20 @@ private:
         return found;
     }
     void RunHandler(const std::string& Name) override { Record("Handler " + Name); }
+    void Press(TMouseButton Button, TShiftState Shift, TPoint Point) override {
+        Record("Interface press " + std::to_string(static_cast<int>(Button)) + " shift " +
+               std::to_string(Shift) + " at " + At(Point));
+        if (OnPress) OnPress();
+    }
+    // A label in TypingSpans types while it is visible.
+    std::optional<TTick> TypingEnd(std::string_view Widget, TTick Now) override {
+        const auto span = TypingSpans.find(std::string(Widget));
+        const auto widget = WidgetProperties.find(std::string(Widget));
+        if (span == TypingSpans.end() || widget == WidgetProperties.end() ||
+            widget->second["Visible"] != "True")
+            return std::nullopt;
+        return Now + span->second;
+    }
 
     // ---- IHostSound
     void Event(const std::string& Name) override { Record("Sound " + Name); }
@@ -372,6 +417,11 @@ private:
     }
     void StopMusic() override { Record("Music stop"); }
     void LoadEvent(const std::string& Name) override { Record("Sound load " + Name); }
+    void SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) override {
+        Record("Sound " + Name + (Looped ? " looped" : "") + " number " + std::to_string(Number));
+    }
+    void StopSound(const std::string& Name) override { Record("Sound stop " + Name); }
+    std::string CurrentMusic() override { return PlayingMusic; }
 
     // ---- IHostShell
     void SavePlayer() override { Record("Shell SavePlayer"); }
@@ -401,6 +451,7 @@ private:
         Record("Shell progress " + std::to_string(Percent));
     }
     bool DeveloperMode() override { return Developer; }
+    void ShowMrak() override { Record("Shell ShowMrak"); }
 
     // ---- IGameTrace
     bool TraceOn() const override { return Tracing; }
