@@ -139,6 +139,19 @@ struct TGameTimers {
     std::uint8_t FadeInPending = 0;
     std::uint8_t Paused = 0;
     TTick PauseStart = 0;
+    TTick LevelCompleteTime = 0;  // when the result window opens; 0 = none
+    // The ceiling lights: when each comes on (0 = not armed), and whether it is on.
+    TTick LightTimes[kLightCount]{};
+    std::uint8_t LightsOn[kLightCount]{};
+};
+
+// The revenue panel: the star bar's width at the last check, where the coupons are stacked, and
+// the sizes of the money digits (0 to 9, the dollar, the euro, the plus), plain and gold.
+struct TGameRevenue {
+    std::int32_t StarWidth = 0;
+    TRect CouponArea{};
+    TSize DigitSizes[kDigitPictureCount]{};
+    TSize VipDigitSizes[kDigitPictureCount]{};
 };
 
 // The customers the player carries: indexes into the persons, the group's leader first.
@@ -157,6 +170,7 @@ struct TGameFloor {
     std::int32_t SelectZone = 0;
     std::int32_t SelectPartnerZone = 0;
     TTick SelectTime = 0;
+    TTick BurgerWindowTime = 0;  // when the burger window opens; -1 or 0 = none
     std::vector<TMoneyEffect> MoneyEffects;
     TIntegers CupMarks;
     std::uint8_t PassClickToInterface = 0;  // the last click was not consumed
@@ -215,6 +229,11 @@ struct TGameProgress {
     std::int32_t AffordableUpgrades = 0;
     std::int32_t AffordableDecorations = 0;
     std::uint8_t UltimateMode = 0;
+    // Ultimate mode: the average satisfaction of each finished stage, and the running stage's sum
+    // and customer count.
+    TIntegers StageScores;
+    std::int32_t StageScoreSum = 0;
+    std::int32_t StageScoreCount = 0;
     std::int32_t PaketCount = 0;
     std::int32_t PaketsShaded = 0;
     std::int32_t VipHearts = 0;
@@ -303,6 +322,7 @@ public:
     TGameTimers Timers;
     TGameCarrying Carrying;
     TGameFloor Floor;
+    TGameRevenue Revenue;
     TGameTutorial Tutorial;
     TGameChoice Choice;
     TGameProgress Progress;

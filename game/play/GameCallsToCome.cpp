@@ -65,6 +65,10 @@ void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
 void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
+void CreateCupEffect(const TPlay&, std::int32_t) { NotThereYet("CreateCupEffect"); }
+void CheckEndLevel(const TPlay&) { NotThereYet("CheckEndLevel"); }
+void CreateCompleteLevelEvent(const TPlay&) { NotThereYet("CreateCompleteLevelEvent"); }
+void RightMouseDownInGame(const TPlay&) { NotThereYet("RightMouseDownInGame"); }
 
 const std::vector<TCallToCome>& CallsToCome() {
     // The list arguments of the choice windows' calls: empty lists of their own.
@@ -91,6 +95,10 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
         {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
+        {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
+        {"CheckEndLevel", [](const TPlay& Play) { CheckEndLevel(Play); }},
+        {"CreateCompleteLevelEvent", [](const TPlay& Play) { CreateCompleteLevelEvent(Play); }},
+        {"RightMouseDownInGame", [](const TPlay& Play) { RightMouseDownInGame(Play); }},
     };
     return kTable;
 }

@@ -34,6 +34,14 @@ void ArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std:
 void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
                       tZonesArr& Zones);
 
+// The cup's award effect of the result window's cup Index.
+void CreateCupEffect(const TPlay& Play, std::int32_t Index);
+// The level's end test, and the result window once the level is complete.
+void CheckEndLevel(const TPlay& Play);
+void CreateCompleteLevelEvent(const TPlay& Play);
+// The right button on the shop floor: a carried customer is put back.
+void RightMouseDownInGame(const TPlay& Play);
+
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {
     std::string_view Name;

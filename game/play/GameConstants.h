@@ -112,5 +112,8 @@ inline constexpr int kUltimateWishes = 3;  // wish codes of a scripted ultimate 
 // The walk frames of a customer type, by direction.
 enum TWalkDirection : std::uint8_t { wdLeft = 0, wdRight = 1, wdDown = 2, wdUp = 3 };
 inline constexpr int kWalkDirections = 4;
+inline constexpr int kLightCount = 4;          // ceiling lights of the shop
+inline constexpr int kDigitPictureCount = 13;  // money digits 0 to 9, dollar, euro, plus
+inline constexpr int kCupMarkCount = 9;        // cup marks of a level
 
 }  // namespace zel

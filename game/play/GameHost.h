@@ -4,6 +4,7 @@
 // one narrow interface; IGameHost holds them together. The game window implements them over its
 // engines (game/shell/ZelGameHost.h); the tests implement them with a recording twin.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,10 @@ public:
     virtual void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                                std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                                std::uint8_t MaxAlpha) = 0;
+    // Copies the rectangle Rect of Source into the existing surface Target at At, colour and alpha
+    // both: the target then holds the source's pixels there, as they are.
+    virtual void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                               TPoint At) = 0;
 };
 
 // How a data file was read.
@@ -74,6 +79,14 @@ public:
     virtual TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) = 0;
     // The folder as the system names it, for the log lines.
     virtual std::string NativeFolder(const std::string& Folder) = 0;
+};
+
+// Where the first particle of an effect instance's first particle system is drawn (its position
+// plus the instance's offset), and its alpha, 0 to 1.
+struct TParticleSpot {
+    double X = 0.0;
+    double Y = 0.0;
+    double Alpha = 0.0;
 };
 
 // Named effect lists of named instances; ticks are system ticks in milliseconds.
@@ -108,6 +121,13 @@ public:
     // Gives the instance a lifetime of Ms milliseconds and lets its systems create their first
     // particles.
     virtual void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) = 0;
+    // Gives the instance's particle system System the picture, its particles kept.
+    virtual void SetSystemResource(const std::string& List, const std::string& Instance, std::int32_t System,
+                                   const std::string& Picture) = 0;
+    // The first particle of the instance's first particle system; none when the instance, that
+    // system or a particle of it is not there.
+    virtual std::optional<TParticleSpot> FirstParticle(const std::string& List,
+                                                       const std::string& Instance) = 0;
 };
 
 // Widgets and forms by name. A widget that does not exist is skipped, as is every call while the
@@ -161,6 +181,9 @@ public:
     virtual void SetCursor(const std::string& Picture, TPoint Offset) = 0;
     // The loading window's progress, in per cent.
     virtual void LoadingProgress(std::int32_t Percent) = 0;
+    // Entry Index of the current profile's integer value Name, read from the players holder (Index
+    // -1 for a single integer); -1, with the holder's warning, when the profile has no such key.
+    virtual std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) = 0;
 };
 
 class IGameHost {

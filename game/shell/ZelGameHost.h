@@ -11,6 +11,7 @@ namespace zel {
 
 class TMemoryStream;
 class TZelParticleEffect;
+class TZelParticleSystem;
 
 class TZelGameEngine;
 
@@ -37,6 +38,7 @@ private:
     void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                        std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                        std::uint8_t MaxAlpha) override;
+    void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect, TPoint At) override;
     // IHostEffects
     bool HasList(const std::string& List) override;
     void AddList(const std::string& List) override;
@@ -56,6 +58,9 @@ private:
     void SetPathScript(const std::string& List, const std::string& Instance, const std::string& Function,
                        const std::string& Script) override;
     void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) override;
+    void SetSystemResource(const std::string& List, const std::string& Instance, std::int32_t System,
+                           const std::string& Picture) override;
+    std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Instance) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;
@@ -82,6 +87,7 @@ private:
     TPoint MousePos() override;
     void SetCursor(const std::string& Picture, TPoint Offset) override;
     void LoadingProgress(std::int32_t Percent) override;
+    std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override;
     // IHostData
     bool FromArchive() override;
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
@@ -92,6 +98,8 @@ private:
     TMemoryStream* ArchiveEntry(const std::string& FileName);
     // The instance of that list; raises the engine error when it is not there.
     TZelParticleEffect& Instance(const std::string& List, const std::string& Name);
+    // The instance's particle system Index; raises the engine error when it is not there.
+    TZelParticleSystem& System(const std::string& List, const std::string& Name, std::int32_t Index);
 
     TZelGameEngine& engine_;
 };

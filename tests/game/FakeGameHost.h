@@ -5,6 +5,7 @@
 // modal stack, runs an operation and compares the lines and the fields.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,6 +34,8 @@ struct TFakeEffect {
     std::map<std::string, std::string> Scripts;
     std::int32_t Lifetime = 0;
     bool Launched = false;
+    // The first particle of the first system, where it is drawn and its alpha; none when unset.
+    std::optional<TParticleSpot> Particle;
 };
 
 class TFakeGameHost final : public IGameHostParts, IGameTrace {
@@ -58,6 +61,8 @@ public:
     bool Tracing = false;
     std::vector<std::string> TraceLines;
     TRecordingGraphic Drawn;
+    // The current profile's integer values by key (a missing key or entry reads -1).
+    std::map<std::string, TIntegers> ProfileIntegers;
 
     // Every call, in order, while Recording is on (a benchmark turns it off).
     std::vector<std::string> Calls;
@@ -135,6 +140,13 @@ private:
         Record("Surface " + Target + " glow of " + Source + " colour " + std::to_string(Colour) + " radius " +
                std::to_string(Radius) + " ramp " + std::to_string(Low) + "/" + std::to_string(Peak) + "/" +
                std::to_string(High) + " max " + std::to_string(MaxAlpha));
+    }
+
+    void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                       TPoint Point) override {
+        Record("Surface " + Target + " copy with alpha " + Source + " " + std::to_string(Rect.Left) + "," +
+               std::to_string(Rect.Top) + "," + std::to_string(Rect.Right) + "," +
+               std::to_string(Rect.Bottom) + " at " + At(Point));
     }
 
     // ---- IHostData: a file not in DataFiles is missing from the archive or the folder.
@@ -246,6 +258,17 @@ private:
         effect.Launched = true;
     }
 
+    void SetSystemResource(const std::string& List, const std::string& Name, std::int32_t Index,
+                           const std::string& Picture) override {
+        Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " resource " + Picture);
+        Existing(List, Name).SystemPicture = Picture;
+    }
+    std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Name) override {
+        Record("Effect " + List + " particle " + Name);
+        const TFakeEffect* effect = FindEffect(List, Name);
+        return effect ? effect->Particle : std::nullopt;
+    }
+
     // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override {
         const auto widget = WidgetProperties.find(std::string(Widget));
@@ -337,6 +360,14 @@ private:
 
     void LoadingProgress(std::int32_t Percent) override {
         Record("Shell progress " + std::to_string(Percent));
+    }
+
+    std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override {
+        Record("Shell profile " + Name + " " + std::to_string(Index));
+        const auto key = ProfileIntegers.find(Name);
+        if (key == ProfileIntegers.end()) return -1;
+        const std::size_t entry = Index < 0 ? 0 : static_cast<std::size_t>(Index);
+        return entry < key->second.size() ? key->second[entry] : -1;
     }
 
     // ---- IGameTrace

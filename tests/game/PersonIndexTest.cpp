@@ -28,7 +28,7 @@ constexpr std::size_t FieldCount() {
 // The groups that hold person indexes, with their field counts. A new field: when it holds the
 // index of a person, visit it in ForEachPersonIndex; then count it here.
 static_assert(FieldCount<TGameCarrying>() == 4, "TGameCarrying gained a field");
-static_assert(FieldCount<TGameFloor>() == 17, "TGameFloor gained a field");
+static_assert(FieldCount<TGameFloor>() == 18, "TGameFloor gained a field");
 static_assert(FieldCount<TGameDemo>() == 23, "TGameDemo gained a field");
 
 TEST(PersonIndexes, EveryStoredIndexIsVisitedOnceUnderItsName) {
