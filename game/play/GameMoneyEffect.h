@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/SFunctions.h"
+#include "game/play/GameConstants.h"
 #include "game/play/Play.h"
 
 namespace zel {

@@ -18,6 +18,7 @@
 namespace zel {
 namespace {
 
+using testing::HasLine;
 using testing::TCapturedLogIn;
 using testing::TFakeEffect;
 using testing::TShopFixture;
@@ -26,18 +27,6 @@ TFakeEffect Running(std::string Name) {
     TFakeEffect effect;
     effect.Name = std::move(Name);
     return effect;
-}
-
-bool Has(const std::vector<std::string>& Lines, const std::string& Line) {
-    return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
-}
-
-std::vector<std::string> Names(const TShopFixture& Shop, const std::string& List) {
-    std::vector<std::string> names;
-    const auto list = Shop.Host.EffectLists.find(List);
-    if (list != Shop.Host.EffectLists.end())
-        for (const TFakeEffect& effect : list->second) names.push_back(effect.Name);
-    return names;
 }
 
 // The shop at the frame tick 50000 with the effect lists, the revenue panel's widgets and a
@@ -76,10 +65,10 @@ TEST(Money, OnePaymentOverBothGoalsStartsTheGoalAndHoldsTheExtraGoal) {
     shop.Revenue(900);
     AddMoney(shop.Play(), 700);
     EXPECT_EQ(shop.Game.Progress.Player.LevelMoney, 1600);
-    EXPECT_TRUE(Has(shop.Host.Calls, "Effect Coins add efGoal.xml at 0,0 tick 50000"));
-    EXPECT_TRUE(Has(shop.Host.Calls, "Sound GoalRiached"));
-    EXPECT_EQ(Names(shop, "Coins"), (std::vector<std::string>{"efGoal.xml"}));
-    EXPECT_FALSE(Has(shop.Host.Calls, "Sound ExGoalRiached"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Effect Coins add efGoal.xml at 0,0 tick 50000"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Sound GoalRiached"));
+    EXPECT_EQ(shop.EffectNames("Coins"), (std::vector<std::string>{"efGoal.xml"}));
+    EXPECT_FALSE(HasLine(shop.Host.Calls, "Sound ExGoalRiached"));
     EXPECT_EQ(shop.Game.Run.ExGoalEffectPending, 1);
     EXPECT_EQ(shop.Widget("WGame_TFStandart_LRevenueCount", "Caption"), "1600");
     EXPECT_EQ(shop.Widget("WGame_TFStandart_LExGoal", "Visible"), "True");
@@ -89,8 +78,8 @@ TEST(Money, OnePaymentOverBothGoalsStartsTheGoalAndHoldsTheExtraGoal) {
     // A later payment past nothing new starts nothing.
     shop.Host.Calls.clear();
     AddMoney(shop.Play(), 10);
-    EXPECT_FALSE(Has(shop.Host.Calls, "Sound GoalRiached"));
-    EXPECT_EQ(Names(shop, "Coins"), (std::vector<std::string>{"efGoal.xml"}));
+    EXPECT_FALSE(HasLine(shop.Host.Calls, "Sound GoalRiached"));
+    EXPECT_EQ(shop.EffectNames("Coins"), (std::vector<std::string>{"efGoal.xml"}));
 }
 
 // Without the goal's effect file the goal still counts and the extra goal's effect starts at once.
@@ -99,9 +88,9 @@ TEST(Money, WithoutTheGoalsEffectTheExtraGoalsStartsAtOnce) {
     shop.Game.Progress.Player.Discount = kCouponsInHand;
     shop.Host.MissingTemplates.insert("efGoal.xml");
     AddMoney(shop.Play(), 1600);
-    EXPECT_TRUE(Has(shop.Host.Calls, "Sound GoalRiached"));
-    EXPECT_EQ(Names(shop, "Coins"), (std::vector<std::string>{"efExGoal.xml"}));
-    EXPECT_TRUE(Has(shop.Host.Calls, "Sound ExGoalRiached"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Sound GoalRiached"));
+    EXPECT_EQ(shop.EffectNames("Coins"), (std::vector<std::string>{"efExGoal.xml"}));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Sound ExGoalRiached"));
     EXPECT_EQ(shop.Game.Run.ExGoalEffectPending, 0);
     EXPECT_EQ(shop.Game.Progress.Player.LevelMoney, 1600);
 }
@@ -130,7 +119,7 @@ TEST(Money, TheRevenueCupAtTwentyPerCentOverTheExtraGoal) {
         AddMoney(shop.Play(), c.Amount);
         EXPECT_EQ(shop.Game.Floor.CupMarks[8], c.Cup ? 1 : 0);
         EXPECT_EQ(shop.Game.Progress.Player.Caps[8], c.Cup ? 1 : 0);
-        EXPECT_EQ(Has(log.Hints(), "TGame.CreateCupEffect - not there yet"), c.Cup);
+        EXPECT_EQ(HasLine(log.Hints(), "TGame.CreateCupEffect - not there yet"), c.Cup);
     }
     // Not in ultimate mode.
     TMoneyShop shop;
@@ -171,7 +160,7 @@ TEST(Money, CouponsForEachFiveHundredPassed) {
         shop.Revenue(c.Before);
         AddMoney(shop.Play(), c.Amount);
         EXPECT_EQ(shop.Game.Progress.Player.Discount, c.After);
-        EXPECT_EQ(Has(shop.Host.Calls, "Sound DiscountNew"), c.After > c.Coupons);
+        EXPECT_EQ(HasLine(shop.Host.Calls, "Sound DiscountNew"), c.After > c.Coupons);
     }
 }
 
@@ -187,9 +176,10 @@ TEST(Money, TheNewCouponsEffectBesideTheStack) {
     shop.Revenue(490);
     AddMoney(shop.Play(), 20);
     // x = 100 + 2 x 20 + 18, y = (500 + 561) div 2 - 55.
-    EXPECT_TRUE(Has(shop.Host.Calls,
-                    "Effect Coins add efDiscountAdd.xml1 from efDiscountAdd.xml at 158,475 tick 50000"));
-    EXPECT_EQ(Names(shop, "Coins"), (std::vector<std::string>{"efDiscountAdd.xml0", "efDiscountAdd.xml1"}));
+    EXPECT_TRUE(HasLine(shop.Host.Calls,
+                        "Effect Coins add efDiscountAdd.xml1 from efDiscountAdd.xml at 158,475 tick 50000"));
+    EXPECT_EQ(shop.EffectNames("Coins"),
+              (std::vector<std::string>{"efDiscountAdd.xml0", "efDiscountAdd.xml1"}));
     EXPECT_EQ(shop.Game.Tutorial.TutorialStep, 204);
 }
 
@@ -238,15 +228,15 @@ TEST(Money, TheStarBarsWidth) {
         TMoneyShop shop;
         shop.Revenue(c.Revenue);
         CreateStarsSurf(shop.Play());
-        EXPECT_TRUE(Has(shop.Host.Calls, c.Bar));
+        EXPECT_TRUE(HasLine(shop.Host.Calls, c.Bar));
         EXPECT_EQ(shop.Host.Surfaces.count("StarsSurf"), 1u);
         const std::int32_t width = shop.Host.Surfaces["StarsSurf"].Width;
         EXPECT_EQ(shop.Game.Revenue.StarWidth, c.Revenue ? width : 0);
         if (c.Revenue) {
-            EXPECT_TRUE(Has(shop.Host.Calls, "Surface StarsSurf copy with alpha Panel_Top_Full.png 0,0," +
-                                                 std::to_string(width) + "," +
-                                                 std::to_string(shop.Host.Surfaces["StarsSurf"].Height) +
-                                                 " at 0,0"));
+            EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface StarsSurf copy with alpha Panel_Top_Full.png 0,0," +
+                                                     std::to_string(width) + "," +
+                                                     std::to_string(shop.Host.Surfaces["StarsSurf"].Height) +
+                                                     " at 0,0"));
         }
         EXPECT_EQ(shop.Widget("WGame_TFStandart_LProgress", "Picture"), "StarsSurf");
         EXPECT_EQ(shop.Widget("WGame_TFUltimate_LProgress", "MouseDownPicture"), "StarsSurf");
@@ -269,9 +259,9 @@ TEST(Money, TheUltimateBarCountsFromTheLastStage) {
     shop.Game.Run.Level.Goal = 300;
     shop.Revenue(250);
     CreateStarsSurf(shop.Play());
-    EXPECT_TRUE(Has(shop.Host.Calls, "Surface StarsSurf create 79x31"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface StarsSurf create 79x31"));
     EXPECT_TRUE(
-        Has(shop.Host.Calls, "Surface StarsSurf copy with alpha Panel2_Top_Full.png 0,0,79,31 at 0,0"));
+        HasLine(shop.Host.Calls, "Surface StarsSurf copy with alpha Panel2_Top_Full.png 0,0,79,31 at 0,0"));
     // The goal equal to the last stage's: 1 %.
     shop.Game.Run.Level.Goal = 200;
     shop.Revenue(150);
@@ -297,7 +287,7 @@ TEST(Money, PanelStarsFollowEachOther) {
     shop.Host.EffectLists["High"].clear();
     EXPECT_EQ(CreatePanelStarEffects(shop.Play(), 119, 700), 700);
     EXPECT_EQ(CreatePanelStarEffects(shop.Play(), 0, 300), 300);
-    EXPECT_TRUE(Names(shop, "High").empty());
+    EXPECT_TRUE(shop.EffectNames("High").empty());
     EXPECT_EQ(shop.Game.Revenue.StarWidth, 114);
     // Ultimate mode: at (67, -1), never star 5; a delay carried in holds back every star but star 1.
     TMoneyShop ultimate;
@@ -306,9 +296,9 @@ TEST(Money, PanelStarsFollowEachOther) {
     EXPECT_EQ(CreatePanelStarEffects(ultimate.Play(), 158, 1000), 1000);
     ultimate.Game.Revenue.StarWidth = 60;
     EXPECT_EQ(CreatePanelStarEffects(ultimate.Play(), 158, 1000), 1000 + 2 * 500);
-    EXPECT_TRUE(Has(ultimate.Host.Calls, "Effect High add efPanelStar3.xml at 67,-1 tick 51000"));
-    EXPECT_TRUE(Has(ultimate.Host.Calls, "Effect High add efPanelStar4.xml at 67,-1 tick 51500"));
-    EXPECT_FALSE(Has(ultimate.Host.Calls, "Effect High add efPanelStar5.xml at 67,-1 tick 52000"));
+    EXPECT_TRUE(HasLine(ultimate.Host.Calls, "Effect High add efPanelStar3.xml at 67,-1 tick 51000"));
+    EXPECT_TRUE(HasLine(ultimate.Host.Calls, "Effect High add efPanelStar4.xml at 67,-1 tick 51500"));
+    EXPECT_FALSE(HasLine(ultimate.Host.Calls, "Effect High add efPanelStar5.xml at 67,-1 tick 52000"));
 }
 
 // The goal bar's stars come in the payment that grows it; the extra-goal bar starts again from its
@@ -318,15 +308,15 @@ TEST(Money, ThePaymentsBarShowsItsStars) {
     shop.Revenue(100);
     AddMoney(shop.Play(), 700);  // 80 %: 126 px, stars 1 to 4
     EXPECT_EQ(shop.Game.Revenue.StarWidth, 126);
-    EXPECT_EQ(Names(shop, "High"), (std::vector<std::string>{"efPanelStar1.xml", "efPanelStar2.xml",
-                                                             "efPanelStar3.xml", "efPanelStar4.xml"}));
+    EXPECT_EQ(shop.EffectNames("High"), (std::vector<std::string>{"efPanelStar1.xml", "efPanelStar2.xml",
+                                                                  "efPanelStar3.xml", "efPanelStar4.xml"}));
     shop.Host.EffectLists["High"].clear();
     AddMoney(shop.Play(), 200);  // the goal: the extra-goal bar at 1 %, 2 px, no star
     EXPECT_EQ(shop.Game.Revenue.StarWidth, 2);
-    EXPECT_TRUE(Names(shop, "High").empty());
+    EXPECT_TRUE(shop.EffectNames("High").empty());
     AddMoney(shop.Play(), 200);  // 1200: the extra-goal bar at 40 %, 63 px, stars 1 and 2 again
     EXPECT_EQ(shop.Game.Revenue.StarWidth, 63);
-    EXPECT_EQ(Names(shop, "High"), (std::vector<std::string>{"efPanelStar1.xml", "efPanelStar2.xml"}));
+    EXPECT_EQ(shop.EffectNames("High"), (std::vector<std::string>{"efPanelStar1.xml", "efPanelStar2.xml"}));
 }
 
 // ---- The money pop-up
@@ -350,13 +340,13 @@ TEST(Money, ThePopUpOfAnAmount) {
     TMoneyShop shop;
     SetDigitSizes(shop.Game.Revenue.DigitSizes);
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{300, 240});
-    EXPECT_TRUE(Has(shop.Host.Calls, "Surface Money0 create 44x20"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface Money0 create 44x20"));
     EXPECT_EQ(Copies(shop),
               (std::vector<std::string>{"Surface Money0 copy with alpha CashDigitDollar.png 0,0,16,20 at 0,0",
                                         "Surface Money0 copy with alpha CashDigit3.png 0,0,14,20 at 16,0",
                                         "Surface Money0 copy with alpha CashDigit5.png 0,0,14,20 at 30,0"}));
     EXPECT_TRUE(
-        Has(shop.Host.Calls, "Effect Coins add efMoney0 from efCustomerMoney.xml at 300,240 tick 50000"));
+        HasLine(shop.Host.Calls, "Effect Coins add efMoney0 from efCustomerMoney.xml at 300,240 tick 50000"));
     const TFakeEffect* effect = shop.Host.FindEffect("Coins", "efMoney0");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->SystemPicture, "OneByte");
@@ -377,7 +367,7 @@ TEST(Money, ThePopUpOfAnAmountAndABonusInGold) {
     shop.Host.EffectLists["Coins"].push_back(Running("efMoney0"));
     shop.Game.Floor.MoneyEffects.resize(1);
     CreateMoneyEffect(shop.Play(), 120, 15, true, TPoint{10, 20});
-    EXPECT_TRUE(Has(shop.Host.Calls, "Surface Money1 create 126x20"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface Money1 create 126x20"));
     EXPECT_EQ(Copies(shop), (std::vector<std::string>{
                                 "Surface Money1 copy with alpha CashDigitDollarVip.png 0,0,16,20 at 0,0",
                                 "Surface Money1 copy with alpha CashDigit1Vip.png 0,0,10,20 at 16,0",
@@ -388,7 +378,7 @@ TEST(Money, ThePopUpOfAnAmountAndABonusInGold) {
                                 "Surface Money1 copy with alpha CashDigit1Vip.png 0,0,10,20 at 102,0",
                                 "Surface Money1 copy with alpha CashDigit5Vip.png 0,0,14,20 at 112,0"}));
     EXPECT_TRUE(
-        Has(shop.Host.Calls, "Effect Coins add efMoney1 from efCustomerMoney.xml at 10,20 tick 50000"));
+        HasLine(shop.Host.Calls, "Effect Coins add efMoney1 from efCustomerMoney.xml at 10,20 tick 50000"));
     EXPECT_EQ(shop.Game.Floor.MoneyEffects[1].PictureWidth, 126);
 }
 
@@ -400,7 +390,7 @@ TEST(Money, ThePopUpWithoutDigitPictures) {
     SetDigitSizes(shop.Game.Revenue.DigitSizes);
     shop.Game.Revenue.DigitSizes[3] = TSize{};
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{0, 0});
-    EXPECT_TRUE(Has(shop.Host.Calls, "Surface Money0 create 30x20"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface Money0 create 30x20"));
     EXPECT_TRUE(log.Errors().empty());
     for (TSize& size : shop.Game.Revenue.DigitSizes) size = TSize{};
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{0, 0});
@@ -408,7 +398,7 @@ TEST(Money, ThePopUpWithoutDigitPictures) {
     EXPECT_FALSE(shop.Host.Surfaces.count("Money1"));
     ASSERT_EQ(shop.Game.Floor.MoneyEffects.size(), 2u);
     EXPECT_EQ(shop.Game.Floor.MoneyEffects[1].Active, 0);
-    EXPECT_EQ(Names(shop, "Coins"), (std::vector<std::string>{"efMoney0"}));
+    EXPECT_EQ(shop.EffectNames("Coins"), (std::vector<std::string>{"efMoney0"}));
     // The money itself counts all the same.
     AddMoney(shop.Play(), 35);
     EXPECT_EQ(shop.Game.Progress.Player.LevelMoney, 35);
@@ -478,9 +468,9 @@ TEST(Money, GoalCompleteOpensTheStagesStation) {
     EXPECT_EQ(game.People.Persons[0].TargetZone, 4);
     EXPECT_EQ(game.Progress.Player.Upgrades, (TIntegers{3}));
     // The sparkle at the centre of the station's picture, with that picture.
-    EXPECT_TRUE(Has(shop.Host.Calls,
-                    "Effect Coins add efSparkle_50000 from efNewStationUM.xml at 600,245 tick 50000"));
-    EXPECT_TRUE(Has(shop.Host.Calls, "Effect Coins resource efSparkle_50000 Picture = Zone3.png"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls,
+                        "Effect Coins add efSparkle_50000 from efNewStationUM.xml at 600,245 tick 50000"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Effect Coins resource efSparkle_50000 Picture = Zone3.png"));
     EXPECT_EQ(game.Timers.LevelCompleteTime, 0);
     EXPECT_EQ(shop.Widget("WGame_TFUltimate_LGoalCount", "Caption"), "200");
     EXPECT_EQ(game.Progress.StageScores, (TIntegers{12}));  // round(12.5), halves to even
@@ -500,7 +490,7 @@ TEST(Money, GoalCompletePastTheTableAndTheLevelsEnd) {
     EXPECT_EQ(shop.Game.Run.Level.Goal, 305);
     EXPECT_EQ(shop.Game.Timers.LevelCompleteTime, 50007);
     EXPECT_EQ(shop.Game.Carrying.DragPers1, -1);
-    EXPECT_TRUE(Has(shop.Host.Calls, "Sound LevelComplete"));
+    EXPECT_TRUE(HasLine(shop.Host.Calls, "Sound LevelComplete"));
     GoalComplete(shop.Play());
     EXPECT_EQ(shop.Game.Run.Level.Goal, 310);
     EXPECT_EQ(shop.Game.Progress.StageScores, (TIntegers{0, 0}));
@@ -532,7 +522,7 @@ TEST(Money, GoalCompleteHiresTheCleaner) {
 TEST(Money, TheUltimateGoalsPayment) {
     TUltimateShop shop;
     AddMoney(shop.Play(), 150);
-    EXPECT_EQ(Names(shop, "Coins").front(), "efUltimateGoal.xml");
+    EXPECT_EQ(shop.EffectNames("Coins").front(), "efUltimateGoal.xml");
     EXPECT_EQ(shop.Game.Progress.Player.UltimateStage, 1);
     EXPECT_EQ(shop.Game.Run.Level.Goal, 200);
     EXPECT_EQ(std::count(shop.Host.Calls.begin(), shop.Host.Calls.end(), "Sound GoalRiached"), 1);
