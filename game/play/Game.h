@@ -124,6 +124,7 @@ struct TGamePeople {
     tPerson CharLady;  // the cleaner
     tRellActionList RellActions;
     tRellActionList DemoRellActions;
+    TIntegers CleanerJobs;  // the cleaner's route: zone indexes still to clean, the current first
 };
 
 // The level clock, the fades and the pause.
@@ -139,7 +140,7 @@ struct TGameTimers {
     std::uint8_t FadeInPending = 0;
     std::uint8_t Paused = 0;
     TTick PauseStart = 0;
-    TTick LevelCompleteTime = 0;  // when the result window opens; 0 = none
+    TTick LevelCompleteTime = 0;  // the level is over since this system tick; 0 = running
     // The ceiling lights: when each comes on (0 = not armed), and whether it is on.
     TTick LightTimes[kLightCount]{};
     std::uint8_t LightsOn[kLightCount]{};
@@ -229,11 +230,8 @@ struct TGameProgress {
     std::int32_t AffordableUpgrades = 0;
     std::int32_t AffordableDecorations = 0;
     std::uint8_t UltimateMode = 0;
-    // Ultimate mode: the average satisfaction of each finished stage, and the running stage's sum
-    // and customer count.
+    // Ultimate mode: the average satisfaction of each finished stage.
     TIntegers StageScores;
-    std::int32_t StageScoreSum = 0;
-    std::int32_t StageScoreCount = 0;
     std::int32_t PaketCount = 0;
     std::int32_t PaketsShaded = 0;
     std::int32_t VipHearts = 0;
@@ -241,6 +239,9 @@ struct TGameProgress {
     TRect PaketPanel{};
     std::int32_t PaketStep = 0;
     std::int32_t UltimateRowNext = 0;  // ultimate mode: the wish table's row of the next customer
+    // The customers' satisfaction at payment, in per cent of their hearts: the sum and the count.
+    std::int32_t StageScoreSum = 0;
+    std::int32_t StageScoreCount = 0;
 };
 
 // The level editor.
@@ -283,6 +284,7 @@ struct TGameShell {
     TGameState GameState = TGameState::Title;
     TGameState PrevGameState = TGameState::Title;
     std::int32_t ReturnMode = 0;
+    std::uint8_t InstructionsShown = 0;  // 0: the customer tick opens the instructions once
     // The options window's choices until OK: full screen, and the colour depth (32 or 16).
     bool PendingFullScreen = false;
     std::uint8_t PendingColorDepth = 32;

@@ -51,12 +51,15 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name) {
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void ArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
-    NotThereYet("ArrivalAction");
+void ActionRell(const TPlay&, const TRellAction&) { NotThereYet("ActionRell"); }
+void WorkerArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
+    NotThereYet("WorkerArrivalAction");
 }
-void StandingAndPoses(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
-    NotThereYet("StandingAndPoses");
-}
+void CreatePersEffect(const TPlay&, std::int32_t) { NotThereYet("CreatePersEffect"); }
+void CreateParaEffect(const TPlay&, std::int32_t) { NotThereYet("CreateParaEffect"); }
+void SetPosToParaEffect(const TPlay&, std::int32_t) { NotThereYet("SetPosToParaEffect"); }
+void CreateCupEffect(const TPlay&, std::int32_t) { NotThereYet("CreateCupEffect"); }
+void ExecScript(const TPlay&, const std::string&) { NotThereYet("ExecScript"); }
 void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
 void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
 void ShowShop(const TPlay&) { NotThereYet("ShowShop"); }
@@ -65,7 +68,6 @@ void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
 void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
-void CreateCupEffect(const TPlay&, std::int32_t) { NotThereYet("CreateCupEffect"); }
 void CheckEndLevel(const TPlay&) { NotThereYet("CheckEndLevel"); }
 void CreateCompleteLevelEvent(const TPlay&) { NotThereYet("CreateCompleteLevelEvent"); }
 void RightMouseDownInGame(const TPlay&) { NotThereYet("RightMouseDownInGame"); }
@@ -85,8 +87,13 @@ const std::vector<TCallToCome>& CallsToCome() {
          [](const TPlay& Play) { WSelectRole_BSelect_MouseUp(Play, -1, persons, zones, -1, -1); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"ArrivalAction", OnNoPerson<ArrivalAction>},
-        {"StandingAndPoses", OnNoPerson<StandingAndPoses>},
+        {"ActionRell", [](const TPlay& Play) { ActionRell(Play, TRellAction{}); }},
+        {"WorkerArrivalAction", OnNoPerson<WorkerArrivalAction>},
+        {"CreatePersEffect", [](const TPlay& Play) { CreatePersEffect(Play, -1); }},
+        {"CreateParaEffect", [](const TPlay& Play) { CreateParaEffect(Play, -1); }},
+        {"SetPosToParaEffect", [](const TPlay& Play) { SetPosToParaEffect(Play, -1); }},
+        {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
+        {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},
         {"ShowMap", [](const TPlay& Play) { ShowMap(Play, false, false, false); }},
         {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
         {"ShowShop", [](const TPlay& Play) { ShowShop(Play); }},
@@ -95,7 +102,6 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
         {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
-        {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
         {"CheckEndLevel", [](const TPlay& Play) { CheckEndLevel(Play); }},
         {"CreateCompleteLevelEvent", [](const TPlay& Play) { CreateCompleteLevelEvent(Play); }},
         {"RightMouseDownInGame", [](const TPlay& Play) { RightMouseDownInGame(Play); }},

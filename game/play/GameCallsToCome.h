@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/play/GamePersons.h"
+#include "game/play/GameRecords.h"
 #include "game/play/GameZones.h"
 #include "game/play/Play.h"
 #include "game/play/choice/GameChoiceToCome.h"
@@ -26,16 +27,22 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name);
 // The same for the rules' own operations: Owner "TGame".
 void NotThereYet(std::string_view Name);
 
-// The arrival actions of the customers' and the workers' walks (every code but 0, 1 and the
-// unlisted ones); they leave the person as it is.
-void ArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
-                   tZonesArr& Zones);
-// A standing person's node, picture and pose.
-void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
-                      tZonesArr& Zones);
+// The heroine's next queued action: the first entry of her queue.
+void ActionRell(const TPlay& Play, const TRellAction& Action);
+// The arrival actions of the heroine's and the cleaner's walks: code 2 of a worker, codes 3, 8, 9,
+// 19 to 22 and 91; they leave the person as it is.
+void WorkerArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
+                         tZonesArr& Zones);
+// The wish pictogram of customer Index, the pair heart of a pair leader, and the pair heart moved
+// to the pair.
+void CreatePersEffect(const TPlay& Play, std::int32_t Index);
+void CreateParaEffect(const TPlay& Play, std::int32_t Index);
+void SetPosToParaEffect(const TPlay& Play, std::int32_t Index);
+// The flying cup of cup kind Cup.
+void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
+// Runs the mini-game's script Name.
+void ExecScript(const TPlay& Play, const std::string& Name);
 
-// The cup's award effect of the result window's cup Index.
-void CreateCupEffect(const TPlay& Play, std::int32_t Index);
 // The level's end test, and the result window once the level is complete.
 void CheckEndLevel(const TPlay& Play);
 void CreateCompleteLevelEvent(const TPlay& Play);

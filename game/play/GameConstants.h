@@ -114,6 +114,12 @@ enum TWalkDirection : std::uint8_t { wdLeft = 0, wdRight = 1, wdDown = 2, wdUp =
 inline constexpr int kWalkDirections = 4;
 inline constexpr int kLightCount = 4;          // ceiling lights of the shop
 inline constexpr int kDigitPictureCount = 13;  // money digits 0 to 9, dollar, euro, plus
-inline constexpr int kCupMarkCount = 9;        // cup marks of a level
+
+// The shop floor's effect lists: the pop-ups over the floor, the panel's, the pairs' hearts.
+inline constexpr const char* kCoinsList = "Coins";
+inline constexpr const char* kHighList = "High";
+inline constexpr const char* kParaEffectList = "EffectListPara";
+// A customer's patience: tenths of one heart.
+inline constexpr std::int32_t kFullPatience = 10;
 
 }  // namespace zel

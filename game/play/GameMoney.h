@@ -10,9 +10,6 @@
 
 namespace zel {
 
-// The list the goal, coupon and money effects run in, and the panel's star list.
-inline constexpr std::string_view kCoinsList = "Coins";
-inline constexpr std::string_view kHighList = "High";
 inline constexpr std::string_view kGoalEffect = "efGoal.xml";
 inline constexpr std::string_view kExGoalEffect = "efExGoal.xml";
 inline constexpr std::string_view kExGoalSound = "ExGoalRiached";

@@ -1,28 +1,15 @@
 // The per-tick step of one person and the arrival that stands it at its zone.
 #include "game/play/GamePersPos.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "game/play/Game.h"
-#include "game/play/GameCallsToCome.h"
+#include "game/play/GameArrivals.h"
 #include "game/play/GameWalk.h"
 
 namespace zel {
-
-namespace {
-
-// The arrival codes that have an action of their own: the customers' and the workers'.
-constexpr std::array<std::int32_t, 15> kActionCodes{2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 19, 20, 21, 22, 91};
-
-bool HasOwnAction(std::int32_t Code) {
-    return std::find(kActionCodes.begin(), kActionCodes.end(), Code) != kActionCodes.end();
-}
-
-}  // namespace
 
 void SetPersPos(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
                 tZonesArr& Zones) {
@@ -44,7 +31,7 @@ void SetPersPos(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::in
 
 void ArriveAfterWalk(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
                      tZonesArr& Zones, const TPoints& Nodes) {
-    if (HasOwnAction(Person.Action))
+    if (HasArrivalAction(Person.Action))
         ArrivalAction(Play, Person, Persons, Index, Zones);
     else
         StandAtTargetZone(Play, Person, Zones, Nodes);

@@ -323,11 +323,17 @@ void LoadPersPicture(const TPlay& Play, std::int32_t Index) {
 
             for (const std::string* sound : {&type.Bad, &type.EndDrag, &type.Luck, &type.MinusHeart,
                                              &type.Normal, &type.StartDrag, &type.Thanks})
-                if (!sound->empty())
-                    Play.Host.Sound().LoadEvent(
-                        sound->substr(0, sound->size() - std::min<std::size_t>(4, sound->size())));
+                if (!sound->empty()) Play.Host.Sound().LoadEvent(SoundEventName(*sound));
         },
         "TGame.LoadPersPicture");
+}
+
+std::string SoundEventName(const std::string& File) {
+    return File.substr(0, File.size() - std::min<std::size_t>(4, File.size()));
+}
+
+void PlayPersSound(const TPlay& Play, const std::string& File) {
+    if (!File.empty()) Play.Host.Sound().Event(SoundEventName(File));
 }
 
 void ReLoadSurf(const TPlay& Play) {

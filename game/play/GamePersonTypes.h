@@ -33,4 +33,9 @@ void EndLevel_ReLoadSurf(const TPlay& Play);
 // 5 - k.
 void ChangeVisibleHearts(const TPlay& Play);
 
+// The sound event a type's sound file names: the name without its four-character extension.
+std::string SoundEventName(const std::string& File);
+// Plays the sound event of a type's sound file name; an empty name plays nothing.
+void PlayPersSound(const TPlay& Play, const std::string& File);
+
 }  // namespace zel

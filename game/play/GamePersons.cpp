@@ -26,7 +26,6 @@ namespace {
 
 // The weight of a customer type before the customers of that type on the street halve it.
 constexpr std::int32_t kTypeWeight = 100000000;
-constexpr std::int32_t kFullPatience = 10;
 // A customer due through ExtraSpawnTick enters this long after it.
 constexpr std::int32_t kExtraSpawnDelay = 7000;
 // The second of a pair starts this long after the first.
@@ -294,14 +293,6 @@ void SpawnPersons(const TPlay& Play, TTick Now) {
     for (std::size_t i = 0; i < traced.size(); ++i) TraceSpawn(Play, p + i, traced[i], Now);
 }
 
-// The three station kinds the customers wish for: the demo's, or the current boutique's.
-std::array<tZoneTypes, kShopWishCount> WishKinds(const TGame& Game) {
-    if (Game.Demo.DemoRunning) return kDemoWishes;
-    const std::span<const tZoneTypes[kShopWishCount]> boutiques(Game.Catalogue.ShopZoneTypes);
-    const auto& kinds = At(boutiques, Game.Progress.Player.CurrentEpisod - 1);
-    return {kinds[0], kinds[1], kinds[2]};
-}
-
 tZoneTypes WishOfCode(std::int32_t Code, const std::array<tZoneTypes, kShopWishCount>& Kinds) {
     if (Code >= 1 && Code <= kShopWishCount) return Kinds[static_cast<std::size_t>(Code - 1)];
     return Code == kShopWishCount + 1 ? ztAny : ztNone;
@@ -409,6 +400,13 @@ bool HasStationEffects(tZoneTypes Type) {
 }
 
 }  // namespace
+
+std::array<tZoneTypes, kShopWishCount> WishKinds(const TGame& Game) {
+    if (Game.Demo.DemoRunning) return kDemoWishes;
+    const std::span<const tZoneTypes[kShopWishCount]> boutiques(Game.Catalogue.ShopZoneTypes);
+    const auto& kinds = At(boutiques, Game.Progress.Player.CurrentEpisod - 1);
+    return {kinds[0], kinds[1], kinds[2]};
+}
 
 void AddNewPersOut(const TPlay& Play) {
     const TTick now = Play.Host.Time().FrameTick();

@@ -1,5 +1,6 @@
 #pragma once
 // The customer types with their pictures, and the figures on a scene.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "game/play/Play.h"
 
 namespace zel {
+
+class TGame;
 
 // ---- Customer types ---------------------------------------------------------------------------
 
@@ -202,6 +205,9 @@ constexpr std::int32_t kActionLeave = 5;
 // that cannot be made (no customer types, no door zone, a tutorial's type missing) writes
 // "TGame.AddNewPersOut" and appends nothing. The spawn clock restarts either way.
 void AddNewPersOut(const TPlay& Play);
+
+// The three station kinds the customers wish for (A, B, C): the demo's, or the current boutique's.
+std::array<tZoneTypes, kShopWishCount> WishKinds(const TGame& Game);
 
 // Draws the person's next wish among the current boutique's three station kinds (the ultimate
 // mode's wish table in that mode, where NewRow starts the table's next row).

@@ -40,9 +40,6 @@ constexpr std::int32_t kLeft = 2;
 constexpr std::int32_t kDown = 3;
 constexpr std::int32_t kUp = 4;
 
-// The list the following effects live in.
-constexpr const char* kCoinsList = "Coins";
-
 std::int64_t SegmentLength(const TPoint& Entry, const TPoints& Nodes) {
     return PointDistance(At(Nodes, Entry.X), At(Nodes, Entry.Y));
 }
@@ -196,10 +193,6 @@ TWalkSpeeds WalkSpeeds(TGame& Game, const TPersonType& Type) {
     return speeds;
 }
 
-bool IsWorker(const tPerson& Person) {
-    return Person.IsRell || Person.IsCharlady || Person.IsCharladyO || Person.IsCharladyOO;
-}
-
 // The door opens near the end of a walk into or out of the shop.
 bool DoorWanted(const TGame& Game, const tPerson& Person, double D) {
     const double left = Person.PathLength - D;
@@ -223,7 +216,12 @@ std::int32_t SegmentDirection(std::int64_t Dx, std::int64_t Dy, std::int32_t Dir
     return Direction;
 }
 
-// The effect in "Coins" that follows the person; one that is gone is forgotten.
+}  // namespace
+
+bool IsWorker(const tPerson& Person) {
+    return Person.IsRell || Person.IsCharlady || Person.IsCharladyO || Person.IsCharladyOO;
+}
+
 void MoveFollowingEffect(const TPlay& Play, tPerson& Person) {
     if (Person.FloatEffect.empty()) return;
     IHostEffects& effects = Play.Host.Effects();
@@ -233,8 +231,6 @@ void MoveFollowingEffect(const TPlay& Play, tPerson& Person) {
     else
         Person.FloatEffect.clear();
 }
-
-}  // namespace
 
 std::int64_t PathLengthOf(const TPoints& Path, const TPoints& Nodes) {
     std::int64_t length = 0;

@@ -69,6 +69,12 @@ bool WalkStep(const TPlay& Play, tPerson& Person, std::int32_t Index, const TPoi
 // effect.
 void LiftAction(const TPlay& Play, std::int32_t Action, std::int32_t PersonIndex);
 
+// The heroine and the cleaners of every hire level.
+bool IsWorker(const tPerson& Person);
+
+// The effect in "Coins" that follows the person moves with it; one that is gone is forgotten.
+void MoveFollowingEffect(const TPlay& Play, tPerson& Person);
+
 // The person as the trace names it: "rell", "cleaner", or its index in the persons (or the demo's
 // persons); "-" for any other figure.
 std::string PersonTraceName(const TGame& Game, const tPerson& Person);

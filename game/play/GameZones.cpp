@@ -44,6 +44,18 @@ std::uint8_t InShopFromText(const std::optional<std::string_view>& Text) {
     return kInShopOther;
 }
 
+std::int32_t FirstZoneOfType(const tZonesArr& Zones, tZoneTypes Type) {
+    for (std::size_t i = 0; i < Zones.size(); ++i)
+        if (Zones[i].ZoneType == Type) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::int32_t LastZoneOfType(const tZonesArr& Zones, tZoneTypes Type) {
+    for (std::size_t i = Zones.size(); i-- > 0;)
+        if (Zones[i].ZoneType == Type) return static_cast<std::int32_t>(i);
+    return -1;
+}
+
 bool NodesJoined(const TWalkGraph& Graph, std::int32_t A, std::int32_t B) {
     for (const TPoint& edge : Graph.Lines)
         if ((edge.X == A && edge.Y == B) || (edge.X == B && edge.Y == A)) return true;

@@ -124,6 +124,11 @@ struct TZones {
 };
 using tZonesArr = std::vector<TZones>;
 
+// The index of the first zone of the kind in the list, -1 when none.
+std::int32_t FirstZoneOfType(const tZonesArr& Zones, tZoneTypes Type);
+// The index of the last zone of the kind in the list, -1 when none.
+std::int32_t LastZoneOfType(const tZonesArr& Zones, tZoneTypes Type);
+
 // ---- Walk graphs ------------------------------------------------------------------------------
 
 // A walk graph: its nodes (points of the frame) and its edges, each holding two node indexes; an

@@ -311,13 +311,14 @@ TEST(Hints, HintThirtyOneStepsOnlyACustomerOfTheList) {
               (std::vector<std::string>{"TGame.ShowHints(31) start", "TGame.ShowHints(31) done"}));
     host.Show(31, 0, -1);
     EXPECT_EQ(log.Hints().size(), 4u);
-    // A standing customer's step is the standing stage, still to come: its line shows the one step.
+    // A standing customer's step gives it its type's standing picture: only the one given is stepped.
+    host.engine.Game->Catalogue.PersonTypes.resize(1);
+    host.engine.Game->Catalogue.PersonTypes[0].PictureName = "Stand.png";
     host.Show(31, 0, 1);
-    EXPECT_EQ(log.Hints(),
-              (std::vector<std::string>{"TGame.ShowHints(31) start", "TGame.ShowHints(31) done",
-                                        "TGame.ShowHints(31) start", "TGame.ShowHints(31) done",
-                                        "TGame.ShowHints(31) start", "TGame.StandingAndPoses - not there yet",
-                                        "TGame.ShowHints(31) done"}));
+    EXPECT_EQ(log.Hints().size(), 6u);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(host.engine.Game->People.Persons[1].Picture, "Stand.png");
+    EXPECT_EQ(host.engine.Game->People.Persons[0].Picture, "");
 }
 
 // Hint 30 moves the advice window out of sight, open or not.

@@ -45,8 +45,8 @@ public:
         Host.ProfileIntegers["Skills"] = TIntegers(11, 0);
         Game.Progress.Player.CurrentEpisod = 2;
         Game.Progress.Player.CurrentLevel = 2;
-        Game.Floor.CupMarks = TIntegers(kCupMarkCount, 0);
-        Game.Progress.Player.Caps = TIntegers(kCupMarkCount, 0);
+        Game.Floor.CupMarks = TIntegers(kCupAwardSlots, 0);
+        Game.Progress.Player.Caps = TIntegers(kCupAwardSlots, 0);
         Game.Run.Level.Goal = 1000;
         Game.Run.Level.ExGoal = 1500;
     }
@@ -321,14 +321,6 @@ TEST(Money, ThePaymentsBarShowsItsStars) {
 
 // ---- The money pop-up
 
-// The digits' sizes of the level start: "$" 16, "1" 10, the other digits 14, "+" 12, all 20 high.
-void SetDigitSizes(TSize (&Sizes)[kDigitPictureCount]) {
-    for (TSize& size : Sizes) size = TSize{14, 20};
-    Sizes[1].Width = 10;
-    Sizes[kDigitDollar].Width = 16;
-    Sizes[kDigitPlus].Width = 12;
-}
-
 std::vector<std::string> Copies(const TShopFixture& Shop) {
     std::vector<std::string> copies;
     for (const std::string& line : Shop.Host.Calls)
@@ -338,7 +330,7 @@ std::vector<std::string> Copies(const TShopFixture& Shop) {
 
 TEST(Money, ThePopUpOfAnAmount) {
     TMoneyShop shop;
-    SetDigitSizes(shop.Game.Revenue.DigitSizes);
+    testing::SetDigitSizes(shop.Game.Revenue.DigitSizes);
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{300, 240});
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface Money0 create 44x20"));
     EXPECT_EQ(Copies(shop),
@@ -363,7 +355,7 @@ TEST(Money, ThePopUpOfAnAmount) {
 
 TEST(Money, ThePopUpOfAnAmountAndABonusInGold) {
     TMoneyShop shop;
-    SetDigitSizes(shop.Game.Revenue.VipDigitSizes);
+    testing::SetDigitSizes(shop.Game.Revenue.VipDigitSizes);
     shop.Host.EffectLists["Coins"].push_back(Running("efMoney0"));
     shop.Game.Floor.MoneyEffects.resize(1);
     CreateMoneyEffect(shop.Play(), 120, 15, true, TPoint{10, 20});
@@ -387,7 +379,7 @@ TEST(Money, ThePopUpOfAnAmountAndABonusInGold) {
 TEST(Money, ThePopUpWithoutDigitPictures) {
     TCapturedLogIn<TZelUIRuntime> log;
     TMoneyShop shop;
-    SetDigitSizes(shop.Game.Revenue.DigitSizes);
+    testing::SetDigitSizes(shop.Game.Revenue.DigitSizes);
     shop.Game.Revenue.DigitSizes[3] = TSize{};
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{0, 0});
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface Money0 create 30x20"));
@@ -408,7 +400,7 @@ TEST(Money, ThePopUpWithoutDigitPictures) {
 // gone the entry is inactive and nothing is drawn.
 TEST(Money, DrawMoneyEffectFollowsTheFirstParticle) {
     TMoneyShop shop;
-    SetDigitSizes(shop.Game.Revenue.DigitSizes);
+    testing::SetDigitSizes(shop.Game.Revenue.DigitSizes);
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{300, 240});
     TFakeEffect& effect = shop.Host.EffectLists["Coins"][0];
     effect.Particle = TParticleSpot{300.4, 199.5, 0.5};

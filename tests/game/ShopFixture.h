@@ -11,6 +11,7 @@
 
 #include "core/ZelRandom.h"
 #include "game/play/Game.h"
+#include "game/play/GameMoneyEffect.h"
 #include "game/play/Play.h"
 #include "tests/game/FakeGameHost.h"
 
@@ -114,6 +115,15 @@ inline tPerson MakeWaiting(TTick PatienceTick) {
     person.PatienceTick = PatienceTick;
     person.IdleSince = PatienceTick;
     return person;
+}
+
+// The money digits' sizes as the level start measures the game's pictures: "$" 16, "1" 10, the
+// other digits 14, "+" 12, all 20 high.
+inline void SetDigitSizes(TSize (&Sizes)[kDigitPictureCount]) {
+    for (TSize& size : Sizes) size = TSize{14, 20};
+    Sizes[1].Width = 10;
+    Sizes[kDigitDollar].Width = 16;
+    Sizes[kDigitPlus].Width = 12;
 }
 
 // Line is one of Lines (recorded calls, log lines).

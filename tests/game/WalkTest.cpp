@@ -261,15 +261,15 @@ TEST(Walk, ArrivalWithoutAnActionOfItsOwnStandsAtTheTargetZone) {
     }
 }
 
-// The codes of the arrival actions are a call to come that leaves the person walking where it
-// is: an entering customer waits at the door. Its walk-end is traced once.
-TEST(Walk, ArrivalActionsLeaveThePersonAsItIs) {
+// The workers' arrival actions are a call to come that leaves the person walking where it is:
+// the heroine waits at the end of her walk to a station. Its walk-end is traced once.
+TEST(Walk, WorkersArrivalActionsLeaveThePersonAsItIs) {
     ForgetCallsToComeHints();
     TCapturedLogIn<TZelUIRuntime> log;
     TWalkShop shop;
     shop.Host.Tracing = true;
     tPerson& person = shop.Customer();
-    shop.Walk(person, 0, 2, kStreet, 2);
+    shop.Walk(person, 0, 2, kStreet, 3);
     shop.StepAt(2000);
     const tPerson before = person;
     shop.StepAt(4000);
@@ -279,7 +279,7 @@ TEST(Walk, ArrivalActionsLeaveThePersonAsItIs) {
     EXPECT_EQ(person.WalkStart, before.WalkStart);
     EXPECT_EQ(person.CurrentNode, before.CurrentNode);
     const std::vector<std::string> hints = log.Hints();
-    EXPECT_EQ(std::count(hints.begin(), hints.end(), "TGame.ArrivalAction - not there yet"), 1);
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), "TGame.WorkerArrivalAction - not there yet"), 1);
     EXPECT_EQ(
         std::count_if(shop.Host.TraceLines.begin(), shop.Host.TraceLines.end(),
                       [](const std::string& Line) { return Line.find(" walk-end ") != std::string::npos; }),
