@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/ZelGuard.h"
 #include "core/ZelLogEngine.h"
@@ -80,14 +81,6 @@ std::int32_t ZoneOf(const TGame& Game, const tPerson& Person) { return Game.GetZ
 void PlaceOn(const TPlay& Play, tPerson& Person, std::int32_t Node) {
     Person.CurrentNode = Node;
     PlacePers(Person, PersonNodes(Play.Game, Person));
-}
-
-void DeletePictogram(const TPlay& Play, tPerson& Person) {
-    if (Person.PictogramEffect.empty()) return;
-    IHostEffects& effects = Play.Host.Effects();
-    if (!Person.EffectList.empty()) effects.Delete(Person.EffectList, Person.PictogramEffect);
-    effects.Delete(kCoinsList, Person.PictogramEffect);
-    Person.PictogramEffect.clear();
 }
 
 // The walk along the street from the door to a random street end, passing by; a street without
@@ -381,12 +374,6 @@ void MiniGameArrival(const TPlay& Play, tPerson& Person) {
 
 // ---- Payment ------------------------------------------------------------------------------------
 
-void SetCupMark(TGame& Game, std::int32_t Index, std::int32_t Value) {
-    TIntegers& marks = Game.Floor.CupMarks;
-    if (static_cast<std::size_t>(Index) >= marks.size()) marks.resize(static_cast<std::size_t>(Index) + 1, 0);
-    marks[static_cast<std::size_t>(Index)] = Value;
-}
-
 // The tenth special customer of a kind (counted over the player's whole game) wins its cup.
 void CountSpecial(const TPlay& Play, std::int32_t Total, std::int32_t& LevelCount, std::int32_t Cup) {
     ++LevelCount;
@@ -466,9 +453,22 @@ void ShowPose(const TPlay& Play, tPerson& Person, const AnimePictures& Pose, TPo
         Offset = Pose.Shift[static_cast<std::size_t>(episode - 1)];
 }
 
-bool StartsWith(const std::string& Text, std::string_view Head) { return Text.rfind(Head, 0) == 0; }
-
 }  // namespace
+
+void SetCupMark(TGame& Game, std::int32_t Index, std::int32_t Value) {
+    if (Index < 0) return;
+    TIntegers& marks = Game.Floor.CupMarks;
+    if (static_cast<std::size_t>(Index) >= marks.size()) marks.resize(static_cast<std::size_t>(Index) + 1, 0);
+    marks[static_cast<std::size_t>(Index)] = Value;
+}
+
+void DeletePictogram(const TPlay& Play, tPerson& Person) {
+    if (Person.PictogramEffect.empty()) return;
+    IHostEffects& effects = Play.Host.Effects();
+    if (!Person.EffectList.empty()) effects.Delete(Person.EffectList, Person.PictogramEffect);
+    effects.Delete(kCoinsList, Person.PictogramEffect);
+    Person.PictogramEffect.clear();
+}
 
 bool HasArrivalAction(std::int32_t Code) {
     return std::find(kOwnActions.begin(), kOwnActions.end(), Code) != kOwnActions.end();
@@ -626,7 +626,7 @@ void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr&, std::int3
         Person.Y = node.Y + offset.Y;
         if (Person.Pair && !Person.PairLeader && Person.TurnedAway) Person.X += kPairBeside;
         if (Person.Vip && Person.InService && zone && zone->ZoneType == ztMakeUp) {
-            const bool men = StartsWith(Person.Picture, "Men3"), girl = StartsWith(Person.Picture, "Girl3");
+            const bool men = Person.Picture.starts_with("Men3"), girl = Person.Picture.starts_with("Girl3");
             const TPoint shift = zone->VIP ? (men    ? TPoint{9, -5}
                                               : girl ? TPoint{5, 0}
                                                      : TPoint{0, 0})

@@ -3,6 +3,7 @@
 // desk, leaving), the payment at the desk, and the standing picture and pose of every person that
 // does not walk. The workers' own arrivals are handed on in one place.
 #include <cstdint>
+#include <string>
 
 #include "game/play/GameConstants.h"
 #include "game/play/GamePersons.h"
@@ -10,6 +11,8 @@
 #include "game/play/Play.h"
 
 namespace zel {
+
+class TGame;
 
 // Arrival codes of the customers' walks on the shop floor, beside the street's (GamePersons.h).
 constexpr std::int32_t kActionStand = 0;
@@ -52,6 +55,12 @@ void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr& Persons, s
 // The frame of a pose of Frames pictures shown ChangeTime ms each, Elapsed ms after it began:
 // |Elapsed div ChangeTime| mod Frames. A ChangeTime of 0 raises the engine error.
 std::int32_t PoseFrame(std::int32_t Elapsed, std::int32_t ChangeTime, std::int32_t Frames);
+
+// Sets the level's cup mark Index (the marks grow to hold it).
+void SetCupMark(TGame& Game, std::int32_t Index, std::int32_t Value);
+
+// Deletes the customer's wish pictogram from its own effect list and from "Coins" and forgets it.
+void DeletePictogram(const TPlay& Play, tPerson& Person);
 
 // Sends a customer who cannot walk where it must off the floor: Line is written and the
 // customer stands with action 1, so that the customer tick removes it.

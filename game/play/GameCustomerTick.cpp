@@ -314,12 +314,6 @@ void WalkOut(const TPlay& Play, tPerson& Person) {
     zone.Busy = 0;
 }
 
-void SetCupMark(TGame& Game, std::size_t Index, std::int32_t Value) {
-    TIntegers& marks = Game.Floor.CupMarks;
-    if (Index >= marks.size()) marks.resize(Index + 1, 0);
-    marks[Index] = Value;
-}
-
 void Dissatisfied(const TPlay& Play, tPerson& Person, std::int32_t Index, TTick Now) {
     TGame& game = Play.Game;
     if (Person.Hearts >= 1 || Person.Done) return;
@@ -393,11 +387,7 @@ void ServiceEnd(const TPlay& Play, tPerson& Person, std::int32_t Index, TTick No
         game.Floor.SelectTime = Now;
     } else if (Person.Wish == ztPreview) {
         if (!zone.ZoneEffect.empty()) effects.Delete(zone.EffectList, zone.ZoneEffect);
-        if (!Person.PictogramEffect.empty()) {
-            if (!Person.EffectList.empty()) effects.Delete(Person.EffectList, Person.PictogramEffect);
-            effects.Delete(kCoinsList, Person.PictogramEffect);
-        }
-        Person.PictogramEffect.clear();
+        DeletePictogram(Play, Person);
         GeneratePersTabl(Play, Person, false);
         Person.WaitsRell = 1;
         Person.InService = 0;

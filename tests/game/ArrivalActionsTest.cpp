@@ -17,19 +17,7 @@ namespace zel {
 namespace {
 
 using testing::TFloorFixture;
-
-// Zones of the second boutique: the street's door, the inside door, the NoPlase spot, the
-// seats, a booth, the footwear station, the desk and its two queue places.
-constexpr std::int32_t kStreetDoor = 92;
-constexpr std::int32_t kInsideDoor = 93;
-constexpr std::int32_t kSeat1 = 1;
-constexpr std::int32_t kSeat2 = 2;
-constexpr std::int32_t kSlowSeat = 35;
-constexpr std::int32_t kBooth = 11;
-constexpr std::int32_t kFootwear = 13;
-constexpr std::int32_t kDesk = 15;
-constexpr std::int32_t kQueue1 = 16;
-constexpr std::int32_t kQueue2 = 17;
+using namespace testing::scene2;
 
 void Next(TFloorFixture& Floor) { Floor.RunFor(testing::kFloorFrameMs); }
 
@@ -62,7 +50,7 @@ TEST(ArrivalActions, TheEdgeCasesOfTheDoorTheStationsAndTheDesk) {
                  EXPECT_EQ(p.TurnedAway, 1);
                  EXPECT_EQ(p.Action, kActionNoPlace);
                  EXPECT_EQ(p.Walking, 1);
-                 EXPECT_EQ(p.ToNode, F.Zone(94).PosPers);
+                 EXPECT_EQ(p.ToNode, F.Zone(kNoPlace).PosPers);
                  EXPECT_EQ(p.TargetZone, kStreetDoor);
              }
              EXPECT_EQ(F.Zone(kSlowSeat).Busy, 0);
@@ -103,7 +91,9 @@ TEST(ArrivalActions, TheEdgeCasesOfTheDoorTheStationsAndTheDesk) {
              EXPECT_EQ(p.Graph, 0);
              EXPECT_EQ(p.Action, kActionPass);
              EXPECT_EQ(p.TargetZone, 0);
-             EXPECT_TRUE(p.ToNode == F.Zone(90).PosPers || p.ToNode == F.Zone(91).PosPers) << p.ToNode;
+             EXPECT_TRUE(p.ToNode == F.Zone(kStreetEndLeft).PosPers ||
+                         p.ToNode == F.Zone(kStreetEndRight).PosPers)
+                 << p.ToNode;
              EXPECT_EQ(F.Zone(kSeat1).Busy + F.Zone(kSeat2).Busy + F.Zone(kSlowSeat).Busy, 0);
          }},
         {"the last wish done with every cash place taken waits at the station",
@@ -166,6 +156,83 @@ TEST(ArrivalActions, TheEdgeCasesOfTheDoorTheStationsAndTheDesk) {
         row.Run(floor);
         EXPECT_EQ(floor.Errors(), std::vector<std::string>{});
     }
+}
+
+// A street without ends: the customer turned back at a closed shop, and one leaving by the exit,
+// can walk nowhere. Each writes the step's error line once and is removed.
+TEST(ArrivalActions, WithoutStreetEndsTheCustomerIsRemovedWithOneLine) {
+    struct TRow {
+        std::int32_t Action;
+        std::int32_t ZoneID;
+        std::int32_t Graph;
+    };
+    for (const TRow& row : {TRow{kActionEnter, kStreetDoor, 0}, TRow{kActionLeave, kInsideDoor, 1}}) {
+        SCOPED_TRACE(row.Action);
+        TFloorFixture floor;
+        floor.Game.Timers.ShopClosed = 1;
+        floor.Zone(kStreetEndLeft).ZoneType = floor.Zone(kStreetEndRight).ZoneType = ztNone;
+        floor.AddCustomer("M1");
+        const std::int32_t c = floor.AddCustomer("G1");
+        floor.ArriveAt(c, row.Action, row.ZoneID, row.Graph);
+        floor.RunFor(160);
+        ASSERT_EQ(floor.Persons().size(), 1u);
+        EXPECT_EQ(floor.EventsOf("removed pers=1").size(), 1u);
+        EXPECT_EQ(floor.Errors(), (std::vector<std::string>{"TGame.SetPersPos (G1.png, ...) Ex=" +
+                                                            std::to_string(row.Action)}));
+    }
+}
+
+// Out of a station: with a wish left the customer waits in front of it for the next drag; with
+// none it walks to the first free cash place, freeing the station.
+TEST(ArrivalActions, OutOfAStationToTheNextWishOrTheCashDesk) {
+    for (const bool lastWish : {false, true}) {
+        SCOPED_TRACE(lastWish ? "no wish left" : "a wish left");
+        TFloorFixture floor;
+        floor.Zone(kBooth).Busy = 1;
+        floor.Zone(kDesk).Busy = 1;
+        const std::int32_t c = floor.AddCustomer("M1");
+        tPerson& p = floor.Persons()[static_cast<std::size_t>(c)];
+        if (lastWish) ServeAll(floor, p);
+        p.InService = 1;
+        floor.ArriveAt(c, kActionOutOfStation, kBooth);
+        floor.RunFor(16);
+        EXPECT_EQ(p.InService, 0);
+        if (lastWish) {
+            EXPECT_EQ(p.Wish, ztNone);
+            EXPECT_EQ(p.Walking, 1);
+            EXPECT_EQ(p.Action, kActionCashDesk);
+            EXPECT_EQ(p.TargetZone, kQueue1);
+            EXPECT_EQ(floor.Zone(kBooth).Busy, 0);
+            EXPECT_EQ(floor.Zone(kQueue1).Busy, 1);
+        } else {
+            EXPECT_NE(p.Wish, ztNone);
+            EXPECT_EQ(p.Walking, 0);
+            EXPECT_EQ(p.CurrentNode, floor.Zone(kBooth).PosPers);
+            EXPECT_EQ(floor.Zone(kBooth).Busy, 1);
+        }
+    }
+}
+
+// A photo: the heroine holds the camera for the station's time and its flash goes off beside
+// the station's picture; the photo is counted.
+TEST(ArrivalActions, APhotoFlashesAndHoldsTheHeroinesCamera) {
+    TFloorFixture floor;
+    TZones& studio = floor.Zone(kBooth);
+    studio.ZoneType = ztFoto;
+    const std::int32_t c = floor.AddCustomer("G1");
+    floor.ArriveAt(c, kActionIntoStation, kBooth);
+    floor.RunFor(16);
+    const tPerson& rell = floor.Game.People.Rell;
+    EXPECT_EQ(rell.CameraUntil, floor.Now() + 3000);
+    const std::string flash = "efFoto" + std::to_string(floor.ZoneIndex(kBooth));
+    EXPECT_EQ(rell.ServiceEffect, flash);
+    const testing::TFakeEffect* effect = floor.Host.FindEffect(kCoinsList, flash);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->Template, "efCameraFlash.xml");
+    EXPECT_EQ(effect->At,
+              (TPoint{studio.PosPicture.X + studio.PictureSize.Width / 2 - 40, studio.PosPicture.Y}));
+    EXPECT_EQ(floor.Persons()[0].InService, 1);
+    EXPECT_EQ(floor.Game.Progress.Player.LevelCounters[kPhotoServicesCounter], 1);
 }
 
 // In the demo every service lasts one second, whatever the station.
@@ -348,6 +415,8 @@ TEST(ArrivalActions, AServedCustomerShowsThePoseOfItsStation) {
     floor.RunFor(400);
     EXPECT_EQ(p.Picture, "M1_Sit1.png");
     EXPECT_EQ(p.CurrentNode, floor.Zone(kFootwear).PosPersIn);
+    // On its inner node (250,380), shifted by the pose's entry for the second boutique.
+    EXPECT_EQ((TPoint{p.X, p.Y}), (TPoint{250, 386}));
     p.WaitsRell = 1;
     floor.RunFor(400);
     EXPECT_EQ(p.AnimFrame, 1);

@@ -207,7 +207,9 @@ TEST(ContentInstall, EveryEffectLoadsAndShowsPicturesOfBothInstallations) {
     // The title's effects, by the names the game asks for.
     for (const char* name :
          {"efMove.xml", "efCoin.xml", "efTitle_MarwenIdea.xml", "efHint_OnTitle.xml", "efVIPOnCustomer.xml",
-          "efVIPStars.xml", "efPRESSOnCustomer.xml", "efPRESSStars.xml"}) {
+          "efVIPStars.xml", "efPRESSOnCustomer.xml", "efPRESSStars.xml", "efCustomerHeart-05.xml",
+          "efDissatisfiedCustomer.xml", "efCameraFlash.xml", "efPanelHeart1.xml", "efPanelHeart2.xml",
+          "efPanelHeart3.xml", "efPanelHeart4.xml", "efPanelHeart5.xml"}) {
         EXPECT_TRUE(PackedHas(name)) << name;
         EXPECT_GE(surfaces.GetEffectIndex(name), 0) << name;
     }

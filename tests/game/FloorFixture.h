@@ -36,6 +36,24 @@
 
 namespace zel::testing {
 
+// The second boutique's zones by ID: seats, stations, the desk with its queue, the doors.
+namespace scene2 {
+inline constexpr std::int32_t kSeat1 = 1;
+inline constexpr std::int32_t kSeat2 = 2;
+inline constexpr std::int32_t kSlowSeat = 35;  // patience runs at half speed here
+inline constexpr std::int32_t kBooth = 11;
+inline constexpr std::int32_t kGlasses = 12;
+inline constexpr std::int32_t kFootwear = 13;
+inline constexpr std::int32_t kDesk = 15;
+inline constexpr std::int32_t kQueue1 = 16;
+inline constexpr std::int32_t kQueue2 = 17;
+inline constexpr std::int32_t kStreetEndLeft = 90;
+inline constexpr std::int32_t kStreetEndRight = 91;
+inline constexpr std::int32_t kStreetDoor = 92;
+inline constexpr std::int32_t kInsideDoor = 93;
+inline constexpr std::int32_t kNoPlace = 94;
+}  // namespace scene2
+
 inline constexpr TTick kFloorStart = 1000000;  // the level's start tick
 inline constexpr std::int32_t kFloorFrameMs = 16;
 
@@ -159,6 +177,20 @@ public:
         person.Action = Action;
         person.TargetZone = ZoneID;
         person.Graph = Graph;
+    }
+    // A customer of type TypeID inside station ZoneID, its service of ServiceTime ms begun at
+    // ServiceStart, wishing for a booth; its index.
+    std::int32_t ServedCustomer(const std::string& TypeID, std::int32_t ZoneID, TTick ServiceStart,
+                                std::int32_t ServiceTime) {
+        const std::int32_t c = AddCustomer(TypeID);
+        tPerson& p = Persons()[static_cast<std::size_t>(c)];
+        p.Graph = 1;
+        p.Wish = ztKabinka;
+        p.TargetZone = ZoneID;
+        p.InService = 1;
+        p.ServiceStart = ServiceStart;
+        p.ServiceTime = ServiceTime;
+        return c;
     }
     // Puts the customer on seat SeatID as its arrival there leaves it, the seat taken.
     void Seat(std::int32_t Index, std::int32_t SeatID) {

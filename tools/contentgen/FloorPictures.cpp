@@ -171,6 +171,44 @@ TCanvas DrawMarkerStars(TRgb Colour) {
     return c;
 }
 
+// A heart about (CX, CY) of width W: two lobes and a point below; Half keeps its left half.
+content::TShape Heart(double CX, double CY, double W, bool Half) {
+    const double r = W / 4;
+    const content::TShape left = Disc(CX - r, CY - r * 0.4, r), right = Disc(CX + r, CY - r * 0.4, r);
+    const content::TShape point =
+        Polygon({{CX - 2 * r, CY - r * 0.2}, {CX + 2 * r, CY - r * 0.2}, {CX, CY + 2 * r}});
+    return
+        [=](double X, double Y) { return (!Half || X <= CX) && (left(X, Y) || right(X, Y) || point(X, Y)); };
+}
+
+constexpr TRgb kHeartRed{214, 48, 72};
+
+// A heart of the hearts' row, whole or the half that falls when patience runs out.
+TCanvas DrawHeart(int Width, bool Half) {
+    TCanvas c(Width, Width);
+    const double w = Width - 4;
+    c.Draw(Heart(Width / 2.0, Width / 2.0, w, Half), kHeartRed);
+    c.Draw(Disc(Width / 2.0 - w / 4, Width / 2.0 - w / 6, w / 10), kWhite, 150);
+    return c;
+}
+
+// The storm cloud over a dissatisfied customer: grey puffs with a dark belly.
+TCanvas DrawDissatisfiedCloud() {
+    TCanvas c(60, 36);
+    for (const double x : {16.0, 30.0, 44.0}) c.Draw(Disc(x, 18, 12), kGrey);
+    c.Draw(Ellipse(30, 26, 24, 8), Mix(kGrey, kInk, 0.5));
+    c.Draw(Stroke({28, 30}, {24, 35}, 2.5), kPaleGold);
+    return c;
+}
+
+// The photo flash: a white burst fading at its rim.
+TCanvas DrawCameraFlash() {
+    TCanvas c(80, 80);
+    for (int ring = 0; ring < 5; ++ring) c.Draw(Disc(40, 40, 38 - ring * 7), kWhite, 50);
+    c.Draw(Star(40, 40, 30), kWhite, 120);
+    return c;
+}
+
 TCanvas DrawPiece(const TScenePicture& Picture) {
     const std::uint32_t n = TextNumber(Picture.Name);
     const bool opaque = AsciiLowerCase(Picture.Name).ends_with(".jpg");
@@ -209,6 +247,13 @@ void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes
     List.push_back({"Data/Pictures/Effects/VIPStars.png", DrawMarkerStars(kPaleGold)});
     List.push_back({"Data/Pictures/Effects/PRESSOnCustomer.png", DrawMarkerHalo(kRose)});
     List.push_back({"Data/Pictures/Effects/PRESSStars.png", DrawMarkerStars(kBlush)});
+    // A customer's lost half heart, the dissatisfied customer's cloud, the photo's flash and the
+    // ultimate panel's breaking heart ("efCustomerHeart-05.xml", "efDissatisfiedCustomer.xml",
+    // "efCameraFlash.xml", "efPanelHeart1.xml" to "efPanelHeart5.xml").
+    List.push_back({"Data/Pictures/Effects/CustomerHeartHalf.png", DrawHeart(24, true)});
+    List.push_back({"Data/Pictures/Effects/DissatisfiedCloud.png", DrawDissatisfiedCloud()});
+    List.push_back({"Data/Pictures/Effects/CameraFlash.png", DrawCameraFlash()});
+    List.push_back({"Data/Pictures/Effects/PanelHeart.png", DrawHeart(28, false)});
 }
 
 }  // namespace zel::contentgen
