@@ -13,7 +13,7 @@ namespace zel::contentgen {
 
 namespace {
 
-// The money digits' widths: "1" narrower, the signs their own; all 20 high.
+// The money digits' widths: "1" narrower, the dollar and the plus their own; all 20 high.
 constexpr std::int32_t kDigitHeight = 20;
 constexpr std::int32_t kDigitWidth = 14;
 constexpr std::int32_t kOneWidth = 10;
@@ -97,6 +97,7 @@ void AddRevenuePictures(std::vector<TGamePicture>& List, const std::string& Face
                             DrawDigit(FaceDir, std::to_string(d), d == 1 ? kOneWidth : kDigitWidth, vip)});
         List.push_back(
             {digits + "CashDigitDollar" + gold + ".png", DrawDigit(FaceDir, "$", kDollarWidth, vip)});
+        List.push_back({digits + "CashDigitEuro" + gold + ".png", DrawDigit(FaceDir, "E", kDigitWidth, vip)});
         List.push_back({digits + "CashDigitPlus" + gold + ".png", DrawDigit(FaceDir, "+", kPlusWidth, vip)});
     }
     const std::string effects = "Data/Pictures/Effects/";
