@@ -131,6 +131,9 @@ struct TGamePeople {
 struct TGameTimers {
     std::uint8_t ShopClosed = 0;
     std::uint8_t DayStarted = 0;  // the working day has begun: the heroine switched the lights on
+    // The four ceiling lights: on, and the tick each is to come on at (0 = none).
+    std::uint8_t LightsOn[kCeilingLights]{};
+    TTick LightTimes[kCeilingLights]{};
     TTick LevelStartTime = 0;
     std::int32_t TimeLeft = 0;  // ms
     TTick FadeInStart = 0;
@@ -141,9 +144,6 @@ struct TGameTimers {
     std::uint8_t Paused = 0;
     TTick PauseStart = 0;
     TTick LevelCompleteTime = 0;  // the level is over since this system tick; 0 = running
-    // The ceiling lights: when each comes on (0 = not armed), and whether it is on.
-    TTick LightTimes[kLightCount]{};
-    std::uint8_t LightsOn[kLightCount]{};
 };
 
 // The revenue panel: the star bar's width at the last check, where the coupons are stacked, and

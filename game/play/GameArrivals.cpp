@@ -22,6 +22,7 @@
 #include "game/play/GameTicks.h"
 #include "game/play/GameTrace.h"
 #include "game/play/GameWalk.h"
+#include "game/play/GameWorkers.h"
 
 namespace zel {
 
@@ -100,10 +101,6 @@ void WalkToStreetEnd(const TPlay& Play, tPerson& Person, const tZonesArr& Zones,
              Play.Game.CurrentGraph(TWalkGraphKind::Out), 0, kActionPass, {}, {}, 0);
 }
 
-std::string ErrorLine(const tPerson& Person, std::int32_t Code) {
-    return "TGame.SetPersPos (" + Person.Picture + ", ...) Ex=" + IntToStr(Code);
-}
-
 // ---- Code 2: at the shop door -------------------------------------------------------------------
 
 void EnterShop(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
@@ -112,7 +109,7 @@ void EnterShop(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int
     std::erase(game.Floor.LiftQueue, Index);
     const std::int32_t entry = FirstZoneOfType(Zones, ztInSideOut);
     if (game.Timers.ShopClosed) {
-        WalkToStreetEnd(Play, Person, Zones, ErrorLine(Person, kActionEnter));
+        WalkToStreetEnd(Play, Person, Zones, SetPersPosLine(Person, kActionEnter));
         return;
     }
     if (entry < 0) {
@@ -502,7 +499,7 @@ void ArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std:
             AtCashPlace(Play, Person, Persons, Zones);
             break;
         case kActionLeave:
-            WalkToStreetEnd(Play, Person, Zones, ErrorLine(Person, kActionLeave));
+            WalkToStreetEnd(Play, Person, Zones, SetPersPosLine(Person, kActionLeave));
             break;
         case kActionIntoStation:
             BeginService(Play, Person, Persons, Zones);

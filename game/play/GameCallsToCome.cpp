@@ -4,6 +4,10 @@
 #include <set>
 
 #include "core/ZelLogEngine.h"
+#include "core/ZelNumbers.h"
+#include "game/play/Game.h"
+#include "game/play/GameHost.h"
+#include "game/play/GameTrace.h"
 
 namespace zel {
 
@@ -12,15 +16,6 @@ namespace {
 std::set<std::string>& Hinted() {
     static std::set<std::string> lines;
     return lines;
-}
-
-// A person's operation called on an empty person of no list.
-template <auto Operation>
-void OnNoPerson(const TPlay& Play) {
-    tPerson person;
-    tPersonArr persons;
-    tZonesArr zones;
-    Operation(Play, person, persons, -1, zones);
 }
 
 }  // namespace
@@ -51,14 +46,9 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name) {
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void ActionRell(const TPlay&, const TRellAction&) { NotThereYet("ActionRell"); }
-void WorkerArrivalAction(const TPlay&, tPerson&, tPersonArr&, std::int32_t, tZonesArr&) {
-    NotThereYet("WorkerArrivalAction");
-}
 void CreatePersEffect(const TPlay&, std::int32_t) { NotThereYet("CreatePersEffect"); }
 void CreateParaEffect(const TPlay&, std::int32_t) { NotThereYet("CreateParaEffect"); }
 void SetPosToParaEffect(const TPlay&, std::int32_t) { NotThereYet("SetPosToParaEffect"); }
-void CreateCupEffect(const TPlay&, std::int32_t) { NotThereYet("CreateCupEffect"); }
 void ExecScript(const TPlay&, const std::string&) { NotThereYet("ExecScript"); }
 void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
 void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
@@ -68,6 +58,12 @@ void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
 void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
+void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
+    IGameTrace* trace = Play.Host.Trace();
+    if (trace && trace->TraceOn())
+        TraceEvent(trace, Play.Host.Time().FrameTick(), Play.Game, "cup", {{"index", IntToStr(Cup)}});
+    NotThereYet("CreateCupEffect");
+}
 void CheckEndLevel(const TPlay&) { NotThereYet("CheckEndLevel"); }
 void CreateCompleteLevelEvent(const TPlay&) { NotThereYet("CreateCompleteLevelEvent"); }
 void RightMouseDownInGame(const TPlay&) { NotThereYet("RightMouseDownInGame"); }
@@ -87,8 +83,6 @@ const std::vector<TCallToCome>& CallsToCome() {
          [](const TPlay& Play) { WSelectRole_BSelect_MouseUp(Play, -1, persons, zones, -1, -1); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"ActionRell", [](const TPlay& Play) { ActionRell(Play, TRellAction{}); }},
-        {"WorkerArrivalAction", OnNoPerson<WorkerArrivalAction>},
         {"CreatePersEffect", [](const TPlay& Play) { CreatePersEffect(Play, -1); }},
         {"CreateParaEffect", [](const TPlay& Play) { CreateParaEffect(Play, -1); }},
         {"SetPosToParaEffect", [](const TPlay& Play) { SetPosToParaEffect(Play, -1); }},

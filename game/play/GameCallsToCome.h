@@ -27,18 +27,12 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name);
 // The same for the rules' own operations: Owner "TGame".
 void NotThereYet(std::string_view Name);
 
-// The heroine's next queued action: the first entry of her queue.
-void ActionRell(const TPlay& Play, const TRellAction& Action);
-// The arrival actions of the heroine's and the cleaner's walks: code 2 of a worker, codes 3, 8, 9,
-// 19 to 22 and 91; they leave the person as it is.
-void WorkerArrivalAction(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
-                         tZonesArr& Zones);
 // The wish pictogram of customer Index, the pair heart of a pair leader, and the pair heart moved
 // to the pair.
 void CreatePersEffect(const TPlay& Play, std::int32_t Index);
 void CreateParaEffect(const TPlay& Play, std::int32_t Index);
 void SetPosToParaEffect(const TPlay& Play, std::int32_t Index);
-// The flying cup of cup kind Cup.
+// The flying cup of cup Cup (0 to 8), traced as "cup index=<Cup>".
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
 // Runs the mini-game's script Name.
 void ExecScript(const TPlay& Play, const std::string& Name);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -21,6 +20,7 @@
 #include "game/play/GameTimers.h"
 #include "game/play/GameTrace.h"
 #include "game/play/GameWalk.h"
+#include "game/play/GameWorkers.h"
 
 namespace zel {
 
@@ -28,11 +28,6 @@ namespace {
 
 constexpr const char* kTickLine = "TGame.TickPers";
 
-// The workers' jobs: the heroine cleans this long, the cleaner by her hire level.
-constexpr std::int32_t kRellCleaning = 1500;
-constexpr std::int32_t kCleanerCleaning = 3000;
-constexpr std::int32_t kCleanerOFaster = 600;
-constexpr std::int32_t kCleanerOOFaster = 900;
 // A worker's idle clock starts again after this time.
 constexpr std::int32_t kIdleRestart = 11000;
 // A turned-away customer stands at the NoPlase spot this long; the door stays open meanwhile.
@@ -112,7 +107,7 @@ void EndRellService(const TPlay& Play, TTick Now) {
     if (!rell.ServiceEffect.empty() && effects.Present(kCoinsList, rell.ServiceEffect))
         effects.Delete(kCoinsList, rell.ServiceEffect);
     rell.ServiceEffect.clear();
-    if (!game.People.RellActions.empty()) ActionRell(Play, game.People.RellActions.front());
+    if (!game.People.RellActions.empty()) ActionRell(Play, game.People.RellActions.front().Zone);
 }
 
 // The end of a worker's cleaning: the zone is clean and she walks back out with Action.
@@ -123,6 +118,8 @@ void EndCleaning(const TPlay& Play, tPerson& Worker, std::int32_t Action) {
     TZones& zone = At(game.CurrentZones(), game.GetZoneByID(Worker.TargetZone));
     zone.Dirty = 0;
     zone.BeingCleaned = 0;
+    TraceEvent(Play.Host.Trace(), Play.Host.Time().FrameTick(), game, "clean-end",
+               {{"pers", PersonTraceName(game, Worker)}, {"zone", IntToStr(zone.ID)}});
     MovePers(Play, Worker, zone.PosRellIn, zone.PosRell, Worker.TargetZone,
              game.CurrentGraph(TWalkGraphKind::Rell), 1, Action, {}, {}, 0);
 }
@@ -161,11 +158,9 @@ void TickWorkers(const TPlay& Play, TTick Now) {
     tPerson& rell = game.People.Rell;
     tPerson& cleaner = game.People.CharLady;
     EndRellService(Play, Now);
-    if (Armed(rell.CleaningStart) && After(Now, rell.CleaningStart, kRellCleaning))
+    if (Armed(rell.CleaningStart) && After(Now, rell.CleaningStart, CleaningTime(rell)))
         EndCleaning(Play, rell, kActionWorkerBack);
-    const std::int32_t cleaning =
-        kCleanerCleaning - kCleanerOFaster * cleaner.IsCharladyO - kCleanerOOFaster * cleaner.IsCharladyOO;
-    if (Armed(cleaner.CleaningStart) && After(Now, cleaner.CleaningStart, cleaning)) {
+    if (Armed(cleaner.CleaningStart) && After(Now, cleaner.CleaningStart, CleaningTime(cleaner))) {
         TIntegers& jobs = game.People.CleanerJobs;
         EndCleaning(Play, cleaner, kActionCleanerBack);
         if (!jobs.empty()) jobs.erase(jobs.begin());
@@ -378,7 +373,7 @@ void ServiceEnd(const TPlay& Play, tPerson& Person, std::int32_t Index, TTick No
                {{"pers", IntToStr(Index)}, {"zone", IntToStr(zone.ID)}});
     if (zone.ZoneType == ztKamera) {
         rell.CameraUntil = 0;
-        if (!game.People.RellActions.empty()) ActionRell(Play, game.People.RellActions.front());
+        if (!game.People.RellActions.empty()) ActionRell(Play, game.People.RellActions.front().Zone);
     }
     if (Person.Wish == ztFoto) {
         rell.CameraUntil = 0;

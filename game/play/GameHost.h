@@ -160,6 +160,8 @@ public:
     virtual ~IHostSound() = default;
     // Queues one play of the sound event Name, now.
     virtual void Event(const std::string& Name) = 0;
+    // Queues one play of the sound event Name to start at the system tick Start.
+    virtual void EventAt(const std::string& Name, TTick Start) = 0;
     // Plays the loaded music Name at once, looped.
     virtual void PlayMusic(const std::string& Name) = 0;
     // Cross-fades from the music playing to Name.

@@ -79,12 +79,11 @@ void MakeBar(const TPlay& Play, const std::string& FullBar, std::int32_t Width, 
     drawing.CopyWithAlpha(FullBar, kStarsSurf, TRect{0, 0, Width, Height}, TPoint{0, 0});
 }
 
-void MarkRevenueCup(const TPlay& Play, TTick Now) {
+void MarkRevenueCup(const TPlay& Play) {
     TGame& game = Play.Game;
     Entry(game.Floor.CupMarks, kRevenueCup) = 1;
     Entry(game.Progress.Player.Caps, kRevenueCup) += 1;
     CreateCupEffect(Play, kRevenueCup);
-    TraceEvent(Play.Host.Trace(), Now, game, "cup", {{"cup", IntToStr(kRevenueCup)}});
 }
 
 // One coupon: the hint's effect goes, the coupon's flies onto the stack.
@@ -227,7 +226,7 @@ void AddMoney(const TPlay& Play, std::int32_t Amount) {
             TraceEvent(Play.Host.Trace(), now, game, "money",
                        {{"amount", IntToStr(Amount)}, {"revenue", IntToStr(after)}});
             const auto passes = [&](std::int32_t Mark) { return before < Mark && Mark <= after; };
-            if (!ultimate && passes(RoundToInt32(level.ExGoal * kRevenueCupShare))) MarkRevenueCup(Play, now);
+            if (!ultimate && passes(RoundToInt32(level.ExGoal * kRevenueCupShare))) MarkRevenueCup(Play);
             bool stageReached = false;
             if (passes(level.Goal)) {
                 const std::string name = ultimate ? "efUltimateGoal.xml" : std::string(kGoalEffect);

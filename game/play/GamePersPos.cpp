@@ -26,7 +26,11 @@ void SetPersPos(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::in
                 StandingAndPoses(Play, Person, Persons, Index, Zones);
             }
         },
-        [&] { return "TGame.SetPersPos (" + Person.Picture + ", ...) Ex=" + IntToStr(code); });
+        [&] { return SetPersPosLine(Person, code); });
+}
+
+std::string SetPersPosLine(const tPerson& Person, std::int32_t Code) {
+    return "TGame.SetPersPos (" + Person.Picture + ", ...) Ex=" + IntToStr(Code);
 }
 
 void ArriveAfterWalk(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,

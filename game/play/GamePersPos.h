@@ -2,6 +2,7 @@
 // The per-tick step of one person: the walk step while it walks, the arrival action when the walk
 // is over, the standing stage otherwise.
 #include <cstdint>
+#include <string>
 
 #include "core/SFunctions.h"
 #include "game/play/GamePersons.h"
@@ -15,6 +16,9 @@ namespace zel {
 // code being handled, 0 while standing, -1 before either began.
 void SetPersPos(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::int32_t Index,
                 tZonesArr& Zones);
+
+// The step's error line for Person while it handles the arrival code Code.
+std::string SetPersPosLine(const tPerson& Person, std::int32_t Code);
 
 // The arrival of a finished walk by the person's Action: standing at the target zone for the codes
 // that have no action of their own (0, 1 and the unlisted ones), the arrival actions otherwise.

@@ -123,10 +123,31 @@ struct TEditor {
 struct TMiniGame {
     TPoints GraphPoints;  // the nodes its persons stand on
 };
-struct TVedro {};       // the cleaner's bucket
-struct TTray {};        // a burger tray
+// The cleaners' bucket: the zone it stands at (ID 251, -1 when the level has none), its picture,
+// its node of the worker graph, where it is drawn (also the click point of the heroine's own entry
+// for it) and who holds it.
+struct TVedro {
+    std::int32_t Zone = -1;
+    std::string Picture;
+    std::int32_t Node = kNoNode;
+    TPoint Pos{};
+    std::uint8_t State = 0;  // kVedroAtPlace, kVedroWithRell or kVedroWithCleaner
+};
+inline constexpr std::uint8_t kVedroAtPlace = 0;
+inline constexpr std::uint8_t kVedroWithRell = 1;
+inline constexpr std::uint8_t kVedroWithCleaner = 2;
+// A burger tray: the burger items put on it.
+struct TTray {
+    TIntegers Items;
+};
 struct TPersBurger {};  // a customer's burger order
-struct TRellAction {};  // a queued action of the heroine
+// A queued job of the heroine: where the player clicked and the zone (an index of the zones).
+struct TRellAction {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t Zone = 0;
+    friend bool operator==(const TRellAction&, const TRellAction&) = default;
+};
 using tRellActionList = std::vector<TRellAction>;
 // One entry of the local high scores: THighScore (core/ZelGameServices.h).
 using THighScores = std::vector<THighScore>;

@@ -244,6 +244,10 @@ void TZelGameHost::Event(const std::string& Name) {
     engine_.SoundSystem->AddSoundEffect(Name, 100, -1, false, 0, 0, 0, 0, 0, 0, false, -1);
 }
 
+void TZelGameHost::EventAt(const std::string& Name, TTick Start) {
+    engine_.SoundSystem->AddSoundEffect(Name, 100, Start, false, 0, 0, 0, 0, 0, 0, false, -1);
+}
+
 void TZelGameHost::PlayMusic(const std::string& Name) {
     engine_.SoundSystem->PlayMusic(Name, GlobalMusicVolume, GlobalSoundVolume, 1, true);
 }

@@ -76,6 +76,7 @@ private:
     void RunHandler(const std::string& Name) override;
     // IHostSound
     void Event(const std::string& Name) override;
+    void EventAt(const std::string& Name, TTick Start) override;
     void PlayMusic(const std::string& Name) override;
     void ChangeMusic(const std::string& Name) override;
     void StopMusic() override;

@@ -118,9 +118,11 @@ TEST(ArrivalActions, TheEdgeCasesOfTheDoorTheStationsAndTheDesk) {
         {"the desk reached while the heroine walks takes no payment",
          [](TFloorFixture& F) {
              RellAt(F, kDesk);
-             // Her walk to the desk: her arrival there is still to come and leaves her walking.
+             // Her walk to the desk is long and still under way: her arrival there is still to come.
              F.Game.People.Rell.Walking = 1;
              F.Game.People.Rell.Action = kActionRellToStation;
+             F.Game.People.Rell.WalkStart = F.Host.Frame;
+             F.Game.People.Rell.PathLength = 100000;
              F.Zone(kDesk).Busy = 1;
              const std::int32_t c = F.AddCustomer("M1");
              F.Persons()[0].Bill = 50;

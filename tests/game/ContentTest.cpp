@@ -627,12 +627,13 @@ TEST_F(ContentEpisodes, GraphsJoinOnlyTheirOwnNodesAndZonesStandOnThem) {
             }
             // The street's zones stand on the street, the others in the shop.
             const bool street = type == "OutSide" || type == "OutSideIn";
-            for (const char* node : {"PosPers", "PosPersIn", "PosPers2", "PosPersIn2", "PosRell"}) {
+            for (const char* node :
+                 {"PosPers", "PosPersIn", "PosPers2", "PosPersIn2", "PosRell", "PosRellIn"}) {
                 const std::string text = Attr(*zone, node);
                 if (text.empty()) continue;
-                const std::size_t count = nodes[node == std::string("PosRell") ? "Rell"
-                                                : street                       ? "Out"
-                                                                               : "In"];
+                const std::size_t count = nodes[std::string_view(node).starts_with("PosRell") ? "Rell"
+                                                : street                                      ? "Out"
+                                                                                              : "In"];
                 EXPECT_LT(std::stoul(text), count) << scene << ": zone " << id << " " << node;
             }
         }

@@ -270,6 +270,82 @@ TEST(CustomerTick, APhotosEndFreesTheHeroine) {
     EXPECT_EQ(floor.Persons()[0].Walking, 0);
 }
 
+// The workers' timers: the heroine's timed service ends and her next queued action follows; her
+// cleaning ends after 1500 ms and the cleaner's after 3000, 2400 or 2100 ms by her hire level,
+// the station clean and the worker walking back; an idle worker's clock restarts after 11 s.
+TEST(CustomerTick, TheWorkersTimersEnd) {
+    ForgetCallsToComeHints();
+    {
+        TFloorFixture floor;
+        TGame& game = floor.Game;
+        tPerson& rell = game.People.Rell;
+        rell.BusyUntil = floor.Now() + 100;
+        rell.ServiceEffect = "efBusy";
+        floor.Play().Host.Effects().Add(kCoinsList, "efBusy", "efCoin.xml", floor.Now(), {});
+        game.People.RellActions.resize(1);
+        floor.RunFor(96);
+        EXPECT_EQ(rell.BusyUntil, floor.Now() + 4);
+        floor.RunFor(16);
+        EXPECT_EQ(rell.BusyUntil, 0);
+        EXPECT_TRUE(rell.ServiceEffect.empty());
+        EXPECT_EQ(floor.Host.FindEffect(kCoinsList, "efBusy"), nullptr);
+        const std::vector<std::string> hints = floor.Hints();
+        EXPECT_EQ(std::count(hints.begin(), hints.end(), "TGame.ActionRell - not there yet"), 1);
+    }
+
+    struct TRow {
+        bool Heroine;
+        std::uint8_t Level;  // the cleaner's hire level, 1 to 3
+        std::int32_t Ms;
+        std::int32_t Action;
+    };
+    for (const TRow& row : {TRow{true, 0, 1500, 9}, TRow{false, 1, 3000, 91}, TRow{false, 2, 2400, 91},
+                            TRow{false, 3, 2100, 91}}) {
+        SCOPED_TRACE(row.Ms);
+        TFloorFixture shop;
+        tPerson& worker = row.Heroine ? shop.Game.People.Rell : shop.Game.People.CharLady;
+        worker.IsCharlady = row.Level == 1;
+        worker.IsCharladyO = row.Level == 2;
+        worker.IsCharladyOO = row.Level == 3;
+        if (!row.Heroine) {
+            worker.TypeIndex = shop.Game.FindPersTypeByName("Charlady");
+            worker.Graph = 1;
+            shop.Game.People.CleanerJobs = {4, 6};
+        }
+        worker.TargetZone = kBooth;
+        worker.InService = 1;
+        worker.CleaningStart = shop.Now();
+        shop.Zone(kBooth).Dirty = shop.Zone(kBooth).BeingCleaned = 1;
+        shop.RunUntil(shop.Now() + row.Ms);
+        EXPECT_EQ(worker.InService, 1);
+        shop.RunFor(16);
+        EXPECT_EQ(worker.CleaningStart, 0);
+        EXPECT_EQ(worker.InService, 0);
+        EXPECT_EQ(shop.Zone(kBooth).Dirty, 0);
+        EXPECT_EQ(shop.Zone(kBooth).BeingCleaned, 0);
+        EXPECT_EQ(worker.Walking, 1);
+        EXPECT_EQ(worker.Action, row.Action);
+        if (!row.Heroine) {
+            EXPECT_EQ(shop.Game.People.CleanerJobs, (TIntegers{6}));
+        }
+    }
+
+    {
+        TFloorFixture idle;
+        tPerson& heroine = idle.Game.People.Rell;
+        idle.RunFor(16);
+        const TTick since = idle.Now();
+        EXPECT_EQ(heroine.IdleSince, since);
+        idle.RunUntil(since + 10992);
+        EXPECT_EQ(heroine.IdleSince, since);
+        // The clock clears on the first frame past 11 s and starts again on the next.
+        idle.RunFor(16);
+        EXPECT_EQ(heroine.IdleSince, 0);
+        idle.RunFor(16);
+        EXPECT_EQ(heroine.IdleSince, since + 11024);
+    }
+}
+
 // A customer standing at a queue place moves up to the front-most free place.
 TEST(CustomerTick, TheQueueMovesUpToTheFrontMostFreePlace) {
     TFloorFixture floor;

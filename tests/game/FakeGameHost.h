@@ -63,6 +63,8 @@ public:
     TRecordingGraphic Drawn;
     // The current profile's integer values by key (a missing key or entry reads -1).
     std::map<std::string, TIntegers> ProfileIntegers;
+    // A real drawing interface for tests that probe pixels; Drawn when none.
+    IZelGraphic* Painter = nullptr;
 
     // Every call, in order, while Recording is on (a benchmark turns it off).
     std::vector<std::string> Calls;
@@ -98,7 +100,7 @@ private:
     }
 
     // ---- IHostDrawing
-    IZelGraphic& Graphic() override { return Drawn; }
+    IZelGraphic& Graphic() override { return Painter ? *Painter : Drawn; }
     bool SurfaceExists(const std::string& Name) override {
         const bool found = Surfaces.count(Name) > 0;
         Record("Surface " + Name + " exists " + YesNo(found));
@@ -333,6 +335,9 @@ private:
 
     // ---- IHostSound
     void Event(const std::string& Name) override { Record("Sound " + Name); }
+    void EventAt(const std::string& Name, TTick Start) override {
+        Record("Sound " + Name + " at " + std::to_string(Start));
+    }
     void PlayMusic(const std::string& Name) override { Record("Music play " + Name); }
     void ChangeMusic(const std::string& Name) override { Record("Music change to " + Name); }
     void StopMusic() override { Record("Music stop"); }

@@ -261,25 +261,19 @@ TEST(Walk, ArrivalWithoutAnActionOfItsOwnStandsAtTheTargetZone) {
     }
 }
 
-// The workers' arrival actions are a call to come that leaves the person walking where it is:
-// the heroine waits at the end of her walk to a station. Its walk-end is traced once.
-TEST(Walk, WorkersArrivalActionsLeaveThePersonAsItIs) {
-    ForgetCallsToComeHints();
+// A figure that is no worker but walks with a worker's arrival code stands at its zone when the
+// walk is over, as with any code without an action of its own. Its walk-end is traced once.
+TEST(Walk, AWorkersArrivalCodeStandsAnyOtherFigure) {
     TCapturedLogIn<TZelUIRuntime> log;
     TWalkShop shop;
     shop.Host.Tracing = true;
     tPerson& person = shop.Customer();
     shop.Walk(person, 0, 2, kStreet, 3);
     shop.StepAt(2000);
-    const tPerson before = person;
     shop.StepAt(4000);
     shop.StepAt(5000);
-    EXPECT_EQ(person.Walking, 1);
-    EXPECT_EQ(person.X, before.X);
-    EXPECT_EQ(person.WalkStart, before.WalkStart);
-    EXPECT_EQ(person.CurrentNode, before.CurrentNode);
-    const std::vector<std::string> hints = log.Hints();
-    EXPECT_EQ(std::count(hints.begin(), hints.end(), "TGame.WorkerArrivalAction - not there yet"), 1);
+    EXPECT_EQ(person.Walking, 0);
+    EXPECT_EQ(person.WalkStart, 0);
     EXPECT_EQ(
         std::count_if(shop.Host.TraceLines.begin(), shop.Host.TraceLines.end(),
                       [](const std::string& Line) { return Line.find(" walk-end ") != std::string::npos; }),

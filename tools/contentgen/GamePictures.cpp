@@ -35,6 +35,7 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std
                                                 : ReadCatalogueNames(DataDir + "/XMLS/Kostums.xml",
                                                                      DataDir + "/XMLS/Cups.xml"));
     AddFloorPictures(drawn, DataDir.empty() ? TSceneNames{} : ReadSceneNames(SceneFiles(DataDir)));
+    AddWorkerPictures(drawn, FaceDir);
     // The game finds pictures by file name: the first drawing of a name is the one it gets.
     std::vector<TGamePicture> list;
     std::set<std::string> names;

@@ -23,6 +23,7 @@ void AddTitlePictures(std::vector<TGamePicture>& List, const std::string& FaceDi
 void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes);
 void AddPeoplePictures(std::vector<TGamePicture>& List, const std::vector<TPersonTypeNames>& Types);
 void AddCataloguePictures(std::vector<TGamePicture>& List, const TCatalogueNames& Names);
+void AddWorkerPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 void AddRevenuePictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 
 // Every picture of the game, drawn with the lettering faces of FaceDir (the DejaVu folder), with

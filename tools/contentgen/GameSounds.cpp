@@ -113,6 +113,23 @@ std::vector<std::int16_t> VipCommin() {
     return m.Samples();
 }
 
+// The cleaner's greeting in the morning: a warm rising call of three notes.
+std::vector<std::int16_t> GoodMorning() {
+    TMix m(0.8);
+    m.Tone(0, 0.2, Note(0), 0.3, 5, 2);
+    m.Tone(0.18, 0.2, Note(4), 0.3, 5, 2);
+    m.Tone(0.36, 0.44, Note(7), 0.32, 4, 2);
+    return m.Samples();
+}
+
+// A station being cleaned: a brushing hiss over a low knock.
+std::vector<std::int16_t> Garbage() {
+    TMix m(0.5);
+    m.Noise(0, 0.5, 0.18, 6);
+    m.Tone(0, 0.12, Note(-24), 0.3, 20, 2);
+    return m.Samples();
+}
+
 // A rising run of bell notes ending on a held chord, grander with Steps notes: a goal reached.
 std::vector<std::int16_t> Fanfare(std::initializer_list<int> Steps) {
     TMix m(0.14 * static_cast<double>(Steps.size()) + 0.7);
@@ -194,6 +211,8 @@ std::vector<TGameSound> SynthesiseGameSounds() {
             {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
             {"Data/Sounds/DoorOpen.wav", DoorOpen()},
             {"Data/Sounds/VipCommin.wav", VipCommin()},
+            {"Data/Sounds/GoodMorning.wav", GoodMorning()},
+            {"Data/Sounds/Garbage.wav", Garbage()},
             {"Data/Sounds/GoalRiached.wav", Fanfare({3, 7, 10})},
             {"Data/Sounds/ExGoalRiached.wav", Fanfare({3, 7, 10, 15})},
             {"Data/Sounds/DiscountNew.wav", DiscountNew()},
