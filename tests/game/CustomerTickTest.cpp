@@ -282,15 +282,17 @@ TEST(CustomerTick, TheWorkersTimersEnd) {
         rell.BusyUntil = floor.Now() + 100;
         rell.ServiceEffect = "efBusy";
         floor.Play().Host.Effects().Add(kCoinsList, "efBusy", "efCoin.xml", floor.Now(), {});
-        game.People.RellActions.resize(1);
+        game.People.RellActions = {TRellAction{0, 0, game.GetZoneByID(kBooth)}};
         floor.RunFor(96);
         EXPECT_EQ(rell.BusyUntil, floor.Now() + 4);
+        EXPECT_EQ(rell.Walking, 0);
         floor.RunFor(16);
         EXPECT_EQ(rell.BusyUntil, 0);
         EXPECT_TRUE(rell.ServiceEffect.empty());
         EXPECT_EQ(floor.Host.FindEffect(kCoinsList, "efBusy"), nullptr);
-        const std::vector<std::string> hints = floor.Hints();
-        EXPECT_EQ(std::count(hints.begin(), hints.end(), "TGame.ActionRell - not there yet"), 1);
+        // The queued job follows at once: she walks to the booth.
+        EXPECT_EQ(rell.Walking, 1);
+        EXPECT_EQ(rell.TargetZone, kBooth);
     }
 
     struct TRow {
