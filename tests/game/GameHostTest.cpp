@@ -141,6 +141,38 @@ TEST(GameHost, CopyWithAlphaCopiesColourAndAlpha) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// The money pop-up's effect of the game's content: its first particle, where the game draws the
+// amount, rises 60 pixels from the instance's place and fades from 1 to 0 over 1.5 seconds.
+TEST(GameHost, TheMoneyEffectsFirstParticleRisesAndFades) {
+    TCapturedLogIn<TZelUIRuntime> log;
+    TZelGameEngine engine(TGamePlatform{}, TGameFolders{});
+    engine.SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
+    engine.SurfaceEngine->LoadEffectFromFile(
+        "efCustomerMoney.xml",
+        std::string(ZEL_CONTENT_SOURCE_DIR) + "/game/Data/Effects/efCustomerMoney.xml");
+    IHostEffects& effects = engine.Host.Effects();
+    effects.AddList("Coins");
+    effects.Add("Coins", "efMoney0", "efCustomerMoney.xml", 10000, TPoint{300, 240});
+    effects.SetSystemResource("Coins", "efMoney0", 0, "OneByte");
+    struct TCase {
+        TTick Now;
+        double Y;
+        double Alpha;
+    };
+    for (const TCase& c : {TCase{10000, 240, 1}, TCase{10750, 210, 0.5}, TCase{11350, 186, 0.1}}) {
+        SCOPED_TRACE(c.Now);
+        effects.Update("Coins", c.Now);
+        const std::optional<TParticleSpot> spot = effects.FirstParticle("Coins", "efMoney0");
+        ASSERT_TRUE(spot.has_value());
+        EXPECT_NEAR(spot->X, 300, 1e-3);
+        EXPECT_NEAR(spot->Y, c.Y, 1e-3);
+        EXPECT_NEAR(spot->Alpha, c.Alpha, 1e-3);
+    }
+    effects.Update("Coins", 11600);
+    EXPECT_FALSE(effects.Present("Coins", "efMoney0"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 // Time, the shell's values and the trace are the window's own.
 TEST(GameHost, TimeShellAndTraceAreTheWindows) {
     TFakeClock clock{5000};
