@@ -83,6 +83,8 @@ struct TGameLevel {
     TLevel Level;
     std::int32_t LevelIndex = -1;  // the episode's level loaded last, -1 before any
     std::int32_t ExGoalEffectPending = 0;
+    std::int32_t StarWidth = 0;  // the star bar's width at the last check
+    TIntegers StageScores;       // ultimate mode: one average satisfaction per finished stage
 };
 
 // Customer types, the costume catalogue and the small tables, read once at start-up.
@@ -146,10 +148,9 @@ struct TGameTimers {
     TTick LevelCompleteTime = 0;  // the level is over since this system tick; 0 = running
 };
 
-// The revenue panel: the star bar's width at the last check, where the coupons are stacked, and
-// the sizes of the money digits (0 to 9, the dollar, the euro, the plus), plain and gold.
-struct TGameRevenue {
-    std::int32_t StarWidth = 0;
+// Set by the level start for the rest of the day: where the coupons stack and the sizes of the
+// money digits (0 to 9, dollar, euro, plus) and their VIP variants.
+struct TGameDay {
     TRect CouponArea{};
     TSize DigitSizes[kDigitPictureCount]{};
     TSize VipDigitSizes[kDigitPictureCount]{};
@@ -230,8 +231,6 @@ struct TGameProgress {
     std::int32_t AffordableUpgrades = 0;
     std::int32_t AffordableDecorations = 0;
     std::uint8_t UltimateMode = 0;
-    // Ultimate mode: the average satisfaction of each finished stage.
-    TIntegers StageScores;
     std::int32_t PaketCount = 0;
     std::int32_t PaketsShaded = 0;
     std::int32_t VipHearts = 0;
@@ -324,7 +323,7 @@ public:
     TGameTimers Timers;
     TGameCarrying Carrying;
     TGameFloor Floor;
-    TGameRevenue Revenue;
+    TGameDay Day;
     TGameTutorial Tutorial;
     TGameChoice Choice;
     TGameProgress Progress;

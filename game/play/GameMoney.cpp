@@ -95,7 +95,7 @@ void AddCoupon(const TPlay& Play, TTick Now) {
     player.Discount += 1;
     Play.Host.Sound().Event("DiscountNew");
     const std::string name = FreeInstance(effects, kDiscountAdd, std::numeric_limits<std::int32_t>::max());
-    const TRect& area = game.Revenue.CouponArea;
+    const TRect& area = game.Day.CouponArea;
     const TPoint at{area.Left + player.Discount * kCouponStepX + kCouponShiftX,
                     (area.Top + area.Bottom) / 2 - kCouponShiftY};
     effects.Add(kCoins, name, kDiscountAdd, Now, at);
@@ -291,7 +291,7 @@ void CreateStarsSurf(const TPlay& Play) {
                 MakeBar(Play, "Panel_Top_Full.png", width, kExGoalBarHeight);
                 CreatePanelStarEffects(Play, width, delay);
             }
-            game.Revenue.StarWidth = width;
+            game.Run.StarWidth = width;
             if (!drawing.SurfaceExists(kStarsSurf)) drawing.CreateSurface(kStarsSurf, TSize{10, 10});
             IHostWidgets& widgets = Play.Host.Widgets();
             for (const char* bar : {"WGame_TFStandart_LProgress", "WGame_TFUltimate_LProgress"}) {
@@ -313,11 +313,11 @@ std::int32_t CreatePanelStarEffects(const TPlay& Play, std::int32_t Width, std::
     const TTick now = Play.Host.Time().FrameTick();
     for (std::int32_t k = 0; k < stars; ++k) {
         const std::int32_t threshold = kStarThresholds[k];
-        if (Width < threshold || game.Revenue.StarWidth >= threshold) continue;
+        if (Width < threshold || game.Run.StarWidth >= threshold) continue;
         const std::string name = "efPanelStar" + IntToStr(k + 1) + ".xml";
         Play.Host.Effects().Add(kHigh, name, name, k == 0 ? now : AddTicks(now, Delay),
                                 ultimate ? kUltimateStarsAt : TPoint{0, 0});
-        game.Revenue.StarWidth = kStarMemories[k];
+        game.Run.StarWidth = kStarMemories[k];
         Delay += kStarGap;
     }
     return Delay;
@@ -357,7 +357,7 @@ void GoalComplete(const TPlay& Play) {
             }
             Play.Host.Widgets().Set("WGame_TFUltimate_LGoalCount", "Caption", IntToStr(level.Goal));
             TGameProgress& progress = game.Progress;
-            progress.StageScores.push_back(
+            game.Run.StageScores.push_back(
                 progress.StageScoreCount <= 0
                     ? 0
                     : RoundToInt32(static_cast<double>(progress.StageScoreSum) / progress.StageScoreCount));

@@ -61,7 +61,7 @@ void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonu
             const std::size_t n = entries.size() - 1;
             const std::string picture = "Money" + UIntToStr(n);
             if (drawing.SurfaceExists(picture)) drawing.DeleteSurface(picture);
-            const TSize* sizes = Vip ? game.Revenue.VipDigitSizes : game.Revenue.DigitSizes;
+            const TSize* sizes = Vip ? game.Day.VipDigitSizes : game.Day.DigitSizes;
             std::vector<TPiece> pieces{{kDigitDollar, 0}};
             std::int32_t x = sizes[kDigitDollar].Width;
             LayDigits(pieces, Amount, sizes, x);

@@ -248,8 +248,8 @@ private:
         Game.Run.Level.WishWeights = Game.Scene.Prop1;
         Game.Floor.CupMarks.assign(kCupAwardSlots, 0);
         Game.Progress.Player.Caps.assign(kCupAwardSlots, 0);
-        SetDigitSizes(Game.Revenue.DigitSizes);
-        SetDigitSizes(Game.Revenue.VipDigitSizes);
+        SetDigitSizes(Game.Day.DigitSizes);
+        SetDigitSizes(Game.Day.VipDigitSizes);
         SetStartShopUpgrade(play);
         const TIntegers& upgrades = Game.Progress.Player.Upgrades;
         for (TZones& zone : Zones()) {

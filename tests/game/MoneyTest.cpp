@@ -168,7 +168,7 @@ TEST(Money, CouponsForEachFiveHundredPassed) {
 // effect goes; the tutorial's step 203 shows hint 14.
 TEST(Money, TheNewCouponsEffectBesideTheStack) {
     TMoneyShop shop;
-    shop.Game.Revenue.CouponArea = TRect{100, 500, 200, 561};
+    shop.Game.Day.CouponArea = TRect{100, 500, 200, 561};
     shop.Game.Progress.Player.Discount = 1;
     shop.Game.Tutorial.TutorialStep = 203;
     shop.Host.EffectLists["Coins"].push_back(Running("efDiscountAdd.xml0"));
@@ -231,7 +231,7 @@ TEST(Money, TheStarBarsWidth) {
         EXPECT_TRUE(HasLine(shop.Host.Calls, c.Bar));
         EXPECT_EQ(shop.Host.Surfaces.count("StarsSurf"), 1u);
         const std::int32_t width = shop.Host.Surfaces["StarsSurf"].Width;
-        EXPECT_EQ(shop.Game.Revenue.StarWidth, c.Revenue ? width : 0);
+        EXPECT_EQ(shop.Game.Run.StarWidth, c.Revenue ? width : 0);
         if (c.Revenue) {
             EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface StarsSurf copy with alpha Panel_Top_Full.png 0,0," +
                                                      std::to_string(width) + "," +
@@ -273,9 +273,9 @@ TEST(Money, TheUltimateBarCountsFromTheLastStage) {
 // last star's width.
 TEST(Money, PanelStarsFollowEachOther) {
     TMoneyShop shop;
-    shop.Game.Revenue.StarWidth = 20;
+    shop.Game.Run.StarWidth = 20;
     EXPECT_EQ(CreatePanelStarEffects(shop.Play(), 130, 0), 2000);
-    EXPECT_EQ(shop.Game.Revenue.StarWidth, 114);
+    EXPECT_EQ(shop.Game.Run.StarWidth, 114);
     std::vector<std::string> adds;
     for (const std::string& line : shop.Host.Calls)
         if (line.rfind("Effect High add", 0) == 0) adds.push_back(line);
@@ -288,13 +288,13 @@ TEST(Money, PanelStarsFollowEachOther) {
     EXPECT_EQ(CreatePanelStarEffects(shop.Play(), 119, 700), 700);
     EXPECT_EQ(CreatePanelStarEffects(shop.Play(), 0, 300), 300);
     EXPECT_TRUE(shop.EffectNames("High").empty());
-    EXPECT_EQ(shop.Game.Revenue.StarWidth, 114);
+    EXPECT_EQ(shop.Game.Run.StarWidth, 114);
     // Ultimate mode: at (67, -1), never star 5; a delay carried in holds back every star but star 1.
     TMoneyShop ultimate;
     ultimate.Game.Progress.UltimateMode = 1;
-    ultimate.Game.Revenue.StarWidth = 120;
+    ultimate.Game.Run.StarWidth = 120;
     EXPECT_EQ(CreatePanelStarEffects(ultimate.Play(), 158, 1000), 1000);
-    ultimate.Game.Revenue.StarWidth = 60;
+    ultimate.Game.Run.StarWidth = 60;
     EXPECT_EQ(CreatePanelStarEffects(ultimate.Play(), 158, 1000), 1000 + 2 * 500);
     EXPECT_TRUE(HasLine(ultimate.Host.Calls, "Effect High add efPanelStar3.xml at 67,-1 tick 51000"));
     EXPECT_TRUE(HasLine(ultimate.Host.Calls, "Effect High add efPanelStar4.xml at 67,-1 tick 51500"));
@@ -307,15 +307,15 @@ TEST(Money, ThePaymentsBarShowsItsStars) {
     TMoneyShop shop;
     shop.Revenue(100);
     AddMoney(shop.Play(), 700);  // 80 %: 126 px, stars 1 to 4
-    EXPECT_EQ(shop.Game.Revenue.StarWidth, 126);
+    EXPECT_EQ(shop.Game.Run.StarWidth, 126);
     EXPECT_EQ(shop.EffectNames("High"), (std::vector<std::string>{"efPanelStar1.xml", "efPanelStar2.xml",
                                                                   "efPanelStar3.xml", "efPanelStar4.xml"}));
     shop.Host.EffectLists["High"].clear();
     AddMoney(shop.Play(), 200);  // the goal: the extra-goal bar at 1 %, 2 px, no star
-    EXPECT_EQ(shop.Game.Revenue.StarWidth, 2);
+    EXPECT_EQ(shop.Game.Run.StarWidth, 2);
     EXPECT_TRUE(shop.EffectNames("High").empty());
     AddMoney(shop.Play(), 200);  // 1200: the extra-goal bar at 40 %, 63 px, stars 1 and 2 again
-    EXPECT_EQ(shop.Game.Revenue.StarWidth, 63);
+    EXPECT_EQ(shop.Game.Run.StarWidth, 63);
     EXPECT_EQ(shop.EffectNames("High"), (std::vector<std::string>{"efPanelStar1.xml", "efPanelStar2.xml"}));
 }
 
@@ -330,7 +330,7 @@ std::vector<std::string> Copies(const TShopFixture& Shop) {
 
 TEST(Money, ThePopUpOfAnAmount) {
     TMoneyShop shop;
-    testing::SetDigitSizes(shop.Game.Revenue.DigitSizes);
+    testing::SetDigitSizes(shop.Game.Day.DigitSizes);
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{300, 240});
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface Money0 create 44x20"));
     EXPECT_EQ(Copies(shop),
@@ -355,7 +355,7 @@ TEST(Money, ThePopUpOfAnAmount) {
 
 TEST(Money, ThePopUpOfAnAmountAndABonusInGold) {
     TMoneyShop shop;
-    testing::SetDigitSizes(shop.Game.Revenue.VipDigitSizes);
+    testing::SetDigitSizes(shop.Game.Day.VipDigitSizes);
     shop.Host.EffectLists["Coins"].push_back(Running("efMoney0"));
     shop.Game.Floor.MoneyEffects.resize(1);
     CreateMoneyEffect(shop.Play(), 120, 15, true, TPoint{10, 20});
@@ -379,12 +379,12 @@ TEST(Money, ThePopUpOfAnAmountAndABonusInGold) {
 TEST(Money, ThePopUpWithoutDigitPictures) {
     TCapturedLogIn<TZelUIRuntime> log;
     TMoneyShop shop;
-    testing::SetDigitSizes(shop.Game.Revenue.DigitSizes);
-    shop.Game.Revenue.DigitSizes[3] = TSize{};
+    testing::SetDigitSizes(shop.Game.Day.DigitSizes);
+    shop.Game.Day.DigitSizes[3] = TSize{};
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{0, 0});
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface Money0 create 30x20"));
     EXPECT_TRUE(log.Errors().empty());
-    for (TSize& size : shop.Game.Revenue.DigitSizes) size = TSize{};
+    for (TSize& size : shop.Game.Day.DigitSizes) size = TSize{};
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{0, 0});
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{"TGame.CreateMoneyEffect (35, 0)"}));
     EXPECT_FALSE(shop.Host.Surfaces.count("Money1"));
@@ -400,7 +400,7 @@ TEST(Money, ThePopUpWithoutDigitPictures) {
 // gone the entry is inactive and nothing is drawn.
 TEST(Money, DrawMoneyEffectFollowsTheFirstParticle) {
     TMoneyShop shop;
-    testing::SetDigitSizes(shop.Game.Revenue.DigitSizes);
+    testing::SetDigitSizes(shop.Game.Day.DigitSizes);
     CreateMoneyEffect(shop.Play(), 35, 0, false, TPoint{300, 240});
     TFakeEffect& effect = shop.Host.EffectLists["Coins"][0];
     effect.Particle = TParticleSpot{300.4, 199.5, 0.5};
@@ -465,7 +465,7 @@ TEST(Money, GoalCompleteOpensTheStagesStation) {
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Effect Coins resource efSparkle_50000 Picture = Zone3.png"));
     EXPECT_EQ(game.Timers.LevelCompleteTime, 0);
     EXPECT_EQ(shop.Widget("WGame_TFUltimate_LGoalCount", "Caption"), "200");
-    EXPECT_EQ(game.Progress.StageScores, (TIntegers{12}));  // round(12.5), halves to even
+    EXPECT_EQ(game.Run.StageScores, (TIntegers{12}));  // round(12.5), halves to even
     EXPECT_EQ(game.Progress.StageScoreSum, 0);
     EXPECT_EQ(game.Progress.StageScoreCount, 0);
 }
@@ -485,7 +485,7 @@ TEST(Money, GoalCompletePastTheTableAndTheLevelsEnd) {
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Sound LevelComplete"));
     GoalComplete(shop.Play());
     EXPECT_EQ(shop.Game.Run.Level.Goal, 310);
-    EXPECT_EQ(shop.Game.Progress.StageScores, (TIntegers{0, 0}));
+    EXPECT_EQ(shop.Game.Run.StageScores, (TIntegers{0, 0}));
 }
 
 // The station 201 hires the cleaner, who walks the shop's graph to her place.
