@@ -1,16 +1,11 @@
-// One step of the shop floor on the shop fixture with 4, 16 and 64 customers on the floor, its
-// steps in the game tick's order: the stations' effects, the tutorial's triggers, the extra goal,
-// the drag cursor, the ambient effects, the door, the windows that fall due, the heroine's and the
-// persons' steps, the result window. The time per tick, and per customer ("per_customer",
-// seconds), which stays flat when the tick grows linearly with the floor. The floor is built afresh, outside
-// the timing, every kTicksPerFloor ticks, so that every step meets the same mix of walking, served and
-// waiting customers.
+// One step of the shop floor (TickGame) on the shop fixture with 4, 16 and 64 customers on the
+// floor: the time per tick, and per customer ("per_customer", seconds), which stays flat when the
+// tick grows linearly with the floor. The floor is built afresh, outside the timing, every
+// kTicksPerFloor ticks, so that every step meets the same mix of walking, served and waiting
+// customers.
 #include <benchmark/benchmark.h>
 
-#include "game/play/GameCustomerTick.h"
-#include "game/play/GamePersPos.h"
-#include "game/play/GamePersons.h"
-#include "game/play/GameTickSteps.h"
+#include "game/play/GameTick.h"
 #include "game/play/GameTicks.h"
 #include "tests/game/ShopFixture.h"
 
@@ -21,23 +16,7 @@ constexpr TTick kStart = 100000;
 constexpr std::int32_t kFrameMs = 16;
 constexpr std::int32_t kTicksPerFloor = 64;
 
-void FloorStep(const TPlay& Play, TTick Now) {
-    TGame& game = Play.Game;
-    TickZoneEffects(Play, Now);
-    TickTutorialStanding(Play);
-    TickExGoalEffect(Play, Now);
-    TickDragCursor(Play);
-    TickEpisodeEffects(Play, Now);
-    TickDoor(Play, Now);
-    TickBurgerWindow(Play, Now);
-    TickTutorialHints(Play);
-    TickSelectWindow(Play, Now);
-    SetPersPos(Play, game.People.Rell, game.People.Persons, -1, game.Scene.Zones);
-    TickPers(Play, Now);
-    TickLevelComplete(Play, Now);
-}
-
-void BM_FloorStep(benchmark::State& state) {
+void BM_TickGame(benchmark::State& state) {
     const auto customers = static_cast<std::size_t>(state.range(0));
     std::unique_ptr<testing::TShopFixture> shop;
     TTick now = kStart;
@@ -58,7 +37,7 @@ void BM_FloorStep(benchmark::State& state) {
         }
         now = AddTicks(now, kFrameMs);
         shop->Host.Frame = shop->Host.System = now;
-        FloorStep(shop->Play(), now);
+        TickGame(shop->Play(), now);
         ++ticks;
         benchmark::DoNotOptimize(shop->Game.People.Persons.data());
     }
@@ -66,7 +45,7 @@ void BM_FloorStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(customers),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_FloorStep)->Arg(4)->Arg(16)->Arg(64);
+BENCHMARK(BM_TickGame)->Arg(4)->Arg(16)->Arg(64);
 
 }  // namespace
 }  // namespace zel

@@ -146,14 +146,7 @@ struct TGameTimers {
     std::uint8_t Paused = 0;
     TTick PauseStart = 0;
     TTick LevelCompleteTime = 0;  // the level is over since this system tick; 0 = running
-};
-
-// Set by the level start for the rest of the day: where the coupons stack and the sizes of the
-// money digits (0 to 9, dollar, euro, plus) and their VIP variants.
-struct TGameDay {
-    TRect CouponArea{};
-    TSize DigitSizes[kDigitPictureCount]{};
-    TSize VipDigitSizes[kDigitPictureCount]{};
+    std::uint8_t LevelComplete = 0;
 };
 
 // The customers the player carries: indexes into the persons, the group's leader first.
@@ -187,6 +180,23 @@ struct TGameFloor {
     TIntegers LiftQueue;           // the lift's passengers (-1 the workers)
 };
 
+// Set by the level start for the rest of the day: where the coupons stack, the sizes of the money
+// digits (0 to 9, dollar, euro, plus) and their VIP variants, of the hearts (empty, full, half, big
+// plus) and of the cleaning icon, the pairs' effect list and the lift.
+struct TGameDay {
+    TRect CouponArea{};
+    TSize DigitSizes[kDigitPictureCount]{};
+    TSize VipDigitSizes[kDigitPictureCount]{};
+    TSize HeartSizes[kHeartPictureCount]{};
+    TSize CleaningIconSize{};
+    std::string ParaEffectList;
+    TPoint LiftStartPoint{};
+    TPoint LiftEndPoint{};
+    std::uint8_t LiftUp = 0;
+    TTick LiftMoveStart = 0;
+    std::int32_t LiftMoveTime = 0;  // ms
+};
+
 // The tutorial and its hints.
 struct TGameTutorial {
     std::int32_t TutorialStep = 0;  // kNoTutorial when none runs
@@ -194,6 +204,7 @@ struct TGameTutorial {
     TTick HintRestoreStart = 0;
     TTick AutoHintStart = 0;
     std::int32_t AdvicePage = 0;
+    std::uint8_t SendRellAfterInstructions = 0;  // a shop dialog ended: the instructions send the heroine
 };
 
 // The item-choice windows.

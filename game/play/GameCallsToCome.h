@@ -19,8 +19,6 @@
 
 namespace zel {
 
-// The level start over the level loaded last.
-void StartLevel(const TPlay& Play);
 
 // Writes Owner + "." + Name + " - not there yet" the first time it is called in a run.
 void HintNotThereYet(std::string_view Owner, std::string_view Name);

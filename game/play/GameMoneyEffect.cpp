@@ -9,6 +9,7 @@
 #include "core/ZelNumbers.h"
 #include "game/play/Game.h"
 #include "game/play/GameHost.h"
+#include "game/play/GameLevelStartParts.h"
 #include "game/play/GameMoney.h"
 #include "render/ZelInterfaces.h"
 
@@ -41,14 +42,6 @@ void LayDigits(std::vector<TPiece>& Pieces, std::int32_t Value, const TSize* Siz
 }
 
 }  // namespace
-
-std::string DigitPicture(std::int32_t Index, bool Vip) {
-    const std::string gold = Vip ? "Vip" : "";
-    if (Index == kDigitDollar) return "CashDigitDollar" + gold + ".png";
-    if (Index == kDigitEuro) return "CashDigitEuro" + gold + ".png";
-    if (Index == kDigitPlus) return "CashDigitPlus" + gold + ".png";
-    return "CashDigit" + IntToStr(Index) + gold + ".png";
-}
 
 void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonus, bool Vip, TPoint Point) {
     Guarded(

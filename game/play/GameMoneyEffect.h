@@ -14,9 +14,6 @@ inline constexpr int kDigitDollar = 10;
 inline constexpr int kDigitEuro = 11;
 inline constexpr int kDigitPlus = 12;
 
-// The picture of digit Index (0 to 9, or one of the three above), plain or gold ("Vip").
-std::string DigitPicture(std::int32_t Index, bool Vip);
-
 // A new pop-up at Point: the picture "Money" + its entry's index shows "$" and the digits of
 // Amount, then, with a Bonus of 1 or more, "+", "$" and the digits of Bonus; its instance
 // "efMoney" + k of "efCustomerMoney.xml" starts at the frame tick. Failure

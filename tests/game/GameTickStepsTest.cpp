@@ -44,7 +44,7 @@ std::size_t CountOf(const std::vector<std::string>& Lines, const std::string& Li
 
 // A due choice window waits while another window is on top or a customer is carried, and opens at
 // the first tick without either; a stamp not yet passed waits too.
-TEST(GameTick, TheChoiceWindowWaitsForTheShopFloor) {
+TEST(GameTickSteps, TheChoiceWindowWaitsForTheShopFloor) {
     TCapturedLogIn<TZelUIRuntime> log;
     TTickShop shop;
     shop.Host.Tracing = true;
@@ -75,7 +75,7 @@ TEST(GameTick, TheChoiceWindowWaitsForTheShopFloor) {
 }
 
 // A make-up station takes the role result with button -1 at once.
-TEST(GameTick, AMakeUpStationTakesTheRoleResultAtOnce) {
+TEST(GameTickSteps, AMakeUpStationTakesTheRoleResultAtOnce) {
     TCapturedLogIn<TZelUIRuntime> log;
     TTickShop shop;
     shop.Game.Scene.Zones[2].ZoneType = ztMakeUp;
@@ -88,7 +88,7 @@ TEST(GameTick, AMakeUpStationTakesTheRoleResultAtOnce) {
 }
 
 // The tutorial's steps at the first choice windows: the hint each shows, the step it moves on to.
-TEST(GameTick, TheChoiceWindowsTutorialSteps) {
+TEST(GameTickSteps, TheChoiceWindowsTutorialSteps) {
     struct TCase {
         std::int32_t Step;
         std::int32_t MiniGame;
@@ -116,7 +116,7 @@ TEST(GameTick, TheChoiceWindowsTutorialSteps) {
     }
 }
 
-TEST(GameTick, TheBurgerWindowWaitsForTheShopFloor) {
+TEST(GameTickSteps, TheBurgerWindowWaitsForTheShopFloor) {
     TCapturedLogIn<TZelUIRuntime> log;
     TTickShop shop;
     shop.Game.Floor.BurgerWindowTime = 11000;
@@ -130,7 +130,7 @@ TEST(GameTick, TheBurgerWindowWaitsForTheShopFloor) {
 }
 
 // The result window waits for the shop floor too.
-TEST(GameTick, TheResultWindowWaitsForTheShopFloor) {
+TEST(GameTickSteps, TheResultWindowWaitsForTheShopFloor) {
     TCapturedLogIn<TZelUIRuntime> log;
     TTickShop shop;
     shop.Game.Timers.LevelCompleteTime = 11990;
@@ -144,7 +144,7 @@ TEST(GameTick, TheResultWindowWaitsForTheShopFloor) {
 }
 
 // The extra goal's effect and sound follow once the goal's effect has left "Coins".
-TEST(GameTick, TheExtraGoalFollowsTheGoalsEffect) {
+TEST(GameTickSteps, TheExtraGoalFollowsTheGoalsEffect) {
     TTickShop shop;
     shop.Game.Run.ExGoalEffectPending = 1;
     TFakeEffect goal;
@@ -162,7 +162,7 @@ TEST(GameTick, TheExtraGoalFollowsTheGoalsEffect) {
     EXPECT_EQ(CountOf(shop.Host.Calls, "Sound ExGoalRiached"), 1u);
 }
 
-TEST(GameTick, TheDragCursorRaisedByHalfTheCustomer) {
+TEST(GameTickSteps, TheDragCursorRaisedByHalfTheCustomer) {
     TTickShop shop;
     TickDragCursor(shop.Play());
     EXPECT_EQ(shop.Host.CursorPicture, "");
@@ -173,7 +173,7 @@ TEST(GameTick, TheDragCursorRaisedByHalfTheCustomer) {
 }
 
 // An ambient effect starts at its time into the day and starts again once it has finished.
-TEST(GameTick, AmbientEffectsStartAtTheirTimeAndAgainAfterTheyEnd) {
+TEST(GameTickSteps, AmbientEffectsStartAtTheirTimeAndAgainAfterTheyEnd) {
     TTickShop shop;
     shop.Host.Tracing = true;
     shop.Game.Scene.EpisodeEffects = {{"efShopLamp.xml", 400, 20, 0, "Basic"},
@@ -195,7 +195,7 @@ TEST(GameTick, AmbientEffectsStartAtTheirTimeAndAgainAfterTheyEnd) {
 }
 
 // Steps 702 and 704 wait for exactly two persons standing.
-TEST(GameTick, TheTutorialWaitsForTwoStandingPersons) {
+TEST(GameTickSteps, TheTutorialWaitsForTwoStandingPersons) {
     TTickShop shop;
     shop.Game.Tutorial.TutorialStep = 702;
     TickTutorialStanding(shop.Play());
@@ -219,7 +219,7 @@ TEST(GameTick, TheTutorialWaitsForTwoStandingPersons) {
 
 // Step 104 points at the first dirty free station and puts a carried customer back; step 12 moves
 // on with its hint.
-TEST(GameTick, TheTutorialsCleaningAndChoiceHints) {
+TEST(GameTickSteps, TheTutorialsCleaningAndChoiceHints) {
     TCapturedLogIn<TZelUIRuntime> log;
     TTickShop shop;
     shop.Game.Tutorial.TutorialStep = 104;

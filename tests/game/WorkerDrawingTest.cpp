@@ -253,5 +253,92 @@ TEST(WorkerDrawing, TheBucketAtItsPlaceOverItsCarrierOrNowhere) {
     }
 }
 
+// In a demo the marks number the demo's queue on the demo's zones, one number an entry.
+TEST(WorkerDrawing, TheDemoNumbersItsOwnQueue) {
+    TDrawingShop shop;
+    shop.Game.Demo.DemoZones = shop.Game.Scene.Zones;
+    shop.Game.Demo.DemoZones[kBooth].PosPicture = {600, 100};
+    shop.Game.Shell.GameState = TGameState::PlayDemo;
+    shop.Game.People.DemoRellActions = {{0, 0, kBooth}, {0, 0, kBucket}, {0, 0, kBucket}};
+    shop.Queue({kHats});
+    shop.Draw();
+    EXPECT_EQ(shop.MarkAt({600 + 45, 100 + 60}), kMarkColours[0]);
+    const TZones& bucket = shop.Game.Demo.DemoZones[kBucket];
+    EXPECT_EQ(shop.MarkAt({bucket.PosPicture.X + bucket.CheckPos.X, bucket.PosPicture.Y + bucket.CheckPos.Y}),
+              kMarkColours[2]);
+    EXPECT_EQ(shop.MarkAt(shop.CheckPlace(kHats)), kBlack);
+}
+
+// The cleaner leans 14 px left walking down and 15 px right walking up; none is drawn unhired.
+TEST(WorkerDrawing, TheCleanerLeansAsSheWalks) {
+    struct TRow {
+        const char* What;
+        std::uint8_t Walking;
+        std::int32_t Direction, Shift;
+    };
+    for (const TRow& row : {TRow{"standing", 0, 3, 0}, TRow{"walking down", 1, 3, -14},
+                            TRow{"walking up", 1, 4, 15}, TRow{"walking right", 1, 1, 0}}) {
+        TDrawingShop shop;
+        shop.Game.Timers.LightsOn[0] = 1;
+        tPerson& cleaner = shop.Game.People.CharLady;
+        cleaner.IsCharlady = 1;
+        cleaner.Walking = row.Walking;
+        cleaner.Direction = row.Direction;
+        cleaner.X = 400;
+        cleaner.Y = 300;
+        cleaner.Picture = "Marwen.png";
+        cleaner.PictureWidth = 40;
+        cleaner.PictureHeight = 100;
+        DrawCharLady(shop.Play(), "MemorySurface");
+        const std::int32_t left = 400 - 20 + row.Shift;
+        EXPECT_EQ(shop.Pixel(left, 250), kWhite) << row.What;
+        EXPECT_EQ(shop.Pixel(left - 1, 250), kBlack) << row.What;
+        EXPECT_EQ(shop.Pixel(left + 39, 250), kWhite) << row.What;
+        EXPECT_EQ(shop.Pixel(left + 40, 250), kBlack) << row.What;
+    }
+    TDrawingShop unhired;
+    unhired.Game.People.CharLady.X = 400;
+    unhired.Game.People.CharLady.Y = 300;
+    unhired.Game.People.CharLady.Picture = "Marwen.png";
+    unhired.Game.People.CharLady.PictureHeight = 100;
+    DrawCharLady(unhired.Play(), "MemorySurface");
+    EXPECT_EQ(unhired.Pixel(400, 250), kBlack);
+}
+
+// A taken burger rides on trays over her head: the first tray's, and the second's 50 px lower
+// when the first has items; an empty tray is not drawn.
+TEST(WorkerDrawing, TakenBurgersRideOnTraysOverTheHeroine) {
+    const TRgbPixel tray{200, 150, 90};
+    struct TRow {
+        const char* What;
+        bool First, Second;
+    };
+    for (const TRow& row : {TRow{"first tray", true, false}, TRow{"both trays", true, true},
+                            TRow{"second tray only", false, true}}) {
+        TDrawingShop shop;
+        shop.Picture("b_podnos.png", 30, 10, tray);
+        shop.Game.Timers.LightsOn[0] = 1;
+        if (row.First) shop.Game.Choice.Trays[0].Items = {1, 2};
+        if (row.Second) shop.Game.Choice.Trays[1].Items = {3};
+        tPerson rell;
+        rell.IsRell = 1;
+        rell.X = 400;
+        rell.Y = 400;
+        rell.Picture = "Marwen.png";
+        rell.PictureWidth = 40;
+        rell.PictureHeight = 100;
+        rell.BurgerTaken = 1;
+        DrawRell(shop.Play(), "MemorySurface", rell);
+        // The first tray drawn stands at (X + width / 2, Y - height - 20).
+        EXPECT_EQ(shop.Pixel(420 + 15, 280 + 5), tray) << row.What;
+        EXPECT_EQ(shop.Pixel(420 + 15, 330 + 5), row.First && row.Second ? tray : kBlack) << row.What;
+        rell.BurgerTaken = 0;
+        TDrawingShop without;
+        without.Picture("b_podnos.png", 30, 10, tray);
+        DrawRell(without.Play(), "MemorySurface", rell);
+        EXPECT_NE(without.Pixel(420 + 15, 280 + 5), tray) << row.What;
+    }
+}
+
 }  // namespace
 }  // namespace zel
