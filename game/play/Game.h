@@ -165,7 +165,7 @@ struct TGameFloor {
     std::int32_t SelectZone = 0;
     std::int32_t SelectPartnerZone = 0;
     TTick SelectTime = 0;
-    TTick BurgerWindowTime = 0;  // when the burger window opens; 0 none
+    TTick BurgerWindowTime = 0;  // when the burger window opens; -1 or 0 = none
     std::vector<TMoneyEffect> MoneyEffects;
     TIntegers CupMarks;
     std::uint8_t PassClickToInterface = 0;  // the last click was not consumed

@@ -18,6 +18,7 @@
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameMoney.h"
+#include "game/play/GameMoneyEffect.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameTrace.h"

@@ -22,8 +22,6 @@ std::set<std::string>& Hinted() {
 
 void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
 
-void CreateStarsSurf(const TPlay&) { NotThereYet("CreateStarsSurf"); }
-
 void ShowSelect(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
     NotThereYet("ShowSelect");
 }
@@ -46,12 +44,8 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name) {
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void CreateMoneyEffect(const TPlay&, std::int32_t, std::int32_t, bool, TPoint) {
-    NotThereYet("CreateMoneyEffect");
-}
 void ExecScript(const TPlay&, const std::string&) { NotThereYet("ExecScript"); }
-void LeftMouseDownInGame(const TPlay&, std::int32_t, std::int32_t) { NotThereYet("LeftMouseDownInGame"); }
-void RightMouseDownInGame(const TPlay&, std::int32_t, std::int32_t) { NotThereYet("RightMouseDownInGame"); }
+void LeftMouseDownInGame(const TPlay&) { NotThereYet("LeftMouseDownInGame"); }
 void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
 void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
 void ShowShop(const TPlay&) { NotThereYet("ShowShop"); }
@@ -66,6 +60,9 @@ void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
         TraceEvent(trace, Play.Host.Time().FrameTick(), Play.Game, "cup", {{"index", IntToStr(Cup)}});
     NotThereYet("CreateCupEffect");
 }
+void CheckEndLevel(const TPlay&) { NotThereYet("CheckEndLevel"); }
+void CreateCompleteLevelEvent(const TPlay&) { NotThereYet("CreateCompleteLevelEvent"); }
+void RightMouseDownInGame(const TPlay&) { NotThereYet("RightMouseDownInGame"); }
 
 bool CanTakePerson(const TPlay&, std::int32_t) {
     NotThereYet("CanTakePerson");
@@ -93,7 +90,6 @@ std::int32_t GetZoneForKamera(const TPlay&) {
 }
 void DrawProgress(const TPlay&) { NotThereYet("DrawProgress"); }
 void DrawDiscount(const TPlay&, const std::string&) { NotThereYet("DrawDiscount"); }
-void DrawMoneyEffect(const TPlay&) { NotThereYet("DrawMoneyEffect"); }
 void DrawAllPath(const TPlay&) { NotThereYet("DrawAllPath"); }
 void DrawMiniGamePictures(const TPlay&, bool) { NotThereYet("DrawMiniGamePictures"); }
 void DrawMiniGameAllPath(const TPlay&) { NotThereYet("DrawMiniGameAllPath"); }
@@ -103,7 +99,6 @@ const std::vector<TCallToCome>& CallsToCome() {
     static tPersonArr persons;
     static tZonesArr zones;
     static const std::vector<TCallToCome> kTable{
-        {"CreateStarsSurf", [](const TPlay& Play) { CreateStarsSurf(Play); }},
         {"ShowSelect", [](const TPlay& Play) { ShowSelect(Play, persons, zones, -1, -1); }},
         {"ShowSelectBurger", [](const TPlay& Play) { ShowSelectBurger(Play, -1); }},
         {"FillBurger", [](const TPlay& Play) { FillBurger(Play); }},
@@ -113,11 +108,9 @@ const std::vector<TCallToCome>& CallsToCome() {
          [](const TPlay& Play) { WSelectRole_BSelect_MouseUp(Play, -1, persons, zones, -1, -1); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"CreateMoneyEffect", [](const TPlay& Play) { CreateMoneyEffect(Play, 0, 0, false, {}); }},
         {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
         {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},
-        {"LeftMouseDownInGame", [](const TPlay& Play) { LeftMouseDownInGame(Play, 0, 0); }},
-        {"RightMouseDownInGame", [](const TPlay& Play) { RightMouseDownInGame(Play, 0, 0); }},
+        {"LeftMouseDownInGame", [](const TPlay& Play) { LeftMouseDownInGame(Play); }},
         {"ShowMap", [](const TPlay& Play) { ShowMap(Play, false, false, false); }},
         {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
         {"ShowShop", [](const TPlay& Play) { ShowShop(Play); }},
@@ -134,10 +127,12 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"GetZoneForKamera", [](const TPlay& Play) { GetZoneForKamera(Play); }},
         {"DrawProgress", [](const TPlay& Play) { DrawProgress(Play); }},
         {"DrawDiscount", [](const TPlay& Play) { DrawDiscount(Play, "MemorySurface"); }},
-        {"DrawMoneyEffect", [](const TPlay& Play) { DrawMoneyEffect(Play); }},
         {"DrawAllPath", [](const TPlay& Play) { DrawAllPath(Play); }},
         {"DrawMiniGamePictures", [](const TPlay& Play) { DrawMiniGamePictures(Play, false); }},
         {"DrawMiniGameAllPath", [](const TPlay& Play) { DrawMiniGameAllPath(Play); }},
+        {"CheckEndLevel", [](const TPlay& Play) { CheckEndLevel(Play); }},
+        {"CreateCompleteLevelEvent", [](const TPlay& Play) { CreateCompleteLevelEvent(Play); }},
+        {"RightMouseDownInGame", [](const TPlay& Play) { RightMouseDownInGame(Play); }},
     };
     return kTable;
 }

@@ -19,23 +19,17 @@
 
 namespace zel {
 
-// The star bar of the top panel, rebuilt from the level's revenue.
-void CreateStarsSurf(const TPlay& Play);
-
 // Writes Owner + "." + Name + " - not there yet" the first time it is called in a run.
 void HintNotThereYet(std::string_view Owner, std::string_view Name);
 // The same for the rules' own operations: Owner "TGame".
 void NotThereYet(std::string_view Name);
 
-// The money pop-up of a payment: the amount and the bonus flown from At.
-void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonus, bool Vip, TPoint At);
 // The flying cup of cup Cup (0 to 8), traced as "cup index=<Cup>".
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
 // Runs the mini-game's script Name.
 void ExecScript(const TPlay& Play, const std::string& Name);
-// The shop floor's left and right presses at (X, Y).
-void LeftMouseDownInGame(const TPlay& Play, std::int32_t X, std::int32_t Y);
-void RightMouseDownInGame(const TPlay& Play, std::int32_t X, std::int32_t Y);
+// The shop floor's left press at the last mouse position.
+void LeftMouseDownInGame(const TPlay& Play);
 
 // The shop-floor input's questions about customers and stations: none can be taken, clicked or
 // put down, no zone is near and none holds the camera (false and -1 until the input is built).
@@ -48,14 +42,19 @@ bool CanDropPerson(const TPlay& Play, std::int32_t Zone, std::int32_t Index, tZo
 std::int32_t GetZoneNear(const TPlay& Play, std::int32_t Zone, std::int32_t Except, bool Vip,
                          std::int32_t Mode);
 std::int32_t GetZoneForKamera(const TPlay& Play);
-// The shop floor's indicators, the money effects, the walk graphs' overlay and the mini-game's
-// layers, drawn onto "MemorySurface".
+// The shop floor's indicators, the walk graphs' overlay and the mini-game's layers, drawn onto
+// "MemorySurface".
 void DrawProgress(const TPlay& Play);
 void DrawDiscount(const TPlay& Play, const std::string& Surface);
-void DrawMoneyEffect(const TPlay& Play);
 void DrawAllPath(const TPlay& Play);
 void DrawMiniGamePictures(const TPlay& Play, bool Upper);
 void DrawMiniGameAllPath(const TPlay& Play);
+
+// The level's end test, and the result window once the level is complete.
+void CheckEndLevel(const TPlay& Play);
+void CreateCompleteLevelEvent(const TPlay& Play);
+// The right button on the shop floor: a carried customer is put back.
+void RightMouseDownInGame(const TPlay& Play);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

@@ -68,6 +68,10 @@ public:
     virtual void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                                std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                                std::uint8_t MaxAlpha) = 0;
+    // Copies the rectangle Rect of Source into the existing surface Target at At, colour and alpha
+    // both: the target then holds the source's pixels there, as they are.
+    virtual void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                               TPoint At) = 0;
 };
 
 // How a data file was read.
@@ -97,6 +101,14 @@ public:
     virtual TStrings ArchiveEntryNames() = 0;
     // Drops the in-memory copy of archive entry Index; a later read of the entry reads it again.
     virtual void FreeArchiveEntry(std::int32_t Index) = 0;
+};
+
+// Where the first particle of an effect instance's first particle system is drawn (its position
+// plus the instance's offset), and its alpha, 0 to 1.
+struct TParticleSpot {
+    double X = 0.0;
+    double Y = 0.0;
+    double Alpha = 0.0;
 };
 
 // Named effect lists of named instances; ticks are system ticks in milliseconds.
@@ -146,6 +158,13 @@ public:
     // The instance's particle systems: their count, and removing one's particles.
     virtual std::int32_t SystemCount(const std::string& List, const std::string& Instance) = 0;
     virtual void ClearSystem(const std::string& List, const std::string& Instance, std::int32_t System) = 0;
+    // Gives the instance's particle system System the picture, its particles kept.
+    virtual void SetSystemResource(const std::string& List, const std::string& Instance, std::int32_t System,
+                                   const std::string& Picture) = 0;
+    // The first particle of the instance's first particle system; none when the instance, that
+    // system or a particle of it is not there.
+    virtual std::optional<TParticleSpot> FirstParticle(const std::string& List,
+                                                       const std::string& Instance) = 0;
 };
 
 // Widgets and forms by name. A widget that does not exist is skipped, as is every call while the
@@ -223,6 +242,9 @@ public:
     virtual bool DeveloperMode() = 0;
     // Starts the screen's darkening and its way back.
     virtual void ShowMrak() = 0;
+    // Entry Index of the current profile's integer value Name, read from the players holder (Index
+    // -1 for a single integer); -1, with the holder's warning, when the profile has no such key.
+    virtual std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) = 0;
 };
 
 class IGameHost {

@@ -313,7 +313,17 @@ using tRellActionList = std::vector<TRellAction>;
 using THighScores = std::vector<THighScore>;
 struct TSkill {};  // one trophy
 using TSkills = std::vector<TSkill>;
-struct TMoneyEffect {};  // a flying money figure
+// A money pop-up: its instance in "Coins" carries the picture PictureName drawn where the
+// instance's first particle is; inactive once the instance has finished.
+struct TMoneyEffect {
+    std::string EffectName;  // "efMoney" + k
+    std::uint8_t Active = 0;
+    std::int32_t Amount = 0;
+    std::int32_t Bonus = 0;
+    std::string PictureName;  // "Money" + its index
+    std::int32_t PictureWidth = 0;
+    std::int32_t PictureHeight = 0;
+};
 
 // The shop-floor camera: its picture and, among its integers, the zone being dragged.
 struct TKamera {

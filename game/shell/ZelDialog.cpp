@@ -557,8 +557,8 @@ bool MouseDown(const TPlay& Play, TDialog& Dialog, TMouseButton Button, TShiftSt
                 return;
             const TGameState from = Play.Game.Shell.PrevGameState;
             if (from == TGameState::GamePlay) {
-                if (Button == TMouseButton::mbLeft) LeftMouseDownInGame(Play, X, Y);
-                if (Button == TMouseButton::mbRight) RightMouseDownInGame(Play, X, Y);
+                if (Button == TMouseButton::mbLeft) LeftMouseDownInGame(Play);
+                if (Button == TMouseButton::mbRight) RightMouseDownInGame(Play);
             } else if (from == TGameState::Shop && Dialog.InterfaceClicks == 1) {
                 Play.Host.Widgets().Press(Button, Shift, p);
             }

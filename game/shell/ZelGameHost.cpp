@@ -9,12 +9,14 @@
 #include "core/ZelGuard.h"
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
-#include "game/shell/ZelDataFolders.h"
 #include "core/ZelTimer.h"
+#include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelFiles.h"
+#include "render/ZelFXParticle.h"
 #include "render/ZelFXParticleEffect.h"
+#include "render/ZelFXParticleSystem.h"
 #include "render/ZelGraphic.h"
 #include "render/ZelPiecewiseFunc.h"
 #include "render/ZelSurfaceEngine.h"
@@ -105,6 +107,19 @@ void TZelGameHost::DrawGlowFrame(const std::string& Source, const std::string& T
     engine_.SurfaceEngine->DrawFrame(Source, Target, Colour, Radius, Low, Peak, High, MaxAlpha, false);
 }
 
+// Colour and alpha in two opaque copies: the first between the exchanged alpha planes, the second
+// between the colour planes.
+void TZelGameHost::CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                                 TPoint At) {
+    TZelSurfaceEngine& surfaces = *engine_.SurfaceEngine;
+    surfaces.SwapAlphaChannel(Target);
+    surfaces.SwapAlphaChannel(Source);
+    surfaces.DrawFlat(Source, Target, At.X, At.Y, &Rect);
+    surfaces.SwapAlphaChannel(Target);
+    surfaces.SwapAlphaChannel(Source);
+    surfaces.DrawFlat(Source, Target, At.X, At.Y, &Rect);
+}
+
 // ---- Effect lists
 
 bool TZelGameHost::HasList(const std::string& List) {
@@ -157,10 +172,9 @@ void TZelGameHost::Start(const std::string& List, const std::string& Name, TTick
 
 void TZelGameHost::SetSystemPicture(const std::string& List, const std::string& Name, std::int32_t System,
                                     const std::string& Picture) {
-    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
-    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
-    system->ClearParticles();
-    system->Resource = Picture;
+    TZelParticleSystem& system = this->System(List, Name, System);
+    system.ClearParticles();
+    system.Resource = Picture;
 }
 
 void TZelGameHost::SetPathScript(const std::string& List, const std::string& Name,
@@ -178,11 +192,30 @@ void TZelGameHost::Launch(const std::string& List, const std::string& Name, std:
     effect.Init();
 }
 
-void TZelGameHost::SetThrowInterval(const std::string& List, const std::string& Name, std::int32_t System,
+TZelParticleSystem& TZelGameHost::System(const std::string& List, const std::string& Name,
+                                         std::int32_t Index) {
+    TZelParticleSystem* system = Instance(List, Name).GetSystem(Index);
+    if (!system) throw EZelError("no particle system " + std::to_string(Index) + " in the effect " + Name);
+    return *system;
+}
+
+void TZelGameHost::SetSystemResource(const std::string& List, const std::string& Name, std::int32_t Index,
+                                     const std::string& Picture) {
+    System(List, Name, Index).Resource = Picture;
+}
+
+std::optional<TParticleSpot> TZelGameHost::FirstParticle(const std::string& List, const std::string& Name) {
+    const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Name, List);
+    const TZelParticleSystem* system = effect ? effect->GetSystem(0) : nullptr;
+    const TZelParticle* particle = system ? system->GetParticle(0) : nullptr;
+    if (!particle) return std::nullopt;
+    const TVector position = particle->GetPosition();
+    return TParticleSpot{position.x + effect->X, position.y + effect->Y, particle->GetAlpha()};
+}
+
+void TZelGameHost::SetThrowInterval(const std::string& List, const std::string& Name, std::int32_t Index,
                                     std::int32_t Ms) {
-    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
-    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
-    system->ThrowInterval = static_cast<std::uint32_t>(Ms);
+    System(List, Name, Index).ThrowInterval = static_cast<std::uint32_t>(Ms);
 }
 
 void TZelGameHost::Reinit(const std::string& List, const std::string& Name) { Instance(List, Name).Init(); }
@@ -209,12 +242,9 @@ std::int32_t TZelGameHost::SystemCount(const std::string& List, const std::strin
     return Instance(List, Name).GetSystemCount();
 }
 
-void TZelGameHost::ClearSystem(const std::string& List, const std::string& Name, std::int32_t System) {
-    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
-    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
-    system->ClearParticles();
+void TZelGameHost::ClearSystem(const std::string& List, const std::string& Name, std::int32_t Index) {
+    System(List, Name, Index).ClearParticles();
 }
-
 
 // ---- Widgets: every call is skipped without the interface engine.
 
@@ -352,6 +382,9 @@ void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTime
 
 bool TZelGameHost::DeveloperMode() { return engine_.DeveloperMode(); }
 void TZelGameHost::ShowMrak() { engine_.ShowMrak(); }
+std::int32_t TZelGameHost::ProfileInteger(const std::string& Name, std::int32_t Index) {
+    return engine_.Players ? engine_.Players->GetInteger(Name, Index) : -1;
+}
 
 // ---- Data files
 

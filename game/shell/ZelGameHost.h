@@ -11,6 +11,7 @@ namespace zel {
 
 class TMemoryStream;
 class TZelParticleEffect;
+class TZelParticleSystem;
 
 class TZelGameEngine;
 
@@ -45,6 +46,7 @@ private:
     void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                        std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                        std::uint8_t MaxAlpha) override;
+    void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect, TPoint At) override;
     // IHostEffects
     bool HasList(const std::string& List) override;
     void AddList(const std::string& List) override;
@@ -73,6 +75,9 @@ private:
                     const std::string& Except) override;
     std::int32_t SystemCount(const std::string& List, const std::string& Instance) override;
     void ClearSystem(const std::string& List, const std::string& Instance, std::int32_t System) override;
+    void SetSystemResource(const std::string& List, const std::string& Instance, std::int32_t System,
+                           const std::string& Picture) override;
+    std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Instance) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;
@@ -111,6 +116,7 @@ private:
     void LoadingProgress(std::int32_t Percent) override;
     bool DeveloperMode() override;
     void ShowMrak() override;
+    std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override;
     // IHostData
     bool FromArchive() override;
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
@@ -124,6 +130,8 @@ private:
     TMemoryStream* ArchiveEntry(const std::string& FileName);
     // The instance of that list; raises the engine error when it is not there.
     TZelParticleEffect& Instance(const std::string& List, const std::string& Name);
+    // The instance's particle system Index; raises the engine error when it is not there.
+    TZelParticleSystem& System(const std::string& List, const std::string& Name, std::int32_t Index);
 
     TZelGameEngine& engine_;
 };

@@ -4,6 +4,7 @@
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameDrawPeople.h"
 #include "game/play/GameFloorFrame.h"
+#include "game/play/GameMoneyEffect.h"
 #include "game/play/GameWorkers.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
@@ -89,7 +90,7 @@ void DrawGamePlay(TZelGameEngine& E) {
             DrawCoins(E, now);
             DrawRellActionList(play, kFrame);
             DrawShadow(play, kFrame);
-            DrawMoneyEffect(play);
+            DrawMoneyEffect(play, kFrame);
             DrawDeveloperOverlay(E, play);
             if (E.Host.Widgets().TopModal() == kGrannyAdvice && effects.HasList(kGrannyAdvice)) {
                 effects.Update(kGrannyAdvice, now);
@@ -122,7 +123,7 @@ void DrawMenu(TZelGameEngine& E) {
             }
             DrawCoins(E, now);
             if (shopShown) DrawRellActionList(play, kFrame);
-            DrawMoneyEffect(play);
+            DrawMoneyEffect(play, kFrame);
             if (widgets.IsModal(kDecorations)) {
                 E.SurfaceEngine->DrawFlatTile("DecorationsBack.jpg", kFrame, 0,
                                               (now / kDecorationsScrollMs) % 600);

@@ -40,6 +40,8 @@ struct TFakeEffect {
     std::int32_t ThrowInterval = 0;
     std::int32_t Reinits = 0;
     double Color = 0.0;
+    // The first particle of the first system, where it is drawn and its alpha; none when unset.
+    std::optional<TParticleSpot> Particle;
 };
 
 class TFakeGameHost final : public IGameHostParts, IGameTrace {
@@ -76,6 +78,8 @@ public:
     std::set<std::int32_t> UnfreeableEntries;  // entries whose drop raises
     bool Developer = false;
     TRecordingGraphic Drawn;
+    // The current profile's integer values by key (a missing key or entry reads -1).
+    std::map<std::string, TIntegers> ProfileIntegers;
     // A real drawing interface for tests that probe pixels; Drawn when none.
     IZelGraphic* Painter = nullptr;
 
@@ -170,6 +174,13 @@ private:
         Record("Surface " + Target + " glow of " + Source + " colour " + std::to_string(Colour) + " radius " +
                std::to_string(Radius) + " ramp " + std::to_string(Low) + "/" + std::to_string(Peak) + "/" +
                std::to_string(High) + " max " + std::to_string(MaxAlpha));
+    }
+
+    void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                       TPoint Point) override {
+        Record("Surface " + Target + " copy with alpha " + Source + " " + std::to_string(Rect.Left) + "," +
+               std::to_string(Rect.Top) + "," + std::to_string(Rect.Right) + "," +
+               std::to_string(Rect.Bottom) + " at " + At(Point));
     }
 
     // ---- IHostData: a file not in DataFiles is missing from the archive or the folder.
@@ -322,6 +333,16 @@ private:
         Record("Effect " + List + " clear " + Name + " " + std::to_string(Index));
         Existing(List, Name);
     }
+    void SetSystemResource(const std::string& List, const std::string& Name, std::int32_t Index,
+                           const std::string& Picture) override {
+        Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " resource " + Picture);
+        Existing(List, Name).SystemPicture = Picture;
+    }
+    std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Name) override {
+        Record("Effect " + List + " particle " + Name);
+        const TFakeEffect* effect = FindEffect(List, Name);
+        return effect ? effect->Particle : std::nullopt;
+    }
 
     // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override {
@@ -452,6 +473,14 @@ private:
     }
     bool DeveloperMode() override { return Developer; }
     void ShowMrak() override { Record("Shell ShowMrak"); }
+
+    std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override {
+        Record("Shell profile " + Name + " " + std::to_string(Index));
+        const auto key = ProfileIntegers.find(Name);
+        if (key == ProfileIntegers.end()) return -1;
+        const std::size_t entry = Index < 0 ? 0 : static_cast<std::size_t>(Index);
+        return entry < key->second.size() ? key->second[entry] : -1;
+    }
 
     // ---- IGameTrace
     bool TraceOn() const override { return Tracing; }

@@ -152,17 +152,6 @@ TCanvas DrawLampGlow() {
     return c;
 }
 
-// A five-pointed star about (CX, CY), its points R from the centre.
-content::TShape Star(double CX, double CY, double R) {
-    std::vector<content::TPoint> points;
-    for (int i = 0; i < 10; ++i) {
-        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const double r = i % 2 ? R * 0.45 : R;
-        points.push_back({CX + r * std::cos(angle), CY + r * std::sin(angle)});
-    }
-    return Polygon(std::move(points));
-}
-
 // The halo over a special customer's head: a flat ring of light in the marker's colour.
 TCanvas DrawMarkerHalo(TRgb Colour) {
     TCanvas c(72, 28);

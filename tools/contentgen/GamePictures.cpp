@@ -29,6 +29,7 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std
     AddTitlePictures(drawn, FaceDir);
     AddInterfacePictures(drawn);
     AddDayPictures(drawn, FaceDir);
+    AddRevenuePictures(drawn, FaceDir);
     AddPeoplePictures(drawn, DataDir.empty() ? std::vector<TPersonTypeNames>{}
                                              : ReadPersonTypes(DataDir + "/XMLS/Pers.xml"));
     AddCataloguePictures(drawn, DataDir.empty() ? TCatalogueNames{}
