@@ -144,6 +144,7 @@ struct TGameTimers {
     std::uint8_t Paused = 0;
     TTick PauseStart = 0;
     TTick LevelCompleteTime = 0;  // the level is over since this system tick; 0 = running
+    std::uint8_t LevelComplete = 0;
 };
 
 // The customers the player carries: indexes into the persons, the group's leader first.
@@ -210,7 +211,10 @@ struct TGameProgress {
     TPlayer Player;
     TMiniGame MiniGame;
     TSkills SkillTable;
-    std::int32_t CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    TCupAward CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    // The level's end: when the game-over window opens (0 none) and when the result was built.
+    TTick GameOverTime = 0;
+    TTick ResultTime = 0;
     std::vector<TVipQueueItem> VipQueue;
     std::vector<TAddPicture> AddPictures;
     TTick MapStartTime = 0;
@@ -292,6 +296,13 @@ struct TGameShell {
     std::int32_t TitleBonusItem = 0;  // the strip's piece (1 to 10) that carries the bonus
     TTick TrailerStart = 0;           // when the open trailer (re)started; 0 when none runs
     TTick GrotKeyTick = 0;            // written by a testing key of a state never entered; nothing reads it
+
+    // The title's clothes strip: its ten pieces, its length (the pieces' widths + 10 each) and when
+    // it last moved. The counting labels of the result windows; finished ones stay, inactive.
+    std::vector<TTitleClothes> TitleClothes;
+    std::int32_t TitleStripLength = 0;
+    TTick TitleStripTick = 0;
+    std::vector<TTickElement> TickElements;
 };
 
 class TGame;
