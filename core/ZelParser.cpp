@@ -3,8 +3,10 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -202,13 +204,14 @@ bool ScanPieces(std::string_view t, Sink&& sink) {
                 p = lt + 1;
                 continue;
             }
-            const std::string_view inner = t.substr(lt + 1, gt - lt - 1);
+            // Views made from the places found, which lie inside the text.
+            const std::string_view inner(t.data() + lt + 1, gt - lt - 1);
             p = gt + 1;
             if (inner.empty()) return false;
             if (inner.front() == '/')
-                sink(TPiece::Close, inner.substr(1), !breaks);
+                sink(TPiece::Close, std::string_view(inner.data() + 1, inner.size() - 1), !breaks);
             else if (inner.back() == '/')
-                sink(TPiece::Empty, TrimBlanks(inner.substr(0, inner.size() - 1)), !breaks);
+                sink(TPiece::Empty, TrimBlanks(std::string_view(inner.data(), inner.size() - 1)), !breaks);
             else
                 sink(TPiece::Open, TrimBlanks(inner), !breaks);
         }
@@ -354,67 +357,6 @@ private:
 
 }  // namespace
 
-// Pass 2: builds a document's tree from the contents of typed lines, one at a time.
-class TZelTreeBuilder {
-public:
-    explicit TZelTreeBuilder(TZelParser& Doc) : doc_(Doc), current_(&Doc) {}
-
-    // Takes one typed line (its type character and content); false once the build has ended.
-    bool Take(char Kind, std::string_view Content) {
-        switch (Kind) {
-            case '4': {
-                TZelXMLTag scratch;
-                doc_.Assign(scratch.AddTagByString(Content));
-                current_ = &doc_;
-                depth_ = 0;
-                return true;
-            }
-            case '3':
-                if (depth_ >= TZelParser::kMaxTagDepth) return Ended();
-                if (current_ == &doc_) NoteTopLevelElement();
-                current_ = current_->AddTagByString(Content);
-                ++depth_;
-                return true;
-            case '2':
-                if (depth_ >= TZelParser::kMaxTagDepth) return Ended();
-                if (current_ == &doc_) NoteTopLevelElement();
-                current_->AddTagByString(Content);
-                return true;
-            case '1':
-                // The closing tag's name is not compared for the build; one too many ends it.
-                if (current_ == &doc_) return Ended();
-                if (TrimBlanks(Content) != current_->Name()) whole_ = false;
-                current_ = current_->Parent();
-                --depth_;
-                return true;
-            case '0':
-                if (current_ == &doc_) whole_ = false;
-                // Copied once, straight into the tag.
-                current_->value_.assign(Content);
-                return true;
-            default:
-                return true;
-        }
-    }
-
-    // Every piece so far was taken into one top-level element, each tag closed by its own name,
-    // with no text outside it, and that element is closed.
-    bool Whole() const { return whole_ && depth_ == 0 && topLevel_ == 1; }
-
-private:
-    bool Ended() {
-        whole_ = false;
-        return false;
-    }
-    void NoteTopLevelElement() { ++topLevel_; }
-
-    TZelParser& doc_;
-    TZelXMLTag* current_;
-    int depth_ = 0;
-    int topLevel_ = 0;
-    bool whole_ = true;
-};
-
 // ---- arena ----
 
 namespace {
@@ -437,6 +379,11 @@ public:
         return chunk.Slots + sizeof(T) * chunk.Used;
     }
     void Filled() { ++chunks_.back().Used; }
+    // Fills the next slot with a copy of Item.
+    void Add(const T& Item) {
+        ::new (Free()) T(Item);
+        Filled();
+    }
 
     // Body(object) for every filled slot, in the order they were filled.
     template <class Body>
@@ -478,6 +425,16 @@ void ReleaseAll(List& Items) {
     Items.clear();
 }
 
+// Gives back the storage of Items without visiting them; the list is never used again, and its
+// items belong to the arena. The list's own destructor does not run: it would free them.
+template <class List>
+void DropStorage(List& Items) {
+    if (Items.capacity() == 0) return;
+    typename List::allocator_type allocator = Items.get_allocator();
+    std::allocator_traits<typename List::allocator_type>::deallocate(allocator, Items.data(),
+                                                                     Items.capacity());
+}
+
 // Takes out of Items the ones InArena tells, without freeing them; the others keep their order.
 template <class List, class InArena>
 void TakeOutArenaItems(List& Items, InArena inArena) {
@@ -495,15 +452,28 @@ void TakeOutArenaItems(List& Items, InArena inArena) {
 
 }  // namespace
 
+// Counts the changes made to tags and attributes of any document's arena other than by their load.
+std::atomic<std::uint64_t> g_arenaEdits{0};
+
+// Whether S holds its text in storage of its own rather than inside the object.
+[[gnu::always_inline]] inline bool HoldsStorage(const std::string& S) {
+    const auto* data = reinterpret_cast<const std::byte*>(S.data());
+    const auto* object = reinterpret_cast<const std::byte*>(&S);
+    return data < object || data >= object + sizeof(S);
+}
+
 // The tags and attributes built by one load, each class in slots of its own in the order they are
-// built. A tree is freed by walking the slots in order instead of the tree: the walk reads memory
-// in the order it lies, and no block is given back one at a time.
+// built. The load notes every list and text of theirs that holds storage of its own: when nothing
+// in any arena has been changed since, freeing the tree frees those and the slots and reads no tag
+// or attribute. Otherwise the tree is freed by walking the slots in order instead of the tree: the
+// walk reads memory in the order it lies, and no block is given back one at a time.
 class TZelTagArena {
 public:
     TZelXMLTag* NewTag(std::string_view Name, TZelXMLTag* Parent) {
         auto* tag = ::new (tags_.Free()) TZelXMLTag(TZelXMLTag::TFromText(), Name, Parent);
         tag->block_ = TZelXMLTag::TBlock::Arena;
         tags_.Filled();
+        NoteText(tag->name_);
         return tag;
     }
 
@@ -512,25 +482,78 @@ public:
             ::new (attributes_.Free()) TZelParserAttribute(TZelParserAttribute::TFromText(), Name, Value);
         attribute->inArena_ = true;
         attributes_.Filled();
+        NoteText(attribute->name_);
+        NoteText(attribute->value_);
         return attribute;
+    }
+
+    // Notes the storage of a list of the arena's tags once the load has finished with it.
+    template <class List>
+    [[gnu::always_inline]] void NoteList(List& Items) {
+        if (Items.capacity() != 0) lists_.Add({Items.data(), Items.capacity() * sizeof(Items[0])});
+    }
+
+    // Text := Content for a text of an arena's tag or attribute, noted if it comes to hold
+    // storage of its own.
+    void AssignText(std::string& Text, std::string_view Content) {
+        const bool held = HoldsStorage(Text);
+        Text.assign(Content);
+        if (!held) NoteText(Text);
+    }
+    void AppendUnescapedText(std::string& Text, std::string_view Content) {
+        const bool held = HoldsStorage(Text);
+        AppendUnescapedXML(Text, Content);
+        if (!held) NoteText(Text);
     }
 
     // Frees every tag and attribute here, with Root's tree that holds them; tags and attributes
     // added to that tree from elsewhere are freed as usual. The arena holds nothing afterwards.
-    // A tag's slot is always filled after its parent's: each tag takes its children out of its
-    // lists before they are freed in their own slots.
     void FreeTree(TZelXMLTag& Root) {
         TakeOut(Root);
-        tags_.ForEach([](TZelXMLTag& tag) {
-            TakeOut(tag);
-            tag.~TZelXMLTag();
-        });
-        attributes_.ForEach([](TZelParserAttribute& attribute) { attribute.~TZelParserAttribute(); });
+        if (g_arenaEdits.load(std::memory_order_relaxed) == editsAtStart_) {
+            // Nothing has been changed since the load: what it noted is all that holds storage.
+            texts_.ForEach([](std::string* Text) { std::destroy_at(Text); });
+            lists_.ForEach([](const TList& List) {
+                TPoolAllocator<std::byte>().deallocate(static_cast<std::byte*>(List.Storage), List.Bytes);
+            });
+        } else {
+            FreeEveryItem();
+        }
         tags_.Clear();
         attributes_.Clear();
     }
 
 private:
+    struct TList {
+        void* Storage;
+        std::size_t Bytes;
+    };
+
+    [[gnu::always_inline]] void NoteText(std::string& Text) {
+        if (HoldsStorage(Text)) [[unlikely]]
+            AddText(&Text);
+    }
+    [[gnu::noinline]] void AddText(std::string* Text) { texts_.Add(Text); }
+
+    // A tag's slot is always filled after its parent's: each tag takes its children out of its
+    // lists before they are freed in their own slots.
+    void FreeEveryItem() {
+        tags_.ForEach([](TZelXMLTag& tag) {
+            if (tag.block_ == TZelXMLTag::TBlock::Arena) {
+                // Its lists hold only items of the arena: their storage is given back without
+                // visiting the items, and of its members only the texts remain to be freed.
+                DropStorage(tag.tags_);
+                DropStorage(tag.attributes_);
+                std::destroy_at(&tag.name_);
+                std::destroy_at(&tag.value_);
+                return;
+            }
+            TakeOut(tag);
+            tag.~TZelXMLTag();
+        });
+        attributes_.ForEach([](TZelParserAttribute& attribute) { attribute.~TZelParserAttribute(); });
+    }
+
     static void TakeOut(TZelXMLTag& Tag) {
         if (Tag.block_ == TZelXMLTag::TBlock::Arena) {
             // A tag never given a tag or attribute from elsewhere holds only those of the arena.
@@ -546,6 +569,10 @@ private:
 
     TArenaSlots<TZelXMLTag> tags_;
     TArenaSlots<TZelParserAttribute> attributes_;
+    // The changes counted when the load began.
+    std::uint64_t editsAtStart_ = g_arenaEdits.load(std::memory_order_relaxed);
+    TArenaSlots<std::string*> texts_;
+    TArenaSlots<TList> lists_;
 };
 
 namespace {
@@ -557,7 +584,7 @@ thread_local TZelTagArena* g_buildArena = nullptr;
 // Makes Arena the one the tree built in its scope goes to.
 class TBuildArenaScope {
 public:
-    explicit TBuildArenaScope(TZelTagArena& Arena) : outer_(g_buildArena) { g_buildArena = &Arena; }
+    explicit TBuildArenaScope(TZelTagArena* Arena) : outer_(g_buildArena) { g_buildArena = Arena; }
     ~TBuildArenaScope() { g_buildArena = outer_; }
     TBuildArenaScope(const TBuildArenaScope&) = delete;
     TBuildArenaScope& operator=(const TBuildArenaScope&) = delete;
@@ -568,7 +595,98 @@ private:
 
 }  // namespace
 
+// Whether A and B hold the same bytes; names are short, compared here without a library call.
+inline bool SameName(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (std::size_t i = 0; i < A.size(); ++i)
+        if (A[i] != B[i]) return false;
+    return true;
+}
+
+// Pass 2: builds a document's tree from the contents of typed lines, one at a time, in Arena.
+class TZelTreeBuilder {
+public:
+    TZelTreeBuilder(TZelParser& Doc, TZelTagArena& Arena) : doc_(Doc), arena_(Arena), current_(&Doc) {}
+
+    // Takes one typed line (its type character and content); false once the build has ended.
+    // Inline: each place that gives a piece of a known kind keeps only that kind's steps.
+    [[gnu::always_inline]] bool Take(char Kind, std::string_view Content) {
+        switch (Kind) {
+            case '4': {
+                // The head's tag is only copied: it is made outside the arena.
+                const TBuildArenaScope outside(nullptr);
+                TZelXMLTag scratch;
+                doc_.Assign(scratch.AddTagByString(Content));
+                current_ = &doc_;
+                depth_ = 0;
+                return true;
+            }
+            case '3':
+                if (depth_ >= TZelParser::kMaxTagDepth) return Ended();
+                if (current_ == &doc_) NoteTopLevelElement();
+                current_ = current_->AddTagByString(Content);
+                arena_.NoteList(current_->attributes_);
+                ++depth_;
+                return true;
+            case '2': {
+                if (depth_ >= TZelParser::kMaxTagDepth) return Ended();
+                if (current_ == &doc_) NoteTopLevelElement();
+                TZelXMLTag* tag = current_->AddTagByString(Content);
+                arena_.NoteList(tag->attributes_);
+                return true;
+            }
+            case '1':
+                // The closing tag's name is not compared for the build; one too many ends it.
+                if (current_ == &doc_) return Ended();
+                if (!SameName(TrimBlanks(Content), current_->Name())) whole_ = false;
+                arena_.NoteList(current_->tags_);
+                current_ = current_->Parent();
+                --depth_;
+                return true;
+            case '0':
+                if (current_ == &doc_) {
+                    whole_ = false;
+                    current_->value_.assign(Content);
+                    return true;
+                }
+                // Copied once, straight into the tag.
+                arena_.AssignText(current_->value_, Content);
+                return true;
+            default:
+                return true;
+        }
+    }
+
+    // Ends the build: the children of the tags still open are noted as the arena's.
+    void Finish() {
+        for (TZelXMLTag* tag = current_; tag != &doc_; tag = tag->Parent()) arena_.NoteList(tag->tags_);
+        current_ = &doc_;
+    }
+
+    // Every piece so far was taken into one top-level element, each tag closed by its own name,
+    // with no text outside it, and that element is closed.
+    bool Whole() const { return whole_ && depth_ == 0 && topLevel_ == 1; }
+
+private:
+    bool Ended() {
+        whole_ = false;
+        return false;
+    }
+    void NoteTopLevelElement() { ++topLevel_; }
+
+    TZelParser& doc_;
+    TZelTagArena& arena_;
+    TZelXMLTag* current_;
+    int depth_ = 0;
+    int topLevel_ = 0;
+    bool whole_ = true;
+};
+
 // ---- attribute and tag ----
+
+void TZelParserAttribute::NoteEdited() { g_arenaEdits.fetch_add(1, std::memory_order_relaxed); }
+
+void TZelXMLTag::NoteArenaEdit() { g_arenaEdits.fetch_add(1, std::memory_order_relaxed); }
 
 TZelParserAttribute::TZelParserAttribute(std::string Name, std::string Value)
     : name_(std::move(Name)), value_(std::move(Value)) {}
@@ -624,6 +742,7 @@ void TZelXMLTag::operator delete(TZelXMLTag* Tag, std::destroying_delete_t) {
     } else if (block == TBlock::Heap) {
         ::operator delete(static_cast<void*>(Tag));
     } else {
+        NoteArenaEdit();
         // An arena's slot stays filled until the arena frees its tree: with an empty tag.
         TZelXMLTag* const empty = ::new (static_cast<void*>(Tag)) TZelXMLTag();
         empty->block_ = TBlock::Arena;
@@ -649,6 +768,7 @@ void TZelParserAttribute::operator delete(TZelParserAttribute* Attribute, std::d
         TBlockPool<sizeof(TZelParserAttribute)>::Release(Attribute);
         return;
     }
+    NoteEdited();
     // An arena's slot stays filled until the arena frees its tree: with an empty attribute.
     TZelParserAttribute* const empty =
         ::new (static_cast<void*>(Attribute)) TZelParserAttribute(TFromText(), {}, {});
@@ -724,7 +844,12 @@ TZelXMLTag* TZelXMLTag::AddTagByString(std::string_view Text) {
             else
                 attribute = new TZelParserAttribute(TZelParserAttribute::TFromText(), name, kept);
             tag->attributes_.push_back(std::unique_ptr<TZelParserAttribute>(attribute));
-            if (entities) AppendUnescapedXML(attribute->value_, value);
+            if (entities) {
+                if (arena != nullptr)
+                    arena->AppendUnescapedText(attribute->value_, value);
+                else
+                    AppendUnescapedXML(attribute->value_, value);
+            }
         }
         count = 0;
     };
@@ -925,6 +1050,7 @@ void TZelXMLTag::AppendText(std::string& Out, int Depth) const {
 
 void TZelXMLTag::SetValueFromStream(const TMemoryStream* Stream) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
+    NoteEdited();
     value_.clear();
     if (Stream == nullptr) return;
     value_.reserve(static_cast<std::size_t>(Stream->Size()) * 2);
@@ -1004,20 +1130,22 @@ void TZelParser::LoadText(std::string Text) {
     std::string name = Name(), value = Value();
     ClearTree();
     arena_ = std::make_unique<TZelTagArena>();
-    const TBuildArenaScope scope(*arena_);
+    const TBuildArenaScope scope(arena_.get());
     // Each piece goes to the builder as its typed line's content would: flattened, a text also
     // unescaped. A line break of the loaded text counts as one CR LF, so each becomes one blank.
-    TZelTreeBuilder builder(*this);
+    TZelTreeBuilder builder(*this, *arena_);
     bool building = true;
     std::string flat, plain;
-    const bool read = ScanPieces(Text, [&](TPiece Kind, std::string_view Piece, bool Flat) {
-        if (!building) return;
-        std::string_view content;
-        // A closing tag's name is only compared with the tag it closes.
-        content = Kind == TPiece::Close || Flat ? Piece : FlattenLoadedBreaks(Piece, flat);
-        if (Kind == TPiece::Text && !Flat) content = Unescaped(content, plain);
-        building = builder.Take(static_cast<char>(Kind), content);
-    });
+    const bool read = ScanPieces(
+        Text, [&](TPiece Kind, std::string_view Piece, bool Flat) __attribute__((always_inline)) {
+            if (!building) return;
+            std::string_view content;
+            // A closing tag's name is only compared with the tag it closes.
+            content = Kind == TPiece::Close || Flat ? Piece : FlattenLoadedBreaks(Piece, flat);
+            if (Kind == TPiece::Text && !Flat) content = Unescaped(content, plain);
+            building = builder.Take(static_cast<char>(Kind), content);
+        });
+    builder.Finish();
     if (!read) {
         // Malformed text builds nothing, as the typed lines of a failed pass 1 would.
         ClearTags();
@@ -1060,12 +1188,13 @@ void TZelParser::BuildTree() {
     // Lines that did not come out of pass 1 hold raw text, never taken for typed lines.
     if (!typed_) return;
     arena_ = std::make_unique<TZelTagArena>();
-    const TBuildArenaScope scope(*arena_);
-    TZelTreeBuilder builder(*this);
+    const TBuildArenaScope scope(arena_.get());
+    TZelTreeBuilder builder(*this, *arena_);
     for (const auto& line : lines_) {
         if (line.empty()) continue;
-        if (!builder.Take(line[0], std::string_view(line).substr(1))) return;
+        if (!builder.Take(line[0], std::string_view(line).substr(1))) break;
     }
+    builder.Finish();
 }
 
 void TZelParser::MakeLines() {

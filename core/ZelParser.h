@@ -31,11 +31,20 @@ public:
     static void operator delete(TZelParserAttribute* Attribute, std::destroying_delete_t);
     static void operator delete(void* Block, std::size_t Size);
 
+    // An attribute is not assigned to: one of a loaded document is only changed through SetValue.
+    TZelParserAttribute& operator=(const TZelParserAttribute&) = delete;
+
     const std::string& Name() const { return name_; }
     const std::string& Value() const { return value_; }
-    void SetValue(std::string Value) { value_ = std::move(Value); }
+    void SetValue(std::string Value) {
+        if (inArena_) NoteEdited();
+        value_ = std::move(Value);
+    }
 
 private:
+    // Tells that an attribute of a loaded document's arena has changed since its load.
+    static void NoteEdited();
+
     // A tag reading its text makes its attributes from the texts' places in it. The first
     // parameter keeps this apart from the public constructor for callers passing literals.
     friend class TZelXMLTag;
@@ -71,8 +80,14 @@ public:
 
     const std::string& Name() const { return name_; }
     const std::string& Value() const { return value_; }
-    void SetName(std::string Name) { name_ = std::move(Name); }
-    void SetValue(std::string Value) { value_ = std::move(Value); }
+    void SetName(std::string Name) {
+        NoteEdited();
+        name_ = std::move(Name);
+    }
+    void SetValue(std::string Value) {
+        NoteEdited();
+        value_ = std::move(Value);
+    }
     TZelXMLTag* Parent() const { return parent_; }
     const TagList& Tags() const { return tags_; }
     const AttributeList& Attributes() const { return attributes_; }
@@ -135,8 +150,14 @@ private:
     TZelXMLTag* AddNamedTag(std::string_view Name);
     // Before the lists are given a tag or attribute that is not from the arena.
     void NoteForeignItems() {
+        NoteEdited();
         if (block_ == TBlock::Arena) block_ = TBlock::ArenaEdited;
     }
+    // Before a tag of a loaded document's arena is changed other than by its load.
+    void NoteEdited() const {
+        if (block_ == TBlock::Arena || block_ == TBlock::ArenaEdited) NoteArenaEdit();
+    }
+    static void NoteArenaEdit();
     void AppendText(std::string& Out, int Depth) const;
 
     std::string name_;

@@ -83,6 +83,8 @@ struct TGameLevel {
     TLevel Level;
     std::int32_t LevelIndex = -1;  // the episode's level loaded last, -1 before any
     std::int32_t ExGoalEffectPending = 0;
+    std::int32_t StarWidth = 0;  // the star bar's width at the last check
+    TIntegers StageScores;       // ultimate mode: one average satisfaction per finished stage
 };
 
 // Customer types, the costume catalogue and the small tables, read once at start-up.
@@ -178,6 +180,23 @@ struct TGameFloor {
     TIntegers LiftQueue;           // the lift's passengers (-1 the workers)
 };
 
+// Set by the level start for the rest of the day: where the coupons stack, the sizes of the money
+// digits (0 to 9, dollar, euro, plus) and their VIP variants, of the hearts (empty, full, half, big
+// plus) and of the cleaning icon, the pairs' effect list and the lift.
+struct TGameDay {
+    TRect CouponArea{};
+    TSize DigitSizes[kDigitPictureCount]{};
+    TSize VipDigitSizes[kDigitPictureCount]{};
+    TSize HeartSizes[kHeartPictureCount]{};
+    TSize CleaningIconSize{};
+    std::string ParaEffectList;
+    TPoint LiftStartPoint{};
+    TPoint LiftEndPoint{};
+    std::uint8_t LiftUp = 0;
+    TTick LiftMoveStart = 0;
+    std::int32_t LiftMoveTime = 0;  // ms
+};
+
 // The tutorial and its hints.
 struct TGameTutorial {
     std::int32_t TutorialStep = 0;  // kNoTutorial when none runs
@@ -185,6 +204,7 @@ struct TGameTutorial {
     TTick HintRestoreStart = 0;
     TTick AutoHintStart = 0;
     std::int32_t AdvicePage = 0;
+    std::uint8_t SendRellAfterInstructions = 0;  // a shop dialog ended: the instructions send the heroine
 };
 
 // The item-choice windows.
@@ -324,6 +344,7 @@ public:
     TGameTimers Timers;
     TGameCarrying Carrying;
     TGameFloor Floor;
+    TGameDay Day;
     TGameTutorial Tutorial;
     TGameChoice Choice;
     TGameProgress Progress;

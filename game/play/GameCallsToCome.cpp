@@ -22,7 +22,7 @@ std::set<std::string>& Hinted() {
 
 void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
 
-void StartLevel(const TPlay&) { NotThereYet("StartLevel"); }
+void CreateStarsSurf(const TPlay&) { NotThereYet("CreateStarsSurf"); }
 
 void ShowSelect(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
     NotThereYet("ShowSelect");
@@ -73,7 +73,7 @@ const std::vector<TCallToCome>& CallsToCome() {
     static tPersonArr persons;
     static tZonesArr zones;
     static const std::vector<TCallToCome> kTable{
-        {"StartLevel", [](const TPlay& Play) { StartLevel(Play); }},
+        {"CreateStarsSurf", [](const TPlay& Play) { CreateStarsSurf(Play); }},
         {"ShowSelect", [](const TPlay& Play) { ShowSelect(Play, persons, zones, -1, -1); }},
         {"ShowSelectBurger", [](const TPlay& Play) { ShowSelectBurger(Play, -1); }},
         {"FillBurger", [](const TPlay& Play) { FillBurger(Play); }},

@@ -19,8 +19,8 @@
 
 namespace zel {
 
-// The level start over the level loaded last.
-void StartLevel(const TPlay& Play);
+// The star bar of the top panel, rebuilt from the level's revenue.
+void CreateStarsSurf(const TPlay& Play);
 
 // Writes Owner + "." + Name + " - not there yet" the first time it is called in a run.
 void HintNotThereYet(std::string_view Owner, std::string_view Name);

@@ -101,14 +101,16 @@ inline constexpr std::int32_t kFirstShop = 1;
 inline constexpr std::int32_t kLastShop = 7;
 
 // Sizes of the fixed tables.
-inline constexpr int kBoutiqueCount = 6;   // boutiques of the map
-inline constexpr int kShopWishCount = 3;   // featured station kinds of a boutique
-inline constexpr int kCupAwardSlots = 9;   // cups shown by the result window
-inline constexpr int kTrayCount = 2;       // burger trays
-inline constexpr int kVipQueuePoints = 2;  // first and second point of the VIP queue
-inline constexpr int kCeilingLights = 4;   // the shop's ceiling lights
-inline constexpr int kEmotionCount = 3;    // emotion pictures of each set
-inline constexpr int kUltimateWishes = 3;  // wish codes of a scripted ultimate customer
+inline constexpr int kBoutiqueCount = 6;       // boutiques of the map
+inline constexpr int kShopWishCount = 3;       // featured station kinds of a boutique
+inline constexpr int kCupAwardSlots = 9;       // cups shown by the result window
+inline constexpr int kTrayCount = 2;           // burger trays
+inline constexpr int kVipQueuePoints = 2;      // first and second point of the VIP queue
+inline constexpr int kCeilingLights = 4;       // the shop's ceiling lights
+inline constexpr int kEmotionCount = 3;        // emotion pictures of each set
+inline constexpr int kUltimateWishes = 3;      // wish codes of a scripted ultimate customer
+inline constexpr int kDigitPictureCount = 13;  // money digits 0 to 9, dollar, euro, plus
+inline constexpr int kHeartPictureCount = 4;   // heart pictures: empty, full, half, big plus
 
 // The walk frames of a customer type, by direction.
 enum TWalkDirection : std::uint8_t { wdLeft = 0, wdRight = 1, wdDown = 2, wdUp = 3 };

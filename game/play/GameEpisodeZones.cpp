@@ -77,9 +77,7 @@ void MoveInZoneNode(const TPlay& Play, const TZones& Zone) {
     if (Zone.PosPersShift == TPoint{} || !IntegersContain(Zone.ID, Play.Game.Progress.Player.Upgrades))
         return;
     if (Zone.PosPersIn < 0 || static_cast<std::size_t>(Zone.PosPersIn) >= nodes.size()) return;
-    nodes[static_cast<std::size_t>(Zone.PosPersIn)] =
-        TPoint{Zone.PosPicture.X + Zone.PictureSize.Width / 2 + Zone.PosPersShift.X,
-               Zone.PosPicture.Y + Zone.PictureSize.Height + Zone.PosPersShift.Y};
+    nodes[static_cast<std::size_t>(Zone.PosPersIn)] = ShiftedStationNode(Zone);
 }
 
 void ReadZonePictures(const TPlay& Play, const TZelXMLTag& Tag, TZones& Z) {

@@ -74,6 +74,13 @@ public:
     virtual TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) = 0;
     // The folder as the system names it, for the log lines.
     virtual std::string NativeFolder(const std::string& Folder) = 0;
+    // Makes the pictures of the loaded effect Effect ("ef....xml") as surfaces, from the archive or
+    // the loose tree.
+    virtual void PrepareEffectPictures(const std::string& Effect) = 0;
+    // The archive's entry names in directory order; none in loose mode.
+    virtual TStrings ArchiveEntryNames() = 0;
+    // Drops the in-memory copy of archive entry Index; a later read of the entry reads it again.
+    virtual void FreeArchiveEntry(std::int32_t Index) = 0;
 };
 
 // Named effect lists of named instances; ticks are system ticks in milliseconds.
@@ -144,8 +151,14 @@ public:
     virtual void EventAt(const std::string& Name, TTick Start) = 0;
     // Plays the loaded music Name at once, looped.
     virtual void PlayMusic(const std::string& Name) = 0;
-    // Cross-fades from the music playing to Name.
-    virtual void ChangeMusic(const std::string& Name) = 0;
+    // Switches from the music playing to Name: the old music fades out over the last second
+    // before now + FadeOut + Delay, then Name starts looped and fades in over FadeIn ms.
+    virtual void ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn,
+                             std::int32_t Delay) = 0;
+    // The music file Name has been loaded.
+    virtual bool MusicLoaded(const std::string& Name) = 0;
+    // Loads the music file Name from the archive, or from the loose tree's music folder.
+    virtual void LoadMusic(const std::string& Name) = 0;
     virtual void StopMusic() = 0;
     // Loads the sound files of the event Name, from the archive or the loose tree.
     virtual void LoadEvent(const std::string& Name) = 0;
@@ -163,6 +176,8 @@ public:
     virtual void SetCursor(const std::string& Picture, TPoint Offset) = 0;
     // The loading window's progress, in per cent.
     virtual void LoadingProgress(std::int32_t Percent) = 0;
+    // The option "DebugMode" holds the developer-mode code.
+    virtual bool DeveloperMode() = 0;
 };
 
 class IGameHost {

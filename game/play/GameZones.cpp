@@ -62,4 +62,9 @@ bool NodesJoined(const TWalkGraph& Graph, std::int32_t A, std::int32_t B) {
     return false;
 }
 
+TPoint ShiftedStationNode(const TZones& Zone) {
+    return TPoint{Zone.PosPicture.X + Zone.PictureSize.Width / 2 + Zone.PosPersShift.X,
+                  Zone.PosPicture.Y + Zone.PictureSize.Height + Zone.PosPersShift.Y};
+}
+
 }  // namespace zel

@@ -124,6 +124,9 @@ struct TZones {
 };
 using tZonesArr = std::vector<TZones>;
 
+// Where the customer of a station with a PosPersShift stands: the bottom centre of its picture,
+// shifted.
+TPoint ShiftedStationNode(const TZones& Zone);
 // The index of the first zone of the kind in the list, -1 when none.
 std::int32_t FirstZoneOfType(const tZonesArr& Zones, tZoneTypes Type);
 // The index of the last zone of the kind in the list, -1 when none.

@@ -24,6 +24,7 @@ void PublishMapHandlers(TGameHandlerBuilder& B);
 void PublishLinkButtonsHandlers(TGameHandlerBuilder& B);
 void PublishNewBoutiqueHandlers(TGameHandlerBuilder& B);
 void PublishHintHandlers(TGameHandlerBuilder& B);
+void PublishGamePlayHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

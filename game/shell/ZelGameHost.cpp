@@ -9,6 +9,7 @@
 #include "core/ZelGuard.h"
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
+#include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelFiles.h"
@@ -25,10 +26,6 @@ namespace zel {
 namespace {
 
 std::uint32_t TickOf(TTick Tick) { return static_cast<std::uint32_t>(Tick); }
-
-// The music's cross-fade: the old music fades out over the last second, the new one fades in over
-// one second.
-constexpr std::int32_t kMusicFadeMs = 1000;
 
 }  // namespace
 
@@ -217,8 +214,21 @@ void TZelGameHost::PlayMusic(const std::string& Name) {
     engine_.SoundSystem->PlayMusic(Name, GlobalMusicVolume, GlobalSoundVolume, 1, true);
 }
 
-void TZelGameHost::ChangeMusic(const std::string& Name) {
-    engine_.SoundSystem->ChangeMusic(Name, kMusicFadeMs, kMusicFadeMs, 0, kMusicFadeMs);
+void TZelGameHost::ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn,
+                               std::int32_t Delay) {
+    engine_.SoundSystem->ChangeMusic(Name, FadeOut, FadeIn, 0, Delay);
+}
+
+bool TZelGameHost::MusicLoaded(const std::string& Name) {
+    return engine_.SoundSystem->FindMusicByName(Name) >= 0;
+}
+
+void TZelGameHost::LoadMusic(const std::string& Name) {
+    if (engine_.FromFileFolder)
+        engine_.SoundSystem->LoadSoundsOrMusicFromFolder(Name, engine_.Archive.get());
+    else
+        engine_.SoundSystem->LoadSoundsOrMusicFromDir(Name,
+                                                      ResolveGamePath(engine_.ProgramFolder + kMusicFolder));
 }
 
 void TZelGameHost::StopMusic() { engine_.SoundSystem->StopMusic(false, ""); }
@@ -246,6 +256,8 @@ void TZelGameHost::SetCursor(const std::string& Picture, TPoint Offset) {
 }
 
 void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTimerProc(Percent); }
+
+bool TZelGameHost::DeveloperMode() { return engine_.DeveloperMode(); }
 
 // ---- Data files
 
@@ -286,5 +298,28 @@ TDataRead TZelGameHost::ReadText(const std::string& FileName, const std::string&
 }
 
 std::string TZelGameHost::NativeFolder(const std::string& Folder) { return ResolveGamePath(Folder); }
+
+void TZelGameHost::PrepareEffectPictures(const std::string& Effect) {
+    if (engine_.FromFileFolder) {
+        if (!engine_.Archive) throw EZelError("no archive");
+        engine_.SurfaceEngine->CreateSurfacesForEffectFromFileFolder(Effect, *engine_.Archive);
+        return;
+    }
+    // Loose data: the effects' own picture folder.
+    engine_.SurfaceEngine->CreateSurfacesForEffectFromFiles(
+        Effect, engine_.ProgramFolder + std::string(kEffectPictureFolders[0]));
+}
+
+TStrings TZelGameHost::ArchiveEntryNames() {
+    TStrings names;
+    if (engine_.FromFileFolder && engine_.Archive)
+        for (const TDirItem& entry : engine_.Archive->Dir) names.push_back(entry.Name);
+    return names;
+}
+
+void TZelGameHost::FreeArchiveEntry(std::int32_t Index) {
+    if (!engine_.Archive) throw EZelError("no archive");
+    At(engine_.Archive->MemFiles, Index).Stream.Clear();
+}
 
 }  // namespace zel

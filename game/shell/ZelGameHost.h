@@ -73,7 +73,10 @@ private:
     void Event(const std::string& Name) override;
     void EventAt(const std::string& Name, TTick Start) override;
     void PlayMusic(const std::string& Name) override;
-    void ChangeMusic(const std::string& Name) override;
+    void ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn,
+                     std::int32_t Delay) override;
+    bool MusicLoaded(const std::string& Name) override;
+    void LoadMusic(const std::string& Name) override;
     void StopMusic() override;
     void LoadEvent(const std::string& Name) override;
     // IHostShell
@@ -83,12 +86,16 @@ private:
     TPoint MousePos() override;
     void SetCursor(const std::string& Picture, TPoint Offset) override;
     void LoadingProgress(std::int32_t Percent) override;
+    bool DeveloperMode() override;
     // IHostData
     bool FromArchive() override;
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
                            TZelParser& Document) override;
     TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) override;
     std::string NativeFolder(const std::string& Folder) override;
+    void PrepareEffectPictures(const std::string& Effect) override;
+    TStrings ArchiveEntryNames() override;
+    void FreeArchiveEntry(std::int32_t Index) override;
     // The archive's entry of that name, read from its start; none without the archive or the entry.
     TMemoryStream* ArchiveEntry(const std::string& FileName);
     // The instance of that list; raises the engine error when it is not there.

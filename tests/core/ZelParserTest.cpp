@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -476,6 +477,68 @@ TEST(XmlTree, LoadedTreesTakeEditsAndAreFreedWithThem) {
     EXPECT_EQ(doc->GetTag(0)->GetText(0), "<n b=\"3\" />\r\n");
     doc->BuildTree();
     EXPECT_EQ(doc->GetTag(0)->GetText(0), "<n b=\"3\" />\r\n");
+}
+
+// A loaded tree is freed whole after any one change made to it, and after none: its texts are
+// longer than a string holds in itself, one tag's text is given twice, a value holds an entity, and
+// the changes give short texts long ones.
+TEST(XmlTree, LoadedTreesAreFreedWholeAfterAnyOneChange) {
+    const std::string kLong = "a text longer than fifteen bytes";
+    const std::string text = "<?xml version=\"1.0\"?>\r\n<r a=\"" + kLong + " &amp; more\" b=\"" + kLong +
+                             "\" c=\"1\">" + kLong + "<x>first " + kLong + "<y/>second " + kLong +
+                             "</x><z k=\"" + kLong + "\"/></r>";
+    struct TCase {
+        const char* Name;
+        std::function<void(TZelXMLTag&)> Edit;
+        std::function<std::string(const TZelXMLTag&)> Read;
+        std::string Expected;
+    };
+    const auto y = [](const TZelXMLTag& r) { return r.GetTag(0)->GetTag(0); };
+    const auto yValue = [&](const TZelXMLTag& r) { return y(r)->Value(); };
+    const TCase cases[] = {
+        {"none", [](TZelXMLTag&) {}, [](const TZelXMLTag& r) { return r.GetTag(0)->Value(); },
+         "second " + kLong},
+        {"tag value", [&](TZelXMLTag& r) { y(r)->SetValue(kLong); }, yValue, kLong},
+        {"tag name", [&](TZelXMLTag& r) { r.GetTag(1)->SetName("renamed " + kLong); },
+         [](const TZelXMLTag& r) { return r.GetTag(1)->Name(); }, "renamed " + kLong},
+        {"attribute value", [&](TZelXMLTag& r) { r.GetAttribute(2)->SetValue(kLong); },
+         [](const TZelXMLTag& r) { return r.GetAttribute(2)->Value(); }, kLong},
+        {"value from stream",
+         [&](TZelXMLTag& r) {
+             TMemoryStream bytes;
+             bytes.Write("ABCDEFGHIJ");
+             y(r)->SetValueFromStream(&bytes);
+         },
+         yValue, "4142434445464748494A"},
+        {"deleted tag", [](TZelXMLTag& r) { r.DeleteTag(0); },
+         [](const TZelXMLTag& r) { return r.GetTag(0)->Name(); }, "z"},
+        {"cleared attributes", [](TZelXMLTag& r) { r.ClearAttributes(); },
+         [](const TZelXMLTag& r) { return std::to_string(r.AttributeCount()); }, "0"},
+        {"added attribute", [&](TZelXMLTag& r) { r.GetTag(1)->AddAttribute("m" + kLong, kLong); },
+         [&](const TZelXMLTag& r) { return r.GetTag(1)->FindAttribute("m" + kLong)->Value(); }, kLong},
+    };
+    for (const TCase& c : cases) {
+        auto doc = Load(text);
+        TZelXMLTag* r = doc->GetTag(0);
+        ASSERT_NE(r, nullptr) << c.Name;
+        EXPECT_EQ(r->Value(), kLong) << c.Name;
+        EXPECT_EQ(r->GetAttribute(0)->Value(), kLong + " & more") << c.Name;
+        c.Edit(*r);
+        EXPECT_EQ(c.Read(*r), c.Expected) << c.Name;
+    }
+}
+
+// Tags left open at the end and a head after elements are freed with the rest of the tree.
+TEST(XmlTree, OpenTagsAndALateHeadAreFreedWithTheTree) {
+    const std::string kLong = "a text longer than fifteen bytes";
+    auto open = Load("<r><s n=\"" + kLong + "\"><t>" + kLong);
+    ASSERT_EQ(open->TagCount(), 1);
+    EXPECT_EQ(open->GetTag(0)->GetTag(0)->GetTag(0)->Value(), kLong);
+    EXPECT_FALSE(open->LoadedWhole());
+    auto late = Load("<a>" + kLong + "</a><?xml v=\"" + kLong + "\"?><b>" + kLong + "</b>");
+    EXPECT_EQ(late->Name(), "xml");
+    EXPECT_EQ(ChildNames(*late), std::vector<std::string>{"b"});
+    EXPECT_EQ(late->GetTag(0)->Value(), kLong);
 }
 
 // ---- selectors ----

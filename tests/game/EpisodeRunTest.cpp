@@ -12,6 +12,7 @@
 #include "platform/ZelFiles.h"
 #include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/LooseCopy.h"
 
 #if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE) && defined(ZEL_GAME_HAS_HEADLESS)
 
@@ -79,7 +80,9 @@ TEST(EpisodeRun, TheSecondBoutiquesDayAsBothInstallationsLoadIt) {
         ExpectParts(run.Line("zone 21 "), {"price=12"});
         ExpectParts(run.Line("zone 31 "), {"price=8"});
         ExpectParts(run.Line("zone 201 "), {"price=10"});
-        EXPECT_TRUE(run.Has("episode node in 4 250,380"));
+        // The runner's new profile owns the start stations: the footwear station (200,300, its
+        // picture 100 x 80, shifted 0,-5) stands its customer at its bottom centre.
+        EXPECT_TRUE(run.Has("episode node in 4 250,375"));
         ExpectParts(run.Line("level "),
                     {"level index=2 time=150 persdelay=1.5 entergap=10500 spawn=5000 garbage=20 "
                      "goal=300 exgoal=450 persons=1,5,2,6 vip=3 press=7 para=1,5 "
@@ -113,18 +116,7 @@ TEST(EpisodeRun, ALevelOrAnEpisodeThatIsNotThereLeavesTheTitle) {
 
     // A loose copy without the second boutique's file: its links, the levels folder copied.
     const fs::path copy = temp.Dir() / "install";
-    fs::create_directories(copy / "GameFolder" / "Data");
-    // The program folder is a folder of its own, so that its ".." is the copy.
-    fs::create_directories(copy / "bin");
-    for (const auto& entry : fs::directory_iterator(kLoose / "bin"))
-        fs::create_symlink(entry.path(), copy / "bin" / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(kLoose / "GameFolder" / "Data")) {
-        const fs::path target = copy / "GameFolder" / "Data" / entry.path().filename();
-        if (entry.path().filename() == "XMLS_Levels")
-            fs::copy(entry.path(), target, fs::copy_options::recursive);
-        else
-            fs::create_directory_symlink(entry.path(), target);
-    }
+    testing::CopyLooseInstallation(kLoose, copy, "XMLS_Levels");
     fs::remove(copy / "GameFolder" / "Data" / "XMLS_Levels" / "Scene2.xml");
     const TEpisodeRun missing = RunEpisode(copy, temp.Path("user2"), 2, 2, temp);
     EXPECT_EQ(missing.Status, 0);

@@ -57,6 +57,12 @@ public:
     TPoint CursorOffset{};
     bool Tracing = false;
     std::vector<std::string> TraceLines;
+    std::set<std::string> Music;               // the music files loaded
+    std::set<std::string> MusicFiles;          // the music files LoadMusic can find
+    std::vector<std::string> ArchiveNames;     // the archive's entries
+    std::set<std::int32_t> FreedEntries;       // the archive entries whose memory was dropped
+    std::set<std::int32_t> UnfreeableEntries;  // entries whose drop raises
+    bool Developer = false;
     TRecordingGraphic Drawn;
     // A real drawing interface for tests that probe pixels; Drawn when none.
     IZelGraphic* Painter = nullptr;
@@ -163,6 +169,16 @@ private:
         std::string native = Folder;
         std::replace(native.begin(), native.end(), '\\', '/');
         return native;
+    }
+
+    void PrepareEffectPictures(const std::string& Effect) override {
+        Record(std::string("Data effect pictures ") + Effect + (Archive ? " from the archive" : " loose"));
+    }
+    TStrings ArchiveEntryNames() override { return Archive ? ArchiveNames : TStrings{}; }
+    void FreeArchiveEntry(std::int32_t Index) override {
+        Record("Data free " + std::to_string(Index));
+        if (UnfreeableEntries.count(Index)) throw EZelError("stream " + std::to_string(Index));
+        FreedEntries.insert(Index);
     }
 
     // ---- IHostEffects: a call on a list that does not exist changes nothing.
@@ -316,7 +332,16 @@ private:
         Record("Sound " + Name + " at " + std::to_string(Start));
     }
     void PlayMusic(const std::string& Name) override { Record("Music play " + Name); }
-    void ChangeMusic(const std::string& Name) override { Record("Music change to " + Name); }
+    void ChangeMusic(const std::string& Name, std::int32_t FadeOut, std::int32_t FadeIn,
+                     std::int32_t Delay) override {
+        Record("Music change to " + Name + " out " + std::to_string(FadeOut) + " in " +
+               std::to_string(FadeIn) + " delay " + std::to_string(Delay));
+    }
+    bool MusicLoaded(const std::string& Name) override { return Music.count(Name) > 0; }
+    void LoadMusic(const std::string& Name) override {
+        Record(std::string("Music load ") + Name + (Archive ? " from the archive" : " loose"));
+        if (MusicFiles.count(Name)) Music.insert(Name);
+    }
     void StopMusic() override { Record("Music stop"); }
     void LoadEvent(const std::string& Name) override { Record("Sound load " + Name); }
 
@@ -343,6 +368,7 @@ private:
     void LoadingProgress(std::int32_t Percent) override {
         Record("Shell progress " + std::to_string(Percent));
     }
+    bool DeveloperMode() override { return Developer; }
 
     // ---- IGameTrace
     bool TraceOn() const override { return Tracing; }

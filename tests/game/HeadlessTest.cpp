@@ -191,9 +191,12 @@ TEST(HeadlessOptions, BadCommandLinesAreRefusedWithTheReason) {
         {with({"--episode", "0", "--level", "1"}), "--episode: \"0\" is not a valid value"},
         {with({"--episode", "7", "--level", "1"}), "--episode: \"7\" is not a valid value"},
         {with({"--episode", "2", "--level", "x"}), "--level: \"x\" is not a valid value"},
-        {with({"--episode", "2"}), "--episode and --level go together, and --start-only with them"},
-        {with({"--level", "2"}), "--episode and --level go together, and --start-only with them"},
-        {with({"--start-only"}), "--episode and --level go together, and --start-only with them"},
+        {with({"--episode", "2"}),
+         "--episode and --level go together, and --start-only or --autoplay with them"},
+        {with({"--level", "2"}),
+         "--episode and --level go together, and --start-only or --autoplay with them"},
+        {with({"--start-only"}),
+         "--episode and --level go together, and --start-only or --autoplay with them"},
     };
     for (const auto& [line, want] : cases) {
         TOptions options;

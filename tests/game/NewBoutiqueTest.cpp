@@ -46,11 +46,10 @@ TEST(NewBoutique, ContinuingStartsTheLevelOrRestartsTheMap) {
         ContinueFromNewBoutique(shop.Play());
         EXPECT_FALSE(shop.Host.Surfaces.count(vitrine));
         EXPECT_FALSE(shop.Host.EffectLists.count("Vitrine"));
-        EXPECT_EQ(shop.Host.Modal, (std::vector<std::string>{"WMap"}));
-        const std::vector<std::string> hints = log.Hints();
-        const bool started =
-            std::find(hints.begin(), hints.end(), "TGame.StartLevel - not there yet") != hints.end();
-        EXPECT_EQ(started, row.Starts);
+        // A started level leaves the game window with the before-level window in front.
+        EXPECT_EQ(shop.Host.Modal, row.Starts ? (std::vector<std::string>{"WGame", "WBeforeLevel"})
+                                              : (std::vector<std::string>{"WMap"}));
+        EXPECT_EQ(shop.Game.Shell.GameState == TGameState::Menu, row.Starts);
         EXPECT_EQ(shop.Game.Progress.MapStartTime, row.MapStart);
     }
 }

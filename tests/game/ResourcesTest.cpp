@@ -160,6 +160,22 @@ TEST_F(ResourcesPictures, ArchiveEntriesLoadByExtension) {
     EXPECT_EQ(log.Errors(), Lines{});
 }
 
+// The level start drops the archive's in-memory pictures through the host; a picture first
+// loaded after that reads its entry again.
+TEST_F(ResourcesPictures, AnArchivePictureWhoseMemoryWasDroppedStillLoads) {
+    WriteArchive(root + "bin/game.zxc", {{"Early.png", PngOf(2, 2, 10)}, {"Later.png", PngOf(6, 4, 30)}});
+    engine.Archive = std::make_unique<TFileFolder>(root + "bin/game.zxc");
+    engine.FromFileFolder = true;
+    engine.LoadSurfFromFileOrFileFolder("Early.png", "");
+    IHostData& data = engine.Host.Data();
+    EXPECT_EQ(data.ArchiveEntryNames(), (Lines{"Early.png", "Later.png"}));
+    for (std::int32_t entry : {0, 1}) data.FreeArchiveEntry(entry);
+    EXPECT_EQ(engine.Archive->MemFiles[0].Stream.Size(), 0);
+    engine.LoadSurfFromFileOrFileFolder("Later.png", "");
+    EXPECT_EQ(SizeOf("Later.png"), "6 x 4");
+    EXPECT_EQ(log.Errors(), Lines{});
+}
+
 TEST_F(ResourcesPictures, ADamagedPictureIsLoggedAndLoadsNothing) {
     Put("GameFolder/Data/Pictures/Broken.png", Half(PngOf(8, 8, 1)));
     Put("GameFolder/Data/Pictures/Broken.jpg", Half(JpegOf(16, 16, 1)));

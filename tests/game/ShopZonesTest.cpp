@@ -211,7 +211,7 @@ TEST_F(PlayFromTheMap, ALaterLevelStartsAtOnce) {
     EXPECT_TRUE(PlayFromMap(shop.Play(), kLevelsFolder));
     EXPECT_EQ(player.Upgrades, (TIntegers{5}));
     EXPECT_FALSE(Called("Shell SavePlayer"));
-    EXPECT_EQ(log.Hints().back(), "TGame.StartLevel - not there yet");
+    EXPECT_TRUE(Called("Modal show WBeforeLevel"));
 }
 
 TEST_F(PlayFromTheMap, ALevelNotInTheEpisodeGoesBackToTheTitle) {
@@ -232,7 +232,8 @@ TEST_F(PlayFromTheMap, UltimateModePlaysTheChosenBoutiqueFromItsFirstLevel) {
     EXPECT_EQ(player.CurrentLevel, 0);
     EXPECT_EQ(player.Upgrades, (TIntegers{1, 90}));
     EXPECT_FALSE(Called("Shell SavePlayer"));
-    EXPECT_EQ(log.Hints().back(), "TGame.StartLevel - not there yet");
+    // The level start begins (the episode here has no ultimate goals, which ends it early).
+    EXPECT_TRUE(Called("Surface OneByte exists no"));
 }
 
 }  // namespace

@@ -505,6 +505,17 @@ const std::map<std::string, std::string> kHandlersToCome{
     {"WTitle_BTrophies_MouseUp", "the trophies in the prizes room"},
     {"WTitle_BSkills_MouseUp", "the skills screen"},
     {"WMarwenAdvice_BContinue_MouseUp", "the heroine's advice window"},
+    {"WGame_BMenu_MouseUp", "the game menu"},
+    {"WBeforeLevel_RB1_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB2_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB3_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB4_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB5_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB6_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB7_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB8_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeLevel_RB9_MouseUp", "the before-level window's choice-game variants"},
+    {"WBeforeUltimate_BPlay_MouseUp", "the ultimate mode's window before its day"},
 };
 
 // Every handler name that an event script of the interface file calls with ExecMethod, with the

@@ -71,6 +71,7 @@ std::set<std::string> AllStateHandlers() {
 const std::set<std::string> kBuiltStateHandlers{
     "_DrawMemorySurface_Title", "_TickTimer_Title",          "_FormDblClick_GamePlay", "_KeyDown_Grot",
     "_TickTimer_Splash",        "_DrawMemorySurface_Splash", "_MouseDown_Splash",      "_KeyDown_Splash",
+    "_TickTimer_GamePlay",
 };
 
 TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {

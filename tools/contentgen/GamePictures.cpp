@@ -28,6 +28,7 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std
     std::vector<TGamePicture> drawn;
     AddTitlePictures(drawn, FaceDir);
     AddInterfacePictures(drawn);
+    AddDayPictures(drawn, FaceDir);
     AddPeoplePictures(drawn, DataDir.empty() ? std::vector<TPersonTypeNames>{}
                                              : ReadPersonTypes(DataDir + "/XMLS/Pers.xml"));
     AddCataloguePictures(drawn, DataDir.empty() ? TCatalogueNames{}

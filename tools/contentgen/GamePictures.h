@@ -24,6 +24,8 @@ void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes
 void AddPeoplePictures(std::vector<TGamePicture>& List, const std::vector<TPersonTypeNames>& Types);
 void AddCataloguePictures(std::vector<TGamePicture>& List, const TCatalogueNames& Names);
 void AddWorkerPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
+// The panel, money digits, marks and pictograms that a working day loads at its start.
+void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 
 // Every picture of the game, drawn with the lettering faces of FaceDir (the DejaVu folder), with
 // the people, stations and decorations that the data files under DataDir (content/game/Data)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace zel::contentgen {
 
@@ -165,6 +166,31 @@ std::vector<std::int16_t> ShopMusic() {
     return m.Samples();
 }
 
+// The start of a working day: a rising chime of three notes.
+std::vector<std::int16_t> BeginLevel() {
+    TMix m(1.0);
+    m.Tone(0, 0.25, Note(3), 0.28, 6, 3);
+    m.Tone(0.12, 0.3, Note(7), 0.28, 6, 3);
+    m.Tone(0.24, 0.7, Note(10), 0.3, 4, 3);
+    return m.Samples();
+}
+
+// A day's loop of boutique Episode's level Level: the shop's tune in a key of its own (a step up
+// per level, a fifth up for the second boutique), four seconds long.
+std::vector<std::int16_t> DayMusic(int Episode, int Level) {
+    constexpr double kBeat = 0.25;
+    TMix m(16 * kBeat);
+    const int key = Level + (Episode - 1) * 7 - 6;
+    const int bass[8] = {-28, -24, -21, -24, -33, -29, -26, -29};
+    const int melody[16] = {8, 12, 15, 12, 5, 8, 12, 17, 13, 10, 5, 10, 7, 10, 14, 12};
+    for (int beat = 0; beat < 16; ++beat) {
+        const double start = beat * kBeat;
+        m.Tone(start, kBeat - 0.01, Note(bass[beat / 2] + key), 0.18, 3, 2);
+        m.Tone(start, kBeat * 0.6, Note(melody[beat] + key), 0.18, 4, 3);
+    }
+    return m.Samples();
+}
+
 void Put32(std::string& S, std::uint32_t V) {
     for (int i = 0; i < 4; ++i) S.push_back(static_cast<char>((V >> (8 * i)) & 0xFF));
 }
@@ -176,22 +202,30 @@ void Put16(std::string& S, std::uint16_t V) {
 }  // namespace
 
 std::vector<TGameSound> SynthesiseGameSounds() {
-    return {{"Data/Sounds/Click.wav", Click()},
-            {"Data/Sounds/Cash.wav", Cash()},
-            {"Data/Sounds/NoItem.wav", NoItem()},
-            {"Data/Sounds/PersThanks.wav", Voice({7, 12})},
-            {"Data/Sounds/PersLuck.wav", Voice({4, 7, 12})},
-            {"Data/Sounds/PersNormal.wav", Voice({5})},
-            {"Data/Sounds/PersBad.wav", Voice({0, -4})},
-            {"Data/Sounds/PersMinusHeart.wav", Voice({-2, -7})},
-            {"Data/Sounds/PersStartDrag.wav", Voice({2, 9})},
-            {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
-            {"Data/Sounds/DoorOpen.wav", DoorOpen()},
-            {"Data/Sounds/VipCommin.wav", VipCommin()},
-            {"Data/Sounds/GoodMorning.wav", GoodMorning()},
-            {"Data/Sounds/Garbage.wav", Garbage()},
-            {"Data/Music/qnl_title_theme.wav", TitleMusic()},
-            {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
+    std::vector<TGameSound> sounds{{"Data/Sounds/Click.wav", Click()},
+                                   {"Data/Sounds/Cash.wav", Cash()},
+                                   {"Data/Sounds/NoItem.wav", NoItem()},
+                                   {"Data/Sounds/PersThanks.wav", Voice({7, 12})},
+                                   {"Data/Sounds/PersLuck.wav", Voice({4, 7, 12})},
+                                   {"Data/Sounds/PersNormal.wav", Voice({5})},
+                                   {"Data/Sounds/PersBad.wav", Voice({0, -4})},
+                                   {"Data/Sounds/PersMinusHeart.wav", Voice({-2, -7})},
+                                   {"Data/Sounds/PersStartDrag.wav", Voice({2, 9})},
+                                   {"Data/Sounds/PersEndDrag.wav", Voice({9, 2})},
+                                   {"Data/Sounds/DoorOpen.wav", DoorOpen()},
+                                   {"Data/Sounds/VipCommin.wav", VipCommin()},
+                                   {"Data/Sounds/GoodMorning.wav", GoodMorning()},
+                                   {"Data/Sounds/Garbage.wav", Garbage()},
+                                   {"Data/Music/qnl_title_theme.wav", TitleMusic()},
+                                   {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
+    sounds.push_back({"Data/Sounds/BeginLevel.wav", BeginLevel()});
+    // The first two boutiques' days, five and four.
+    for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
+        for (int level = 0; level < levels; ++level)
+            sounds.push_back(
+                {"Data/Music/qnl_day_" + std::to_string(episode) + "_" + std::to_string(level) + ".wav",
+                 DayMusic(episode, level)});
+    return sounds;
 }
 
 std::string WavFile(const std::vector<std::int16_t>& Samples) {

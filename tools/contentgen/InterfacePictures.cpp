@@ -225,6 +225,9 @@ void AddInterfacePictures(std::vector<TGamePicture>& List) {
     add(ui + "MessageWindow.png", DrawPanel(420, 240, kCream, kBlush, false));
     add(ui + "OptionsWindow.png", DrawPanel(480, 430, kCream, kBlush, true));
     add(ui + "PlayersWindow.png", DrawPanel(520, 440, kCream, kBlush, true));
+    add(ui + "BeforeLevelWindow.png", DrawPanel(540, 440, kCream, kBlush, true));
+    add(ui + "AboutCustomerWindow.png", DrawPanel(400, 380, kCream, kBlush, true));
+    add(ui + "NewFeatureWindow.png", DrawPanel(400, 340, kCream, kBlush, true));
 
     const std::pair<const char*, TButtonState> states[]{{"", TButtonState::Normal},
                                                         {"On", TButtonState::Hover},

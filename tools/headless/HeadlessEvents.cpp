@@ -7,14 +7,20 @@
 #include "core/ZelNumbers.h"
 #include "core/ZelPropertyHolder.h"
 #include "game/play/GameDescribe.h"
+#include "game/play/GameEpisode.h"
+#include "game/play/GameLevelStart.h"
+#include "game/play/GameTrace.h"
+#include "game/play/progress/GameShopZones.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelMap.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelWindowHeadless.h"
 #include "render/ZelDirectDraw.h"
+#include "tools/headless/HeadlessTrace.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
+#include "ui/ZelInterfaceObject.h"
 
 namespace zel::headless {
 
@@ -22,6 +28,16 @@ namespace {
 
 // The loading window's last step: loading has ended.
 constexpr std::int32_t kLoadingDone = 100;
+
+// The windows before the day and their OK buttons; the runner clicks the first OK this long after
+// the level start, the next this long after a click.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kDayWindows{{
+    {"WBeforeLevel", "WBeforeLevel_BOk"},
+    {"WAboutCustomer", "WAboutCustomer_BOK"},
+    {"WNewFeature", "WNewFeature_BOK"},
+}};
+constexpr std::uint32_t kFirstDayClickMs = 1000;
+constexpr std::uint32_t kNextDayClickMs = 500;
 
 }  // namespace
 
@@ -82,7 +98,12 @@ TScriptedEvents::TScriptedEvents(TZelGameEngine& Engine, THeadlessWindow& Window
       output_(std::move(Output)) {}
 
 void TScriptedEvents::Schedule(const TRunScript& Script, std::optional<std::uint32_t> MaxMs) {
-    for (const TTimedInput& e : Script.Events) window_.Schedule(kRunStartTick + e.At, e.Event);
+    for (const TTimedInput& e : Script.Events) {
+        window_.Schedule(kRunStartTick + e.At, e.Event);
+        lastScriptAt_ = std::max(lastScriptAt_, e.At);
+    }
+    for (const TScriptCommand& command : Script.Commands) lastScriptAt_ = std::max(lastScriptAt_, command.At);
+    hasMaxMs_ = MaxMs.has_value();
     const std::size_t first = commands_.size();
     commands_.insert(commands_.end(), Script.Commands.begin(), Script.Commands.end());
     TWindowEvent m;
@@ -129,9 +150,9 @@ void TScriptedEvents::Message(int Code) {
         return;
     }
     TScriptCommand command;
-    if (Code == kEndMessage) {
+    if (Code == kEndMessage || Code == kStartOnlyEndMessage) {
         command.Kind = TCommandKind::End;
-        command.Name = "max-ms";
+        command.Name = Code == kEndMessage ? "max-ms" : "start-only";
     } else {
         command = commands_[static_cast<std::size_t>(Code - kFirstCommandMessage)];
     }
@@ -149,6 +170,7 @@ void TScriptedEvents::Message(int Code) {
 void TScriptedEvents::Idle() {
     target_.Idle();
     CheckEpisodeStart();
+    CheckDayWindows();
     RunWaiting();
     CheckEndState();
     clock_.EndPass();
@@ -174,11 +196,70 @@ void TScriptedEvents::CheckEpisodeStart() {
     TPlayer& player = engine_.Game->Progress.Player;
     player.CurrentEpisod = episode_->Episode;
     player.CurrentLevel = episode_->Level;
+    // A profile that owns no station of the boutique plays a later level with the boutique's start
+    // stations, as one that came through its first level would.
+    if (episode_->Level > 0 && player.Upgrades.empty()) {
+        LoadEpisod(engine_.Play(), EpisodeFileName(episode_->Episode), engine_.ProgramFolder + kLevelsFolder);
+        SetStartShopUpgrade(engine_.Play());
+    }
     episodeLoaded_ = PlayBoutiqueFromMap(engine_);
     // A starting boutique (from the second on) waits in its window for the player's Continue.
     if (episodeLoaded_ && episode_->Episode > 1 && episode_->Level == 0 && ExecTarget)
         ExecFormMethod(ExecTarget, "WNewBoutique_BContinue_MouseUp");
-    // Playing the level on comes with the level start.
+    if (episodeLoaded_ && !episode_->StartOnly) {
+        clickingDayWindows_ = true;
+        nextDayClick_ = RunTime() + kFirstDayClickMs;
+    }
+    if (episode_->StartOnly && !hasMaxMs_) {
+        TWindowEvent end;
+        end.Kind = TWindowEventKind::Message;
+        end.Code = kStartOnlyEndMessage;
+        window_.Schedule(kRunStartTick + std::max(RunTime(), lastScriptAt_), end);
+    }
+}
+
+void TScriptedEvents::CheckDayWindows() {
+    if (!clickingDayWindows_ || window_.Terminated() || !engine_.InterfaceEngine || RunTime() < nextDayClick_)
+        return;
+    const TZelForm* top = engine_.InterfaceEngine->TopModal();
+    const std::string name = top ? top->Name() : std::string();
+    const auto window = std::find_if(kDayWindows.begin(), kDayWindows.end(),
+                                     [&](const auto& Entry) { return Entry.first == name; });
+    if (window == kDayWindows.end()) {
+        // No window before the day is on top: the day runs, and nothing more is clicked.
+        if (engine_.Game && engine_.Game->Shell.GameState == TGameState::GamePlay)
+            clickingDayWindows_ = false;
+        return;
+    }
+    const auto* button = dynamic_cast<const TZelInterfaceObject*>(
+        engine_.InterfaceEngine->GetObjectByName(std::string(window->second)));
+    if (!button) {
+        clickingDayWindows_ = false;
+        return;
+    }
+    // The real road of a click: the move that puts the pointer on the button, then press and release.
+    TWindowEvent e;
+    e.X = button->ScreenX + button->Width / 2;
+    e.Y = button->ScreenY + button->Height / 2;
+    const std::uint32_t now = clock_.Fake().TickCount();
+    for (const TWindowEventKind kind :
+         {TWindowEventKind::MouseMove, TWindowEventKind::MouseDown, TWindowEventKind::MouseUp}) {
+        e.Kind = kind;
+        window_.Schedule(now, e);
+    }
+    nextDayClick_ = RunTime() + kNextDayClickMs;
+}
+
+std::string TScriptedEvents::DayResult() {
+    if (!engine_.Game) return {};
+    const TGame& game = *engine_.Game;
+    const TPlayer& player = game.Progress.Player;
+    const auto now = static_cast<std::int32_t>(clock_.Fake().TickCount());
+    const std::int64_t spawned = episode_ && episode_->Counts ? episode_->Counts->Spawned() : 0;
+    return " day-ms=" + DayMsText(now, game) + " time-left=" + IntToStr(game.Timers.TimeLeft) +
+           " spawned=" + IntToStr(spawned) + " entered=" + IntToStr(player.EnteredCount) +
+           " served=" + IntToStr(player.LevelPersCount) + " gone=" + IntToStr(player.GoneCount) +
+           " revenue=" + IntToStr(player.LevelMoney);
 }
 
 namespace {
@@ -201,6 +282,12 @@ void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
     const auto now = static_cast<std::int32_t>(clock_.Fake().TickCount());
     for (const std::string& topic : Topics) {
         output_.Print("dump " + UIntToStr(RunTime()) + " " + topic);
+        if (topic == kLevelStartTopic) {
+            std::vector<std::string> lines;
+            if (engine_.Game) DescribeLevelStart(*engine_.Game, engine_.Host.Widgets(), lines);
+            for (const std::string& line : lines) output_.Print(line);
+            continue;
+        }
         if (topic.rfind(kFormTopic, 0) == 0) {
             DumpForm(engine_, topic.substr(kFormTopic.size()), output_);
             continue;
@@ -292,7 +379,7 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
                 (engine_.Game ? GameStateName(StateByte(engine_.Game->Shell.GameState)) : std::string("-"));
             if (episode_)
                 result_ += " episode=" + IntToStr(episode_->Episode) + " level=" + IntToStr(episode_->Level) +
-                           " loaded=" + (episodeLoaded_ ? "1" : "0");
+                           " loaded=" + (episodeLoaded_ ? "1" : "0") + DayResult();
             [[fallthrough]];
         case TCommandKind::Quit:
             // As the close button: the game window handles the close and ends the loop; when it

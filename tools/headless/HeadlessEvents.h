@@ -35,6 +35,8 @@ class TZelPersistent;
 
 namespace zel::headless {
 
+class THeadlessTrace;
+
 inline constexpr std::uint32_t kRunStartTick = 1000000;
 
 class TRunClock final : public IClock {
@@ -82,7 +84,8 @@ struct TRunOutput {
 struct TEpisodeStart {
     std::int32_t Episode = 0;
     std::int32_t Level = 0;
-    bool StartOnly = false;  // the level is loaded and started, not played on
+    bool StartOnly = false;                  // the level is loaded and started, not played on
+    const THeadlessTrace* Counts = nullptr;  // the run's event counts, for the RESULT line
 };
 
 class TScriptedEvents final : public IWindowEvents {
@@ -93,7 +96,8 @@ public:
                     const THeadlessDisplay* Display, std::string FramesOut, TRunOutput Output);
 
     // Schedules the script's input and commands at their times after kRunStartTick, then, when
-    // MaxMs is given, the end of the run (a close, as quit does) at MaxMs.
+    // MaxMs is given, the end of the run (a close, as quit does) at MaxMs. Without MaxMs a
+    // --start-only run ends once the level has started and the script's last line has run.
     void Schedule(const TRunScript& Script, std::optional<std::uint32_t> MaxMs);
     // Ends the run, as MaxMs does, at the end of the first pass whose game is in the state State.
     void EndWhenState(TGameState State) { untilState_ = State; }
@@ -135,7 +139,8 @@ private:
     // The private messages: the flush of waiting commands, the end of the run, then one per command.
     static constexpr int kFlushMessage = 0x51480000;
     static constexpr int kEndMessage = kFlushMessage + 1;
-    static constexpr int kFirstCommandMessage = kFlushMessage + 2;
+    static constexpr int kStartOnlyEndMessage = kFlushMessage + 2;
+    static constexpr int kFirstCommandMessage = kFlushMessage + 3;
 
     std::uint32_t RunTime() const;
     void RunWaiting();
@@ -144,6 +149,10 @@ private:
     void CheckEndState();
     // After a pass: plays the episode of the command line once loading has ended.
     void CheckEpisodeStart();
+    // After a pass: clicks the OK of the window before the day on top when its time has come.
+    void CheckDayWindows();
+    // The RESULT line's values of the played level.
+    std::string DayResult();
 
     TZelGameEngine& engine_;
     IWindowEvents& target_;
@@ -161,6 +170,11 @@ private:
     std::optional<TEpisodeStart> episode_;
     bool episodeStarted_ = false;
     bool episodeLoaded_ = false;
+    // The windows before the day are being clicked through; the next click's run time.
+    bool clickingDayWindows_ = false;
+    bool hasMaxMs_ = false;
+    std::uint32_t lastScriptAt_ = 0;  // the time of the script's last input or command
+    std::uint32_t nextDayClick_ = 0;
 };
 
 // The name of a screen state as GameState.h spells it; the number for a value without a state.

@@ -21,7 +21,7 @@ std::string Usage() {
         "usage: quenlow-headless --program-dir DIR --pref-dir DIR [--script FILE] [--frames-out DIR]\n"
         "                        [--max-ms N] [--frame-ms N] [--lang CODE] [--date YYYY-MM-DD[THH:MM:SS]]\n"
         "                        [--seed N] [--trace [FILE]] [--until-state NAME] [--dump WHAT[,WHAT]]\n"
-        "                        [--episode E --level L [--start-only]] [--eager-frames]\n"
+        "                        [--episode E --level L [--start-only | --autoplay idle]] [--eager-frames]\n"
         "Runs the game without a screen, sound device or network, on a fake clock that starts at tick\n"
         "1000000 and moves on N ms (--frame-ms, default 16) after every pass of the frame loop and after\n"
         "every further frame that a blocking loop presents within one pass.\n";
@@ -44,7 +44,13 @@ std::string Usage() {
         "                      at the end of the pass in which loading ends, the current profile (a new\n"
         "                      \"Headless\" one when there is none) plays boutique E (1 to 6), level L\n"
         "                      from the map; a starting boutique's window is continued\n"
-        "  --start-only        with --episode: the level is loaded and started, not played on\n"
+        "  --start-only        with --episode: the level is loaded and started, not played on; without\n"
+        "                      --max-ms the run ends (end=start-only) when the script's last line has run\n"
+        "  without it          the OK of the window before the day on top (WBeforeLevel, WAboutCustomer,\n"
+        "                      WNewFeature) is clicked by the mouse at its centre 1000 ms after the start\n"
+        "                      and 500 ms after each click, and the RESULT line gains day-ms= time-left=\n"
+        "                      spawned= entered= served= gone= revenue=\n"
+        "  --autoplay idle     with --episode: after the windows no input is given (the default)\n"
         "  --eager-frames      converts every presented frame at once instead of when snap or probe reads\n"
         "                      it (the same frames, slower; for measuring)\n"
         "Script lines: <ms> <what> ..., <ms> counted from the start of the run, never decreasing; '#'\n"
@@ -76,15 +82,21 @@ std::string Usage() {
         usage += topic;
     }
     usage +=
-        " form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
+        " level-start (the values the level start set, with the widgets it wrote)\n"
+        "  form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
         "  path:<graph>:<from>:<to>[:<required>...] searches the loaded walk graph out, in, rell or\n"
         "  sofit: path <graph> <from> <to> found=<0|1> length=<n> nodes=<n0>,<n1>,... ('-' for none)\n"
         "Trace events (persons as pers=<index>, rell or cleaner):\n"
         "  walk-start pers graph from to zone action length start   a walk is started or planned\n"
         "  walk-end pers node zone action                           a walk is over (once per walk)\n"
+        "  level-start episode level state tutorial                 the level start has ended\n"
+        "  day-start time-left                                      an OK has started the day's clock\n"
+        "  light light                                              ceiling light 1 to 4 comes on\n"
         "When --max-ms or --until-state ends the run it prints, last:\n"
-        "  RESULT end=<max-ms|until-state> ms=<ms since the start> state=<GameState>\n"
+        "  RESULT end=<max-ms|until-state|start-only> ms=<ms since the start> state=<GameState>\n"
         "  and, with --episode: episode=<E> level=<L> loaded=<1 when the level was loaded, else 0>\n"
+        "  day-ms=<ms since the day's start, or -> time-left=<ms> spawned=<persons sent from the street>\n"
+        "  entered=<customers sent in> served=<customers served> gone=<left unserved> revenue=<coins>\n"
         "Without quit, --max-ms or --until-state the run goes on until the game ends it, or until the\n"
         "window has nothing left to wait for (no frame loop and no timed event).\n"
         "Exit status: the game's (0 after a normal shutdown); 1 when a frame could not be written;\n"
@@ -178,7 +190,7 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
         static constexpr const char* kKnown[] = {
             "--program-dir",  "--pref-dir", "--script", "--frames-out", "--max-ms",      "--frame-ms",
             "--lang",         "--date",     "--seed",   "--trace",      "--until-state", "--dump",
-            "--eager-frames", "--episode",  "--level",  "--start-only"};
+            "--eager-frames", "--episode",  "--level",  "--start-only", "--autoplay"};
         bool known = false;
         for (const char* name : kKnown) known = known || arg == name;
         if (!known) {
@@ -231,6 +243,9 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
             const std::optional<std::int32_t> n = ParseInt32(value);
             ok = n && (arg == "--level" || (*n >= 1 && *n <= kEpisodeCount));
             if (ok) (arg == "--episode" ? Options.Episode : Options.Level) = *n;
+        } else if (arg == "--autoplay") {
+            ok = value == "idle";
+            if (ok) Options.Autoplay = value;
         } else if (arg == "--seed") {
             const std::optional<std::uint32_t> n = ParseUInt32(value);
             ok = n.has_value();
@@ -257,8 +272,9 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
     const auto given = [&](const char* Name) {
         return std::find(seen.begin(), seen.end(), Name) != seen.end();
     };
-    if (given("--episode") != given("--level") || (given("--start-only") && !given("--episode"))) {
-        Error = "--episode and --level go together, and --start-only with them";
+    if (given("--episode") != given("--level") || (given("--start-only") && !given("--episode")) ||
+        (given("--autoplay") && (!given("--episode") || given("--start-only")))) {
+        Error = "--episode and --level go together, and --start-only or --autoplay with them";
         return false;
     }
     Options.HasEpisode = given("--episode");

@@ -30,6 +30,7 @@ struct TOptions {
     std::int32_t Episode = 0;
     std::int32_t Level = 0;
     bool StartOnly = false;
+    std::string Autoplay;           // with --episode: what plays the day after its windows; empty: idle
     std::vector<std::string> Dump;  // the topics dumped at the end of the run
     // Every present converts its frame at once, as before frames were converted on demand: only
     // for measuring what that costs.

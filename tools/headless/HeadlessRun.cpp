@@ -85,8 +85,10 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
     run.Clock = &clock;
     run.FixedSeed = true;
     run.Seed = Options.Seed;
+    // A played level counts its events for the RESULT line, written or not.
+    if (Options.HasEpisode) trace.CountEvents();
     run.OnEngine = [&](TZelGameEngine& Engine) {
-        if (Options.Trace) Engine.TraceSink = &trace;
+        if (Options.Trace || Options.HasEpisode) Engine.TraceSink = &trace;
     };
     run.OnEnd = [&](TZelGameEngine&) {
         if (events) events->Finish(Options.Dump);
@@ -99,7 +101,7 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
                              Options.HasMaxMs ? std::optional<std::uint32_t>(Options.MaxMs) : std::nullopt);
             if (Options.HasUntilState) events->EndWhenState(Options.UntilState);
             if (Options.HasEpisode)
-                events->StartEpisodeAfterLoading({Options.Episode, Options.Level, Options.StartOnly});
+                events->StartEpisodeAfterLoading({Options.Episode, Options.Level, Options.StartOnly, &trace});
         }
         return *events;
     };

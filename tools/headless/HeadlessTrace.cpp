@@ -16,6 +16,13 @@ bool THeadlessTrace::OpenFile(const std::string& Path) {
 }
 
 void THeadlessTrace::TraceLine(std::string_view Line) {
+    // "trace <ms> day-ms=<ms> <event> ...": the event is the fourth word.
+    std::size_t at = 0;
+    for (int word = 0; word < 3 && at != std::string_view::npos; ++word) {
+        at = Line.find(' ', at);
+        if (at != std::string_view::npos) ++at;
+    }
+    if (at != std::string_view::npos && Line.substr(at, Line.find(' ', at) - at) == "spawn") ++spawned_;
     if (!out_) return;
     std::fwrite(Line.data(), 1, Line.size(), out_);
     std::fputc('\n', out_);

@@ -20,10 +20,16 @@ public:
     // Lines go to a new file at Path, which the sink owns from now on; false when it cannot be made.
     bool OpenFile(const std::string& Path);
 
-    bool TraceOn() const override { return out_ != nullptr; }
+    // Events are counted even when no line is written (the run's result reads the counts).
+    void CountEvents() { counting_ = true; }
+    bool TraceOn() const override { return out_ != nullptr || counting_; }
     void TraceLine(std::string_view Line) override;
+    // The "spawn" events so far: one per person sent from the street.
+    std::int64_t Spawned() const { return spawned_; }
 
 private:
+    bool counting_ = false;
+    std::int64_t spawned_ = 0;
     std::FILE* out_;
     bool owned_ = false;
 };

@@ -8,6 +8,7 @@
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameEpisode.h"
 #include "game/play/GameHost.h"
+#include "game/play/GameLevelStart.h"
 #include "game/play/GamePersonTypes.h"
 #include "game/play/progress/GameShopZones.h"
 
