@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/ZelGuard.h"
@@ -21,6 +22,8 @@ constexpr std::uint32_t kWhiteTint = 0xFFFFFF;
 constexpr std::uint8_t kOpaqueAlpha = 255;
 // The tint of a lit piece of the strip.
 constexpr std::uint8_t kLitPiece = 150;
+// The tint of the lit coupon stack.
+constexpr std::uint8_t kHighlight = 100;
 constexpr std::int32_t kClockPictures = 12;
 // The clock moves one picture per this many per cent of the day.
 constexpr double kClockStepPercent = 8.3;
@@ -64,6 +67,55 @@ void DrawProgress(const TPlay& Play) {
                 widgets.Set(kClockLabel, property, picture);
         },
         "TGame.DrawProgress (MemorySurface)");
+}
+
+void DrawDiscount(const TPlay& Play, const std::string& Surface) {
+    Guarded(
+        [&] {
+            const TGame& game = Play.Game;
+            const TGameState state = game.Shell.GameState;
+            if (state == TGameState::MenuBonus || state == TGameState::MiniGame) return;
+            IHostWidgets& widgets = Play.Host.Widgets();
+            if (!widgets.IsModal("WGame")) return;
+            widgets.Set("WGame_TFStandart_LDiscountHint", "Visible", "False");
+            widgets.Set("WGame_TFStandart_LDiscountHintArrow", "Visible", "False");
+            const TTick now = Play.Host.Time().FrameTick();
+            IHostEffects& effects = Play.Host.Effects();
+            // Coupons still flying to the stack are not in it yet.
+            std::int32_t flying = 0;
+            for (std::int32_t k = 0; k <= 10; ++k) {
+                const std::optional<TTick> start =
+                    effects.InstanceStart(kCoinsList, "efDiscountAdd.xml" + IntToStr(k));
+                if (start && TickDiff(now, *start) <= 1500) ++flying;
+            }
+            std::int32_t needy = 0;
+            for (const tPerson& person : game.People.Persons) {
+                if (person.Graph != 1 || person.Done || person.TypeIndex < 0 ||
+                    person.TypeIndex >= static_cast<std::int32_t>(game.Catalogue.PersonTypes.size()))
+                    continue;
+                const TPersonType& type =
+                    game.Catalogue.PersonTypes[static_cast<std::size_t>(person.TypeIndex)];
+                if (person.Hearts < type.HeartCap + game.Progress.Player.VitrineBonuses[1]) ++needy;
+            }
+            const std::int32_t coupons = game.Progress.Player.Discount;
+            const TRect& area = game.Day.CouponArea;
+            const std::string hint = "efDiscountHint.xml";
+            if (needy > 0 && coupons > 0 && coupons - flying > 0 && state == TGameState::GamePlay &&
+                !effects.Present(kCoinsList, hint))
+                effects.Add(kCoinsList, hint, hint, AddTicks(now, 100),
+                            TPoint{area.Left + coupons * 20 + 20, area.Top + coupons * 2 + 45});
+            if (needy == 0 || coupons == flying) effects.Delete(kCoinsList, hint);
+            const TPoint mouse = Play.Host.Shell().MousePos();
+            const std::int32_t step = game.Tutorial.TutorialStep;
+            const bool lit = state == TGameState::GamePlay && Inside(mouse, area) && step != 203 &&
+                             step != 204 && game.Carrying.DragPers1 == -1 && needy > 0 &&
+                             widgets.TopModal() == "WGame";
+            if (lit) Play.Host.Shell().SetCursor("CursorMove.png", TPoint{0, 0});
+            for (std::int32_t j = 1; j <= coupons - flying; ++j)
+                DrawPicture(Play, "Shop_Discount5%Stock.png", {area.Left + j * 20 - 18, area.Top + j * 2},
+                            Surface, kOpaqueAlpha, lit && j == coupons ? kHighlight : 0);
+        },
+        [&] { return "TGame.DrawDiscount (" + Surface + ")"; });
 }
 
 void DrawPakets(const TPlay& Play, const std::string& Surface) {

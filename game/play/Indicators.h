@@ -20,6 +20,9 @@ inline constexpr std::int32_t kTitleStripStepMs = 30;
 // Sets the level clock's picture ("Clock1.png" to "Clock12.png" on "WGame_TFStandart_LClock") from
 // the time left of the day; draws nothing. The last picture shows only once the shop has closed.
 void DrawProgress(const TPlay& Play);
+// The stack of discount coupons in hand at the cash desk, those still flying to it left out, and
+// its hint while a customer in the shop could take one; the top coupon is lit under the mouse.
+void DrawDiscount(const TPlay& Play, const std::string& Surface);
 // The mini-game's package row (the last PaketsShaded shaded) and the hearts of the customer at the
 // head of the VIP queue, the current heart filled from below by its patience tenths.
 void DrawPakets(const TPlay& Play, const std::string& Surface);

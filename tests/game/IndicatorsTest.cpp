@@ -99,6 +99,86 @@ TEST_F(Indicators, TheClockStaysWithoutADayLengthInAMiniGameAndInUltimateMode) {
     untouched("ultimate");
 }
 
+// The coupon stack at (500, 400)-(600, 440) with 3 coupons in hand; a customer in the shop below
+// its heart cap; the game window on top.
+class Coupons : public Indicators {
+protected:
+    Coupons() {
+        shop.Game.Day.CouponArea = TRect{500, 400, 600, 440};
+        shop.Game.Progress.Player.Discount = 3;
+        tPerson customer;
+        customer.Graph = 1;
+        customer.TypeIndex = 0;
+        customer.Hearts = 1;
+        shop.Game.People.Persons = {customer};
+        shop.Host.Modal = {"WGame"};
+        shop.Host.EffectLists["Coins"];
+        shop.Host.Mouse = {560, 420};
+    }
+    void Draw() {
+        drawn.Pictures.clear();
+        DrawDiscount(shop.Play(), "MemorySurface");
+    }
+    void Flying(TTick Start) { AddInstance("efDiscountAdd.xml0", Start); }
+    void AddInstance(const std::string& Name, TTick Start) {
+        testing::TFakeEffect effect;
+        effect.Name = effect.Template = Name;
+        effect.Start = Start;
+        shop.Host.EffectLists["Coins"].push_back(effect);
+    }
+};
+
+TEST_F(Coupons, ACouponInFlightIsNotInTheStackAndNoneIsLit) {
+    Flying(kNow - 1000);
+    Draw();
+    ASSERT_EQ(drawn.Pictures.size(), 2u);
+    EXPECT_EQ(drawn.Pictures[0].Picture, "Shop_Discount5%Stock.png");
+    EXPECT_EQ(drawn.Pictures[0].At, (TPoint{502, 402}));
+    EXPECT_EQ(drawn.Pictures[1].At, (TPoint{522, 404}));
+    EXPECT_EQ(drawn.Pictures[0].Strength, 0);
+    EXPECT_EQ(drawn.Pictures[1].Strength, 0);
+    // The hint is shown: two coupons are in the stack for the needy customer.
+    ASSERT_NE(shop.Host.FindEffect("Coins", "efDiscountHint.xml"), nullptr);
+    EXPECT_EQ(shop.Host.FindEffect("Coins", "efDiscountHint.xml")->At, (TPoint{580, 451}));
+    EXPECT_EQ(shop.Host.FindEffect("Coins", "efDiscountHint.xml")->Start, kNow + 100);
+}
+
+TEST_F(Coupons, OnceLandedTheTopCouponIsLitUnderTheMouse) {
+    Flying(kNow - 1501);
+    Draw();
+    ASSERT_EQ(drawn.Pictures.size(), 3u);
+    EXPECT_EQ(drawn.Pictures[2].At, (TPoint{542, 406}));
+    EXPECT_EQ(drawn.Pictures[0].Strength, 0);
+    EXPECT_EQ(drawn.Pictures[2].Strength, 100);
+    EXPECT_EQ(shop.Host.CursorPicture, "CursorMove.png");
+}
+
+TEST_F(Coupons, EveryoneAtTheCapGivesNoHintAndNoLight) {
+    AddInstance("efDiscountHint.xml", kNow - 5000);
+    shop.Game.People.Persons[0].Hearts = kHeartCapWithPatience;
+    Draw();
+    EXPECT_EQ(shop.Host.FindEffect("Coins", "efDiscountHint.xml"), nullptr);
+    ASSERT_EQ(drawn.Pictures.size(), 3u);
+    for (const TDrawn& coupon : drawn.Pictures) EXPECT_EQ(coupon.Strength, 0);
+    EXPECT_EQ(shop.Host.CursorPicture, "");
+}
+
+TEST_F(Coupons, AtTheTutorialsCouponStepsTheStackIsNeverLit) {
+    for (const std::int32_t step : {203, 204}) {
+        shop.Game.Tutorial.TutorialStep = step;
+        Draw();
+        ASSERT_EQ(drawn.Pictures.size(), 3u);
+        EXPECT_EQ(drawn.Pictures[2].Strength, 0) << step;
+        EXPECT_EQ(shop.Host.CursorPicture, "") << step;
+    }
+}
+
+TEST_F(Coupons, NothingWithoutTheGameWindow) {
+    shop.Host.Modal.clear();
+    Draw();
+    EXPECT_TRUE(drawn.Pictures.empty());
+}
+
 TEST_F(Indicators, FivePackagesTwoShadedStand28PixelsApart) {
     TGameProgress& progress = shop.Game.Progress;
     progress.PaketPanel = TRect{285, 570, 565, 580};
