@@ -10,6 +10,7 @@
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameCounters.h"
 #include "game/play/GameHost.h"
+#include "game/play/GameLevelStartParts.h"
 #include "game/play/GamePersons.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameTrace.h"
@@ -171,6 +172,8 @@ void CreateCompleteLevelEvent(const TPlay& Play) {
                      {"LHappyCount", "LPleasedCount", "LSullenCount", "LGoneCount", "LMoneyCount"})
                     widgets.Set(std::string("WLevelComplete_") + label, "Caption", "0");
                 widgets.Set("WLevelComplete_LTotalMoneyCount", "Caption", IntToStr(player.CurrentCoins));
+                widgets.Set("WLevelComplete_LDayCount", "Caption",
+                            widgets.Get(WeekdayResource(player.CurrentLevel), "Caption").ToText());
                 r = AddTicks(Play.Host.Time().FrameTick(), 1000);
                 if (player.LevelMoney < game.Run.Level.ExGoal) {
                     widgets.Set("WLevelComplete_BReplay", "Visible", "True");

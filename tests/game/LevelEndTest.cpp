@@ -172,6 +172,9 @@ protected:
             shop.Host.WidgetProperties[std::string("WLevelComplete_") + label]["Left"] = "10";
         TPlayer& player = shop.Game.Progress.Player;
         player.CurrentEpisod = 2;
+        player.CurrentLevel = 2;
+        shop.Host.WidgetProperties["WResource_LWednesday"]["Caption"] = "Mittwoch";
+        shop.Host.WidgetProperties["WLevelComplete_LDayCount"];
         player.CurrentCoins = 50;
         player.HappyCount = 4;
         player.Caps.assign(9, 0);
@@ -196,6 +199,8 @@ TEST_F(LevelEndResult, AnExpertDayShowsTheDiplomaAndNoReplay) {
     EXPECT_EQ(shop.Host.FindEffect("High", "efFlash_Ex")->At, (TPoint{128, 126}));
     EXPECT_EQ(Calls("Sound GetDiplom at " + std::to_string(kStart + 1400)), 1u);
     EXPECT_EQ(Property("TFBoutique2", "Visible"), "True");
+    // Level 2 is the Wednesday.
+    EXPECT_EQ(Property("LDayCount", "Caption"), "Mittwoch");
     EXPECT_EQ(shop.Host.Modal.back(), "WLevelComplete");
 }
 
