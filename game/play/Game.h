@@ -244,7 +244,10 @@ struct TGameProgress {
     TPlayer Player;
     TMiniGame MiniGame;
     TSkills SkillTable;
-    std::int32_t CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    TCupAward CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    // The level's end: when the game-over window opens (0 none) and when the result was built.
+    TTick GameOverTime = 0;
+    TTick ResultTime = 0;
     std::vector<TVipQueueItem> VipQueue;
     std::vector<TAddPicture> AddPictures;
     TTick MapStartTime = 0;
@@ -332,6 +335,13 @@ struct TGameShell {
     // A typing label that a dialog started: still typing, and the tick its typing ends (0 none).
     std::uint8_t DialogTextRunning = 0;
     TTick DialogTextEnd = 0;
+
+    // The title's clothes strip: its ten pieces, its length (the pieces' widths + 10 each) and when
+    // it last moved. The counting labels of the result windows; finished ones stay, inactive.
+    std::vector<TTitleClothes> TitleClothes;
+    std::int32_t TitleStripLength = 0;
+    TTick TitleStripTick = 0;
+    std::vector<TTickElement> TickElements;
 };
 
 class TGame;

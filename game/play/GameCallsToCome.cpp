@@ -60,8 +60,6 @@ void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
         TraceEvent(trace, Play.Host.Time().FrameTick(), Play.Game, "cup", {{"index", IntToStr(Cup)}});
     NotThereYet("CreateCupEffect");
 }
-void CheckEndLevel(const TPlay&) { NotThereYet("CheckEndLevel"); }
-void CreateCompleteLevelEvent(const TPlay&) { NotThereYet("CreateCompleteLevelEvent"); }
 void RightMouseDownInGame(const TPlay&) { NotThereYet("RightMouseDownInGame"); }
 
 bool CanTakePerson(const TPlay&, std::int32_t) {
@@ -88,8 +86,6 @@ std::int32_t GetZoneForKamera(const TPlay&) {
     NotThereYet("GetZoneForKamera");
     return -1;
 }
-void DrawProgress(const TPlay&) { NotThereYet("DrawProgress"); }
-void DrawDiscount(const TPlay&, const std::string&) { NotThereYet("DrawDiscount"); }
 void DrawAllPath(const TPlay&) { NotThereYet("DrawAllPath"); }
 void DrawMiniGamePictures(const TPlay&, bool) { NotThereYet("DrawMiniGamePictures"); }
 void DrawMiniGameAllPath(const TPlay&) { NotThereYet("DrawMiniGameAllPath"); }
@@ -125,13 +121,9 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"CanDropPerson", [](const TPlay& Play) { CanDropPerson(Play, -1, -1, zones, persons); }},
         {"GetZoneNear", [](const TPlay& Play) { GetZoneNear(Play, -1, -1, false, 1); }},
         {"GetZoneForKamera", [](const TPlay& Play) { GetZoneForKamera(Play); }},
-        {"DrawProgress", [](const TPlay& Play) { DrawProgress(Play); }},
-        {"DrawDiscount", [](const TPlay& Play) { DrawDiscount(Play, "MemorySurface"); }},
         {"DrawAllPath", [](const TPlay& Play) { DrawAllPath(Play); }},
         {"DrawMiniGamePictures", [](const TPlay& Play) { DrawMiniGamePictures(Play, false); }},
         {"DrawMiniGameAllPath", [](const TPlay& Play) { DrawMiniGameAllPath(Play); }},
-        {"CheckEndLevel", [](const TPlay& Play) { CheckEndLevel(Play); }},
-        {"CreateCompleteLevelEvent", [](const TPlay& Play) { CreateCompleteLevelEvent(Play); }},
         {"RightMouseDownInGame", [](const TPlay& Play) { RightMouseDownInGame(Play); }},
     };
     return kTable;

@@ -42,17 +42,11 @@ bool CanDropPerson(const TPlay& Play, std::int32_t Zone, std::int32_t Index, tZo
 std::int32_t GetZoneNear(const TPlay& Play, std::int32_t Zone, std::int32_t Except, bool Vip,
                          std::int32_t Mode);
 std::int32_t GetZoneForKamera(const TPlay& Play);
-// The shop floor's indicators, the walk graphs' overlay and the mini-game's layers, drawn onto
-// "MemorySurface".
-void DrawProgress(const TPlay& Play);
-void DrawDiscount(const TPlay& Play, const std::string& Surface);
+// The walk graphs' overlay and the mini-game's layers, drawn onto "MemorySurface".
 void DrawAllPath(const TPlay& Play);
 void DrawMiniGamePictures(const TPlay& Play, bool Upper);
 void DrawMiniGameAllPath(const TPlay& Play);
 
-// The level's end test, and the result window once the level is complete.
-void CheckEndLevel(const TPlay& Play);
-void CreateCompleteLevelEvent(const TPlay& Play);
 // The right button on the shop floor: a carried customer is put back.
 void RightMouseDownInGame(const TPlay& Play);
 

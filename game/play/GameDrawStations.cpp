@@ -7,6 +7,7 @@
 #include "game/play/GameDrawShared.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
+#include "game/play/Indicators.h"
 #include "render/ZelInterfaces.h"
 
 namespace zel {

@@ -125,6 +125,8 @@ public:
     virtual void Move(const std::string& List, const std::string& Instance, TPoint At) = 0;
     // The instance is in the list: it has not finished.
     virtual bool Present(const std::string& List, const std::string& Instance) = 0;
+    // The instance's start tick; none when it is not in the list.
+    virtual std::optional<TTick> InstanceStart(const std::string& List, const std::string& Instance) = 0;
     virtual void Update(const std::string& List, TTick Now) = 0;
     virtual void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) = 0;
     // Substitutes Resource (a surface name) for the instance's resource Key.

@@ -365,4 +365,44 @@ struct TAddPicture {
     TTick To = 0;
 };
 
+// A piece of the title's clothes strip: its picture and that picture's size, its place in the
+// strip box, its alpha and whether it is shown (the piece whose bonus was taken is not).
+struct TTitleClothes {
+    std::string Picture;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::uint8_t Alpha = 0;
+    std::uint8_t Visible = 0;
+};
+
+// A counting label: from one number up to another over Duration ms from StartTick, its tick
+// sound at most every Interval ms, its label shaken while the number changes.
+struct TTickElement {
+    std::string Name;  // the label
+    TTick StartTick = 0;
+    TTick NextSoundTick = 0;
+    std::int32_t Interval = 0;
+    std::int32_t FromValue = 0;
+    std::int32_t ToValue = 0;
+    std::int32_t Value = 0;
+    std::int32_t Duration = 0;
+    std::uint8_t Active = 0;
+    std::string TickSound;
+    std::string Prefix;
+    std::string EndSound;
+    std::int32_t OrigLeft = 0;
+    std::int32_t OrigTop = 0;
+    std::uint8_t Started = 0;
+};
+
+// A cup placed on the result window: its number (1 to 9, 0 for an empty slot), when it is shown
+// (0 once shown) and its left position.
+struct TCupAward {
+    std::int32_t Cup = 0;
+    TTick ShowTick = 0;
+    std::int32_t Left = 0;
+};
+
 }  // namespace zel

@@ -14,6 +14,7 @@
 #include "game/play/GameTickSteps.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameWorkers.h"
+#include "game/play/LevelEnd.h"
 
 namespace zel {
 

@@ -11,6 +11,7 @@
 #include "game/play/GameMoney.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameTrace.h"
+#include "game/play/LevelEnd.h"
 
 namespace zel {
 

@@ -147,6 +147,12 @@ bool TZelGameHost::Present(const std::string& List, const std::string& Instance)
     return engine_.SurfaceEngine->GetEffectFromList(Instance, List) != nullptr;
 }
 
+std::optional<TTick> TZelGameHost::InstanceStart(const std::string& List, const std::string& Instance) {
+    const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Instance, List);
+    if (!effect) return std::nullopt;
+    return static_cast<TTick>(effect->StartTime);
+}
+
 void TZelGameHost::Update(const std::string& List, TTick Now) {
     engine_.SurfaceEngine->UpdateEffectList(List, TickOf(Now));
 }

@@ -56,6 +56,7 @@ private:
     void Delete(const std::string& List, const std::string& Instance) override;
     void Move(const std::string& List, const std::string& Instance, TPoint At) override;
     bool Present(const std::string& List, const std::string& Instance) override;
+    std::optional<TTick> InstanceStart(const std::string& List, const std::string& Instance) override;
     void Update(const std::string& List, TTick Now) override;
     void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) override;
     void SetResource(const std::string& List, const std::string& Instance, const std::string& Key,

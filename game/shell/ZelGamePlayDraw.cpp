@@ -6,6 +6,7 @@
 #include "game/play/GameFloorFrame.h"
 #include "game/play/GameMoneyEffect.h"
 #include "game/play/GameWorkers.h"
+#include "game/play/Indicators.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "render/ZelFont.h"

@@ -261,6 +261,12 @@ private:
         Record("Effect " + List + " present " + Name + " " + YesNo(found));
         return found;
     }
+    std::optional<TTick> InstanceStart(const std::string& List, const std::string& Name) override {
+        const TFakeEffect* effect = FindEffect(List, Name);
+        Record("Effect " + List + " start of " + Name);
+        if (!effect) return std::nullopt;
+        return effect->Start;
+    }
     void Update(const std::string& List, TTick Now) override {
         Record("Effect " + List + " update tick " + std::to_string(Now));
     }

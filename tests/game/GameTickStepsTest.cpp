@@ -131,7 +131,6 @@ TEST(GameTickSteps, TheBurgerWindowWaitsForTheShopFloor) {
 
 // The result window waits for the shop floor too.
 TEST(GameTickSteps, TheResultWindowWaitsForTheShopFloor) {
-    TCapturedLogIn<TZelUIRuntime> log;
     TTickShop shop;
     shop.Game.Timers.LevelCompleteTime = 11990;
     shop.Host.Modal = {"WGame", "WGameMenu"};
@@ -140,7 +139,9 @@ TEST(GameTickSteps, TheResultWindowWaitsForTheShopFloor) {
     shop.Host.Modal = {"WGame"};
     TickLevelComplete(shop.Play(), 12016);
     EXPECT_EQ(shop.Game.Timers.LevelCompleteTime, 0);
-    EXPECT_TRUE(HasLine(log.Hints(), "TGame.CreateCompleteLevelEvent - not there yet"));
+    // The result window's event has run: the level is complete.
+    EXPECT_EQ(shop.Game.Shell.GameState, TGameState::Complete);
+    EXPECT_EQ(shop.Game.Timers.LevelComplete, 1);
 }
 
 // The extra goal's effect and sound follow once the goal's effect has left "Coins".
