@@ -11,6 +11,7 @@
 #include "game/play/FloorShared.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameDrawPeople.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
@@ -177,7 +178,7 @@ THeartPath PutDownFirst(const TPlay& Play, std::int32_t A) {
     }
     TakeStation(Play, p, zone);
     if (p.PairLeader) AimPairHeart(Play, p, index);
-    CreatePersEffect(Play, index);
+    CreatePersEffect(Play, index, Play.Game.People.Persons);
     if (step == kStepFirstDown) {
         ShowHints(Play, 0);
         step = kStepFirstDown + 1;
@@ -219,7 +220,7 @@ bool PutDownSecond(const TPlay& Play, std::int32_t A, const THeartPath& First, T
     TZones& zone = At(zones, b);
     TakeStation(Play, q, zone);
     if (q.Pair) AimPairHeart(Play, q, PairLeaderOf(persons, index));
-    CreatePersEffect(Play, index);
+    CreatePersEffect(Play, index, Play.Game.People.Persons);
     if (carrying.DragPers3 < 0) Play.Host.Sound().Event("Combo2");
     Second = HeartPathOf(Play, q, zone);
     const bool thirdStays =
@@ -254,7 +255,7 @@ void PutDownThird(const TPlay& Play, std::int32_t A, const THeartPath& First, co
     FreeHeldZone(game, r);
     TZones& zone = At(zones, c);
     TakeStation(Play, r, zone);
-    CreatePersEffect(Play, index);
+    CreatePersEffect(Play, index, Play.Game.People.Persons);
     Play.Host.Sound().Event("Combo3");
     CountCombo(Play, kCombo3Cup, carrying.Combo3Count, 3);
     const THeartPath third = HeartPathOf(Play, r, zone);
@@ -338,7 +339,7 @@ void PutBackCarried(const TPlay& Play, bool Tutorial) {
             AimPairHeart(Play, p, index);
             if (Tutorial) PairHint(Play);
         }
-        CreatePersEffect(Play, index);
+        CreatePersEffect(Play, index, Play.Game.People.Persons);
         carrying.DragPers1 = -1;
         carrying.DragWish = ztAny;
         traceBack(index);
@@ -351,14 +352,14 @@ void PutBackCarried(const TPlay& Play, bool Tutorial) {
             AimPairHeart(Play, q, PairLeaderOf(persons, index));
             if (Tutorial) PairHint(Play);
         }
-        CreatePersEffect(Play, index);
+        CreatePersEffect(Play, index, Play.Game.People.Persons);
         carrying.DragPers2 = -1;
         traceBack(index);
     }
     if (carrying.DragPers3 >= 0) {
         const std::int32_t index = carrying.DragPers3;
         DropPictogram(Play, At(persons, index));
-        CreatePersEffect(Play, index);
+        CreatePersEffect(Play, index, Play.Game.People.Persons);
         carrying.DragPers3 = -1;
         traceBack(index);
     }

@@ -171,7 +171,7 @@ struct TGameFloor {
     std::int32_t SelectZone = 0;
     std::int32_t SelectPartnerZone = 0;
     TTick SelectTime = 0;
-    TTick BurgerWindowTime = 0;  // when the burger window opens; 0 none
+    TTick BurgerWindowTime = 0;  // when the burger window opens; -1 or 0 = none
     std::vector<TMoneyEffect> MoneyEffects;
     TIntegers CupMarks;
     std::uint8_t PassClickToInterface = 0;  // the last click was not consumed
@@ -184,6 +184,19 @@ struct TGameFloor {
     std::uint8_t NewPersSent = 0;  // the level's new customer type has come
     TIntegers DoorUsers;           // persons the door opened for (-1 the heroine and the cleaner)
     TIntegers LiftQueue;           // the lift's passengers (-1 the workers)
+};
+
+// What the shop floor's drawing keeps between its routines: the depth lists, rebuilt on every
+// depth-ordered pass, and the highlighted customer of the last customer pass.
+struct TGameDrawing {
+    TIntegers PersDepthKeys;   // one key per customer: its feet
+    TIntegers PersDepthOrder;  // the customer indexes in ascending key order
+    // The scene's entries, permuted together: key, the object's index, its kind (TSceneKind).
+    TIntegers SceneDepthKeys;
+    TIntegers SceneDepthItems;
+    TIntegers SceneDepthKinds;
+    std::int32_t HighlightedPers = -1;
+    TTick GrannyFadeEnd = 0;  // the instructions' old lady fades out until this tick; 0 = none
 };
 
 // Set by the level start for the rest of the day: where the coupons stack, the sizes of the money
@@ -237,7 +250,10 @@ struct TGameProgress {
     TPlayer Player;
     TMiniGame MiniGame;
     TSkills SkillTable;
-    std::int32_t CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    TCupAward CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    // The level's end: when the game-over window opens (0 none) and when the result was built.
+    TTick GameOverTime = 0;
+    TTick ResultTime = 0;
     std::vector<TVipQueueItem> VipQueue;
     std::vector<TAddPicture> AddPictures;
     TTick MapStartTime = 0;
@@ -284,6 +300,9 @@ struct TGameDemo {
     TWalkGraph DemoInGraph;
     std::string DemoFile;
     std::int32_t DemoSelectPerson = -1;
+    // The demo's customers carried by its cursor: indexes into DemoPersons, -1 for none.
+    std::int32_t DemoDragPers1 = -1;
+    std::int32_t DemoDragPers2 = -1;
     std::int32_t DemoSelectZone = -1;
     TTick DemoSelectTime = 0;
     TTick DemoNextTime = 0;
@@ -320,6 +339,16 @@ struct TGameShell {
     std::int32_t TitleBonusItem = 0;  // the strip's piece (1 to 10) that carries the bonus
     TTick TrailerStart = 0;           // when the open trailer (re)started; 0 when none runs
     TTick GrotKeyTick = 0;            // written by a testing key of a state never entered; nothing reads it
+    // A typing label that a dialog started: still typing, and the tick its typing ends (0 none).
+    std::uint8_t DialogTextRunning = 0;
+    TTick DialogTextEnd = 0;
+
+    // The title's clothes strip: its ten pieces, its length (the pieces' widths + 10 each) and when
+    // it last moved. The counting labels of the result windows; finished ones stay, inactive.
+    std::vector<TTitleClothes> TitleClothes;
+    std::int32_t TitleStripLength = 0;
+    TTick TitleStripTick = 0;
+    std::vector<TTickElement> TickElements;
 };
 
 class TGame;
@@ -342,6 +371,7 @@ public:
     TGameCarrying Carrying;
     TGameFloor Floor;
     TGameDay Day;
+    TGameDrawing Drawing;
     TGameTutorial Tutorial;
     TGameChoice Choice;
     TGameProgress Progress;

@@ -14,9 +14,11 @@
 #include "core/ZelRandom.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameDrawPeople.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameMoney.h"
+#include "game/play/GameMoneyEffect.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameTrace.h"
@@ -179,7 +181,7 @@ void SitDown(const TPlay& Play, tPerson& Person, std::int32_t Index, tZonesArr& 
                {{"pers", PersonTraceName(Play.Game, Person)},
                 {"zone", IntToStr(Person.TargetZone)},
                 {"wish", IntToStr(Person.Wish)}});
-    CreatePersEffect(Play, Index);
+    CreatePersEffect(Play, Index, Play.Game.People.Persons);
     if (Person.Pair && Person.PairLeader) {
         CreateParaEffect(Play, Index);
         if (step == kStepPairSeat) {
@@ -318,7 +320,7 @@ void AfterService(const TPlay& Play, tPerson& Person, tPersonArr& Persons, std::
         }
     }
     Person.InService = 0;
-    CreatePersEffect(Play, Index);
+    CreatePersEffect(Play, Index, Persons);
 }
 
 // ---- Code 4: at a cash-desk place ---------------------------------------------------------------

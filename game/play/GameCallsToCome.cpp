@@ -22,8 +22,6 @@ std::set<std::string>& Hinted() {
 
 void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
 
-void CreateStarsSurf(const TPlay&) { NotThereYet("CreateStarsSurf"); }
-
 void ShowSelect(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
     NotThereYet("ShowSelect");
 }
@@ -42,12 +40,6 @@ void HintNotThereYet(std::string_view Owner, std::string_view Name) {
 
 void LoadVipKostums(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadVipKostums"); }
 void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotThereYet("LoadMapPoints"); }
-void CreatePersEffect(const TPlay&, std::int32_t) { NotThereYet("CreatePersEffect"); }
-void CreateParaEffect(const TPlay&, std::int32_t) { NotThereYet("CreateParaEffect"); }
-void SetPosToParaEffect(const TPlay&, std::int32_t) { NotThereYet("SetPosToParaEffect"); }
-void CreateMoneyEffect(const TPlay&, std::int32_t, std::int32_t, bool, TPoint) {
-    NotThereYet("CreateMoneyEffect");
-}
 void ExecScript(const TPlay&, const std::string&) { NotThereYet("ExecScript"); }
 void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
 void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
@@ -64,12 +56,15 @@ void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
     NotThereYet("CreateCupEffect");
 }
 
+void DrawAllPath(const TPlay&) { NotThereYet("DrawAllPath"); }
+void DrawMiniGamePictures(const TPlay&, bool) { NotThereYet("DrawMiniGamePictures"); }
+void DrawMiniGameAllPath(const TPlay&) { NotThereYet("DrawMiniGameAllPath"); }
+
 const std::vector<TCallToCome>& CallsToCome() {
     // The list arguments of the choice windows' calls: empty lists of their own.
     static tPersonArr persons;
     static tZonesArr zones;
     static const std::vector<TCallToCome> kTable{
-        {"CreateStarsSurf", [](const TPlay& Play) { CreateStarsSurf(Play); }},
         {"ShowSelect", [](const TPlay& Play) { ShowSelect(Play, persons, zones, -1, -1); }},
         {"ShowSelectBurger", [](const TPlay& Play) { ShowSelectBurger(Play, -1); }},
         {"FillBurger", [](const TPlay& Play) { FillBurger(Play); }},
@@ -77,10 +72,6 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"TickShowInterfaceObjects", [](const TPlay& Play) { TickShowInterfaceObjects(Play, 0); }},
         {"LoadVipKostums", [](const TPlay& Play) { LoadVipKostums(Play, {}, {}); }},
         {"LoadMapPoints", [](const TPlay& Play) { LoadMapPoints(Play, {}, {}); }},
-        {"CreatePersEffect", [](const TPlay& Play) { CreatePersEffect(Play, -1); }},
-        {"CreateParaEffect", [](const TPlay& Play) { CreateParaEffect(Play, -1); }},
-        {"SetPosToParaEffect", [](const TPlay& Play) { SetPosToParaEffect(Play, -1); }},
-        {"CreateMoneyEffect", [](const TPlay& Play) { CreateMoneyEffect(Play, 0, 0, false, {}); }},
         {"CreateCupEffect", [](const TPlay& Play) { CreateCupEffect(Play, 0); }},
         {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},
         {"ShowMap", [](const TPlay& Play) { ShowMap(Play, false, false, false); }},
@@ -91,6 +82,9 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
         {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
+        {"DrawAllPath", [](const TPlay& Play) { DrawAllPath(Play); }},
+        {"DrawMiniGamePictures", [](const TPlay& Play) { DrawMiniGamePictures(Play, false); }},
+        {"DrawMiniGameAllPath", [](const TPlay& Play) { DrawMiniGameAllPath(Play); }},
     };
     return kTable;
 }

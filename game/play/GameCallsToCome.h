@@ -19,25 +19,19 @@
 
 namespace zel {
 
-// The star bar of the top panel, rebuilt from the level's revenue.
-void CreateStarsSurf(const TPlay& Play);
-
 // Writes Owner + "." + Name + " - not there yet" the first time it is called in a run.
 void HintNotThereYet(std::string_view Owner, std::string_view Name);
 // The same for the rules' own operations: Owner "TGame".
 void NotThereYet(std::string_view Name);
 
-// The wish pictogram of customer Index, the pair heart of a pair leader, and the pair heart moved
-// to the pair.
-void CreatePersEffect(const TPlay& Play, std::int32_t Index);
-void CreateParaEffect(const TPlay& Play, std::int32_t Index);
-void SetPosToParaEffect(const TPlay& Play, std::int32_t Index);
-// The money pop-up of a payment: the amount and the bonus flown from At.
-void CreateMoneyEffect(const TPlay& Play, std::int32_t Amount, std::int32_t Bonus, bool Vip, TPoint At);
 // The flying cup of cup Cup (0 to 8), traced as "cup index=<Cup>".
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
 // Runs the mini-game's script Name.
 void ExecScript(const TPlay& Play, const std::string& Name);
+// The walk graphs' overlay and the mini-game's layers, drawn onto "MemorySurface".
+void DrawAllPath(const TPlay& Play);
+void DrawMiniGamePictures(const TPlay& Play, bool Upper);
+void DrawMiniGameAllPath(const TPlay& Play);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

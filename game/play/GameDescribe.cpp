@@ -324,13 +324,98 @@ void DescribeLevel(const TGame& Game, TLines& Out) {
     Out.Add("level", f.Text().substr(1));
 }
 
+std::string DialogTag(std::uint8_t Kind) {
+    const std::string_view tag = DialogKindTag(Kind);
+    return tag.empty() ? IntToStr(Kind) : std::string(tag);
+}
+
+std::string ButtonsText(const std::vector<TMouseButton>& Buttons) {
+    static constexpr std::string_view kNames[] = {"Left", "Right", "Middle"};
+    std::string text;
+    for (const TMouseButton b : Buttons)
+        text += (text.empty() ? "" : ",") + std::string(kNames[static_cast<int>(b)]);
+    return text;
+}
+
+// An event: its kind's tag and time, then only the attributes that differ from a bare tag's.
+void DescribeDialogEvent(const TDialogList& E, TFields& F) {
+    F.Add("tag", DialogTag(E.Kind)).Int("time", E.Time);
+    const TDialogList bare = [] {
+        TDialogList e;
+        e.SelectOnFish = -1;
+        e.NextButton = true;
+        e.MouseDownRect = {0, 0, 800, 600};
+        return e;
+    }();
+    const auto text = [&](std::string_view Key, const std::string& Value) {
+        if (!Value.empty()) F.Add(Key, Value);
+    };
+    const auto number = [&](std::string_view Key, std::int64_t Value, std::int64_t Default) {
+        if (Value != Default) F.Int(Key, Value);
+    };
+    const auto point = [&](std::string_view Key, TPoint Value) {
+        if (Value != TPoint{}) F.Add(Key, PointText(Value));
+    };
+    text("id", E.ID);
+    text("file", E.FileName);
+    text("blik", E.BlikName);
+    text("object", E.InterfaceObject);
+    text("caption", E.Caption);
+    text("type", E.Type);
+    text("corner", E.Corner);
+    text("mode", E.PictureOutputMode);
+    text("anime", E.AnimeFiles);
+    text("pattern", E.Pattern);
+    point("pos", E.Pos);
+    point("from", E.PosFrom);
+    point("to", E.PosTo);
+    point("size", E.Size);
+    number("alpha", E.Alpha, 0);
+    number("alphafrom", E.AlphaFrom, 0);
+    number("alphato", E.AlphaTo, 0);
+    number("duration", E.Duration, 0);
+    number("width", E.Width, 0);
+    number("textshift", E.TextShiftLeft, 0);
+    number("selectonfish", E.SelectOnFish, bare.SelectOnFish);
+    if (E.HasVisible) F.Int("visible", E.Visible ? 1 : 0);
+    if (E.HasEnabled) F.Int("enabled", E.Enabled ? 1 : 0);
+    number("nextbutton", E.NextButton ? 1 : 0, 1);
+    text("mouse", ButtonsText(E.Mouse));
+    if (E.MouseDownRect != bare.MouseDownRect) {
+        const TRect& r = E.MouseDownRect;
+        F.Add("rect",
+              IntToStr(r.Left) + "," + IntToStr(r.Top) + "," + IntToStr(r.Right) + "," + IntToStr(r.Bottom));
+    }
+    text("keydown", Joined(E.KeyDown));
+}
+
+void DescribeDialogObject(const TDialogObject& O, TFields& F) {
+    F.Int("kind", O.Kind).Add("id", O.ID).Add("file", O.FileName).Int("x", O.X).Int("y", O.Y);
+    F.Int("alpha", O.Alpha).Int("visible", O.Visible).Int("moving", O.Moving).Int("fading", O.Fading);
+}
+
+// The running dialog: "dialog none" without one.
+void DescribeDialog(const TGame& Game, TLines& Out) {
+    const TDialog* d = Game.Run.Level.Dialog.get();
+    if (!d) {
+        Out.Add("dialog", "none");
+        return;
+    }
+    TFields f;
+    f.Add("name", d->Name).Add("file", d->FileName).Int("kind", d->Kind).Int("current", d->Current);
+    f.Int("timebase", d->TimeBase).Int("skip", d->SkipTarget);
+    Out.Add("dialog", f.Text().substr(1));
+    DescribeTable(Out, "events", "event", d->Events, DescribeDialogEvent);
+    DescribeTable(Out, "objects", "object", d->Objects, DescribeDialogObject);
+}
+
 // The topics in the order the usage lists them, each with what it describes.
 struct TTopic {
     std::string_view Name;
     void (*Describe)(const TGame& Game, std::int32_t Now, TLines& Out);
 };
 
-constexpr std::array<TTopic, 10> kTopics{{
+constexpr std::array<TTopic, 11> kTopics{{
     {"game-object", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeGameObject(Game, Out); }},
     {"clock", [](const TGame& Game, std::int32_t Now, TLines& Out) { DescribeClock(Game, Now, Out); }},
     {"profile", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeProfile(Game, Out); }},
@@ -368,6 +453,7 @@ constexpr std::array<TTopic, 10> kTopics{{
      }},
     {"episode", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeEpisode(Game, Out); }},
     {"level", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeLevel(Game, Out); }},
+    {"dialog", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeDialog(Game, Out); }},
 }};
 
 // A path search of the topic "path:<graph>:<from>:<to>[:<required>...]".

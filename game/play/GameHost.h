@@ -4,6 +4,7 @@
 // one narrow interface; IGameHost holds them together. The game window implements them over its
 // engines (game/shell/ZelGameHost.h); the tests implement them with a recording twin.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "game/play/GameConstants.h"
 #include "game/play/GameParams.h"
 #include "game/play/GameTrace.h"
+#include "platform/ZelWindow.h"
 
 namespace zel {
 
@@ -24,6 +26,10 @@ public:
     virtual ~IHostTime() = default;
     virtual TTick FrameTick() = 0;
     virtual TTick SystemTick() = 0;
+    // The frame tick of the last completed pass of the frame loop.
+    virtual TTick LastPassTime() = 0;
+    // Measures the frame timer's speed factor again.
+    virtual void CalibrateSpeed() = 0;
 };
 
 // The toolkit's drawing interface, and the questions the rules ask of the named surfaces.
@@ -49,9 +55,23 @@ public:
     virtual void CopySurface(const std::string& Source, const std::string& Target) = 0;
     // Fills the existing surface Target with the glow of Source's outline: colour Colour, blur radius
     // Radius, alpha ramp Low, Peak, High, capped at MaxAlpha; Source itself is not drawn.
+    // Draws the picture with its top-left at At on Target with opacity Alpha.
+    virtual void DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
+                             std::uint8_t Alpha) = 0;
+    // Turns the surface into a normal map.
+    virtual void ConvertToNormalMap(const std::string& Name) = 0;
+    // Tiles Source over the whole of Target, scrolled by Offset.
+    virtual void DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) = 0;
+    // Displaces Light through the normal map Bump into Target at At, the light at LightAt.
+    virtual void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target,
+                              TPoint At, TPoint LightAt) = 0;
     virtual void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                                std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                                std::uint8_t MaxAlpha) = 0;
+    // Copies the rectangle Rect of Source into the existing surface Target at At, colour and alpha
+    // both: the target then holds the source's pixels there, as they are.
+    virtual void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                               TPoint At) = 0;
 };
 
 // How a data file was read.
@@ -83,6 +103,14 @@ public:
     virtual void FreeArchiveEntry(std::int32_t Index) = 0;
 };
 
+// Where the first particle of an effect instance's first particle system is drawn (its position
+// plus the instance's offset), and its alpha, 0 to 1.
+struct TParticleSpot {
+    double X = 0.0;
+    double Y = 0.0;
+    double Alpha = 0.0;
+};
+
 // Named effect lists of named instances; ticks are system ticks in milliseconds.
 class IHostEffects {
 public:
@@ -97,6 +125,8 @@ public:
     virtual void Move(const std::string& List, const std::string& Instance, TPoint At) = 0;
     // The instance is in the list: it has not finished.
     virtual bool Present(const std::string& List, const std::string& Instance) = 0;
+    // The instance's start tick; none when it is not in the list.
+    virtual std::optional<TTick> InstanceStart(const std::string& List, const std::string& Instance) = 0;
     virtual void Update(const std::string& List, TTick Now) = 0;
     virtual void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) = 0;
     // Substitutes Resource (a surface name) for the instance's resource Key.
@@ -115,6 +145,28 @@ public:
     // Gives the instance a lifetime of Ms milliseconds and lets its systems create their first
     // particles.
     virtual void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) = 0;
+    // Sets the throw interval of the instance's particle system System, in milliseconds.
+    virtual void SetThrowInterval(const std::string& List, const std::string& Instance, std::int32_t System,
+                                  std::int32_t Ms) = 0;
+    // Initialises the instance again: its systems create their first particles anew.
+    virtual void Reinit(const std::string& List, const std::string& Instance) = 0;
+    // The colour value (0 to 1) of particle Particle of the instance's system System; 0 when the
+    // instance, the system or the particle is not there.
+    virtual double ColorValue(const std::string& List, const std::string& Instance, std::int32_t System,
+                              std::int32_t Particle) = 0;
+    // Draws the instances started before Now, as Draw does, leaving out the instance Except.
+    virtual void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                            const std::string& Except) = 0;
+    // The instance's particle systems: their count, and removing one's particles.
+    virtual std::int32_t SystemCount(const std::string& List, const std::string& Instance) = 0;
+    virtual void ClearSystem(const std::string& List, const std::string& Instance, std::int32_t System) = 0;
+    // Gives the instance's particle system System the picture, its particles kept.
+    virtual void SetSystemResource(const std::string& List, const std::string& Instance, std::int32_t System,
+                                   const std::string& Picture) = 0;
+    // The first particle of the instance's first particle system; none when the instance, that
+    // system or a particle of it is not there.
+    virtual std::optional<TParticleSpot> FirstParticle(const std::string& List,
+                                                       const std::string& Instance) = 0;
     // Moves the instance's particle system System to (X, Y, Z), its particles' common offset.
     virtual void SetSystemPosition(const std::string& List, const std::string& Instance, std::int32_t System,
                                    double X, double Y, double Z) = 0;
@@ -142,6 +194,10 @@ public:
     // Runs the window's published handler of that name, as a script does; one that nothing
     // publishes writes "<name> - not found".
     virtual void RunHandler(const std::string& Name) = 0;
+    // The interface engine gets a press and at once its release, as from the mouse.
+    virtual void Press(TMouseButton Button, TShiftState Shift, TPoint At) = 0;
+    // When the widget is a typing label and visible: the tick its typing, restarted at Now, ends.
+    virtual std::optional<TTick> TypingEnd(std::string_view Widget, TTick Now) = 0;
 };
 
 // Sound events and the music.
@@ -165,6 +221,12 @@ public:
     virtual void StopMusic() = 0;
     // Loads the sound files of the event Name, from the archive or the loose tree.
     virtual void LoadEvent(const std::string& Name) = 0;
+    // Queues one play of the sound event Name now, looped or not, with a number kept beside it.
+    virtual void SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) = 0;
+    // Stops the channels of the sound Name and its queued plays.
+    virtual void StopSound(const std::string& Name) = 0;
+    // The name of the music playing.
+    virtual std::string CurrentMusic() = 0;
 };
 
 // The shell's operations that the rules call.
@@ -177,10 +239,17 @@ public:
     virtual TPoint MousePos() = 0;
     // The software cursor of this frame: its picture and its offset from the mouse position.
     virtual void SetCursor(const std::string& Picture, TPoint Offset) = 0;
+    // Only the cursor's offset, its picture kept.
+    virtual void SetCursorOffset(TPoint Offset) = 0;
     // The loading window's progress, in per cent.
     virtual void LoadingProgress(std::int32_t Percent) = 0;
     // The option "DebugMode" holds the developer-mode code.
     virtual bool DeveloperMode() = 0;
+    // Starts the screen's darkening and its way back.
+    virtual void ShowMrak() = 0;
+    // Entry Index of the current profile's integer value Name, read from the players holder (Index
+    // -1 for a single integer); -1, with the holder's warning, when the profile has no such key.
+    virtual std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) = 0;
 };
 
 class IGameHost {

@@ -15,6 +15,7 @@
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameLevelStartParts.h"
+#include "game/play/GameMoney.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GamePersonTypes.h"
 #include "game/play/GameTicks.h"

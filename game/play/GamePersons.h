@@ -156,7 +156,6 @@ struct tPerson {
     std::int32_t PictogramDY = 0;
     std::int32_t PairEffectDX = 0;  // the pair heart effect's offset
     std::int32_t PairEffectDY = 0;
-    TPoint PairEffectPos{};      // where a pair member stood when put down or back
     std::uint8_t Done = 0;       // paid, or left dissatisfied
     std::int32_t AnimFrame = 0;  // frame of the running pose animation
     std::string DissatisfiedEffect;
@@ -168,6 +167,7 @@ struct tPerson {
     std::int32_t Partner = 0;  // index of the other member in the person list
     std::string MarkerEffect;  // the VIP, press or pair marker
     std::string PairEffect;
+    TPoint PairEffectPos{};         // the pair heart's anchor at this member: its feet, or the cursor's
     std::int32_t UltimateRow = 0;   // ultimate mode: row of the wish table
     std::int32_t UltimateStep = 0;  // and 1-based position of the next code in it
     std::uint8_t SecondPlace = 0;   // uses the second places of a two-person zone

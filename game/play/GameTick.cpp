@@ -1,5 +1,4 @@
-// The working day's tick. The steps keep their numbers; those the day does not run yet are left
-// out at their places.
+// The working day's tick, its steps in their numbered order.
 #include "game/play/GameTick.h"
 
 #include <string>
@@ -12,8 +11,10 @@
 #include "game/play/GameHost.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GamePersons.h"
+#include "game/play/GameTickSteps.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameWorkers.h"
+#include "game/play/LevelEnd.h"
 
 namespace zel {
 
@@ -57,13 +58,31 @@ void TickGame(const TPlay& Play, TTick Now) {
             TickZoneEffects(Play, Now);
             // 2. The lights.
             TickLights(Play, Now);
+            // 3. The tutorial's triggers with two persons standing.
+            TickTutorialStanding(Play);
+            // 4. The extra goal's effect once the goal's has finished.
+            TickExGoalEffect(Play, Now);
+            // 5. The drag cursor.
+            TickDragCursor(Play);
+            // 6. The episode's ambient effects.
+            TickEpisodeEffects(Play, Now);
             // 7. The door.
             TickDoor(Play, Now);
+            // 8. The burger window.
+            TickBurgerWindow(Play, Now);
+            // 9, 10. The tutorial's hints of cleaning and of the choice windows.
+            TickTutorialHints(Play);
+            // 11. The item-choice window.
+            TickSelectWindow(Play, Now);
             // 12. The heroine's step, then the cleaner's and the customers'.
             SetPersPos(Play, game.People.Rell, game.People.Persons, -1, game.Scene.Zones);
             TickPers(Play, Now);
             // 13. The level clock.
             TickClock(game, Now);
+            // 14. The end of the day.
+            CheckEndLevel(Play);
+            // 15. The result window.
+            TickLevelComplete(Play, Now);
             // 16. The cleaner plans her next job.
             if (game.People.CharLady.CleaningStart == 0) GenerateCharLadyPath(Play);
             // 17. The pairs' effects, and the sixth boutique's lift.

@@ -15,6 +15,7 @@
 #include "core/ZelSettings.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/play/GameCounters.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameTimers.h"
 #include "game/shell/ZelGameEngine.h"
@@ -102,6 +103,7 @@ void TZelGameEngine::AppIdle(bool& Done) {
             TZelDirectDraw& directDraw = *DirectDraw;
             TGame& game = *Game;
             TZelInterfaceEngine* widgets = InterfaceEngine.get();
+            TickInterfaceElement(Play(), now);
             if (game.Shell.GameState == TGameState::PlayDemo) {
                 ExecMethod(TStateHandlerKind::TickTimer);
                 if (widgets) widgets->UpDateObjects(static_cast<std::uint32_t>(now));

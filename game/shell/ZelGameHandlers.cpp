@@ -8,7 +8,7 @@ constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
     &PublishStateHandlers,   &PublishLoadingHandlers,     &PublishOptionsHandlers,
     &PublishProfileHandlers, &PublishTitleHandlers,       &PublishFrameLoopHandlers,
     &PublishMapHandlers,     &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
-    &PublishHintHandlers,    &PublishGamePlayHandlers,
+    &PublishHintHandlers,    &PublishGamePlayHandlers,    &PublishGamePlayDrawHandlers,
 };
 
 }  // namespace

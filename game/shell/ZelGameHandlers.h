@@ -25,6 +25,7 @@ void PublishLinkButtonsHandlers(TGameHandlerBuilder& B);
 void PublishNewBoutiqueHandlers(TGameHandlerBuilder& B);
 void PublishHintHandlers(TGameHandlerBuilder& B);
 void PublishGamePlayHandlers(TGameHandlerBuilder& B);
+void PublishGamePlayDrawHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

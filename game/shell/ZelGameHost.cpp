@@ -9,14 +9,18 @@
 #include "core/ZelGuard.h"
 #include "core/ZelParser.h"
 #include "core/ZelSound.h"
+#include "core/ZelTimer.h"
 #include "game/shell/ZelDataFolders.h"
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelFiles.h"
+#include "render/ZelFXParticle.h"
 #include "render/ZelFXParticleEffect.h"
+#include "render/ZelFXParticleSystem.h"
 #include "render/ZelGraphic.h"
 #include "render/ZelPiecewiseFunc.h"
 #include "render/ZelSurfaceEngine.h"
+#include "ui/ZelEffectLabel.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
@@ -36,6 +40,12 @@ IGameTrace* TZelGameHost::Trace() { return engine_.TraceSink; }
 TTick TZelGameHost::FrameTick() { return engine_.CurrentTick; }
 
 TTick TZelGameHost::SystemTick() { return static_cast<TTick>(GetTickCount()); }
+
+TTick TZelGameHost::LastPassTime() { return engine_.LastPassTime; }
+
+void TZelGameHost::CalibrateSpeed() {
+    if (engine_.Timing) engine_.Timing->CalibrateSpeed();
+}
 
 // ---- Drawing
 
@@ -73,10 +83,41 @@ void TZelGameHost::CopySurface(const std::string& Source, const std::string& Tar
     engine_.SurfaceEngine->CreateSurfaceAsCopy(Target, Source);
 }
 
+void TZelGameHost::DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
+                               std::uint8_t Alpha) {
+    engine_.SurfaceEngine->Draw(Picture, Target, At.X, At.Y, Alpha, 0, 0);
+}
+
+void TZelGameHost::ConvertToNormalMap(const std::string& Name) {
+    engine_.SurfaceEngine->ConvertSurfaceToNormalMap(Name);
+}
+
+void TZelGameHost::DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) {
+    engine_.SurfaceEngine->DrawFlatTile(Source, Target, Offset.X, Offset.Y);
+}
+
+void TZelGameHost::DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target,
+                                TPoint At, TPoint LightAt) {
+    engine_.SurfaceEngine->DrawBumpFlat(Bump, Light, Target, At.X, At.Y, LightAt.X, LightAt.Y);
+}
+
 void TZelGameHost::DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                                  std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                                  std::uint8_t MaxAlpha) {
     engine_.SurfaceEngine->DrawFrame(Source, Target, Colour, Radius, Low, Peak, High, MaxAlpha, false);
+}
+
+// Colour and alpha in two opaque copies: the first between the exchanged alpha planes, the second
+// between the colour planes.
+void TZelGameHost::CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                                 TPoint At) {
+    TZelSurfaceEngine& surfaces = *engine_.SurfaceEngine;
+    surfaces.SwapAlphaChannel(Target);
+    surfaces.SwapAlphaChannel(Source);
+    surfaces.DrawFlat(Source, Target, At.X, At.Y, &Rect);
+    surfaces.SwapAlphaChannel(Target);
+    surfaces.SwapAlphaChannel(Source);
+    surfaces.DrawFlat(Source, Target, At.X, At.Y, &Rect);
 }
 
 // ---- Effect lists
@@ -106,6 +147,12 @@ bool TZelGameHost::Present(const std::string& List, const std::string& Instance)
     return engine_.SurfaceEngine->GetEffectFromList(Instance, List) != nullptr;
 }
 
+std::optional<TTick> TZelGameHost::InstanceStart(const std::string& List, const std::string& Instance) {
+    const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Instance, List);
+    if (!effect) return std::nullopt;
+    return static_cast<TTick>(effect->StartTime);
+}
+
 void TZelGameHost::Update(const std::string& List, TTick Now) {
     engine_.SurfaceEngine->UpdateEffectList(List, TickOf(Now));
 }
@@ -131,10 +178,9 @@ void TZelGameHost::Start(const std::string& List, const std::string& Name, TTick
 
 void TZelGameHost::SetSystemPicture(const std::string& List, const std::string& Name, std::int32_t System,
                                     const std::string& Picture) {
-    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
-    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
-    system->ClearParticles();
-    system->Resource = Picture;
+    TZelParticleSystem& system = this->System(List, Name, System);
+    system.ClearParticles();
+    system.Resource = Picture;
 }
 
 void TZelGameHost::SetPathScript(const std::string& List, const std::string& Name,
@@ -152,11 +198,64 @@ void TZelGameHost::Launch(const std::string& List, const std::string& Name, std:
     effect.Init();
 }
 
-void TZelGameHost::SetSystemPosition(const std::string& List, const std::string& Name, std::int32_t System,
+TZelParticleSystem& TZelGameHost::System(const std::string& List, const std::string& Name,
+                                         std::int32_t Index) {
+    TZelParticleSystem* system = Instance(List, Name).GetSystem(Index);
+    if (!system) throw EZelError("no particle system " + std::to_string(Index) + " in the effect " + Name);
+    return *system;
+}
+
+void TZelGameHost::SetSystemResource(const std::string& List, const std::string& Name, std::int32_t Index,
+                                     const std::string& Picture) {
+    System(List, Name, Index).Resource = Picture;
+}
+
+std::optional<TParticleSpot> TZelGameHost::FirstParticle(const std::string& List, const std::string& Name) {
+    const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Name, List);
+    const TZelParticleSystem* system = effect ? effect->GetSystem(0) : nullptr;
+    const TZelParticle* particle = system ? system->GetParticle(0) : nullptr;
+    if (!particle) return std::nullopt;
+    const TVector position = particle->GetPosition();
+    return TParticleSpot{position.x + effect->X, position.y + effect->Y, particle->GetAlpha()};
+}
+
+void TZelGameHost::SetThrowInterval(const std::string& List, const std::string& Name, std::int32_t Index,
+                                    std::int32_t Ms) {
+    System(List, Name, Index).ThrowInterval = static_cast<std::uint32_t>(Ms);
+}
+
+void TZelGameHost::Reinit(const std::string& List, const std::string& Name) { Instance(List, Name).Init(); }
+
+double TZelGameHost::ColorValue(const std::string& List, const std::string& Name, std::int32_t System,
+                                std::int32_t Particle) {
+    const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Name, List);
+    const TZelParticleSystem* system = effect ? effect->GetSystem(System) : nullptr;
+    const TZelParticle* particle = system ? system->GetParticle(Particle) : nullptr;
+    return particle ? particle->GetColorValue() : 0.0;
+}
+
+void TZelGameHost::DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                              const std::string& Except) {
+    TZelSurfaceEngine& surfaces = *engine_.SurfaceEngine;
+    const int list = surfaces.GetEffectListIndex(List);
+    const int target = surfaces.GetSurfaceIndex(Surface);
+    if (list < 0 || target < 0) return;
+    for (const auto& instance : surfaces.EffectLists[static_cast<std::size_t>(list)].Effects)
+        if (instance->StartTime < TickOf(Now) && instance->EffectName != Except)
+            surfaces.DrawEffectToSurface(*instance, target, Offset.X, Offset.Y);
+}
+std::int32_t TZelGameHost::SystemCount(const std::string& List, const std::string& Name) {
+    return Instance(List, Name).GetSystemCount();
+}
+
+void TZelGameHost::ClearSystem(const std::string& List, const std::string& Name, std::int32_t Index) {
+    System(List, Name, Index).ClearParticles();
+}
+
+void TZelGameHost::SetSystemPosition(const std::string& List, const std::string& Name, std::int32_t Index,
                                      double X, double Y, double Z) {
-    TZelParticleSystem* system = Instance(List, Name).GetSystem(System);
-    if (!system) throw EZelError("no particle system " + std::to_string(System) + " in the effect " + Name);
-    system->Position = TVector{static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z)};
+    System(List, Name, Index).Position =
+        TVector{static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z)};
 }
 
 // ---- Widgets: every call is skipped without the interface engine.
@@ -207,6 +306,25 @@ bool TZelGameHost::IsModal(const std::string& Form) {
 
 void TZelGameHost::RunHandler(const std::string& Name) { ExecFormMethod(&engine_, Name); }
 
+void TZelGameHost::Press(TMouseButton Button, TShiftState Shift, TPoint At) {
+    if (!engine_.InterfaceEngine) return;
+    engine_.InterfaceEngine->MouseDown(nullptr, Button, Shift, At.X, At.Y);
+    // The press may have closed the window's interface.
+    if (engine_.InterfaceEngine) engine_.InterfaceEngine->MouseUp(nullptr, Button, Shift, At.X, At.Y);
+}
+
+std::optional<TTick> TZelGameHost::TypingEnd(std::string_view Widget, TTick Now) {
+    if (!engine_.InterfaceEngine) return std::nullopt;
+    const auto* label =
+        dynamic_cast<const TZelEffectLabel*>(engine_.InterfaceEngine->GetObjectByName(Widget));
+    // A class built on the typing label types its own way.
+    if (!label || &label->ClassInfo() != &TZelEffectLabel::StaticClass() || !label->Visible)
+        return std::nullopt;
+    const std::uint32_t picture = label->PictureOutputMode == omEffect ? label->PictureOutputTime : 0;
+    const auto typing = static_cast<std::uint32_t>(label->Chars.size()) * label->OutputDelayTime;
+    return static_cast<TTick>(static_cast<std::uint32_t>(Now) + picture + typing);
+}
+
 // ---- Sound
 
 void TZelGameHost::Event(const std::string& Name) {
@@ -245,6 +363,14 @@ void TZelGameHost::LoadEvent(const std::string& Name) {
                                                     engine_.SoundSystem->SoundDir, false, Name);
 }
 
+void TZelGameHost::SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) {
+    engine_.SoundSystem->AddSoundEffect(Name, 100, -1, Looped, 0, 0, 0, 0, 0, 0, false, Number);
+}
+
+void TZelGameHost::StopSound(const std::string& Name) { engine_.SoundSystem->StopMusic(false, Name); }
+
+std::string TZelGameHost::CurrentMusic() { return CurrentMusicName; }
+
 // ---- The shell
 
 void TZelGameHost::SavePlayer() { engine_.SavePlayer(); }
@@ -262,9 +388,15 @@ void TZelGameHost::SetCursor(const std::string& Picture, TPoint Offset) {
     engine_.CursorOffset = Offset;
 }
 
+void TZelGameHost::SetCursorOffset(TPoint Offset) { engine_.CursorOffset = Offset; }
+
 void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTimerProc(Percent); }
 
 bool TZelGameHost::DeveloperMode() { return engine_.DeveloperMode(); }
+void TZelGameHost::ShowMrak() { engine_.ShowMrak(); }
+std::int32_t TZelGameHost::ProfileInteger(const std::string& Name, std::int32_t Index) {
+    return engine_.Players ? engine_.Players->GetInteger(Name, Index) : -1;
+}
 
 // ---- Data files
 

@@ -11,6 +11,7 @@ namespace zel {
 
 class TMemoryStream;
 class TZelParticleEffect;
+class TZelParticleSystem;
 
 class TZelGameEngine;
 
@@ -24,6 +25,8 @@ private:
     // IHostTime
     TTick FrameTick() override;
     TTick SystemTick() override;
+    TTick LastPassTime() override;
+    void CalibrateSpeed() override;
     // IHostDrawing
     IZelGraphic& Graphic() override;
     bool SurfaceExists(const std::string& Name) override;
@@ -34,9 +37,16 @@ private:
     void MirrorSurface(const std::string& Name) override;
     void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override;
     void CopySurface(const std::string& Source, const std::string& Target) override;
+    void DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
+                     std::uint8_t Alpha) override;
+    void ConvertToNormalMap(const std::string& Name) override;
+    void DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) override;
+    void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target, TPoint At,
+                      TPoint LightAt) override;
     void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                        std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                        std::uint8_t MaxAlpha) override;
+    void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect, TPoint At) override;
     // IHostEffects
     bool HasList(const std::string& List) override;
     void AddList(const std::string& List) override;
@@ -46,6 +56,7 @@ private:
     void Delete(const std::string& List, const std::string& Instance) override;
     void Move(const std::string& List, const std::string& Instance, TPoint At) override;
     bool Present(const std::string& List, const std::string& Instance) override;
+    std::optional<TTick> InstanceStart(const std::string& List, const std::string& Instance) override;
     void Update(const std::string& List, TTick Now) override;
     void Draw(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset) override;
     void SetResource(const std::string& List, const std::string& Instance, const std::string& Key,
@@ -56,6 +67,18 @@ private:
     void SetPathScript(const std::string& List, const std::string& Instance, const std::string& Function,
                        const std::string& Script) override;
     void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) override;
+    void SetThrowInterval(const std::string& List, const std::string& Instance, std::int32_t System,
+                          std::int32_t Ms) override;
+    void Reinit(const std::string& List, const std::string& Instance) override;
+    double ColorValue(const std::string& List, const std::string& Instance, std::int32_t System,
+                      std::int32_t Particle) override;
+    void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                    const std::string& Except) override;
+    std::int32_t SystemCount(const std::string& List, const std::string& Instance) override;
+    void ClearSystem(const std::string& List, const std::string& Instance, std::int32_t System) override;
+    void SetSystemResource(const std::string& List, const std::string& Instance, std::int32_t System,
+                           const std::string& Picture) override;
+    std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Instance) override;
     void SetSystemPosition(const std::string& List, const std::string& Instance, std::int32_t System,
                            double X, double Y, double Z) override;
     // IHostWidgets
@@ -71,6 +94,8 @@ private:
     std::string TopModal() override;
     bool IsModal(const std::string& Form) override;
     void RunHandler(const std::string& Name) override;
+    void Press(TMouseButton Button, TShiftState Shift, TPoint At) override;
+    std::optional<TTick> TypingEnd(std::string_view Widget, TTick Now) override;
     // IHostSound
     void Event(const std::string& Name) override;
     void EventAt(const std::string& Name, TTick Start) override;
@@ -81,14 +106,20 @@ private:
     void LoadMusic(const std::string& Name) override;
     void StopMusic() override;
     void LoadEvent(const std::string& Name) override;
+    void SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) override;
+    void StopSound(const std::string& Name) override;
+    std::string CurrentMusic() override;
     // IHostShell
     void SavePlayer() override;
     void ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) override;
     const TGameParams& Params() override;
     TPoint MousePos() override;
     void SetCursor(const std::string& Picture, TPoint Offset) override;
+    void SetCursorOffset(TPoint Offset) override;
     void LoadingProgress(std::int32_t Percent) override;
     bool DeveloperMode() override;
+    void ShowMrak() override;
+    std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override;
     // IHostData
     bool FromArchive() override;
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
@@ -102,6 +133,8 @@ private:
     TMemoryStream* ArchiveEntry(const std::string& FileName);
     // The instance of that list; raises the engine error when it is not there.
     TZelParticleEffect& Instance(const std::string& List, const std::string& Name);
+    // The instance's particle system Index; raises the engine error when it is not there.
+    TZelParticleSystem& System(const std::string& List, const std::string& Name, std::int32_t Index);
 
     TZelGameEngine& engine_;
 };

@@ -5,6 +5,7 @@
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
 #include "game/play/GameTicks.h"
+#include "game/play/Indicators.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
 #include "platform/ZelClock.h"
@@ -35,6 +36,7 @@ void DrawTitle(TZelGameEngine& E) {
             if (TickDiff(now, E.Input.InputGateTime) > 5000 && E.Timing && !E.Timing->SpeedCalibrated())
                 E.Timing->CalibrateSpeed();
             E.InterfaceEngine->Draw();
+            DrawTitleClothes(E.Play(), "MemorySurface");
             IHostEffects& effects = E.Host.Effects();
             const std::string top = E.Host.Widgets().TopModal();
             if (!HighScoreWindow(top) && effects.HasList("Title"))
@@ -117,7 +119,8 @@ void TZelGameEngine::ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint)
             effects.AddList("Title");
             Game->Shell.TitleBonusTime = 0;
             Game->Shell.TitleBonusReady = 0;
-            // The clothes strip, the daily bonus and its hint come with the title's strip.
+            GenerateTitleEff(Play());
+            // The daily bonus and its hint come with the title screen's own work.
             (void)ShowHint;
         },
         [] { return std::string("TZelGameEngine.ShowTitle"); });

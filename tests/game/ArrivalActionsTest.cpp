@@ -9,6 +9,7 @@
 
 #include "game/play/GameArrivals.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameDrawPeople.h"
 #include "tests/game/FloorFixture.h"
 
 #if defined(ZEL_GAME_INSTALL_LOOSE)
@@ -275,8 +276,10 @@ TEST(ArrivalActions, AnEnteringCustomerWalksToTheFirstFreeSeatAndSits) {
     EXPECT_EQ(p.HideHearts, 0);
     EXPECT_EQ((TPoint{p.X, p.Y}), (TPoint{160, 510}));
     EXPECT_EQ(floor.EventsOf("sit pers=0 zone=2").size(), 1u);
-    const std::vector<std::string> hints = floor.Hints();
-    EXPECT_EQ(std::count(hints.begin(), hints.end(), "TGame.CreatePersEffect - not there yet"), 1);
+    // Seated, it shows its wish: the second boutique's wishes all have pictograms.
+    EXPECT_EQ(p.PictogramEffect, "efPictogramMove0");
+    EXPECT_EQ(p.PictogramPicture, WishPictogram(p.Wish, p.TypeIndex));
+    EXPECT_FALSE(p.PictogramPicture.empty());
 }
 
 struct TPayRow {

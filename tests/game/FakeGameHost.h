@@ -4,7 +4,9 @@
 // 1500". The test sets the ticks, the known pictures, the widgets with their properties and the
 // modal stack, runs an operation and compares the lines and the fields.
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -33,6 +35,13 @@ struct TFakeEffect {
     std::map<std::string, std::string> Scripts;
     std::int32_t Lifetime = 0;
     bool Launched = false;
+    // System 0's throw interval, the times the instance was initialised again, and the colour
+    // value its particle 0 of system 0 gives.
+    std::int32_t ThrowInterval = 0;
+    std::int32_t Reinits = 0;
+    double Color = 0.0;
+    // The first particle of the first system, where it is drawn and its alpha; none when unset.
+    std::optional<TParticleSpot> Particle;
 };
 
 class TFakeGameHost final : public IGameHostParts, IGameTrace {
@@ -42,10 +51,15 @@ public:
     // ---- The world, set by the test and changed by the calls.
     TTick Frame = 0;
     TTick System = 0;
-    std::map<std::string, TSize> Surfaces;         // the surfaces that exist, with their sizes
-    std::map<std::string, TSize> PictureFiles;     // the picture files LoadPicture can find
-    std::map<std::string, std::string> DataFiles;  // the data files by name, with their text
-    bool Archive = false;                          // the data come from the archive
+    TTick LastPass = 0;
+    std::string PlayingMusic;                           // the music playing
+    std::map<std::string, TTick> TypingSpans;           // typing labels: ms their typing takes
+    std::map<std::string, std::int32_t> EffectSystems;  // particle systems of an instance, by its name
+    std::function<void()> OnPress;                      // what a press passed to the interface does
+    std::map<std::string, TSize> Surfaces;              // the surfaces that exist, with their sizes
+    std::map<std::string, TSize> PictureFiles;          // the picture files LoadPicture can find
+    std::map<std::string, std::string> DataFiles;       // the data files by name, with their text
+    bool Archive = false;                               // the data come from the archive
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
     std::set<std::string> MissingTemplates;  // effect files the engine has not loaded: Add adds nothing
     std::set<std::string> MissingFunctions;  // path functions no instance has: SetPathScript raises
@@ -64,6 +78,8 @@ public:
     std::set<std::int32_t> UnfreeableEntries;  // entries whose drop raises
     bool Developer = false;
     TRecordingGraphic Drawn;
+    // The current profile's integer values by key (a missing key or entry reads -1).
+    std::map<std::string, TIntegers> ProfileIntegers;
     // A real drawing interface for tests that probe pixels; Drawn when none.
     IZelGraphic* Painter = nullptr;
 
@@ -99,6 +115,8 @@ private:
         Record("Time system " + std::to_string(System));
         return System;
     }
+    TTick LastPassTime() override { return LastPass; }
+    void CalibrateSpeed() override { Record("Time calibrate"); }
 
     // ---- IHostDrawing
     IZelGraphic& Graphic() override { return Painter ? *Painter : Drawn; }
@@ -137,12 +155,32 @@ private:
         const auto source = Surfaces.find(Source);
         Surfaces[Target] = source == Surfaces.end() ? TSize{} : source->second;
     }
+    void DrawPicture(const std::string& Picture, const std::string& Target, TPoint Point,
+                     std::uint8_t Alpha) override {
+        Record("Draw " + Picture + " on " + Target + " at " + At(Point) + " alpha " + std::to_string(Alpha));
+    }
+    void ConvertToNormalMap(const std::string& Name) override { Record("Surface " + Name + " normal map"); }
+    void DrawFlatTile(const std::string& Source, const std::string& Target, TPoint Offset) override {
+        Record("Draw tile " + Source + " on " + Target + " offset " + At(Offset));
+    }
+    void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target,
+                      TPoint Point, TPoint LightAt) override {
+        Record("Draw bump " + Light + " through " + Bump + " on " + Target + " at " + At(Point) + " light " +
+               At(LightAt));
+    }
     void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                        std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                        std::uint8_t MaxAlpha) override {
         Record("Surface " + Target + " glow of " + Source + " colour " + std::to_string(Colour) + " radius " +
                std::to_string(Radius) + " ramp " + std::to_string(Low) + "/" + std::to_string(Peak) + "/" +
                std::to_string(High) + " max " + std::to_string(MaxAlpha));
+    }
+
+    void CopyWithAlpha(const std::string& Source, const std::string& Target, TRect Rect,
+                       TPoint Point) override {
+        Record("Surface " + Target + " copy with alpha " + Source + " " + std::to_string(Rect.Left) + "," +
+               std::to_string(Rect.Top) + "," + std::to_string(Rect.Right) + "," +
+               std::to_string(Rect.Bottom) + " at " + At(Point));
     }
 
     // ---- IHostData: a file not in DataFiles is missing from the archive or the folder.
@@ -223,6 +261,12 @@ private:
         Record("Effect " + List + " present " + Name + " " + YesNo(found));
         return found;
     }
+    std::optional<TTick> InstanceStart(const std::string& List, const std::string& Name) override {
+        const TFakeEffect* effect = FindEffect(List, Name);
+        Record("Effect " + List + " start of " + Name);
+        if (!effect) return std::nullopt;
+        return effect->Start;
+    }
     void Update(const std::string& List, TTick Now) override {
         Record("Effect " + List + " update tick " + std::to_string(Now));
     }
@@ -268,6 +312,48 @@ private:
         Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " position " +
                FloatToStr(X) + "," + FloatToStr(Y) + "," + FloatToStr(Z));
         Existing(List, Name);
+    }
+
+    void SetThrowInterval(const std::string& List, const std::string& Name, std::int32_t Index,
+                          std::int32_t Ms) override {
+        Record("Effect " + List + " throw " + Name + " " + std::to_string(Index) + " every " +
+               std::to_string(Ms));
+        Existing(List, Name).ThrowInterval = Ms;
+    }
+    void Reinit(const std::string& List, const std::string& Name) override {
+        Record("Effect " + List + " init " + Name);
+        ++Existing(List, Name).Reinits;
+    }
+    double ColorValue(const std::string& List, const std::string& Name, std::int32_t Index,
+                      std::int32_t Particle) override {
+        const TFakeEffect* effect = FindEffect(List, Name);
+        Record("Effect " + List + " colour " + Name + " " + std::to_string(Index) + " " +
+               std::to_string(Particle));
+        return effect && Index == 0 && Particle == 0 ? effect->Color : 0.0;
+    }
+    void DrawExcept(const std::string& List, const std::string& Surface, TTick Now, TPoint Offset,
+                    const std::string& Except) override {
+        Record("Effect " + List + " draw on " + Surface + " tick " + std::to_string(Now) + " at " +
+               At(Offset) + " except " + Except);
+    }
+    std::int32_t SystemCount(const std::string& List, const std::string& Name) override {
+        Existing(List, Name);
+        const auto found = EffectSystems.find(Name);
+        return found == EffectSystems.end() ? 0 : found->second;
+    }
+    void ClearSystem(const std::string& List, const std::string& Name, std::int32_t Index) override {
+        Record("Effect " + List + " clear " + Name + " " + std::to_string(Index));
+        Existing(List, Name);
+    }
+    void SetSystemResource(const std::string& List, const std::string& Name, std::int32_t Index,
+                           const std::string& Picture) override {
+        Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " resource " + Picture);
+        Existing(List, Name).SystemPicture = Picture;
+    }
+    std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Name) override {
+        Record("Effect " + List + " particle " + Name);
+        const TFakeEffect* effect = FindEffect(List, Name);
+        return effect ? effect->Particle : std::nullopt;
     }
 
     // ---- IHostWidgets: a widget not in WidgetProperties is missing and skipped.
@@ -331,6 +417,20 @@ private:
         return found;
     }
     void RunHandler(const std::string& Name) override { Record("Handler " + Name); }
+    void Press(TMouseButton Button, TShiftState Shift, TPoint Point) override {
+        Record("Interface press " + std::to_string(static_cast<int>(Button)) + " shift " +
+               std::to_string(Shift) + " at " + At(Point));
+        if (OnPress) OnPress();
+    }
+    // A label in TypingSpans types while it is visible.
+    std::optional<TTick> TypingEnd(std::string_view Widget, TTick Now) override {
+        const auto span = TypingSpans.find(std::string(Widget));
+        const auto widget = WidgetProperties.find(std::string(Widget));
+        if (span == TypingSpans.end() || widget == WidgetProperties.end() ||
+            widget->second["Visible"] != "True")
+            return std::nullopt;
+        return Now + span->second;
+    }
 
     // ---- IHostSound
     void Event(const std::string& Name) override { Record("Sound " + Name); }
@@ -350,6 +450,11 @@ private:
     }
     void StopMusic() override { Record("Music stop"); }
     void LoadEvent(const std::string& Name) override { Record("Sound load " + Name); }
+    void SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) override {
+        Record("Sound " + Name + (Looped ? " looped" : "") + " number " + std::to_string(Number));
+    }
+    void StopSound(const std::string& Name) override { Record("Sound stop " + Name); }
+    std::string CurrentMusic() override { return PlayingMusic; }
 
     // ---- IHostShell
     void SavePlayer() override { Record("Shell SavePlayer"); }
@@ -370,11 +475,24 @@ private:
         CursorPicture = Picture;
         CursorOffset = Offset;
     }
+    void SetCursorOffset(TPoint Offset) override {
+        Record("Shell cursor offset " + At(Offset));
+        CursorOffset = Offset;
+    }
 
     void LoadingProgress(std::int32_t Percent) override {
         Record("Shell progress " + std::to_string(Percent));
     }
     bool DeveloperMode() override { return Developer; }
+    void ShowMrak() override { Record("Shell ShowMrak"); }
+
+    std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override {
+        Record("Shell profile " + Name + " " + std::to_string(Index));
+        const auto key = ProfileIntegers.find(Name);
+        if (key == ProfileIntegers.end()) return -1;
+        const std::size_t entry = Index < 0 ? 0 : static_cast<std::size_t>(Index);
+        return entry < key->second.size() ? key->second[entry] : -1;
+    }
 
     // ---- IGameTrace
     bool TraceOn() const override { return Tracing; }

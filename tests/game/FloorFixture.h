@@ -29,6 +29,7 @@
 #include "platform/ZelFiles.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/game/FakeGameHost.h"
+#include "tests/game/ShopFixture.h"
 #include "ui/ZelUIRuntime.h"
 
 #if defined(ZEL_GAME_INSTALL_LOOSE)
@@ -247,6 +248,8 @@ private:
         Game.Run.Level.WishWeights = Game.Scene.Prop1;
         Game.Floor.CupMarks.assign(kCupAwardSlots, 0);
         Game.Progress.Player.Caps.assign(kCupAwardSlots, 0);
+        SetDigitSizes(Game.Day.DigitSizes);
+        SetDigitSizes(Game.Day.VipDigitSizes);
         SetStartShopUpgrade(play);
         const TIntegers& upgrades = Game.Progress.Player.Upgrades;
         for (TZones& zone : Zones()) {

@@ -10,6 +10,7 @@
 
 #include "game/shell/ZelGameEngine.h"
 #include "platform/ZelClock.h"
+#include "render/ZelSurface.h"
 #include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/render/FakeGraphic.h"
@@ -101,6 +102,74 @@ TEST(GameHost, SurfacesAndEffectListsOfTheSurfaceEngine) {
     EXPECT_FALSE(effects.Present("Coins", "efCustomerHeart-05.xml"));
     effects.DeleteList("Coins");
     EXPECT_FALSE(effects.HasList("Coins"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// A copy with alpha leaves the source's colour and alpha in the target's rectangle and the
+// target's own pixels elsewhere; the source keeps its planes.
+TEST(GameHost, CopyWithAlphaCopiesColourAndAlpha) {
+    TCapturedLogIn<TZelUIRuntime> log;
+    TZelGameEngine engine(TGamePlatform{}, TGameFolders{});
+    engine.SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
+    TZelSurfaceEngine& surfaces = *engine.SurfaceEngine;
+    surfaces.CreateSurface("Full.png", 6, 3, "", 0, true, 0);
+    TZelSurface& full = *surfaces.FindSurface("Full.png");
+    for (std::size_t i = 0; i < full.Pixels.size(); ++i) {
+        full.Pixels[i] = static_cast<std::uint8_t>(10 + i);
+        (*full.Alpha)[i] = static_cast<std::uint8_t>(i / 3 * 12);  // one alpha a pixel
+    }
+    const TPlane colours = full.Pixels;
+    const TPlane alphas = *full.Alpha;
+    surfaces.CreateSurface("Bar", 5, 3, "", 0, true, 0);
+    engine.Host.Drawing().CopyWithAlpha("Full.png", "Bar", TRect{0, 0, 4, 3}, TPoint{1, 0});
+    const TZelSurface& bar = *surfaces.FindSurface("Bar");
+    for (std::int32_t y = 0; y < 3; ++y)
+        for (std::int32_t x = 0; x < 5; ++x)
+            for (std::size_t c = 0; c < 3; ++c) {
+                SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+                const std::size_t at = static_cast<std::size_t>(y * 5 + x) * 3 + c;
+                const std::size_t from = static_cast<std::size_t>(y * 6 + x - 1) * 3 + c;
+                EXPECT_EQ(bar.Pixels[at], x == 0 ? 0 : colours[from]);
+                EXPECT_EQ((*bar.Alpha)[at], x == 0 ? 0 : alphas[from]);
+            }
+    EXPECT_EQ(full.Pixels, colours);
+    EXPECT_EQ(*full.Alpha, alphas);
+    // No instance, no particle; no players holder, the missing key's -1.
+    engine.Host.Effects().AddList("Coins");
+    EXPECT_FALSE(engine.Host.Effects().FirstParticle("Coins", "efMoney0").has_value());
+    EXPECT_EQ(engine.Host.Shell().ProfileInteger("Skills", 10), -1);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// The money pop-up's effect of the game's content: its first particle, where the game draws the
+// amount, rises 60 pixels from the instance's place and fades from 1 to 0 over 1.5 seconds.
+TEST(GameHost, TheMoneyEffectsFirstParticleRisesAndFades) {
+    TCapturedLogIn<TZelUIRuntime> log;
+    TZelGameEngine engine(TGamePlatform{}, TGameFolders{});
+    engine.SurfaceEngine = std::make_unique<TZelSurfaceEngine>();
+    engine.SurfaceEngine->LoadEffectFromFile(
+        "efCustomerMoney.xml",
+        std::string(ZEL_CONTENT_SOURCE_DIR) + "/game/Data/Effects/efCustomerMoney.xml");
+    IHostEffects& effects = engine.Host.Effects();
+    effects.AddList("Coins");
+    effects.Add("Coins", "efMoney0", "efCustomerMoney.xml", 10000, TPoint{300, 240});
+    effects.SetSystemResource("Coins", "efMoney0", 0, "OneByte");
+    struct TCase {
+        TTick Now;
+        double Y;
+        double Alpha;
+    };
+    for (const TCase& c : {TCase{10000, 240, 1}, TCase{10750, 210, 0.5}, TCase{11350, 186, 0.1}}) {
+        SCOPED_TRACE(c.Now);
+        effects.Update("Coins", c.Now);
+        const std::optional<TParticleSpot> spot = effects.FirstParticle("Coins", "efMoney0");
+        ASSERT_TRUE(spot.has_value());
+        EXPECT_NEAR(spot->X, 300, 1e-3);
+        EXPECT_NEAR(spot->Y, c.Y, 1e-3);
+        EXPECT_NEAR(spot->Alpha, c.Alpha, 1e-3);
+    }
+    effects.Update("Coins", 11600);
+    EXPECT_FALSE(effects.Present("Coins", "efMoney0"));
     EXPECT_TRUE(log.Errors().empty());
 }
 

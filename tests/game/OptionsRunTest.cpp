@@ -347,10 +347,13 @@ TEST(OptionsRunLoose, TheTitleIsDrawnFromTheLooseTreeAsFromTheArchive) {
     const TPngPicture a = packed.Frame("title"), b = loose.Frame("title");
     ASSERT_EQ(a.Width, 800);
     ASSERT_EQ(b.Width, 800);
+    // The clothes strip is left out (its pieces reach 90 px past the box): the strip moves from the tick the
+    // title opened, which the two loadings reach in passes of their own.
+    const auto inStrip = [](int X, int Y) { return X >= 180 && X < 640 && Y >= 500; };
     int differing = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x)
-            if (!(PixelOf(a, x, y) == PixelOf(b, x, y))) ++differing;
+            if (!inStrip(x, y) && !(PixelOf(a, x, y) == PixelOf(b, x, y))) ++differing;
     EXPECT_EQ(differing, 0);
 }
 

@@ -29,7 +29,9 @@ constexpr std::size_t FieldCount() {
 // index of a person, visit it in ForEachPersonIndex; then count it here.
 static_assert(FieldCount<TGameCarrying>() == 7, "TGameCarrying gained a field");
 static_assert(FieldCount<TGameFloor>() == 18, "TGameFloor gained a field");
-static_assert(FieldCount<TGameDemo>() == 24, "TGameDemo gained a field");
+// DemoDragPers1 and DemoDragPers2 index the demo's own customers, which no removal from the shop's
+// list renumbers.
+static_assert(FieldCount<TGameDemo>() == 26, "TGameDemo gained a field");
 
 TEST(PersonIndexes, EveryStoredIndexIsVisitedOnceUnderItsName) {
     TGame game;

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ZelRandom.h"
 #include "game/play/Game.h"
+#include "game/play/GameMoneyEffect.h"
 #include "game/play/Play.h"
 #include "tests/game/FakeGameHost.h"
 
@@ -115,6 +117,20 @@ inline tPerson MakeWaiting(TTick PatienceTick) {
     return person;
 }
 
+// The money digits' sizes as the level start measures the game's pictures: "$" 16, "1" 10, the
+// other digits 14, "+" 12, all 20 high.
+inline void SetDigitSizes(TSize (&Sizes)[kDigitPictureCount]) {
+    for (TSize& size : Sizes) size = TSize{14, 20};
+    Sizes[1].Width = 10;
+    Sizes[kDigitDollar].Width = 16;
+    Sizes[kDigitPlus].Width = 12;
+}
+
+// Line is one of Lines (recorded calls, log lines).
+inline bool HasLine(const std::vector<std::string>& Lines, const std::string& Line) {
+    return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+}
+
 class TShopFixture {
 public:
     TShopFixture() {
@@ -148,6 +164,15 @@ public:
     }
 
     TPlay Play() { return TPlay{Game, Host}; }
+
+    // The names of the instances in the effect list, in order; none for a list that is not there.
+    std::vector<std::string> EffectNames(const std::string& List) const {
+        std::vector<std::string> names;
+        const auto list = Host.EffectLists.find(List);
+        if (list != Host.EffectLists.end())
+            for (const TFakeEffect& effect : list->second) names.push_back(effect.Name);
+        return names;
+    }
 
     // Count customers, walking, served and waiting in turn, their ticks drawn from the seeded
     // generator within a minute before Now (at least 1, so that every stamp is armed).

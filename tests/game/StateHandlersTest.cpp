@@ -73,6 +73,9 @@ const std::set<std::string> kBuiltStateHandlers{
     "_TickTimer_Splash",        "_DrawMemorySurface_Splash", "_MouseDown_Splash",      "_KeyDown_Splash",
     "_TickTimer_GamePlay",
 };
+// The frames of the shop floor.
+const std::set<std::string> kBuiltShopFloorHandlers{"_DrawMemorySurface_GamePlay", "_DrawMemorySurface_Menu",
+                                                    "_DrawMemorySurface_Lose"};
 
 TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     TCapturedLogIn<TZelUIRuntime> log;
@@ -80,13 +83,15 @@ TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     engine.Game = std::make_unique<TGame>();
     engine.FillArrayOfAdressMetods();
     const std::set<std::string> all = AllStateHandlers();
-    for (const std::string& built : kBuiltStateHandlers) EXPECT_TRUE(all.count(built)) << built;
+    std::set<std::string> builtHandlers = kBuiltStateHandlers;
+    builtHandlers.insert(kBuiltShopFloorHandlers.begin(), kBuiltShopFloorHandlers.end());
+    for (const std::string& built : builtHandlers) EXPECT_TRUE(all.count(built)) << built;
     int toCome = 0;
     for (std::size_t k = 0; k < kKinds.size(); ++k) {
         for (std::size_t s = 0; s < kStates.size(); ++s) {
             const std::string name = "_" + kKinds[k] + "_" + kStates[s];
             if (!all.count(name)) continue;
-            const bool built = kBuiltStateHandlers.count(name) > 0;
+            const bool built = builtHandlers.count(name) > 0;
             EXPECT_EQ(engine.StateHandlers[k][s] != nullptr, built) << name;
             if (built) continue;
             ++toCome;
@@ -95,7 +100,7 @@ TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
             engine.ExecMethod(static_cast<TStateHandlerKind>(k));
         }
     }
-    EXPECT_EQ(toCome, static_cast<int>(all.size() - kBuiltStateHandlers.size()));
+    EXPECT_EQ(toCome, static_cast<int>(all.size() - builtHandlers.size()));
     EXPECT_TRUE(log.Errors().empty());
     EXPECT_TRUE(log.Hints().empty());
 }

@@ -50,8 +50,20 @@ struct TGlyphRun {
     std::uint8_t Alpha = 0;
 };
 
+// One picture drawn with a global alpha.
+struct TPictureDraw {
+    std::string Picture;
+    std::string Target;
+    TPoint At{};
+    std::uint8_t Alpha = 0;
+};
+
 class TRecordingGraphic : public TNullGraphic {
 public:
+    void DrawPictureWithAlpha(const std::string& Picture, const std::string& Target, std::int32_t X,
+                              std::int32_t Y, std::uint8_t Alpha, std::uint32_t, std::uint8_t) override {
+        Pictures.push_back({Picture, Target, TPoint{X, Y}, Alpha});
+    }
     void DrawGlyphs(const std::string& Picture, std::span<const TRect> Rects, std::span<const TPoint> Points,
                     const std::string& Target, std::uint32_t Color, std::uint8_t ColorAlpha,
                     std::uint8_t Alpha) override {
@@ -60,6 +72,7 @@ public:
     }
 
     std::vector<TGlyphRun> Runs;
+    std::vector<TPictureDraw> Pictures;
 };
 
 }  // namespace zel::testing

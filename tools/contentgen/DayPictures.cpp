@@ -16,15 +16,6 @@ namespace {
 
 constexpr TRgb kHeartRed{214, 40, 64};
 constexpr TRgb kVipGold{236, 190, 60};
-constexpr TRgb kMoneyGreen{60, 150, 70};
-
-// A glyph on a transparent ground, the canvas as wide as the text.
-TCanvas DrawGlyphs(const std::string& FaceDir, const std::string& Text, TRgb Colour, std::int32_t Height) {
-    const TLettering style{FaceDir + "/DejaVuSans-Bold.ttf", Height, Colour};
-    TCanvas c(std::max(TextWidth(style, Text), 4), Height);
-    DrawTextCentred(c, style, Text, c.Width() / 2.0, 0);
-    return c;
-}
 
 // A heart of 24 x 24: full red, empty grey, half red on the left.
 TCanvas DrawHeart(TRgb Left, TRgb Right) {
@@ -110,17 +101,7 @@ void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir)
     add(ui + "HeartEmpty.png", DrawHeart(kGrey, kGrey));
     add(ui + "HeartHalf.png", DrawHeart(kHeartRed, kGrey));
     add(ui + "HeartBigPlus.png", DrawBigPlus());
-    // The money pop-ups' pieces: green, the VIPs' gold.
-    for (const bool vip : {false, true}) {
-        const TRgb colour = vip ? kVipGold : kMoneyGreen;
-        const std::string tail = vip ? "Vip.png" : ".png";
-        for (std::int32_t d = 0; d <= 9; ++d)
-            add(ui + "CashDigit" + std::to_string(d) + tail,
-                DrawGlyphs(FaceDir, std::to_string(d), colour, 26));
-        add(ui + "CashDigitDollar" + tail, DrawGlyphs(FaceDir, "$", colour, 26));
-        add(ui + "CashDigitEuro" + tail, DrawGlyphs(FaceDir, "E", colour, 26));
-        add(ui + "CashDigitPlus" + tail, DrawGlyphs(FaceDir, "+", colour, 26));
-    }
+    // The money pop-ups' pieces are the revenue's pictures (RevenuePictures.cpp).
     // The queue's marks (the numbered checks over the stations are the workers' pictures).
     add(ui + "PodstilTop.png", DrawStarBar(kBlush));
     add(ui + "PodstilAll.png", DrawPictogram(FaceDir, ".", kRose, 24));
@@ -161,8 +142,13 @@ void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir)
         {"Pic_hand_woman", "J"},
         {"i_icon", "i"},
     }};
+    // The pictograms that effect files name lie in the effects' folder, where effects look.
+    const std::string effects = "Data/Pictures/Effects/";
+    const auto folderOf = [&](std::string_view Name) {
+        return Name == "Pic_cleaning" || Name == "i_icon" || Name == "Pic_baks" ? effects : ui;
+    };
     for (const TWish& wish : kWishes)
-        add(ui + wish.Name + ".png",
+        add(folderOf(wish.Name) + wish.Name + ".png",
             DrawPictogram(FaceDir, wish.Letter,
                           std::string(wish.Name).find("woman") != std::string::npos ? kRose : kPlum, 32));
     // The before-level window's group pictures.

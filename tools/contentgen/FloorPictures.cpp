@@ -81,6 +81,9 @@ TCanvas DrawDoorFrame(std::int32_t K, std::int32_t Frames) {
         c.Draw(RoundRect(left + 5, 5, wing - 10, kDoorFrame.Height - 10, 2),
                Mix({170, 210, 230}, kWhite, 0.3));
     }
+    // A lamp at the middle, of a colour of its own in every frame, so that a frame shows which it is.
+    const TRgb lamps[] = {{200, 40, 40}, {40, 160, 60}, {40, 80, 200}, {220, 190, 40}, {160, 60, 180}};
+    c.Draw(Disc(wing, kDoorFrame.Height / 2.0, 5), lamps[(K - 1) % 5]);
     return c;
 }
 
@@ -147,17 +150,6 @@ TCanvas DrawLampGlow() {
     for (int ring = 0; ring < 6; ++ring)
         c.Draw(Ellipse(48, 32, 46 - ring * 7, 30 - ring * 4.5), kPaleGold, 40);
     return c;
-}
-
-// A five-pointed star about (CX, CY), its points R from the centre.
-content::TShape Star(double CX, double CY, double R) {
-    std::vector<content::TPoint> points;
-    for (int i = 0; i < 10; ++i) {
-        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const double r = i % 2 ? R * 0.45 : R;
-        points.push_back({CX + r * std::cos(angle), CY + r * std::sin(angle)});
-    }
-    return Polygon(std::move(points));
 }
 
 // The halo over a special customer's head: a flat ring of light in the marker's colour.

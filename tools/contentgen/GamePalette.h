@@ -1,7 +1,10 @@
 #pragma once
 // The boutique's palette and the shapes that several themes of the game's pictures share.
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "tools/contentgen/PictureCanvas.h"
 
@@ -30,6 +33,17 @@ constexpr TRgb kPaleGold{245, 214, 140};
 constexpr TRgb kInk{40, 24, 40};
 constexpr TRgb kGrey{150, 140, 150};
 constexpr TRgb kWhite{255, 255, 255};
+
+// A five-pointed star about (CX, CY), its points R from the centre.
+inline content::TShape Star(double CX, double CY, double R) {
+    std::vector<TPoint> points;
+    for (int i = 0; i < 10; ++i) {
+        const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        const double r = i % 2 ? R * 0.45 : R;
+        points.push_back({CX + r * std::cos(angle), CY + r * std::sin(angle)});
+    }
+    return Polygon(std::move(points));
+}
 
 // A number of the text that stays the same from run to run (FNV-1a): picks shades by name.
 inline std::uint32_t TextNumber(const std::string& Text) {

@@ -29,6 +29,7 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std
     AddTitlePictures(drawn, FaceDir);
     AddInterfacePictures(drawn);
     AddDayPictures(drawn, FaceDir);
+    AddRevenuePictures(drawn, FaceDir);
     AddPeoplePictures(drawn, DataDir.empty() ? std::vector<TPersonTypeNames>{}
                                              : ReadPersonTypes(DataDir + "/XMLS/Pers.xml"));
     AddCataloguePictures(drawn, DataDir.empty() ? TCatalogueNames{}
@@ -36,6 +37,7 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std
                                                                      DataDir + "/XMLS/Cups.xml"));
     AddFloorPictures(drawn, DataDir.empty() ? TSceneNames{} : ReadSceneNames(SceneFiles(DataDir)));
     AddWorkerPictures(drawn, FaceDir);
+    AddFloorMarkPictures(drawn);
     // The game finds pictures by file name: the first drawing of a name is the one it gets.
     std::vector<TGamePicture> list;
     std::set<std::string> names;

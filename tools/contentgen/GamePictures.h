@@ -26,6 +26,8 @@ void AddCataloguePictures(std::vector<TGamePicture>& List, const TCatalogueNames
 void AddWorkerPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 // The panel, money digits, marks and pictograms that a working day loads at its start.
 void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
+void AddFloorMarkPictures(std::vector<TGamePicture>& List);
+void AddRevenuePictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 
 // Every picture of the game, drawn with the lettering faces of FaceDir (the DejaVu folder), with
 // the people, stations and decorations that the data files under DataDir (content/game/Data)

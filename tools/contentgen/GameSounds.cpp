@@ -131,6 +131,29 @@ std::vector<std::int16_t> Garbage() {
     return m.Samples();
 }
 
+// A rising run of bell notes ending on a held chord, grander with Steps notes: a goal reached.
+std::vector<std::int16_t> Fanfare(std::initializer_list<int> Steps) {
+    TMix m(0.14 * static_cast<double>(Steps.size()) + 0.7);
+    double start = 0;
+    int last = 0;
+    for (const int step : Steps) {
+        m.Tone(start, 0.16, Note(step), 0.28, 6, 3);
+        start += 0.14;
+        last = step;
+    }
+    m.Tone(start, 0.7, Note(last), 0.3, 3, 3);
+    m.Tone(start, 0.7, Note(last - 5), 0.18, 3, 2);
+    return m.Samples();
+}
+
+// A paper flick and a bright little ping: a coupon earned.
+std::vector<std::int16_t> DiscountNew() {
+    TMix m(0.45);
+    m.Noise(0, 0.05, 0.18, 90);
+    m.Tone(0.04, 0.4, Note(26), 0.25, 8, 2);
+    return m.Samples();
+}
+
 // The title loop: four bars of a light waltz-like tune over broken chords, 8 seconds long, so that
 // its end meets its start in time; every note ends in silence before the loop's end.
 std::vector<std::int16_t> TitleMusic() {
@@ -219,6 +242,10 @@ std::vector<TGameSound> SynthesiseGameSounds() {
                                    {"Data/Music/qnl_title_theme.wav", TitleMusic()},
                                    {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
     sounds.push_back({"Data/Sounds/BeginLevel.wav", BeginLevel()});
+    sounds.push_back({"Data/Sounds/GoalRiached.wav", Fanfare({3, 7, 10})});
+    sounds.push_back({"Data/Sounds/ExGoalRiached.wav", Fanfare({3, 7, 10, 15})});
+    sounds.push_back({"Data/Sounds/DiscountNew.wav", DiscountNew()});
+    sounds.push_back({"Data/Sounds/LevelComplete.wav", Fanfare({-2, 3, 7, 10, 15})});
     // The first two boutiques' days, five and four.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
         for (int level = 0; level < levels; ++level)

@@ -186,6 +186,14 @@ void AddTitlePictures(std::vector<TGamePicture>& List, const std::string& FaceDi
     add(title + "BubbleArrow.png", DrawBubbleArrow());
     for (int piece = 1; piece <= 10; ++piece)
         add(effects + "Idia_" + std::to_string(piece) + ".png", DrawIdea(FaceDir, piece));
+    // The clothes strip's ten pieces under the title picture, each of one plain colour: piece n is
+    // (40 + 4n) x (60 + 3n).
+    constexpr TRgb kStrip[10] = {{200, 40, 60},  {230, 120, 40}, {220, 190, 40}, {90, 170, 60},
+                                 {40, 150, 140}, {40, 110, 200}, {90, 70, 190},  {160, 60, 170},
+                                 {210, 90, 140}, {120, 90, 60}};
+    for (int piece = 1; piece <= 10; ++piece)
+        add(title + "TitleClothes_" + std::to_string(piece) + ".png",
+            TCanvas(40 + 4 * piece, 60 + 3 * piece, kStrip[piece - 1], 255));
     add(effects + "Coin.png", DrawCoin());
     add(effects + "HintArrow.png", DrawHintArrow());
 }

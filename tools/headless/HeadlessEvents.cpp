@@ -11,6 +11,7 @@
 #include "game/play/GameLevelStart.h"
 #include "game/play/GameTrace.h"
 #include "game/play/progress/GameShopZones.h"
+#include "game/shell/ZelDialog.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelMap.h"
 #include "platform/ZelDisplayHeadless.h"
@@ -338,6 +339,17 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
         case TCommandKind::Exec:
             ExecFormMethod(ExecTarget, Command.Name);
             break;
+        case TCommandKind::Dialog: {
+            // As a new game starts its story: a new dialog read from the file and started now.
+            const TPlay play = engine_.Play();
+            auto dialog = std::make_shared<TDialog>();
+            play.Game.Run.Level.Dialog = dialog;
+            LoadFromFile(play, *dialog, Command.Name, engine_.ProgramFolder);
+            Start(play, *dialog, engine_.CurrentTick);
+            dialog->Name = Command.Name.substr(0, Command.Name.rfind('.'));
+            dialog->Kind = 2;
+            break;
+        }
         case TCommandKind::Snap: {
             const std::string path = framesOut_ + Command.Name + ".png";
             if (!display_ || !WriteFrameAsPNG(display_->LastFrame(), path)) {

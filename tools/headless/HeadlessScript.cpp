@@ -16,6 +16,7 @@ std::optional<TCommandKind> CommandFrom(std::string_view Word) {
     if (Word == "state") return TCommandKind::State;
     if (Word == "probe") return TCommandKind::Probe;
     if (Word == "dump") return TCommandKind::Dump;
+    if (Word == "dialog") return TCommandKind::Dialog;
     if (Word == "quit") return TCommandKind::Quit;
     return std::nullopt;
 }
@@ -68,6 +69,11 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
             wanted = 1;
             break;
         }
+        case TCommandKind::Dialog:
+            if (Args.empty()) return "the dialog file is missing";
+            Command.Name = std::string(Args[0]);
+            wanted = 1;
+            break;
         case TCommandKind::State:
         case TCommandKind::Quit:
         case TCommandKind::End:

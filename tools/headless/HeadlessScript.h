@@ -21,12 +21,13 @@ namespace zel::headless {
 
 // End is the runner's own, never read from a script: the end of the run by --max-ms or
 // --until-state, its reason in Name.
-enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Quit, End };
+enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Dialog, Quit, End };
 
 struct TScriptCommand {
     std::uint32_t At = 0;
     TCommandKind Kind = TCommandKind::State;
-    std::string Name;  // the method of exec, the frame of snap, the topics of dump, the reason of End
+    std::string Name;  // the method of exec, the frame of snap, the topics of dump, the file of dialog,
+                       // the reason of End
     int X = 0;         // the point of probe
     int Y = 0;
     bool operator==(const TScriptCommand&) const = default;
