@@ -1,5 +1,4 @@
 // The marks the shop floor's drawing puts over customers and stations: the couple heart, the
-// pictograms of a dirty station, of a customer waiting for the heroine or for the cash desk, the
 // camera's ghost, the burger order's icon, and the prizes room's background and overlay.
 #include "tools/contentgen/GamePalette.h"
 #include "tools/contentgen/GamePictures.h"
@@ -9,7 +8,6 @@ namespace zel::contentgen {
 namespace {
 
 constexpr TRgb kHeartRed{214, 48, 72};
-constexpr TRgb kSky{120, 170, 220};
 
 TCanvas DrawSmallHeart() {
     TCanvas c(18, 16);
