@@ -19,9 +19,8 @@ using testing::MakeZone;
 using testing::TCapturedLogIn;
 using testing::TShopFixture;
 
-// Zone indexes of the shop below.
-constexpr std::int32_t kSeat = 0, kBooth = 1, kHats = 2, kDesk = 3, kRellHome = 4, kCleanerHome = 5,
-                       kBucket = 6, kBurger = 7, kMakeup = 8;
+// Zone indexes of the shop below (0 is a seat, 4 and 5 the heroine's and the cleaner's homes).
+constexpr std::int32_t kBooth = 1, kHats = 2, kDesk = 3, kBucket = 6, kBurger = 7, kMakeup = 8;
 
 // The tiny shop with the heroine's place, the cleaner's home, the bucket, a burger counter and a
 // make-up station on the worker graph (nodes 4 to 8 around node 0), the day begun, the heroine at
