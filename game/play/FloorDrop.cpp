@@ -304,9 +304,9 @@ std::int32_t GetZoneNear(const TPlay& Play, std::int32_t A, std::int32_t Except,
         [&] {
             const tZonesArr& zones = Play.Game.CurrentZones();
             const tZoneTypes type = At(zones, A).ZoneType;
-            const auto fits = [&](std::int32_t i) {
-                const TZones& z = zones[static_cast<std::size_t>(i)];
-                return i != Except && z.Active && !z.Busy && !z.Dirty && z.ZoneType == type &&
+            const auto fits = [&](std::int32_t Index) {
+                const TZones& z = zones[static_cast<std::size_t>(Index)];
+                return Index != Except && z.Active && !z.Busy && !z.Dirty && z.ZoneType == type &&
                        (!CheckVip || !z.VIP || IsVip == z.VIP);
             };
             const auto count = static_cast<std::int32_t>(zones.size());
