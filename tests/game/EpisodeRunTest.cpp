@@ -64,8 +64,7 @@ TEST(EpisodeRun, TheSecondBoutiquesDayAsBothInstallationsLoadIt) {
                      "posvip=645,75;795,75 newpers=6 newzone=-1"});
         ASSERT_FALSE(run.Lines.empty());
         ExpectParts(run.Result(), {"RESULT ", " episode=2 level=2 loaded=1"});
-        for (const std::string& line : run.Lines)
-            if (line.rfind("dump ", 0) != 0 && line.rfind("RESULT ", 0) != 0) dumps[i].push_back(line);
+        dumps[i] = run.Dumped();
         ++i;
     }
     EXPECT_EQ(dumps[0], dumps[1]);

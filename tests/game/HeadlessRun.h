@@ -43,6 +43,13 @@ struct THeadlessRun {
             if (line.rfind(Head, 0) == 0) found.push_back(line);
         return found;
     }
+    // The dumped lines, in order: all but the topics' "dump ..." headers and the "RESULT ..." line.
+    std::vector<std::string> Dumped() const {
+        std::vector<std::string> found;
+        for (const std::string& line : Lines)
+            if (line.rfind("dump ", 0) != 0 && line.rfind("RESULT ", 0) != 0) found.push_back(line);
+        return found;
+    }
     // The last line, the runner's "RESULT ..." line; an empty text when nothing was printed.
     std::string Result() const { return Lines.empty() ? std::string() : Lines.back(); }
 };

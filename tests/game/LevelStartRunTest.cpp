@@ -105,11 +105,10 @@ TEST(LevelStartRun, TheSecondBoutiquesThirdDayStartsAlikeInBothInstallations) {
         EXPECT_EQ(run.Value("WBeforeLevel_LPic3"), "Instr_Zona_boots.png");
         EXPECT_NE(run.Result().find("RESULT end=start-only "), std::string::npos) << run.Result();
         EXPECT_NE(run.Log.find("[ Errors : 0 ,"), std::string::npos) << run.Log;
-        for (const std::string& line : run.Lines)
+        for (const std::string& line : run.Dumped())
             // Their own clocks: the loose data tree loads in other frames than the archive.
             if (line.find("tick") == std::string::npos && line.rfind("level-start-time", 0) != 0 &&
-                line.rfind("dump ", 0) != 0 && line.rfind("RESULT", 0) != 0 && line.rfind("rell ", 0) != 0 &&
-                line.rfind("cleaner ", 0) != 0)
+                line.rfind("rell ", 0) != 0 && line.rfind("cleaner ", 0) != 0)
                 dumps[i].push_back(line);
         ++i;
     }
