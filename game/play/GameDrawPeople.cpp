@@ -40,14 +40,8 @@ const std::string kPictogramMove = "efPictogramMove";
 const std::string kPictogramComeToMe = "efPictogramComeToMe";
 
 // The carried customers and the demo's.
-bool CarriedByPlayer(const TGame& Game, std::int32_t Index) {
-    const TGameCarrying& c = Game.Carrying;
-    return Index == c.DragPers1 || Index == c.DragPers2 || Index == c.DragPers3;
-}
-
 bool Carried(const TGame& Game, std::int32_t Index) {
-    return CarriedByPlayer(Game, Index) || Index == Game.Demo.DemoDragPers1 ||
-           Index == Game.Demo.DemoDragPers2;
+    return IsCarried(Game, Index) || Index == Game.Demo.DemoDragPers1 || Index == Game.Demo.DemoDragPers2;
 }
 
 // The smallest k from 0 for which the list holds no instance Prefix + k.
@@ -276,7 +270,7 @@ void DrawIcons(const TPlay& Play, std::int32_t Index, const std::string& Surface
             const std::int32_t d = type.DeltaBetweenHeart;
             const std::int32_t half = (count * d + full.Width - d) / 2;
             TPoint row{person.X + type.HeartsShift.X + 40, person.Y + type.HeartsShift.Y + 40};
-            if (CarriedByPlayer(game, Index)) {
+            if (IsCarried(game, Index)) {
                 const TPoint mouse = Play.Host.Shell().MousePos();
                 row = {mouse.X + Offset.X + type.Size.Width / 2 - half,
                        person.PictureHeight + mouse.Y + type.HeartsShift.Y + Offset.Y + 25};
@@ -447,8 +441,7 @@ std::string ParaHeartScript(TPoint Start, TPoint End, std::int32_t& ThrowInterva
     const TPoint c{(Start.X + End.X) / 2 + RoundToInt32(dist / 4.0 * uy),
                    (Start.Y + End.Y) / 2 - RoundToInt32(dist / 4.0 * ux)};
     ThrowInterval = std::abs(RoundToInt32(500 / (dist / 70.0)));
-    const auto point = [](TPoint P) { return "(" + IntToStr(P.X) + "," + IntToStr(P.Y) + ")"; };
-    return " Path  " + point(Start) + " .. \"1.5\" " + point(c) + " .. \"1.5\" " + point(End) +
+    return " Path  " + PathPoint(Start) + " .. \"1.5\" " + PathPoint(c) + " .. \"1.5\" " + PathPoint(End) +
            "; Ending Loop;";
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ZelNumbers.h"
 #include "game/play/Game.h"
 
 namespace zel {
@@ -22,6 +23,9 @@ inline tZoneTypes TargetZoneType(const TGame& Game, const tPerson& Person) {
     const std::int32_t zone = Game.GetZoneByID(Person.TargetZone);
     return zone < 0 ? ztNone : Game.CurrentZones()[static_cast<std::size_t>(zone)].ZoneType;
 }
+
+// A point as the effects' path scripts write it: "(X,Y)".
+inline std::string PathPoint(TPoint P) { return "(" + IntToStr(P.X) + "," + IntToStr(P.Y) + ")"; }
 
 // A customer served at a station of these kinds shows no hearts.
 inline bool StationHidesHearts(tZoneTypes Type) {

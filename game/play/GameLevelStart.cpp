@@ -21,6 +21,7 @@
 #include "game/play/GameTicks.h"
 #include "game/play/GameTimers.h"
 #include "game/play/GameWalk.h"
+#include "game/play/GameWorkers.h"
 #include "platform/AsciiCase.h"
 #include "render/ZelGraphic.h"
 
@@ -53,10 +54,6 @@ constexpr std::int32_t kCleanerFollowsMs = 1000;
 constexpr std::int32_t kFirstWalkerMs = 1500;
 constexpr std::int32_t kFirstEntryMs = 100;
 constexpr TSize kScreen{800, 600};
-
-constexpr std::array<std::string_view, 7> kWeekdayLabels{
-    "WGame_TFStandart_LMon", "WGame_TFStandart_LTue", "WGame_TFStandart_LWed", "WGame_TFStandart_LThu",
-    "WGame_TFStandart_LFri", "WGame_TFStandart_LSat", "WGame_TFStandart_LSun"};
 
 constexpr std::array<tZoneTypes, 8> kEffectStations{ztKabinka, ztFootWears, ztHat,  ztGlass,
                                                     ztGlove,   ztBiju,      ztBags, ztKamera};
@@ -278,10 +275,6 @@ void HireCleaner(const TPlay& Play) {
     }
 }
 
-bool CleanerHired(const tPerson& Cleaner) {
-    return Cleaner.IsCharlady || Cleaner.IsCharladyO || Cleaner.IsCharladyOO;
-}
-
 // Steps 49 to 53: the game window, the door, the panel's pictures and labels.
 void OpenGameWindow(const TPlay& Play) {
     TGame& game = Play.Game;
@@ -373,7 +366,7 @@ void StartMorningWalks(const TPlay& Play) {
         PlacePers(Worker, game.Scene.OutGraph.Points);
     };
     tPerson& cleaner = game.People.CharLady;
-    if (CleanerHired(cleaner)) {
+    if (CleanerOnDuty(cleaner)) {
         walk(cleaner);
         ShiftTick(cleaner.WalkStart, kCleanerFollowsMs);
     }
