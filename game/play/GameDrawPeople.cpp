@@ -263,9 +263,9 @@ void DrawIcons(const TPlay& Play, std::int32_t Index, const std::string& Surface
             if (person.InService && StationHidesHearts(target)) return;
             if (person.HideHearts || person.Graph == 0) return;
             const TPersonType& type = At(game.Catalogue.PersonTypes, person.TypeIndex);
-            IHostDrawing& drawing = Play.Host.Drawing();
-            const TSize full = drawing.SurfaceSize(kHeartFull);
-            const TSize empty = drawing.SurfaceSize(kHeartEmpty);
+            // The sizes the level start measured: no lookup per customer and frame.
+            const TSize full = game.Day.HeartSizes[kHeartFullIndex];
+            const TSize empty = game.Day.HeartSizes[kHeartEmptyIndex];
             const std::int32_t count = std::max(person.MaxHearts, person.Hearts);
             const std::int32_t d = type.DeltaBetweenHeart;
             const std::int32_t half = (count * d + full.Width - d) / 2;
@@ -277,7 +277,7 @@ void DrawIcons(const TPlay& Play, std::int32_t Index, const std::string& Surface
             } else if (target == ztBegin || target == ztKassa) {
                 row = {person.X - half, person.Y + type.HeartsShift.Y};
             }
-            IZelGraphic& graphic = drawing.Graphic();
+            IZelGraphic& graphic = Play.Host.Drawing().Graphic();
             for (std::int32_t i = 1; i <= count; ++i) {
                 const std::int32_t x = row.X + (i - 1) * d;
                 if (i < person.Hearts) {

@@ -1,6 +1,8 @@
 #pragma once
 // What the drawing routines of customers and stations share: how they draw and the questions
 // they ask of a customer's station.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -15,8 +17,13 @@ inline constexpr std::uint32_t kWhite = 0xFFFFFF;
 inline constexpr std::uint8_t kHighlight = 100;
 // The time limit of an effect list that draws every instance (the largest unsigned value).
 inline constexpr TTick kAllInstances = -1;
-inline const std::string kHeartFull = "HeartFull.png";
+// The heart pictures in the order of the day's HeartSizes, which the level start measures.
+inline constexpr std::size_t kHeartEmptyIndex = 0;
+inline constexpr std::size_t kHeartFullIndex = 1;
 inline const std::string kHeartEmpty = "HeartEmpty.png";
+inline const std::string kHeartFull = "HeartFull.png";
+inline const std::array<std::string, kHeartPictureCount> kHeartPictures{kHeartEmpty, kHeartFull,
+                                                                        "HeartHalf.png", "HeartBigPlus.png"};
 
 // The kind of the zone the customer walks to or stands at; ztNone when there is none.
 inline tZoneTypes TargetZoneType(const TGame& Game, const tPerson& Person) {

@@ -12,6 +12,7 @@
 #include "core/ZelNumbers.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameLevelStartParts.h"
@@ -208,10 +209,8 @@ void PrepareFloor(const TPlay& Play) {
         zone.PaketPictures.clear();
         zone.PaketTimes.clear();
     }
-    constexpr std::array<std::string_view, kHeartPictureCount> kHearts{"HeartEmpty.png", "HeartFull.png",
-                                                                       "HeartHalf.png", "HeartBigPlus.png"};
-    for (std::size_t k = 0; k < kHearts.size(); ++k)
-        game.Day.HeartSizes[k] = LoadSized(Play, std::string(kHearts[k]));
+    for (std::size_t k = 0; k < kHeartPictures.size(); ++k)
+        game.Day.HeartSizes[k] = LoadSized(Play, kHeartPictures[k]);
     Load(Play, {"Panel_star5.png"});
     game.Carrying.DragPers1 = game.Carrying.DragPers2 = game.Carrying.DragPers3 = -1;
     game.Carrying.DragWish = ztAny;

@@ -39,6 +39,9 @@ protected:
         shop.Host.Frame = kNow;
         canvas.Picture("HeartFull.png", 24, 24, kRedPixel);
         canvas.Picture("HeartEmpty.png", 24, 24, kGreyPixel);
+        // Their sizes as the level start measures them for the drawing.
+        shop.Game.Day.HeartSizes[kHeartFullIndex] = TSize{24, 24};
+        shop.Game.Day.HeartSizes[kHeartEmptyIndex] = TSize{24, 24};
         shop.Game.Catalogue.PersonTypes[0].DeltaBetweenHeart = 26;
         tPerson seated;
         seated.Graph = 1;
