@@ -375,11 +375,7 @@ void DescribeDialogEvent(const TDialogList& E, TFields& F) {
     if (E.HasEnabled) F.Int("enabled", E.Enabled ? 1 : 0);
     number("nextbutton", E.NextButton ? 1 : 0, bare.NextButton ? 1 : 0);
     text("mouse", ButtonsText(E.Mouse));
-    if (E.MouseDownRect != bare.MouseDownRect) {
-        const TRect& r = E.MouseDownRect;
-        F.Add("rect",
-              IntToStr(r.Left) + "," + IntToStr(r.Top) + "," + IntToStr(r.Right) + "," + IntToStr(r.Bottom));
-    }
+    if (E.MouseDownRect != bare.MouseDownRect) F.Add("rect", RectText(E.MouseDownRect));
     text("keydown", Joined(E.KeyDown));
 }
 
