@@ -332,9 +332,7 @@ std::optional<TTick> TZelGameHost::TypingEnd(std::string_view Widget, TTick Now)
 
 // ---- Sound
 
-void TZelGameHost::Event(const std::string& Name) {
-    engine_.SoundSystem->AddSoundEffect(Name, 100, -1, false, 0, 0, 0, 0, 0, 0, false, -1);
-}
+void TZelGameHost::Event(const std::string& Name) { SoundEffect(Name, false, -1); }
 
 void TZelGameHost::EventAt(const std::string& Name, TTick Start) {
     engine_.SoundSystem->AddSoundEffect(Name, 100, Start, false, 0, 0, 0, 0, 0, 0, false, -1);
