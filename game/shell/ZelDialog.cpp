@@ -32,6 +32,8 @@ constexpr std::int32_t kTailDelayMs = 500;
 // A move ends within this distance of its target, a fade within this many opacity steps.
 constexpr std::int32_t kMoveSnap = 10;
 constexpr std::int32_t kFadeSnap = 20;
+// A dialog's change of music: the old one fades out over a second, the new one starts after it.
+constexpr std::int32_t kMusicFadeMs = 1000;
 
 std::string_view Flag(bool Value) { return Value ? kTrue : kFalse; }
 
@@ -331,10 +333,10 @@ void CreateEvent(const TPlay& Play, TDialog& Dialog) {
                     break;
                 case dekPlayMusic:
                     Dialog.SavedMusic = Play.Host.Sound().CurrentMusic();
-                    Play.Host.Sound().ChangeMusic(e.FileName, 1000, 0, 1000);
+                    Play.Host.Sound().ChangeMusic(e.FileName, kMusicFadeMs, 0, kMusicFadeMs);
                     break;
                 case dekStopMusic:
-                    Play.Host.Sound().ChangeMusic(Dialog.SavedMusic, 1000, 0, 1000);
+                    Play.Host.Sound().ChangeMusic(Dialog.SavedMusic, kMusicFadeMs, 0, kMusicFadeMs);
                     break;
                 case dekCreateEffect: {
                     TDialogObject& o = Append(Dialog, dokEffect, e.ID, e.FileName);
