@@ -596,7 +596,7 @@ void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr&, std::int3
         if (pose) ShowPose(Play, Person, *pose, offset);
     }
     const TTick now = Now(Play);
-    if (worker && Armed(Person.IdleSince) && TickDiff(now, AddTicks(Person.IdleSince, kBoredAfter)) > 0) {
+    if (worker && Armed(Person.IdleSince) && Passed(Person.IdleSince, kBoredAfter, now)) {
         const AnimePictures& stay = type.PictureStay;
         const auto frames = static_cast<std::int32_t>(stay.Pictures.size());
         if (frames > 0) {

@@ -57,9 +57,6 @@ bool Freezing(std::int32_t Step) {
                        [&](const auto& Range) { return Step >= Range.first && Step <= Range.second; });
 }
 
-// Stamp + Span lies before Now.
-bool After(TTick Now, TTick Stamp, std::int32_t Span) { return TickDiff(Now, AddTicks(Stamp, Span)) > 0; }
-
 bool IsCleaner(const tPerson& Person) {
     return Person.IsCharlady || Person.IsCharladyO || Person.IsCharladyOO;
 }
@@ -130,7 +127,7 @@ void CountIdle(tPerson& Worker, bool Queued, TTick Now) {
 }
 
 void RestartIdle(tPerson& Worker, TTick Now) {
-    if (Armed(Worker.IdleSince) && After(Now, Worker.IdleSince, kIdleRestart)) Worker.IdleSince = 0;
+    if (Armed(Worker.IdleSince) && Passed(Worker.IdleSince, kIdleRestart, Now)) Worker.IdleSince = 0;
 }
 
 void OpenInstructions(const TPlay& Play) {
@@ -158,9 +155,9 @@ void TickWorkers(const TPlay& Play, TTick Now) {
     tPerson& rell = game.People.Rell;
     tPerson& cleaner = game.People.CharLady;
     EndRellService(Play, Now);
-    if (Armed(rell.CleaningStart) && After(Now, rell.CleaningStart, CleaningTime(rell)))
+    if (Armed(rell.CleaningStart) && Passed(rell.CleaningStart, CleaningTime(rell), Now))
         EndCleaning(Play, rell, kActionWorkerBack);
-    if (Armed(cleaner.CleaningStart) && After(Now, cleaner.CleaningStart, CleaningTime(cleaner))) {
+    if (Armed(cleaner.CleaningStart) && Passed(cleaner.CleaningStart, CleaningTime(cleaner), Now)) {
         TIntegers& jobs = game.People.CleanerJobs;
         EndCleaning(Play, cleaner, kActionCleanerBack);
         if (!jobs.empty()) jobs.erase(jobs.begin());
@@ -209,7 +206,8 @@ void PutBack(TIntegers& Types, TIntegers& Spawned, std::int32_t Type) {
 bool TurnedAwayStep(const TPlay& Play, tPerson& Person, TTick Now) {
     TGame& game = Play.Game;
     if (Armed(Person.TurnedAwaySince)) game.Floor.DoorCloseTick = AddTicks(Now, kDoorAfterTurnedAway);
-    if (!Armed(Person.TurnedAwaySince) || !After(Now, Person.TurnedAwaySince, kTurnedAwayStand)) return false;
+    if (!Armed(Person.TurnedAwaySince) || !Passed(Person.TurnedAwaySince, kTurnedAwayStand, Now))
+        return false;
     Person.TurnedAwaySince = 0;
     const TWalkGraph& shop = game.CurrentGraph(TWalkGraphKind::In);
     // The walk goes from the NoPlase spot (node 1) to the inside door (node 0).
@@ -361,7 +359,7 @@ bool DirtyKind(tZoneTypes Kind) {
 
 void ServiceEnd(const TPlay& Play, tPerson& Person, std::int32_t Index, TTick Now) {
     if (!Person.InService || !Armed(Person.ServiceStart) ||
-        !After(Now, Person.ServiceStart, Person.ServiceTime))
+        !Passed(Person.ServiceStart, Person.ServiceTime, Now))
         return;
     TGame& game = Play.Game;
     Person.ServiceStart = 0;
@@ -472,11 +470,11 @@ void StepEveryone(const TPlay& Play, TTick Now) {
 
 void SpawnClock(const TPlay& Play, TTick Now) {
     TGameFloor& floor = Play.Game.Floor;
-    if (Armed(floor.ExtraSpawnTick) && After(Now, floor.ExtraSpawnTick, kExtraSpawnDelay)) {
+    if (Armed(floor.ExtraSpawnTick) && Passed(floor.ExtraSpawnTick, kExtraSpawnDelay, Now)) {
         AddNewPersOut(Play);
         floor.ExtraSpawnTick = 0;
     }
-    if (Armed(floor.LastSpawnTick) && After(Now, floor.LastSpawnTick, Play.Game.Run.Level.SpawnInterval))
+    if (Armed(floor.LastSpawnTick) && Passed(floor.LastSpawnTick, Play.Game.Run.Level.SpawnInterval, Now))
         AddNewPersOut(Play);
 }
 
