@@ -16,6 +16,7 @@
 #include "game/play/GameHost.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GamePersonTypes.h"
+#include "game/play/GamePersons.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameTimers.h"
 #include "game/play/GameTrace.h"
@@ -39,8 +40,6 @@ constexpr double kPatiencePeriod = 2000;
 constexpr double kLowestUltimateFactor = 0.2;
 constexpr std::int32_t kSlowSeatFirst = 35;
 constexpr std::int32_t kSlowSeatLast = 37;
-// The delay of an extra customer asked for.
-constexpr std::int32_t kExtraSpawnDelay = 7000;
 // The ultimate game ends with this many customers lost.
 constexpr std::int32_t kUltimateLostLimit = 4;
 constexpr std::int32_t kPanelHearts = 6;

@@ -26,8 +26,6 @@ namespace {
 
 // The weight of a customer type before the customers of that type on the street halve it.
 constexpr std::int32_t kTypeWeight = 100000000;
-// A customer due through ExtraSpawnTick enters this long after it.
-constexpr std::int32_t kExtraSpawnDelay = 7000;
 // The second of a pair starts this long after the first.
 constexpr std::int32_t kPartnerDelay = 200;
 // After the tutorial's steps 170 and 700 the next spawn comes this soon.
