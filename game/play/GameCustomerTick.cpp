@@ -56,10 +56,6 @@ bool Freezing(std::int32_t Step) {
                        [&](const auto& Range) { return Step >= Range.first && Step <= Range.second; });
 }
 
-bool IsCleaner(const tPerson& Person) {
-    return Person.IsCharlady || Person.IsCharladyO || Person.IsCharladyOO;
-}
-
 // ---- Step 1: the tutorial's bookkeeping -----------------------------------------------------------
 
 bool StandsOnShop(const tPersonArr& Persons, std::size_t Index) {
@@ -447,7 +443,7 @@ void TickCustomer(const TPlay& Play, std::int32_t Index, TTick Now) {
 void StepEveryone(const TPlay& Play, TTick Now) {
     TGame& game = Play.Game;
     tPerson& cleaner = game.People.CharLady;
-    if (IsCleaner(cleaner)) SetPersPos(Play, cleaner, game.People.Persons, -1, game.CurrentZones());
+    if (CleanerOnDuty(cleaner)) SetPersPos(Play, cleaner, game.People.Persons, -1, game.CurrentZones());
     tPersonArr& persons = game.People.Persons;
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(persons.size());) {
         tPerson& person = persons[static_cast<std::size_t>(i)];
