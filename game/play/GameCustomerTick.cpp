@@ -14,6 +14,7 @@
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
+#include "game/play/GameMoney.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GamePersonTypes.h"
 #include "game/play/GamePersons.h"
@@ -319,11 +320,8 @@ void Dissatisfied(const TPlay& Play, tPerson& Person, std::int32_t Index, TTick 
         const std::string heart = "efPanelHeart" + IntToStr(kPanelHearts - player.GoneCount) + ".xml";
         effects.Add(kHighList, heart, heart, Now, TPoint{0, 0});
         ChangeVisibleHearts(Play);
-        if (player.GoneCount > kUltimateLostLimit && game.Timers.LevelCompleteTime == 0) {
-            game.Timers.LevelCompleteTime = Play.Host.Time().SystemTick();
-            game.Carrying.DragPers1 = game.Carrying.DragPers2 = game.Carrying.DragPers3 = -1;
-            Play.Host.Sound().Event("LevelComplete");
-        }
+        if (player.GoneCount > kUltimateLostLimit && game.Timers.LevelCompleteTime == 0)
+            CompleteUltimateLevel(Play);
     }
     TraceEvent(Play.Host.Trace(), Now, Play.Game, "gone",
                {{"pers", IntToStr(Index)}, {"zone", IntToStr(Person.TargetZone)}});
