@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/ZelNumbers.h"
 #include "platform/ZelFiles.h"
-#include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/HeadlessRun.h"
 
 #if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE) && defined(ZEL_GAME_HAS_HEADLESS)
 
@@ -22,44 +21,27 @@ using testing::TempFolder;
 
 const fs::path kInstalls[] = {ZEL_GAME_INSTALL_PACKED, ZEL_GAME_INSTALL_LOOSE};
 
-struct TRun {
-    int Status = -1;
-    std::vector<std::string> Lines;
-    std::string Log;
-    // The value of the first line "<Name> <value>".
-    std::string Value(const std::string& Name) const {
-        for (const std::string& line : Lines)
-            if (line.rfind(Name + " ", 0) == 0) return line.substr(Name.size() + 1);
-        return "<no line " + Name + ">";
-    }
-    std::vector<std::string> With(const std::string& Text) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Lines)
-            if (line.find(Text) != std::string::npos) found.push_back(line);
-        return found;
-    }
-};
+using testing::THeadlessRun;
+
+// The lines of the run that hold Text.
+std::vector<std::string> With(const THeadlessRun& Run, const std::string& Text) {
+    std::vector<std::string> found;
+    for (const std::string& line : Run.Lines)
+        if (line.find(Text) != std::string::npos) found.push_back(line);
+    return found;
+}
 
 // The runs of one installation, each in a per-user folder of its own.
 class TTitleRuns {
 public:
     explicit TTitleRuns(fs::path Install) : install_(std::move(Install)) {}
 
-    TRun Run(const std::string& User, const std::string& Script, std::vector<std::string> More) {
+    THeadlessRun Run(const std::string& User, const std::string& Script, std::vector<std::string> More) {
         const std::string prefs = Prefs(User);
         ForceDirectories(prefs);
-        std::vector<std::string> args{"--program-dir", (install_ / "bin").string(),
-                                      "--pref-dir",    prefs,
-                                      "--script",      temp_.Write(User + ".script", Script)};
-        args.insert(args.end(), More.begin(), More.end());
-        TRun run;
-        run.Status = testing::RunProgram((install_ / "bin" / "quenlow-headless").string(), args,
-                                         temp_.Path(User + ".out"), temp_.Path(User + ".err"));
-        std::istringstream out(ReadWholeFileText(temp_.Path(User + ".out")));
-        for (std::string line; std::getline(out, line);) run.Lines.push_back(line);
-        run.Log =
-            FileExists(prefs + "Quenlow.log") ? ReadWholeFileText(prefs + "Quenlow.log") : std::string();
-        return run;
+        More.insert(More.begin(), {"--script", temp_.Write(User + ".script", Script)});
+        return testing::RunInstallation(install_, prefs, More, temp_.Path(User + ".out"),
+                                        temp_.Path(User + ".err"));
     }
     std::string Prefs(const std::string& User) const { return temp_.Path(User) + "/"; }
     std::string Players(const std::string& User) const {
@@ -68,7 +50,7 @@ public:
     // A profile "Headless" made by a first run, then changed: each key's text replaced.
     void Profile(const std::string& User, const std::vector<std::pair<std::string, std::string>>& Keys) {
         if (!made_) {
-            const TRun first = Run("first", "", {"--episode", "1", "--level", "0", "--start-only"});
+            const THeadlessRun first = Run("first", "", {"--episode", "1", "--level", "0", "--start-only"});
             EXPECT_EQ(first.Status, 0);
             made_ = true;
         }
@@ -109,7 +91,7 @@ TEST(TitleRun, TheDailyBonusIsOfferedOnANewDayAndTakenOnceByTheMouse) {
         SCOPED_TRACE(install.string());
         TTitleRuns runs(install);
         runs.Profile("look", kBonusProfile);
-        const TRun look = runs.Run("look", "12500 dump title,title-strip\n", [] {
+        const THeadlessRun look = runs.Run("look", "12500 dump title,title-strip\n", [] {
             std::vector<std::string> more = kBonusDay;
             more.insert(more.end(), {"--max-ms", "13000"});
             return more;
@@ -125,25 +107,26 @@ TEST(TitleRun, TheDailyBonusIsOfferedOnANewDayAndTakenOnceByTheMouse) {
         const std::string at = std::to_string(x) + " " + std::to_string(y);
 
         runs.Profile("take", kBonusProfile);
-        const TRun take = runs.Run("take",
-                                   "12500 move " + at + "\n12516 down left " + at + "\n12566 up left " + at +
-                                       "\n13500 down left " + at + "\n13550 up left " + at + "\n",
-                                   [] {
-                                       std::vector<std::string> more = kBonusDay;
-                                       more.insert(more.end(), {"--max-ms", "14500"});
-                                       return more;
-                                   }());
+        const THeadlessRun take =
+            runs.Run("take",
+                     "12500 move " + at + "\n12516 down left " + at + "\n12566 up left " + at +
+                         "\n13500 down left " + at + "\n13550 up left " + at + "\n",
+                     [] {
+                         std::vector<std::string> more = kBonusDay;
+                         more.insert(more.end(), {"--max-ms", "14500"});
+                         return more;
+                     }());
         ASSERT_EQ(take.Status, 0);
         const std::string players = runs.Players("take");
         EXPECT_NE(players.find("<CurrentCoins>1250</CurrentCoins>"), std::string::npos);
         EXPECT_NE(players.find("<TotalCoins>5000</TotalCoins>"), std::string::npos);
         EXPECT_NE(players.find("<DataTitleSelect>11.03.2024 15:00:00</DataTitleSelect>"), std::string::npos);
         // One coin sound, 500 ms after the press that paid; the second press queues nothing.
-        const std::vector<std::string> cash = take.With(" sound name=PersonCash ");
+        const std::vector<std::string> cash = With(take, " sound name=PersonCash ");
         ASSERT_EQ(cash.size(), 1u);
         const std::int64_t tick = ParseInt64(cash[0].substr(6, cash[0].find(' ', 6) - 6)).value_or(0);
         EXPECT_EQ(Field(cash[0], "start"), tick + 500);
-        EXPECT_TRUE(take.With(" sound name=NoItem ").empty());
+        EXPECT_TRUE(With(take, " sound name=NoItem ").empty());
     }
 }
 
@@ -152,11 +135,11 @@ TEST(TitleRun, PlayAtTheStartBeginsTheStoryAndContinueMovesOnOrKeepsTheProfile) 
         SCOPED_TRACE(install.string());
         TTitleRuns runs(install);
         runs.Profile("new", {{"CurrentCoins", "250"}});
-        const TRun play =
+        const THeadlessRun play =
             runs.Run("new", "8000 exec WTitle_BPlay_MouseUp\n8100 state\n", {"--max-ms", "8500"});
         EXPECT_EQ(play.Status, 0);
-        EXPECT_EQ(play.With("state ").at(0).substr(play.With("state ").at(0).find(' ', 6) + 1),
-                  "Dialog Title top=WGame stack=WGame");
+        const std::string state = play.Line("state ");
+        EXPECT_EQ(state.substr(state.find(' ', 6) + 1), "Dialog Title top=WGame stack=WGame");
         EXPECT_NE(runs.Players("new").find("<CurrentCoins>0</CurrentCoins>"), std::string::npos);
         EXPECT_NE(runs.Players("new").find("<Upgrades>1 2 6 7 9 10 13 14 15 16 17 90 91 92 93 94 95 96 "),
                   std::string::npos);
@@ -169,18 +152,18 @@ TEST(TitleRun, PlayAtTheStartBeginsTheStoryAndContinueMovesOnOrKeepsTheProfile) 
 
         runs.Profile("nine", {{"CurrentEpisod", "9"}});
         const std::string before = runs.Players("nine");
-        const TRun nine = runs.Run("nine", cont + "8300 state\n", {"--max-ms", "8500"});
+        const THeadlessRun nine = runs.Run("nine", cont + "8300 state\n", {"--max-ms", "8500"});
         EXPECT_EQ(nine.Status, 0);
         EXPECT_EQ(runs.Players("nine"), before);
         // The loader's error line, whose folder part differs between the installations.
         EXPECT_NE(nine.Log.find(".ERROR !!! TGame.LoadEpisod (Scene9.xml"), std::string::npos);
-        EXPECT_EQ(nine.With("state ").size(), 1u);
+        EXPECT_EQ(nine.Starting("state ").size(), 1u);
     }
 }
 
 TEST(TitleRun, QuitEndsTheProgramThroughItsShutdown) {
     TTitleRuns runs(kInstalls[0]);
-    const TRun quit = runs.Run("quit", "6000 exec WTitle_BQuit_MouseUp\n", {});
+    const THeadlessRun quit = runs.Run("quit", "6000 exec WTitle_BQuit_MouseUp\n", {});
     EXPECT_EQ(quit.Status, 0);
     const std::size_t run = quit.Log.find(" Run\r\n");
     const std::size_t fps = quit.Log.find("EverageFPS");
