@@ -214,6 +214,70 @@ TEST_F(Menus, TheResultsCupsComeAtTheirTicksEachWithTheDiplomasSoundLater) {
     EXPECT_EQ(game.Trace.With("sound name=GetDiplom").size(), 2u);
 }
 
+TEST_F(Menus, TheBonusMenuIsDrawnInItsTwoOrdersWithoutAnError) {
+    Show({"WGameMenuBonus"});
+    Game().Shell.GameState = TGameState::MenuBonus;
+    Game().Shell.PrevGameState = TGameState::Vip;
+    game.Call("_DrawMemorySurface_MenuBonus");
+    EXPECT_TRUE(game.Logged(Hints(), "TGame.DrawPersInVip - not there yet"));
+    EXPECT_TRUE(game.Logged(Hints(), "TGame.DrawProgressVip - not there yet"));
+    EXPECT_FALSE(game.Logged(Hints(), "TGame.DrawMiniGamePictures - not there yet"));
+    Game().Shell.PrevGameState = TGameState::MiniGame;
+    game.Call("_DrawMemorySurface_MenuBonus");
+    game.Call("_DrawMemorySurface_MenuBonus");
+    EXPECT_TRUE(game.Logged(Hints(), "TGame.DrawMiniGamePictures - not there yet"));
+    // A call made every frame writes its hint once.
+    const std::vector<std::string> hints = Hints();
+    EXPECT_EQ(std::count(hints.begin(), hints.end(), "TGame.DrawPersInVip - not there yet"), 1);
+    EXPECT_TRUE(game.Log.Errors().empty());
+}
+
+TEST_F(Menus, TheResultsLayoutKeysMoveTheInvoicePointsInDeveloperModeAndZSavesTheEpisode) {
+    InScene1(1, 0);
+    Game().Shell.GameState = TGameState::Complete;
+    const TPoint outfits = Game().Scene.PosOutfits;
+    const TPoint hats = Game().Scene.ShiftHats;
+    Key('T', "_KeyDown_Complete");
+    EXPECT_EQ(Game().Scene.PosOutfits.X, outfits.X);
+    game.Engine.DebugMode = settings::DeveloperModeCode;
+    Key('T', "_KeyDown_Complete");
+    Key('Q', "_KeyDown_Complete");
+    Key('J', "_KeyDown_Complete");
+    EXPECT_EQ(Game().Scene.PosOutfits.X, outfits.X + 1);
+    EXPECT_EQ(Game().Scene.PosOutfits.Y, outfits.Y - 1);
+    EXPECT_EQ(Game().Scene.ShiftHats.Y, hats.Y + 1);
+    EXPECT_FALSE(game.Logged(Hints(), "TGame.SaveEpisod - not there yet"));
+    Key('Z', "_KeyDown_Complete");
+    EXPECT_TRUE(game.Logged(Hints(), "TGame.SaveEpisod - not there yet"));
+    EXPECT_TRUE(game.Log.Errors().empty());
+}
+
+TEST_F(Menus, ThePickersRowPlaysItsBoutiquesMiniGameFromTheMenuOrWithCtrlItsVipLevel) {
+    game.Engine.DebugMode = settings::DeveloperModeCode;
+    game.Store(2, 1);
+    game.Call("WTitle_BPlay_MouseUp");
+    ASSERT_NE(Game().Shell.PickerGrid, nullptr);
+    game.Call("WContinue_GMiniGames_DblClick");  // the first row, "01"
+    EXPECT_TRUE(game.Logged(Hints(), "TGame.StartMiniGame - not there yet"));
+    EXPECT_EQ(Game().Progress.MiniGame.PlayedFromMenu, 1);
+    EXPECT_EQ(Game().Run.Level.MiniGame, "01");
+    EXPECT_EQ(Game().Run.Level.PressIndexes, (TIntegers{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Game().Run.LevelIndex, 0);
+
+    game.Engine.Input.MouseShift = ssCtrl;
+    game.Call("WContinue_GMiniGames_DblClick");
+    EXPECT_TRUE(game.Logged(Hints(), "TGame.ShowVip - not there yet"));
+    EXPECT_EQ(game.Player().CurrentEpisod, 1);
+    ASSERT_EQ(Game().Run.Level.VipIndexes.size(), 8u);
+    for (const std::int32_t vip : Game().Run.Level.VipIndexes) {
+        EXPECT_GE(vip, 1);
+        EXPECT_LE(vip, 8);
+    }
+    EXPECT_EQ(Game().Run.Level.PosVip[0], (TPoint{645, 75}));
+    EXPECT_EQ(Game().Run.Level.PosVip[1], (TPoint{795, 75}));
+    EXPECT_TRUE(game.Log.Errors().empty());
+}
+
 }  // namespace
 }  // namespace zel
 
