@@ -51,13 +51,14 @@ void DrawTitle(TZelGameEngine& E) {
             if (TickDiff(now, E.Input.InputGateTime) > 5000 && E.Timing && !E.Timing->SpeedCalibrated())
                 E.Timing->CalibrateSpeed();
             E.InterfaceEngine->Draw();
-            DrawTitleClothes(E.Play(), "MemorySurface");
             IHostEffects& effects = E.Host.Effects();
             const std::string top = E.Host.Widgets().TopModal();
             if (!HighScoreWindow(top) && effects.HasList("Title"))
                 effects.Draw("Title", "MemorySurface", now, TPoint{0, 0});
             if (top == "WHighScores" && effects.HasList("HighScores"))
                 effects.Draw("HighScores", "MemorySurface", now, TPoint{0, 0});
+            // The high-score windows hide the strip as they hide the title's effects.
+            if (!HighScoreWindow(top)) DrawTitleClothes(E.Play(), "MemorySurface");
             // The speech bubble stays above the effects.
             if (E.Game->Shell.GameState != TGameState::Title) return;
             auto* bubble =

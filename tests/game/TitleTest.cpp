@@ -122,6 +122,24 @@ TEST_F(TitleBonus, AWrongPieceSoundsNoItemAndTheRightOnePaysOnceThoughPressedTwi
     EXPECT_EQ(game.Shell().TitleBonusTime, 0);
 }
 
+TEST_F(TitleBonus, TheHighScoresWindowHidesTheStripWhichOtherwiseMovesOnEachFrame) {
+    const std::string file =
+        game.Install.Temp.Write("HighScores.li",
+                                "<ZelInterface Version=\"1\"><o c=\"TZelForm\"><p n=\"Name\">WHighScores</p>"
+                                "<p n=\"ParentName\">Screen</p></o></ZelInterface>");
+    game.Engine.InterfaceEngine->LoadFromFile(file);
+    game.Engine.ShowTitle(false, false, false);
+    const TTick shown = game.Shell().TitleStripTick;
+    game.Engine.Host.Widgets().ShowModal("WHighScores");
+    game.Engine.CurrentTick = shown + 300;
+    game.Call("_DrawMemorySurface_Title");
+    EXPECT_EQ(game.Shell().TitleStripTick, shown);
+    game.Engine.Host.Widgets().HideTopModal();
+    game.Call("_DrawMemorySurface_Title");
+    EXPECT_EQ(game.Shell().TitleStripTick, shown + 300);
+    EXPECT_TRUE(game.Log.Errors().empty());
+}
+
 TEST(TitlePlay, WithoutAProfilePlayDoesNothing) {
     TTitleGame game(false);
     const std::vector<std::string> stack = game.Stack();
