@@ -2,6 +2,7 @@
 // on a given date, Play and Continue on saved profiles, and Quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +160,26 @@ TEST(TitleRun, PlayAtTheStartBeginsTheStoryAndContinueMovesOnOrKeepsTheProfile) 
         EXPECT_NE(nine.Log.find(".ERROR !!! TGame.LoadEpisod (Scene9.xml"), std::string::npos);
         EXPECT_EQ(nine.Starting("state ").size(), 1u);
     }
+}
+
+// The window before the second boutique's third day (LevelTime 150 s) holds the level's clock,
+// and Escape under it changes nothing.
+TEST(MenusRun, TheClockWaitsUnderTheWindowBeforeTheDayAndEscapeThereDoesNothing) {
+    TTitleRuns runs(kInstalls[0]);
+    const THeadlessRun run =
+        runs.Run("before", "3000 dump clock\n8000 key escape\n8000 dump clock\n8000 state\n",
+                 {"--seed", "42", "--episode", "2", "--level", "2", "--start-only"});
+    EXPECT_EQ(run.Status, 0);
+    const std::vector<std::string> now = run.Starting("now ");
+    const std::vector<std::string> start = run.Starting("level-start ");
+    ASSERT_EQ(now.size(), 2u);
+    ASSERT_EQ(start.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(start[i].substr(12), now[i].substr(4));
+    EXPECT_NE(now[0], now[1]);
+    EXPECT_EQ(run.Starting("time-left ").size(), 2u);
+    for (const std::string& line : run.Starting("time-left ")) EXPECT_EQ(line, "time-left 150000");
+    EXPECT_EQ(std::count(run.Lines.begin(), run.Lines.end(), "state Menu"), 2);
+    EXPECT_EQ(run.Line("state 8000 "), "state 8000 Menu Title top=WBeforeLevel stack=WGame,WBeforeLevel");
 }
 
 TEST(TitleRun, QuitEndsTheProgramThroughItsShutdown) {
