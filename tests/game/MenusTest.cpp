@@ -53,12 +53,7 @@ protected:
 
 TEST_F(Menus, EscapeOverTheGameMenuResumesAndClosesItButNotOverTheWindowBeforeTheDay) {
     // The game menu's own window comes with its buttons; a bare form of its name stands for it.
-    const std::string file =
-        game.Install.Temp.Write("GameMenu.li",
-                                "<ZelInterface Version=\"1\"><o c=\"TZelForm\"><p n=\"Name\">WGameMenu</p>"
-                                "<p n=\"ParentName\">Screen</p></o></ZelInterface>");
-    game.Engine.InterfaceEngine->LoadFromFile(file);
-    ASSERT_TRUE(game.Engine.Host.Widgets().Exists("WGameMenu"));
+    game.AddBareForm("WGameMenu");
     Game().Shell.GameState = TGameState::Menu;
     Show({"WGame", "WGameMenu"});
     Key(kEscape, "_KeyDown_Menu");

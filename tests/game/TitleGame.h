@@ -116,6 +116,14 @@ struct TTitleGame {
         ASSERT_NE(method, nullptr) << Handler;
         method->Call(Engine);
     }
+    // A bare form of that name, standing for a window whose content comes with its own screen.
+    void AddBareForm(const std::string& Name) {
+        const std::string file = Install.Temp.Write(
+            Name + ".li", "<ZelInterface Version=\"1\"><o c=\"TZelForm\"><p n=\"Name\">" + Name +
+                              "</p><p n=\"ParentName\">Screen</p></o></ZelInterface>");
+        Engine.InterfaceEngine->LoadFromFile(file);
+        EXPECT_TRUE(Engine.Host.Widgets().Exists(Name)) << Name;
+    }
     TPlayer& Player() { return Engine.Game->Progress.Player; }
     TGameShell& Shell() { return Engine.Game->Shell; }
     std::string Top() { return Engine.Host.Widgets().TopModal(); }

@@ -123,11 +123,7 @@ TEST_F(TitleBonus, AWrongPieceSoundsNoItemAndTheRightOnePaysOnceThoughPressedTwi
 }
 
 TEST_F(TitleBonus, TheHighScoresWindowHidesTheStripWhichOtherwiseMovesOnEachFrame) {
-    const std::string file =
-        game.Install.Temp.Write("HighScores.li",
-                                "<ZelInterface Version=\"1\"><o c=\"TZelForm\"><p n=\"Name\">WHighScores</p>"
-                                "<p n=\"ParentName\">Screen</p></o></ZelInterface>");
-    game.Engine.InterfaceEngine->LoadFromFile(file);
+    game.AddBareForm("WHighScores");
     game.Engine.ShowTitle(false, false, false);
     const TTick shown = game.Shell().TitleStripTick;
     game.Engine.Host.Widgets().ShowModal("WHighScores");
