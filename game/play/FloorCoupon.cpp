@@ -43,16 +43,21 @@ std::int32_t Neediest(const TGame& Game, const tPersonArr& Persons, TFits&& Fits
 
 }  // namespace
 
+std::int32_t DiscountTaker(const TGame& Game) {
+    const tPersonArr& persons = Game.People.Persons;
+    const std::int32_t c = Neediest(Game, persons, [&](const tPerson& P) {
+        const std::int32_t zone = Game.GetZoneByID(P.TargetZone);
+        return !P.Walking && zone >= 0 && At(Game.CurrentZones(), zone).ZoneType == ztKassa;
+    });
+    return c >= 0 ? c : Neediest(Game, persons, [](const tPerson& P) { return !P.Done; });
+}
+
 void GiveDiscount(const TPlay& Play) {
     Guarded(
         [&] {
             TGame& game = Play.Game;
             tPersonArr& persons = game.People.Persons;
-            std::int32_t c = Neediest(game, persons, [&](const tPerson& P) {
-                const std::int32_t zone = game.GetZoneByID(P.TargetZone);
-                return !P.Walking && zone >= 0 && At(game.CurrentZones(), zone).ZoneType == ztKassa;
-            });
-            if (c < 0) c = Neediest(game, persons, [](const tPerson& P) { return !P.Done; });
+            const std::int32_t c = DiscountTaker(game);
             if (c < 0) return;
             tPerson& p = At(persons, c);
             const TTick now = FrameNow(Play);
