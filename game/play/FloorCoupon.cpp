@@ -8,6 +8,7 @@
 #include "core/ZelNumbers.h"
 #include "game/play/FloorShared.h"
 #include "game/play/Game.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
@@ -17,8 +18,6 @@ namespace zel {
 
 namespace {
 
-constexpr std::int32_t kStepCouponsOff = 105;
-constexpr std::int32_t kStepCoupon = 204;
 constexpr std::int32_t kNoScore = 10000000;
 constexpr std::int32_t kHeartDelay = 500;
 constexpr std::int32_t kGetHeartDelay = 300;
@@ -45,10 +44,8 @@ std::int32_t Neediest(const TGame& Game, const tPersonArr& Persons, TFits&& Fits
 
 std::int32_t DiscountTaker(const TGame& Game) {
     const tPersonArr& persons = Game.People.Persons;
-    const std::int32_t c = Neediest(Game, persons, [&](const tPerson& P) {
-        const std::int32_t zone = Game.GetZoneByID(P.TargetZone);
-        return !P.Walking && zone >= 0 && At(Game.CurrentZones(), zone).ZoneType == ztKassa;
-    });
+    const std::int32_t c = Neediest(
+        Game, persons, [&](const tPerson& P) { return !P.Walking && TargetZoneType(Game, P) == ztKassa; });
     return c >= 0 ? c : Neediest(Game, persons, [](const tPerson& P) { return !P.Done; });
 }
 
@@ -79,15 +76,14 @@ void GiveDiscount(const TPlay& Play) {
             Play.Host.Sound().EventAt(At(game.Catalogue.PersonTypes, p.TypeIndex).Thanks,
                                       AddTicks(system, kThanksDelay));
             const TRect& area = game.Day.CouponArea;
-            const std::string x0 = IntToStr(area.Left + discount * 20 + 20);
-            const std::string y0 = IntToStr(area.Top + (area.Bottom - area.Top) / 2);
-            const std::string x1 = IntToStr(p.X), y1 = IntToStr(p.Y - p.PictureHeight);
+            const std::string from =
+                PathPoint({area.Left + discount * 20 + 20, area.Top + (area.Bottom - area.Top) / 2});
+            const std::string to = PathPoint({p.X, p.Y - p.PictureHeight});
             const std::string fly = "efDiscountFly.xml" + IntToStr(now);
             effects.Add(kCoinsList, fly, "efDiscountFly.xml", now, {0, 0});
             if (effects.Present(kCoinsList, fly))
                 effects.SetPathScript(kCoinsList, fly, "FPath",
-                                      " Path  (" + x0 + "," + y0 + ") -- \"0.25\" (" + x1 + "," + y1 +
-                                          "); Ending Stop (" + x1 + "," + y1 + ");");
+                                      " Path  " + from + " -- \"0.25\" " + to + "; Ending Stop " + to + ";");
             effects.Delete(kCoinsList, "efDiscountHint.xml");
             TraceFloor(Play, "discount", {{"pers", IntToStr(c)}, {"hearts", IntToStr(p.Hearts)}});
         },
