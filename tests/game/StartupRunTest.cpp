@@ -497,7 +497,6 @@ const std::map<std::string, std::string> kHandlersToCome{
     {"WContinue_BPlaySaved_MouseUp", "the title's window to continue the saved game"},
     {"WContinue_LLevel_MouseUp", "the title's window to continue the saved game (testing aid)"},
     {"WContinue_GMiniGames_DblClick", "the title's window to continue the saved game (developer picker)"},
-    {"WTitle_BHighScores_MouseUp", "the high-score tables"},
     {"WTitle_BPlayMovie_MouseUp", "the map of the ultimate mode"},
     {"WTitle_BStatistics_MouseUp", "the posters screen"},
     {"WTitle_BPrizes_MouseUp", "the prizes room"},
@@ -516,6 +515,9 @@ const std::map<std::string, std::string> kHandlersToCome{
     {"WBeforeLevel_RB8_MouseUp", "the before-level window's choice-game variants"},
     {"WBeforeLevel_RB9_MouseUp", "the before-level window's choice-game variants"},
     {"WBeforeUltimate_BPlay_MouseUp", "the ultimate mode's window before its day"},
+    {"WHighScores_BOk_MouseUp", "the online high scores (the window's OK drops their tables)"},
+    {"WHighScores_TFLocal_BSubmit_MouseUp", "the online high scores (sending the local results)"},
+    {"WHighScores_TFLocal_BViewGlobal_MouseUp", "the online high scores (their panel)"},
 };
 
 // Every handler name that an event script of the interface file calls with ExecMethod, with the
