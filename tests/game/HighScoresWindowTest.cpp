@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/ZelOnlineScore.h"
 #include "core/ZelParser.h"
 #include "core/ZelPropertyHolder.h"
 #include "game/play/GameCallsToCome.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelHighScores.h"
+#include "game/shell/ZelOnlineGameServices.h"
 #include "platform/ZelFiles.h"
+#include "platform/ZelHttpOffline.h"
 #include "render/ZelFontEngine.h"
 #include "render/ZelSurfaceEngine.h"
 #include "tests/game/HighScoresFixture.h"
@@ -217,6 +220,31 @@ TEST_F(HighScoresWindow, AServerNameShowsItsCommentInGreyRowsWrappedToTheGrid) {
     EXPECT_EQ(Row(4), "2| Lou|400");
     EXPECT_FALSE(Striped(4));
     ExpectPadding(5, 3, true);
+}
+
+TEST_F(HighScoresWindow, APlayerBeyondTheServersRowsGetsARowOfHisOwnThatIsNeverSaved) {
+    engine.GameServices = CreateGameServices(engine);
+    engine.FallbackHttp = std::make_unique<TOfflineHttpTransport>();
+    engine.OnlineScore = std::make_unique<TOnlineScoreEx>(*engine.FallbackHttp, engine, *engine.GameServices);
+    engine.OnlineScore->PlayerPlace = 740;
+    TPlayer& player = engine.Game->Progress.Player;
+    player.OnlineRowName = "Me";
+    player.TotalCoins = 5;
+    for (std::int32_t i = 0; i < 500; ++i)
+        AddHighScore("R" + std::to_string(i), {}, 10000 - i, 0, {}, i, List(), 1);
+    FillHighScores(engine, 0, false);
+    ASSERT_EQ(List().size(), 501u);
+    const THighScore& mine = List().back();
+    EXPECT_EQ(mine.Name, "Me");
+    EXPECT_TRUE(mine.External);
+    EXPECT_EQ(mine.Id, 3);  // the current profile's
+    EXPECT_EQ(Rows(), 501);
+    EXPECT_EQ(Row(499), "500| R499|9501");
+    EXPECT_EQ(Row(500), "740| Me|5");
+    EXPECT_EQ(player.OnlineRow, 500);
+    SaveHighScore(engine, File());
+    EXPECT_EQ(SplitTextLines(ReadWholeFileText(File(), 1 << 20)).size(), 500u);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 TEST_F(HighScoresWindow, ClearingAModeKeepsTheOthersAndHidesEveryProfile) {
