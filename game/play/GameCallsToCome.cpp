@@ -63,6 +63,10 @@ void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
 void DrawAllPath(const TPlay&) { NotThereYet("DrawAllPath"); }
 void DrawMiniGamePictures(const TPlay&, bool) { NotThereYet("DrawMiniGamePictures"); }
 void DrawMiniGameAllPath(const TPlay&) { NotThereYet("DrawMiniGameAllPath"); }
+bool LoadGlobalHighScores(const TPlay&, bool, bool, bool) {
+    NotThereYet("LoadGlobalHighScores");
+    return false;
+}
 
 const std::vector<TCallToCome>& CallsToCome() {
     // The list arguments of the choice windows' calls: empty lists of their own.
@@ -93,6 +97,7 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"DrawAllPath", [](const TPlay& Play) { DrawAllPath(Play); }},
         {"DrawMiniGamePictures", [](const TPlay& Play) { DrawMiniGamePictures(Play, false); }},
         {"DrawMiniGameAllPath", [](const TPlay& Play) { DrawMiniGameAllPath(Play); }},
+        {"LoadGlobalHighScores", [](const TPlay& Play) { LoadGlobalHighScores(Play, false, true, false); }},
     };
     return kTable;
 }

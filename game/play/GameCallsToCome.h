@@ -34,6 +34,9 @@ void SaveEpisod(const TPlay& Play, const std::string& FileName, const std::strin
 void DrawAllPath(const TPlay& Play);
 void DrawMiniGamePictures(const TPlay& Play, bool Upper);
 void DrawMiniGameAllPath(const TPlay& Play);
+// The score server's table of the shown mode (or of every mode) into the high-score list; false:
+// nothing was fetched.
+bool LoadGlobalHighScores(const TPlay& Play, bool AllModes, bool ReadResponse, bool Submit);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

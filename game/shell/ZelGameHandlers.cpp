@@ -9,7 +9,7 @@ constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
     &PublishProfileHandlers,   &PublishTitleHandlers,       &PublishFrameLoopHandlers,
     &PublishMapHandlers,       &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
     &PublishHintHandlers,      &PublishGamePlayHandlers,    &PublishGamePlayDrawHandlers,
-    &PublishTitlePlayHandlers, &PublishMenuHandlers,
+    &PublishTitlePlayHandlers, &PublishMenuHandlers,      &PublishHighScoresHandlers,
 };
 
 }  // namespace

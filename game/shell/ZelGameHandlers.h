@@ -28,6 +28,7 @@ void PublishGamePlayHandlers(TGameHandlerBuilder& B);
 void PublishGamePlayDrawHandlers(TGameHandlerBuilder& B);
 void PublishTitlePlayHandlers(TGameHandlerBuilder& B);
 void PublishMenuHandlers(TGameHandlerBuilder& B);
+void PublishHighScoresHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

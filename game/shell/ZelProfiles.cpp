@@ -52,14 +52,6 @@ std::function<void()>& BeforeCounterSaveSeam() {
 
 std::string Line(std::string_view Operation) { return "TZelGameEngine." + std::string(Operation); }
 
-// An edit's text as wide text; a widget holding 8-bit text carries UTF-8.
-std::u16string EditText(TZelGameEngine& E, std::string_view Edit) {
-    const TZelVariant value = E.Host.Widgets().Get(Edit, "Caption");
-    if (value.IsWideText()) return value.ToWideText();
-    if (value.IsText()) return Utf8ToUtf16(value.ToText());
-    return {};
-}
-
 // Empty after trimming blanks (every character up to the space).
 bool IsBlank(std::u16string_view Text) {
     for (const char16_t c : Text)
@@ -358,6 +350,13 @@ std::int32_t ProfileCount(const TZelPropertyHolder& Players) {
 }
 
 }  // namespace
+
+std::u16string EditText(TZelGameEngine& E, std::string_view Edit) {
+    const TZelVariant value = E.Host.Widgets().Get(Edit, "Caption");
+    if (value.IsWideText()) return value.ToWideText();
+    if (value.IsText()) return Utf8ToUtf16(value.ToText());
+    return {};
+}
 
 void LoadPlayersFile(TZelGameEngine& Engine) {
     TZelPropertyHolder& players = *Engine.Players;

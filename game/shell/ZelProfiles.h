@@ -2,6 +2,7 @@
 // The player profiles' own seam, beside the window's operations in ZelProfiles.cpp.
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace zel {
 
@@ -9,6 +10,10 @@ class TZelGameEngine;
 
 // The file of every profile: the per-user folder + "Players.dat".
 std::string PlayersFilePath(const TZelGameEngine& Engine);
+
+// An edit's caption as wide text; a widget holding 8-bit text carries UTF-8. Empty for a widget
+// that is not there.
+std::u16string EditText(TZelGameEngine& E, std::string_view Edit);
 
 // Reads "Players.dat" into the players holder. A file that holds bytes the holder cannot read
 // whole is damaged: before anything can overwrite it, it is copied aside once as

@@ -11,6 +11,8 @@ struct TUserFileState {
     // A damaged file whose copy could not be made: never written in this run.
     bool PlayersRefused = false;
     bool OptionsRefused = false;
+    // "HighScores.dat" is damaged and no copy of it could be made.
+    bool HighScoresRefused = false;
     // The last SaveOptions wrote "options.cfg".
     bool OptionsSaved = false;
     // The player was told that saving fails; told once a run.

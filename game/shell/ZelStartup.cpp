@@ -174,7 +174,7 @@ void TZelGameEngine::CreateResources() {
 
             // Temporary files that a killed save left beside the per-user files go at once, not
             // only when the same file is written again.
-            for (const char* file : {"options.cfg", "Players.dat"})
+            for (const char* file : {"options.cfg", "Players.dat", "HighScores.dat"})
                 RemoveStaleTemporaryFiles(CurrentPrefDir + file);
             LoadOptions("");
             SaveOptions();

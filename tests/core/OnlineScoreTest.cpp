@@ -17,6 +17,19 @@ using Lines = std::vector<std::string>;
 
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0b; Windows NT 5.0; .NET CLR 1.0.2914)";
 
+// A local entry with the fields the request reads.
+THighScore Entry(std::string Name, std::int32_t Score, std::int32_t Ultimate, std::string Message,
+                 std::int32_t Id, bool Submit) {
+    THighScore entry;
+    entry.Name = std::move(Name);
+    entry.Score = Score;
+    entry.Ultimate = Ultimate;
+    entry.Message = std::move(Message);
+    entry.Id = Id;
+    entry.Submit = Submit;
+    return entry;
+}
+
 THttpAnswer Answer(int Status, std::string Body, bool Complete = true) {
     return {Status, Complete, std::move(Body)};
 }
@@ -76,13 +89,13 @@ TEST_F(OnlineRequest, PlayersOfEachModeWithNamesMessagesAndProfileIds) {
     // UTF-8 bytes stay bytes: raw in sender_name, one reference per byte in the entries' names.
     Game.Player = {"Anna", "Ann\xC3\xA9 <i>A</i>", "Hi <b>all</b>", 7};
     Game.Scores = {
-        {"Anna", 500, 0, "", 7, false},          // the player, in the mode shown: online name and comment
-        {"Bo", 300, 0, "gg", 7, false},          // another name made on this profile
-        {"Anna", 200, 0, "", 7, true},           // already submitted
-        {"Cy", 100, 0, "", 8, false},            // another profile
-        {"Anna", 400, 2, "", 7, false},          // not the mode shown: the entry's own name
-        {"Zo\xC3\xAB", 50, 2, "<x>", 7, false},  // a message that strips to nothing; no such profile
-        {"Bo", 90, 5, "", 7, false},             // a mode not asked for
+        Entry("Anna", 500, 0, "", 7, false),  // the player, in the mode shown: online name and comment
+        Entry("Bo", 300, 0, "gg", 7, false),  // another name made on this profile
+        Entry("Anna", 200, 0, "", 7, true),   // already submitted
+        Entry("Cy", 100, 0, "", 8, false),    // another profile
+        Entry("Anna", 400, 2, "", 7, false),  // not the mode shown: the entry's own name
+        Entry("Zo\xC3\xAB", 50, 2, "<x>", 7, false),  // a message that strips to nothing; no such profile
+        Entry("Bo", 90, 5, "", 7, false),             // a mode not asked for
     };
     EXPECT_EQ(
         SentRequest({0, 2}, "all", true),
@@ -149,7 +162,7 @@ TEST_F(OnlineRequest, NameAndMessageWithinTheBudget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        Game.Scores = {{c.Name, 10, 0, c.Message, 7, false}};
+        Game.Scores = {Entry(c.Name, 10, 0, c.Message, 7, false)};
         const std::string name = FirstPlayerName(SentRequest({0}, "Day", true));
         EXPECT_EQ(name, c.Expected);
         if (c.Name.size() + 7 <= 247) {

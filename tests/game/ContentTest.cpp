@@ -412,6 +412,8 @@ TEST_F(ContentInterface, EveryPictureAndFontItNamesIsInBothInstallations) {
           "Pers_shadow.png",    "MusicPattern.xml",  "Sounds.xml",        "efMove.xml",
           "PlayersTemplate.xml"})
         pictures.push_back(name);
+    // The stripe of the high-score rows, named by the rows alone.
+    pictures.push_back("GridTextPadLong.png");
     for (const std::string& picture : pictures) {
         // The profile helper's template comes with its own branch.
         if (picture == "PlayersTemplate.xml" && !LooseHas(picture)) continue;

@@ -487,7 +487,6 @@ TEST(StartupRunDamagedData, ABadSpeedEndsTheTypesButKeepsTheTableLong) {
 // Handlers the interface file already calls that the game's windows still to come will define,
 // each with the window it belongs to. A handler that appears leaves this table.
 const std::map<std::string, std::string> kHandlersToCome{
-    {"WTitle_BHighScores_MouseUp", "the high-score tables"},
     {"WTitle_BPlayMovie_MouseUp", "the map of the ultimate mode"},
     {"WTitle_BStatistics_MouseUp", "the posters screen"},
     {"WTitle_BPrizes_MouseUp", "the prizes room"},
@@ -505,6 +504,9 @@ const std::map<std::string, std::string> kHandlersToCome{
     {"WBeforeLevel_RB8_MouseUp", "the before-level window's choice-game variants"},
     {"WBeforeLevel_RB9_MouseUp", "the before-level window's choice-game variants"},
     {"WBeforeUltimate_BPlay_MouseUp", "the ultimate mode's window before its day"},
+    {"WHighScores_BOk_MouseUp", "the online high scores (the window's OK drops their tables)"},
+    {"WHighScores_TFLocal_BSubmit_MouseUp", "the online high scores (sending the local results)"},
+    {"WHighScores_TFLocal_BViewGlobal_MouseUp", "the online high scores (their panel)"},
 };
 
 // Every handler name that an event script of the interface file calls with ExecMethod, with the

@@ -211,6 +211,26 @@ TCanvas DrawAdviceArrow() {
     return c;
 }
 
+// The high-score window: a cream sheet with a plum band over the title and a gold line around
+// the page, the grid's ground and the stripe that every other row lies on.
+TCanvas DrawScreenWindow() {
+    TCanvas c(800, 600, kCream, 255);
+    c.Paint([](double, double y) { return Mix(kCream, kBlush, y / 600); });
+    c.Draw(RoundRect(20, 18, 760, 60, 14), Mix(kPlum, kBlush, 0.75));
+    c.Draw(
+        [](double x, double y) {
+            return RoundRect(8, 8, 784, 584, 16)(x, y) && !RoundRect(11, 11, 778, 578, 13)(x, y);
+        },
+        kGold);
+    return c;
+}
+TCanvas DrawScoresGround() { return DrawRimmedBox(520, 338, 8, kRose, 2, kWhite, 200); }
+TCanvas DrawScoresStripe() {
+    TCanvas c(520, 26);
+    c.Draw(RoundRect(3, 1, 514, 24, 6), kBlush, 190);
+    return c;
+}
+
 }  // namespace
 
 void AddInterfacePictures(std::vector<TGamePicture>& List) {
@@ -265,6 +285,9 @@ void AddInterfacePictures(std::vector<TGamePicture>& List) {
     add(ui + "Window.png", DrawWindowBubble());
     add(ui + "AdviceWindow.png", DrawPanel(500, 150, kCream, kBlush, false));
     add(ui + "AdviceArrow.png", DrawAdviceArrow());
+    add(ui + "ScreenWindow.jpg", DrawScreenWindow());
+    add(ui + "GridTextPad.png", DrawScoresGround());
+    add(ui + "GridTextPadLong.png", DrawScoresStripe());
 }
 
 }  // namespace zel::contentgen

@@ -13,6 +13,7 @@
 #include "game/play/progress/GameShopZones.h"
 #include "game/shell/ZelDialog.h"
 #include "game/shell/ZelGameEngine.h"
+#include "game/shell/ZelHighScores.h"
 #include "game/shell/ZelMap.h"
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelWindowHeadless.h"
@@ -298,6 +299,12 @@ void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
         if (topic == kLevelStartTopic) {
             std::vector<std::string> lines;
             if (engine_.Game) DescribeLevelStart(*engine_.Game, engine_.Host.Widgets(), lines);
+            for (const std::string& line : lines) output_.Print(line);
+            continue;
+        }
+        if (topic == kHighScoresTopic) {
+            std::vector<std::string> lines;
+            DescribeHighScores(engine_, lines);
             for (const std::string& line : lines) output_.Print(line);
             continue;
         }

@@ -101,6 +101,8 @@ std::string Usage() {
     usage +=
         " level-start (the values the level start set, with the widgets it wrote)\n"
         "  form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
+        "  highscores (the shown mode: mode <m>; the high-score list: entry <i> mode=<m> score=<s>\n"
+        "  external=<0|1> submit=<0|1> name=<name>; the window's grid: row <r> <cell>|<cell>|<cell>)\n"
         "  path:<graph>:<from>:<to>[:<required>...] searches the loaded walk graph out, in, rell or\n"
         "  sofit: path <graph> <from> <to> found=<0|1> length=<n> nodes=<n0>,<n1>,... ('-' for none)\n"
         "Trace events (persons as pers=<index>, rell or cleaner):\n"
