@@ -9,6 +9,7 @@ constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
     &PublishProfileHandlers, &PublishTitleHandlers,       &PublishFrameLoopHandlers,
     &PublishMapHandlers,     &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
     &PublishHintHandlers,    &PublishGamePlayHandlers,    &PublishGamePlayDrawHandlers,
+    &PublishShopHandlers,
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/play/GameLevelStart.h"
 #include "game/play/GameTrace.h"
 #include "game/play/progress/GameShopZones.h"
+#include "game/play/progress/ShopScreen.h"
 #include "game/shell/ZelDialog.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelMap.h"
@@ -32,10 +33,16 @@ constexpr std::int32_t kLoadingDone = 100;
 
 // The windows before the day and their OK buttons; the runner clicks the first OK this long after
 // the level start, the next this long after a click.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kDayWindows{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kDayWindows{{
     {"WBeforeLevel", "WBeforeLevel_BOk"},
     {"WAboutCustomer", "WAboutCustomer_BOK"},
     {"WNewFeature", "WNewFeature_BOK"},
+    // The shop-upgrade screen before the level is left buying nothing.
+    {"WShopUpgradeHint", "WShopUpgradeHint_BOK"},
+    {"WShopUpgrade_HintCleaning", "WShopUpgrade_HintCleaning_BOK"},
+    {"WBuyQuestion", "WBuyQuestion_BCancel"},
+    {"WVitrine", "WVitrine_BShopUpgrade"},
+    {"WShopUpgrade", "WShopUpgrade_BContinue"},
 }};
 constexpr std::uint32_t kFirstDayClickMs = 1000;
 constexpr std::uint32_t kNextDayClickMs = 500;
@@ -286,6 +293,12 @@ void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
         if (topic == kLevelStartTopic) {
             std::vector<std::string> lines;
             if (engine_.Game) DescribeLevelStart(*engine_.Game, engine_.Host.Widgets(), lines);
+            for (const std::string& line : lines) output_.Print(line);
+            continue;
+        }
+        if (topic == kShopTopic) {
+            std::vector<std::string> lines;
+            if (engine_.Game) DescribeShop(*engine_.Game, engine_.Host.Widgets(), lines);
             for (const std::string& line : lines) output_.Print(line);
             continue;
         }

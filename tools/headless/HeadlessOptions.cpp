@@ -85,6 +85,7 @@ std::string Usage() {
     }
     usage +=
         " level-start (the values the level start set, with the widgets it wrote)\n"
+        " shop (the shop-upgrade screen: counts, coins, offers, recommendation, hover)\n"
         "  form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
         "  path:<graph>:<from>:<to>[:<required>...] searches the loaded walk graph out, in, rell or\n"
         "  sofit: path <graph> <from> <to> found=<0|1> length=<n> nodes=<n0>,<n1>,... ('-' for none)\n"
@@ -93,6 +94,9 @@ std::string Usage() {
         "  walk-end pers node zone action                           a walk is over (once per walk)\n"
         "  level-start episode level state tutorial                 the level start has ended\n"
         "  day-start time-left                                      an OK has started the day's clock\n"
+        "  shop-open coins offers affordable decorations | hover zone | buy-ask zone price enabled |\n"
+        "  buy zone price coins | shop-continue by   the shop-upgrade screen opens, an upgrade is\n"
+        "                              pointed at, asked about, bought; Continue (pressed or auto)\n"
         "  light light                                              ceiling light 1 to 4 comes on\n"
         "  dialog-start name file kind | dialog-event index tag | dialog-resume index | dialog-skip from\n"
         "  to | dialog-end name        a dialog starts, runs an event, goes on after a press-ended\n"

@@ -95,7 +95,7 @@ bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, st
         // "form:NAME": the widgets of one form.
         const bool form =
             topic.size() > kFormTopic.size() && topic.substr(0, kFormTopic.size()) == kFormTopic;
-        if (!form && topic != kLevelStartTopic && !IsDescribeTopic(topic)) {
+        if (!form && topic != kLevelStartTopic && topic != kShopTopic && !IsDescribeTopic(topic)) {
             Error = "\"" + std::string(topic) + "\" is not a dump topic";
             return false;
         }

@@ -46,6 +46,7 @@ TRunScript ReadRunScript(std::string_view Text);
 inline constexpr std::string_view kFormTopic = "form:";
 // The values the level start set, with the widgets it wrote.
 inline constexpr std::string_view kLevelStartTopic = "level-start";
+inline constexpr std::string_view kShopTopic = "shop";
 
 // The topics of "WHAT[,WHAT]" in their order; false with Error set when one is not a dump topic.
 bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, std::string& Error);
