@@ -246,6 +246,9 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     sounds.push_back({"Data/Sounds/ExGoalRiached.wav", Fanfare({3, 7, 10, 15})});
     sounds.push_back({"Data/Sounds/DiscountNew.wav", DiscountNew()});
     sounds.push_back({"Data/Sounds/LevelComplete.wav", Fanfare({-2, 3, 7, 10, 15})});
+    // The shop-upgrade screen: an upgrade pointed at, an upgrade bought.
+    sounds.push_back({"Data/Sounds/OnItemInShop.wav", Voice({12})});
+    sounds.push_back({"Data/Sounds/ItemInShopShow.wav", Fanfare({7, 12})});
     // The first two boutiques' days, five and four.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
         for (int level = 0; level < levels; ++level)

@@ -85,7 +85,7 @@ std::string Usage() {
     }
     usage +=
         " level-start (the values the level start set, with the widgets it wrote)\n"
-        " shop (the shop-upgrade screen: counts, coins, offers, recommendation, hover)\n"
+        "  shop (the shop-upgrade screen: counts, coins, offers, recommendation, hover)\n"
         "  form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
         "  path:<graph>:<from>:<to>[:<required>...] searches the loaded walk graph out, in, rell or\n"
         "  sofit: path <graph> <from> <to> found=<0|1> length=<n> nodes=<n0>,<n1>,... ('-' for none)\n"
