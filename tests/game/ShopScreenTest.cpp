@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/play/Game.h"
+#include "game/play/progress/BuyQuestion.h"
 #include "game/play/progress/ShopScreen.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/game/PictureRecorder.h"
@@ -58,6 +59,10 @@ protected:
         for (const auto& p : drawn.Pictures)
             if (p.Picture == Picture) found.push_back(p);
         return found;
+    }
+    void ShopFloorClickAt(TPoint At) {
+        shop.Host.Mouse = At;
+        ShopFloorClick(shop.Play());
     }
     void Open() {
         FillShop(shop.Play(), true);
@@ -133,6 +138,18 @@ TEST_F(ShopScreen, OverlappingOffersOnlyTheFirstIsHoveredDescribedAndBothUnmarke
     EXPECT_EQ(marks[0].Alpha, 125);
     EXPECT_EQ(marks[0].Color, 0u);
     EXPECT_EQ(marks[0].Strength, 255);
+}
+
+TEST_F(ShopScreen, AnOfferWithoutAPictureIsNeverHovered) {
+    game.Scene.Zones = {SaleZone(21, {100, 100}, {0, 0}, 5)};
+    game.Scene.Zones[0].ShopCaption = "LDesc1";
+    Open();
+    shop.Host.Mouse = {100, 100};
+    DrawShopFrame(shop.Play());
+    EXPECT_EQ(game.Scene.Zones[0].Hovered, 0);
+    EXPECT_FALSE(shop.Host.FindEffect("Coins", "efUpItemMouseIn0"));
+    ShopFloorClickAt({100, 100});
+    EXPECT_EQ(shop.Host.Modal.back(), "WShopUpgrade");
 }
 
 TEST_F(ShopScreen, DescriptionFlipsLeftWhenItWouldReachTheEdge) {

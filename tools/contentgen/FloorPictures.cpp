@@ -35,7 +35,7 @@ constexpr TPieceSize kVitrineItem{100, 120};
 constexpr TPieceSize kStation{120, 100};
 
 // A station's size by its zone's "Type" text; other kinds get the plain counter's.
-TPieceSize StationSize(std::string_view Type, std::string_view Name) {
+TPieceSize StationSize(std::string_view Type, std::string_view Name = {}) {
     // The first boutique's second hat stand, sold in the shop, is lower than the first.
     if (Name == "Shop1_Hat2.png") return {90, 110};
     static constexpr std::pair<std::string_view, TPieceSize> kSizes[]{

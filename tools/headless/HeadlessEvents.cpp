@@ -234,6 +234,23 @@ void TScriptedEvents::CheckEpisodeStart() {
 void TScriptedEvents::CheckDayWindows() {
     if (!clickingDayWindows_ || window_.Terminated() || !engine_.InterfaceEngine || RunTime() < nextDayClick_)
         return;
+    // The greedy player buys on the shop-upgrade screen before it leaves it.
+    if (bot_ && engine_.Game &&
+        (engine_.Game->Shell.GameState == TGameState::Shop ||
+         engine_.Game->Shell.GameState == TGameState::Vitrine)) {
+        if (const std::optional<TBotPress> press = ShopPress(engine_)) {
+            TWindowEvent e;
+            e.X = press->At.X;
+            e.Y = press->At.Y;
+            for (const TWindowEventKind kind :
+                 {TWindowEventKind::MouseMove, TWindowEventKind::MouseDown, TWindowEventKind::MouseUp}) {
+                e.Kind = kind;
+                window_.Schedule(clock_.Fake().TickCount(), e);
+            }
+        }
+        nextDayClick_ = RunTime() + kNextDayClickMs;
+        return;
+    }
     const TZelForm* top = engine_.InterfaceEngine->TopModal();
     const std::string name = top ? top->Name() : std::string();
     const auto window = std::find_if(kDayWindows.begin(), kDayWindows.end(),

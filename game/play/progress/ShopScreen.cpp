@@ -360,6 +360,8 @@ TPoint ZonePictureCentre(const TZones& Zone) {
 }
 
 bool OverZonePicture(const TZones& Zone, TPoint P) {
+    // A zone whose picture is missing has no size and no place to be pointed at.
+    if (Zone.PictureSize.Width <= 0 || Zone.PictureSize.Height <= 0) return false;
     return P.X >= Zone.PosPicture.X && P.X <= Zone.PosPicture.X + Zone.PictureSize.Width &&
            P.Y >= Zone.PosPicture.Y && P.Y <= Zone.PosPicture.Y + Zone.PictureSize.Height;
 }

@@ -76,7 +76,8 @@ void AddDeveloperCoins(const TPlay& Play);
 // zone under the hover with the places of its description and price.
 void DescribeShop(const TGame& Game, IHostWidgets& Widgets, std::vector<std::string>& Lines);
 
-// The centre of the zone's picture, and whether its rectangle holds P (edges included).
+// The centre of the zone's picture, and whether its rectangle holds P (edges included; never for a
+// picture of no size).
 TPoint ZonePictureCentre(const TZones& Zone);
 bool OverZonePicture(const TZones& Zone, TPoint P);
 // The price panel N (1 to 15): "WShopUpgrade_LPrice" + N.
