@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/play/GameRecords.h"
+#include "game/play/progress/ShopScreenState.h"
 
 namespace zel {
 
@@ -264,6 +265,7 @@ struct TGameProgress {
     // What the player can buy now: shop upgrades on offer and vitrine items.
     std::int32_t AffordableUpgrades = 0;
     std::int32_t AffordableDecorations = 0;
+    TShopState Shop;  // the shop-upgrade screen before a level
     std::uint8_t UltimateMode = 0;
     std::int32_t PaketCount = 0;
     std::int32_t PaketsShaded = 0;

@@ -43,7 +43,7 @@ void LoadMapPoints(const TPlay&, const std::string&, const std::string&) { NotTh
 void ExecScript(const TPlay&, const std::string&) { NotThereYet("ExecScript"); }
 void ShowMap(const TPlay&, bool, bool, bool) { NotThereYet("ShowMap"); }
 void ShowNewBoutique(const TPlay&, std::int32_t) { NotThereYet("ShowNewBoutique"); }
-void ShowShop(const TPlay&) { NotThereYet("ShowShop"); }
+void FillVitrine(const TPlay&) { NotThereYet("FillVitrine"); }
 void ShowSkillUpgrade(const TPlay&) { NotThereYet("ShowSkillUpgrade"); }
 void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
 void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
@@ -84,7 +84,7 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"ExecScript", [](const TPlay& Play) { ExecScript(Play, {}); }},
         {"ShowMap", [](const TPlay& Play) { ShowMap(Play, false, false, false); }},
         {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
-        {"ShowShop", [](const TPlay& Play) { ShowShop(Play); }},
+        {"FillVitrine", [](const TPlay& Play) { FillVitrine(Play); }},
         {"ShowSkillUpgrade", [](const TPlay& Play) { ShowSkillUpgrade(Play); }},
         {"ShowVip", [](const TPlay& Play) { ShowVip(Play); }},
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},

@@ -142,6 +142,10 @@ public:
     // Resets the instance's path function Function and gives it the path script Script.
     virtual void SetPathScript(const std::string& List, const std::string& Instance,
                                const std::string& Function, const std::string& Script) = 0;
+    // The same for the pristine copy of the loaded effect Effect, from which instances and windows'
+    // opening and closing effects start; nothing when no effect of that name is loaded.
+    virtual void SetTemplatePathScript(const std::string& Effect, const std::string& Function,
+                                       const std::string& Script) = 0;
     // Gives the instance a lifetime of Ms milliseconds and lets its systems create their first
     // particles.
     virtual void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) = 0;
@@ -249,6 +253,9 @@ public:
     virtual bool DeveloperMode() = 0;
     // Starts the screen's darkening and its way back.
     virtual void ShowMrak() = 0;
+    // The frame fades to black in a blocking loop of Ms milliseconds: "ChangeState1" is a copy of
+    // "MemorySurface", "ChangeState2" a copy of "BackGround" filled with black.
+    virtual void FadeFrameToBlack(std::int32_t Ms) = 0;
     // Entry Index of the current profile's integer value Name, read from the players holder (Index
     // -1 for a single integer); -1, with the holder's warning, when the profile has no such key.
     virtual std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) = 0;

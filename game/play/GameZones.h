@@ -104,10 +104,10 @@ struct TZones {
     std::string PictureKassaFrame;
     TPoint PosKassa{};
     TPoint CheckPos{};
-    // The shop-upgrade screen's hover flag and picture names.
-    std::uint8_t ShopHover = 0;
-    std::string ShopPicture1;
-    std::string ShopPicture2;
+    // The shop-upgrade screen's hover flag and the names of the zone's hover effect instances.
+    std::uint8_t Hovered = 0;
+    std::string HoverInEffect;
+    std::string HoverOutEffect;
     TIntegers PointsAfterGo;
     TIntegers PointsBuzy;
     std::string ShopCaption;

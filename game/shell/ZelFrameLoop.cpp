@@ -348,6 +348,20 @@ void TZelGameEngine::DrawChangeState(const std::string& FromSurface, const std::
         [] { return std::string("TZelGameEngine.DrawChangeState"); });
 }
 
+void TZelGameEngine::FadeFrameToBlack(std::int32_t Ms) {
+    Guarded(
+        [&] {
+            TZelSurfaceEngine& surfaces = *SurfaceEngine;
+            for (const char* name : {"ChangeState1", "ChangeState2"})
+                if (surfaces.FindSurface(name)) surfaces.DeleteSurface(name);
+            surfaces.CreateSurfaceAsCopy("ChangeState1", kMemorySurface);
+            surfaces.CreateSurfaceAsCopy("ChangeState2", "BackGround");
+            surfaces.FillSurfaceByValue("ChangeState2", 0);
+            DrawChangeState("ChangeState1", "ChangeState2", "ChangeState3", Ms, false);
+        },
+        [] { return std::string("TZelGameEngine.FadeFrameToBlack"); });
+}
+
 void TZelGameEngine::ShowMrak() {
     Guarded(
         [&] {

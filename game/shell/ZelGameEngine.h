@@ -222,6 +222,8 @@ public:
     void PostChangeWindowMode();
     void DrawChangeState(const std::string& FromSurface, const std::string& ToSurface,
                          const std::string& ThirdSurface, std::int32_t Duration, bool SecondPhase);
+    // The frame fades to black over Ms milliseconds (a blocking loop of DrawChangeState).
+    void FadeFrameToBlack(std::int32_t Ms);
     void ShowMrak();
     // Handles waiting window events without dispatching them (blocking loops of the shell).
     void PumpEvents();

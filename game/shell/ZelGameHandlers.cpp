@@ -9,7 +9,8 @@ constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
     &PublishProfileHandlers,   &PublishTitleHandlers,       &PublishFrameLoopHandlers,
     &PublishMapHandlers,       &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
     &PublishHintHandlers,      &PublishGamePlayHandlers,    &PublishGamePlayDrawHandlers,
-    &PublishTitlePlayHandlers, &PublishMenuHandlers,      &PublishHighScoresHandlers,
+    &PublishTitlePlayHandlers, &PublishMenuHandlers,        &PublishHighScoresHandlers,
+    &PublishShopHandlers,
 };
 
 }  // namespace

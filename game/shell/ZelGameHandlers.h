@@ -29,6 +29,7 @@ void PublishGamePlayDrawHandlers(TGameHandlerBuilder& B);
 void PublishTitlePlayHandlers(TGameHandlerBuilder& B);
 void PublishMenuHandlers(TGameHandlerBuilder& B);
 void PublishHighScoresHandlers(TGameHandlerBuilder& B);
+void PublishShopHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

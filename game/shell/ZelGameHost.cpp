@@ -198,6 +198,18 @@ void TZelGameHost::SetPathScript(const std::string& List, const std::string& Nam
     path->SetScript(Script);
 }
 
+void TZelGameHost::SetTemplatePathScript(const std::string& Effect, const std::string& Function,
+                                         const std::string& Script) {
+    TZelSurfaceEngine& surfaces = *engine_.SurfaceEngine;
+    const int index = surfaces.GetEffectIndex(Effect);
+    if (index < 0 || static_cast<std::size_t>(index) >= surfaces.EffectCopies.size()) return;
+    TZelParticleEffect& copy = *surfaces.EffectCopies[static_cast<std::size_t>(index)];
+    auto* path = dynamic_cast<TZelPiecewiseFunc*>(copy.GetFunction(copy.IndexOfFunction(Function)));
+    if (!path) throw EZelError("no path function " + Function + " in the effect " + Effect);
+    path->Reset();
+    path->SetScript(Script);
+}
+
 void TZelGameHost::Launch(const std::string& List, const std::string& Name, std::int32_t Ms) {
     TZelParticleEffect& effect = Instance(List, Name);
     effect.SetLifetime(static_cast<std::uint32_t>(Ms));
@@ -416,6 +428,7 @@ void TZelGameHost::LoadingProgress(std::int32_t Percent) { engine_.LoadSceneTime
 
 bool TZelGameHost::DeveloperMode() { return engine_.DeveloperMode(); }
 void TZelGameHost::ShowMrak() { engine_.ShowMrak(); }
+void TZelGameHost::FadeFrameToBlack(std::int32_t Ms) { engine_.FadeFrameToBlack(Ms); }
 std::int32_t TZelGameHost::ProfileInteger(const std::string& Name, std::int32_t Index) {
     return engine_.Players ? engine_.Players->GetInteger(Name, Index) : -1;
 }

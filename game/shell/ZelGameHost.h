@@ -67,6 +67,8 @@ private:
                           const std::string& Picture) override;
     void SetPathScript(const std::string& List, const std::string& Instance, const std::string& Function,
                        const std::string& Script) override;
+    void SetTemplatePathScript(const std::string& Effect, const std::string& Function,
+                               const std::string& Script) override;
     void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) override;
     void SetThrowInterval(const std::string& List, const std::string& Instance, std::int32_t System,
                           std::int32_t Ms) override;
@@ -121,6 +123,7 @@ private:
     void LoadingProgress(std::int32_t Percent) override;
     bool DeveloperMode() override;
     void ShowMrak() override;
+    void FadeFrameToBlack(std::int32_t Ms) override;
     std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override;
     // IHostData
     bool FromArchive() override;

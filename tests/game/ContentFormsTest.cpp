@@ -62,11 +62,11 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     testing::TempFolder folder;
     const fs::path forms = folder.Dir() / "forms";
     fs::copy(kForms, forms);
-    const std::string shop = "\t<o c=\"TZelForm\">\r\n\t\t<p n=\"Name\">WShop</p>\r\n\t</o>\r\n";
-    const std::string shopDeu =
-        "\t<o>\r\n\t\t<p n=\"Name\">WShop</p>\r\n\t\t<p n=\"Caption\">Laden</p>\r\n\t</o>\r\n";
-    WriteWholeFile((forms / "shop.li").string(), shop);
-    WriteWholeFile((forms / "shop.DEU_10.lng").string(), shopDeu);
+    const std::string counter = "\t<o c=\"TZelForm\">\r\n\t\t<p n=\"Name\">WCounter</p>\r\n\t</o>\r\n";
+    const std::string counterDeu =
+        "\t<o>\r\n\t\t<p n=\"Name\">WCounter</p>\r\n\t\t<p n=\"Caption\">Theke</p>\r\n\t</o>\r\n";
+    WriteWholeFile((forms / "counter.li").string(), counter);
+    WriteWholeFile((forms / "counter.DEU_10.lng").string(), counterDeu);
 
     // A fragment that no line lists stops the assembly.
     EXPECT_NE(Assemble(forms, folder.Dir() / "unlisted"), 0);
@@ -75,7 +75,7 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     std::string order = Bytes(forms / "Forms.txt");
     const std::size_t loading = order.find("loading\n");
     ASSERT_NE(loading, std::string::npos);
-    order.insert(loading + 8, "shop\n");
+    order.insert(loading + 8, "counter\n");
     WriteWholeFile((forms / "Forms.txt").string(), order);
     const fs::path out = folder.Dir() / "out";
     ASSERT_EQ(Assemble(forms, out), 0);
@@ -83,28 +83,28 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     std::string wantLi;
     for (const char* part : {"_head.li", "title.li", "options.li", "loading.li"})
         wantLi += Bytes(kForms / part);
-    wantLi += shop;
+    wantLi += counter;
     wantLi += Bytes(kForms / "profiles.li") + Bytes(kForms / "editor.li") + Bytes(kForms / "hints.li") +
-              Bytes(kForms / "levelstart.li") + Bytes(kForms / "menus.li") +
-              Bytes(kForms / "highscores.li") + Bytes(kForms / "_tail.li");
+              Bytes(kForms / "levelstart.li") + Bytes(kForms / "menus.li") + Bytes(kForms / "highscores.li") +
+              Bytes(kForms / "shop.li") + Bytes(kForms / "_tail.li");
     EXPECT_EQ(Bytes(out / "Data" / "Scripts" / "Quenlow.li"), wantLi);
 
     std::string wantDeu;
     for (const char* part :
          {"_head.DEU_10.lng", "title.DEU_10.lng", "options.DEU_10.lng", "loading.DEU_10.lng"})
         wantDeu += Bytes(kForms / part);
-    wantDeu += shopDeu;
+    wantDeu += counterDeu;
     wantDeu += Bytes(kForms / "profiles.DEU_10.lng") + Bytes(kForms / "hints.DEU_10.lng") +
                Bytes(kForms / "levelstart.DEU_10.lng") + Bytes(kForms / "menus.DEU_10.lng") +
-               Bytes(kForms / "highscores.DEU_10.lng") +
+               Bytes(kForms / "highscores.DEU_10.lng") + Bytes(kForms / "shop.DEU_10.lng") +
                Bytes(kForms / "_tail.DEU_10.lng");
     EXPECT_EQ(Bytes(out / "lng" / "DEU_10.lng"), wantDeu);
     // A language without the family's fragment keeps the interface file's own captions.
     EXPECT_EQ(Bytes(out / "lng" / "ENU_10.lng"), Bytes(kReference / "ENU_10.lng"));
 
     // A listed family without its fragment stops the assembly too.
-    fs::remove(forms / "shop.li");
-    fs::remove(forms / "shop.DEU_10.lng");
+    fs::remove(forms / "counter.li");
+    fs::remove(forms / "counter.DEU_10.lng");
     EXPECT_NE(Assemble(forms, folder.Dir() / "missing"), 0);
 
     // So does a family listed twice, whose widgets would be made twice.

@@ -61,6 +61,7 @@ public:
     std::map<std::string, std::string> DataFiles;       // the data files by name, with their text
     bool Archive = false;                               // the data come from the archive
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
+    std::map<std::string, std::string> TemplateScripts;  // "<effect> <function>" -> path script
     std::set<std::string> MissingTemplates;  // effect files the engine has not loaded: Add adds nothing
     std::set<std::string> MissingFunctions;  // path functions no instance has: SetPathScript raises
     std::map<std::string, std::map<std::string, std::string>> WidgetProperties;  // widget -> property -> text
@@ -301,6 +302,11 @@ private:
         if (MissingFunctions.count(Function)) throw EZelError("no path function " + Function);
         effect.Scripts[Function] = Script;
     }
+    void SetTemplatePathScript(const std::string& Effect, const std::string& Function,
+                               const std::string& Script) override {
+        Record("Effect template " + Effect + " script " + Function + " = " + Script);
+        TemplateScripts[Effect + " " + Function] = Script;
+    }
     void Launch(const std::string& List, const std::string& Name, std::int32_t Ms) override {
         Record("Effect " + List + " launch " + Name + " lifetime " + std::to_string(Ms));
         TFakeEffect& effect = Existing(List, Name);
@@ -496,6 +502,9 @@ private:
     }
     bool DeveloperMode() override { return Developer; }
     void ShowMrak() override { Record("Shell ShowMrak"); }
+    void FadeFrameToBlack(std::int32_t Ms) override {
+        Record("Shell FadeFrameToBlack " + std::to_string(Ms));
+    }
 
     std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override {
         Record("Shell profile " + Name + " " + std::to_string(Index));

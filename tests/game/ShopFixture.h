@@ -40,6 +40,16 @@ inline TZones MakeZone(std::int32_t ID, tZoneTypes Type, std::int32_t RellNode, 
     return zone;
 }
 
+// A zone for sale with its picture of Size at At (its small copy named), at Price, not bought.
+inline TZones MakeSaleZone(std::int32_t ID, TPoint At, TSize Size, std::int32_t Price) {
+    TZones zone = MakeZone(ID, ztHat, 0, 0, At);
+    zone.PictureSize = Size;
+    zone.SmallPicture = "S_" + zone.Picture;
+    zone.Price = Price;
+    zone.Active = 0;
+    return zone;
+}
+
 inline TPersonType MakeCustomerType(std::string ID, std::int32_t Speed, std::int32_t PatientKoef,
                                     std::int32_t IconCount) {
     TPersonType type;

@@ -198,16 +198,39 @@ protected:
 
 TEST_F(PlayFromTheMap, ABoutiqueStartsWithItsStartZonesAndItsWindow) {
     player.CurrentLevel = 0;
+    player.CurrentCoins = 4;  // zone 21 costs 5: nothing to buy
     EXPECT_TRUE(PlayFromMap(shop.Play(), kLevelsFolder));
     EXPECT_EQ(player.Upgrades, (TIntegers{1, 90}));
     EXPECT_TRUE(Called("Shell SavePlayer"));
     EXPECT_TRUE(Called("Surface MapBack.jpg delete"));
-    EXPECT_EQ(shop.Game.Progress.AffordableUpgrades, 1);
+    EXPECT_EQ(shop.Game.Progress.AffordableUpgrades, 0);
     EXPECT_EQ(log.Hints().back(), "TGame.ShowNewBoutique - not there yet");
+}
+
+TEST_F(PlayFromTheMap, AnAffordableUpgradeOpensTheShopBeforeTheBoutiqueWindow) {
+    player.CurrentLevel = 0;
+    shop.Host.System = 2000;
+    EXPECT_TRUE(PlayFromMap(shop.Play(), kLevelsFolder));
+    EXPECT_EQ(shop.Game.Progress.AffordableUpgrades, 1);
+    EXPECT_TRUE(Called("Shell FadeFrameToBlack 700"));
+    EXPECT_EQ(shop.Game.Shell.GameState, TGameState::Shop);
+    EXPECT_TRUE(Called("Modal show WShopUpgrade"));
+    // The shop fades in from black over the next 650 ms.
+    EXPECT_EQ(shop.Game.Timers.FadeInStart, 1950);
+    EXPECT_EQ(shop.Game.Timers.FadeInEnd, 2650);
+    EXPECT_EQ(shop.Game.Timers.FadeOutStart, 1300);
+    // A level that skips the shop goes on to the boutique's window.
+    shop.Host.Calls.clear();
+    shop.Game.Shell.GameState = TGameState::Map;
+    shop.Host.DataFiles["Scene2.xml"] =
+        R"(<S><Zones><Z ID="1"/><Z ID="21" Buy="1" Level="0"/></Zones><Levels StartZones="1 90"><L NotShowShop="1"/><L/></Levels></S>)";
+    EXPECT_TRUE(PlayFromMap(shop.Play(), kLevelsFolder));
+    EXPECT_FALSE(Called("Modal show WShopUpgrade"));
 }
 
 TEST_F(PlayFromTheMap, ALaterLevelStartsAtOnce) {
     player.CurrentLevel = 1;
+    player.CurrentCoins = 4;
     EXPECT_TRUE(PlayFromMap(shop.Play(), kLevelsFolder));
     EXPECT_EQ(player.Upgrades, (TIntegers{5}));
     EXPECT_FALSE(Called("Shell SavePlayer"));

@@ -295,7 +295,7 @@ TEST(StartupRunTables, BothInstallationsReadTheSameTypesCatalogueCupsPricesAndUl
     ExpectLine(loose, "kostum 0 ", {"S_OutfitW1Top.png 60x46"});
     ExpectLine(loose, "cups ", {"cups 9"});
     ExpectLine(loose, "cup 0 ", {"SmallCupClothes.png 120x160"});
-    ExpectLine(loose, "prices ", {"prices 3"});
+    ExpectLine(loose, "prices ", {"prices 5"});
     ExpectLine(loose, "price 0 ", {"zone=21 value=5"});
     ExpectLine(loose, "ultimate ", {"ultimate 12"});
     ExpectLine(loose, "row 0 ", {"wishes=1 2 3"});
@@ -507,6 +507,10 @@ const std::map<std::string, std::string> kHandlersToCome{
     {"WHighScores_BOk_MouseUp", "the online high scores (the window's OK drops their tables)"},
     {"WHighScores_TFLocal_BSubmit_MouseUp", "the online high scores (sending the local results)"},
     {"WHighScores_TFLocal_BViewGlobal_MouseUp", "the online high scores (their panel)"},
+    {"WShopUpgrade_BCMG1_MouseUp", "the shop screen's choice-game variant switches"},
+    {"WShopUpgrade_BCMG2_MouseUp", "the shop screen's choice-game variant switches"},
+    {"WShopUpgrade_BCMG3_MouseUp", "the shop screen's choice-game variant switches"},
+    {"WVitrine_BContinue_MouseUp", "the vitrine's Continue"},
 };
 
 // Every handler name that an event script of the interface file calls with ExecMethod, with the

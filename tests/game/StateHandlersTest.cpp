@@ -96,6 +96,10 @@ const std::set<std::string> kBuiltShopFloorHandlers{"_DrawMemorySurface_GamePlay
 const std::set<std::string> kBuiltFloorInputHandlers{"_MouseDown_GamePlay", "_MouseUp_GamePlay",
                                                      "_MouseMove_GamePlay", "_KeyDown_GamePlay"};
 
+// The shop-upgrade screen between levels.
+const std::set<std::string> kBuiltShopScreenHandlers{"_DrawMemorySurface_Shop", "_TickTimer_Shop",
+                                                     "_MouseDown_Shop", "_MouseWheel_Shop"};
+
 TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     TCapturedLogIn<TZelUIRuntime> log;
     TZelGameEngine engine(TGamePlatform{}, TGameFolders{});
@@ -105,6 +109,7 @@ TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     std::set<std::string> builtHandlers = kBuiltStateHandlers;
     builtHandlers.insert(kBuiltShopFloorHandlers.begin(), kBuiltShopFloorHandlers.end());
     builtHandlers.insert(kBuiltFloorInputHandlers.begin(), kBuiltFloorInputHandlers.end());
+    builtHandlers.insert(kBuiltShopScreenHandlers.begin(), kBuiltShopScreenHandlers.end());
     for (const std::string& built : builtHandlers) EXPECT_TRUE(all.count(built)) << built;
     int toCome = 0;
     for (std::size_t k = 0; k < kKinds.size(); ++k) {

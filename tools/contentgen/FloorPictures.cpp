@@ -35,7 +35,9 @@ constexpr TPieceSize kVitrineItem{100, 120};
 constexpr TPieceSize kStation{120, 100};
 
 // A station's size by its zone's "Type" text; other kinds get the plain counter's.
-TPieceSize StationSize(std::string_view Type) {
+TPieceSize StationSize(std::string_view Type, std::string_view Name = {}) {
+    // The first boutique's second hat stand, sold in the shop, is lower than the first.
+    if (Name == "Shop1_Hat2.png") return {90, 110};
     static constexpr std::pair<std::string_view, TPieceSize> kSizes[]{
         {"Kabinka", {110, 150}}, {"FootWears", {100, 80}}, {"Hat", {90, 120}},  {"Glass", {90, 110}},
         {"Fitting", {100, 120}}, {"Kassa", {140, 90}},     {"Begin", {90, 60}}, {"Vedro", {40, 50}}};
@@ -90,8 +92,8 @@ TCanvas DrawDoorFrame(std::int32_t K, std::int32_t Frames) {
 // A counter with a top and a front panel, at the station's size; a booth is a tall cabinet with a
 // curtain, a seat a low bench. The name chooses the shade, so that two pictures of a shop differ.
 // An opaque piece (a JPEG) stands on the shop's floor colour.
-TCanvas DrawStation(const std::string& Type, std::uint32_t N, bool Opaque) {
-    const TPieceSize size = StationSize(Type);
+TCanvas DrawStation(const std::string& Type, const std::string& Name, std::uint32_t N, bool Opaque) {
+    const TPieceSize size = StationSize(Type, Name);
     const double w = size.Width, h = size.Height;
     TCanvas c(size.Width, size.Height, kGround, Opaque ? 255 : 0);
     const TRgb wood = Mix({150, 96, 60}, kRose, (N % 5) * 0.12);
@@ -248,7 +250,7 @@ TCanvas DrawPiece(const TScenePicture& Picture) {
         case TScenePart::DoorFrame:
             return DrawDoorFrame(Picture.Frame, Picture.Frames);
         case TScenePart::Station:
-            return DrawStation(Picture.ZoneType, n, opaque);
+            return DrawStation(Picture.ZoneType, Picture.Name, n, opaque);
         case TScenePart::Dirt:
             return DrawDirt();
         case TScenePart::Decoration:
@@ -258,7 +260,7 @@ TCanvas DrawPiece(const TScenePicture& Picture) {
         case TScenePart::StationFrame:
             return DrawStationFrame(Picture.ZoneType);
     }
-    return DrawStation({}, n, opaque);
+    return DrawStation({}, Picture.Name, n, opaque);
 }
 
 }  // namespace

@@ -254,6 +254,9 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     sounds.push_back({"Data/Sounds/Combo3.wav", Fanfare({7, 12, 16})});
     sounds.push_back({"Data/Sounds/GetDiplom.wav", Fanfare({7, 12, 19})});
     sounds.push_back({"Data/Sounds/VipLuck.wav", Voice({4, 9, 16})});
+    // The shop-upgrade screen: an upgrade pointed at, an upgrade bought.
+    sounds.push_back({"Data/Sounds/OnItemInShop.wav", Voice({12})});
+    sounds.push_back({"Data/Sounds/ItemInShopShow.wav", Fanfare({5, 9, 12})});
     // The first two boutiques' days, five and four.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
         for (int level = 0; level < levels; ++level)

@@ -248,6 +248,15 @@ void AddInterfacePictures(std::vector<TGamePicture>& List) {
     add(ui + "BeforeLevelWindow.png", DrawPanel(540, 440, kCream, kBlush, true));
     add(ui + "AboutCustomerWindow.png", DrawPanel(400, 380, kCream, kBlush, true));
     add(ui + "NewFeatureWindow.png", DrawPanel(400, 340, kCream, kBlush, true));
+    // The shop-upgrade screen: its bottom panel, the price panels, the description and the bubble.
+    add(ui + "ShopUpgrade.png", DrawPanel(800, 110, kBlush, kRose, false));
+    add(ui + "PricePanelGreen.png", DrawPanel(100, 40, TRgb{190, 235, 190}, TRgb{90, 170, 100}, false));
+    add(ui + "PricePanelRed.png", DrawPanel(100, 40, TRgb{245, 190, 190}, TRgb{190, 80, 80}, false));
+    add(ui + "ShopDescription.png", DrawPanel(150, 90, kCream, kBlush, false));
+    add(ui + "ShopBubble.png", DrawPanel(300, 120, kWhite, kCream, false));
+    add(ui + "ShopBubbleArrow.png", DrawPanel(40, 40, kWhite, kCream, false));
+    add(ui + "Shop_Place_In_Shop.png", DrawPanel(32, 100, kCream, kBlush, false));
+    add(ui + "VitrineWindow.png", DrawPanel(600, 420, kCream, kBlush, true));
 
     const std::pair<const char*, TButtonState> states[]{{"", TButtonState::Normal},
                                                         {"On", TButtonState::Hover},

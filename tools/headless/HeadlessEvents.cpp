@@ -11,6 +11,7 @@
 #include "game/play/GameLevelStart.h"
 #include "game/play/GameTrace.h"
 #include "game/play/progress/GameShopZones.h"
+#include "game/play/progress/ShopScreen.h"
 #include "game/shell/ZelDialog.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelHighScores.h"
@@ -33,10 +34,16 @@ constexpr std::int32_t kLoadingDone = 100;
 
 // The windows before the day and their OK buttons; the runner clicks the first OK this long after
 // the level start, the next this long after a click.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kDayWindows{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kDayWindows{{
     {"WBeforeLevel", "WBeforeLevel_BOk"},
     {"WAboutCustomer", "WAboutCustomer_BOK"},
     {"WNewFeature", "WNewFeature_BOK"},
+    // The shop-upgrade screen before the level is left buying nothing.
+    {"WShopUpgradeHint", "WShopUpgradeHint_BOK"},
+    {"WShopUpgrade_HintCleaning", "WShopUpgrade_HintCleaning_BOK"},
+    {"WBuyQuestion", "WBuyQuestion_BCancel"},
+    {"WVitrine", "WVitrine_BShopUpgrade"},
+    {"WShopUpgrade", "WShopUpgrade_BContinue"},
 }};
 constexpr std::uint32_t kFirstDayClickMs = 1000;
 constexpr std::uint32_t kNextDayClickMs = 500;
@@ -228,6 +235,23 @@ void TScriptedEvents::CheckEpisodeStart() {
 void TScriptedEvents::CheckDayWindows() {
     if (!clickingDayWindows_ || window_.Terminated() || !engine_.InterfaceEngine || RunTime() < nextDayClick_)
         return;
+    // The greedy player buys on the shop-upgrade screen before it leaves it.
+    if (bot_ && engine_.Game &&
+        (engine_.Game->Shell.GameState == TGameState::Shop ||
+         engine_.Game->Shell.GameState == TGameState::Vitrine)) {
+        if (const std::optional<TBotPress> press = ShopPress(engine_)) {
+            TWindowEvent e;
+            e.X = press->At.X;
+            e.Y = press->At.Y;
+            for (const TWindowEventKind kind :
+                 {TWindowEventKind::MouseMove, TWindowEventKind::MouseDown, TWindowEventKind::MouseUp}) {
+                e.Kind = kind;
+                window_.Schedule(clock_.Fake().TickCount(), e);
+            }
+        }
+        nextDayClick_ = RunTime() + kNextDayClickMs;
+        return;
+    }
     const TZelForm* top = engine_.InterfaceEngine->TopModal();
     const std::string name = top ? top->Name() : std::string();
     const auto window = std::find_if(kDayWindows.begin(), kDayWindows.end(),
@@ -305,6 +329,12 @@ void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
         if (topic == kHighScoresTopic) {
             std::vector<std::string> lines;
             DescribeHighScores(engine_, lines);
+            for (const std::string& line : lines) output_.Print(line);
+            continue;
+        }
+        if (topic == kShopTopic) {
+            std::vector<std::string> lines;
+            if (engine_.Game) DescribeShop(*engine_.Game, engine_.Host.Widgets(), lines);
             for (const std::string& line : lines) output_.Print(line);
             continue;
         }

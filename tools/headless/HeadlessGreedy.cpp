@@ -10,7 +10,10 @@
 #include "game/play/FloorInput.h"
 #include "game/play/Game.h"
 #include "game/play/GameWorkers.h"
+#include "game/play/progress/ShopScreen.h"
 #include "game/shell/ZelGameEngine.h"
+#include "ui/ZelInterfaceEngine.h"
+#include "ui/ZelInterfaceObject.h"
 
 namespace zel::headless {
 
@@ -262,6 +265,44 @@ std::optional<TPoint> ZonePressPoint(TZelGameEngine& Engine, std::int32_t ZoneID
 }
 
 std::span<const TGreedyAction> GreedyActions() { return kGreedyActions; }
+
+std::optional<TBotPress> ShopPress(TZelGameEngine& Engine) {
+    return Guarded(
+        [&]() -> std::optional<TBotPress> {
+            IHostWidgets& widgets = Engine.Host.Widgets();
+            const auto centre = [&](const std::string& Name) -> std::optional<TBotPress> {
+                const auto* w =
+                    dynamic_cast<const TZelInterfaceObject*>(Engine.InterfaceEngine->GetObjectByName(Name));
+                if (!w) return std::nullopt;
+                return TBotPress{{w->ScreenX + w->Width / 2, w->ScreenY + w->Height / 2}};
+            };
+            const auto shown = [&](const std::string& Name, const char* Property) {
+                return widgets.Get(Name, Property).ToText() == "True";
+            };
+            const std::string top = widgets.TopModal();
+            if (top == "WNewFeature") return centre("WNewFeature_BOK");
+            if (top == "WShopUpgradeHint") return centre("WShopUpgradeHint_BOK");
+            if (top == "WShopUpgrade_HintCleaning") return centre("WShopUpgrade_HintCleaning_BOK");
+            if (top == "WVitrine") return centre("WVitrine_BShopUpgrade");
+            if (top == "WBuyQuestion") {
+                for (const char* button : {"WBuyQuestion_BBuy", "WBuyQuestion_BHire", "WBuyQuestion_BTeach"})
+                    if (shown(button, "Visible") && shown(button, "Enabled")) return centre(button);
+                return centre("WBuyQuestion_BCancel");
+            }
+            if (top != kShopForm) return std::nullopt;
+            if (WidgetVisible(widgets, "WShopUpgrade_LDialog1")) return centre("WShopUpgrade_BVitrine");
+            const TGame& game = GameOf(Engine);
+            const TShopState& shop = game.Progress.Shop;
+            if (shop.ShopAutoContinueTime > 0) return std::nullopt;
+            for (const TShopOffer& offer : shop.ShopOffers) {
+                const TZones& zone = At(game.Scene.Zones, offer.ZoneIndex);
+                if (zone.Price > 0 && zone.Price <= game.Progress.Player.CurrentCoins)
+                    return TBotPress{ZonePictureCentre(zone)};
+            }
+            return centre("WShopUpgrade_BContinue");
+        },
+        "quenlow-headless greedy shop", std::optional<TBotPress>{});
+}
 
 void TGreedyBot::AfterPass(std::uint32_t RunTime, TPressSequence& Presses) {
     if (!engine_.Game || Presses.Busy() || RunTime < nextAt_) return;

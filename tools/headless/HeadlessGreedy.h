@@ -57,6 +57,12 @@ std::optional<TPoint> PersonPressPoint(TZelGameEngine& Engine, std::int32_t Inde
 // an unknown zone.
 std::optional<TPoint> ZonePressPoint(TZelGameEngine& Engine, std::int32_t ZoneID);
 
+// The greedy bot's press on the shop-upgrade screen (states Shop and Vitrine): the OK of the
+// windows over it, the vitrine button under the tutorial bubble, the vitrine's way back, the
+// question's enabled button (else Cancel), the first affordable offer's centre, else Continue
+// unless the continue is armed; none when nothing is to be pressed.
+std::optional<TBotPress> ShopPress(TZelGameEngine& Engine);
+
 // One action of the greedy bot: its name and the finder of its press, none when it does not apply.
 struct TGreedyAction {
     std::string_view Name;

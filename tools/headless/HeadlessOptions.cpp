@@ -100,6 +100,7 @@ std::string Usage() {
     }
     usage +=
         " level-start (the values the level start set, with the widgets it wrote)\n"
+        "  shop (the shop-upgrade screen: counts, coins, offers, recommendation, hover)\n"
         "  form:NAME (the form's widgets: <name> x=<x> y=<y> w=<w> h=<h> visible=<True|False>)\n"
         "  highscores (the shown mode: mode <m>; the high-score list: entry <i> mode=<m> score=<s>\n"
         "  external=<0|1> submit=<0|1> name=<name>; the window's grid: row <r> <cell>|<cell>|<cell>)\n"
@@ -110,6 +111,9 @@ std::string Usage() {
         "  walk-end pers node zone action                           a walk is over (once per walk)\n"
         "  level-start episode level state tutorial                 the level start has ended\n"
         "  day-start time-left                                      an OK has started the day's clock\n"
+        "  shop-open coins offers affordable decorations | hover zone | buy-ask zone price enabled |\n"
+        "  buy zone price coins | shop-continue by   the shop-upgrade screen opens, an upgrade is\n"
+        "                              pointed at, asked about, bought; Continue (pressed or auto)\n"
         "  light light                                              ceiling light 1 to 4 comes on\n"
         "  pick pers | drop pers zone hearts | putback pers | combo size | queue zone | cancel left |\n"
         "  discount pers hearts         the player's hands: a customer picked up, put down on the\n"

@@ -107,7 +107,8 @@ bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, st
         // "form:NAME": the widgets of one form.
         const bool form =
             topic.size() > kFormTopic.size() && topic.substr(0, kFormTopic.size()) == kFormTopic;
-        if (!form && topic != kLevelStartTopic && topic != kHighScoresTopic && !IsDescribeTopic(topic)) {
+        if (!form && topic != kLevelStartTopic && topic != kHighScoresTopic && topic != kShopTopic &&
+            !IsDescribeTopic(topic)) {
             Error = "\"" + std::string(topic) + "\" is not a dump topic";
             return false;
         }

@@ -56,6 +56,7 @@ inline constexpr std::string_view kFormTopic = "form:";
 inline constexpr std::string_view kLevelStartTopic = "level-start";
 // The high-score list and the rows of the high-score window's grid.
 inline constexpr std::string_view kHighScoresTopic = "highscores";
+inline constexpr std::string_view kShopTopic = "shop";
 
 // The topics of "WHAT[,WHAT]" in their order; false with Error set when one is not a dump topic.
 bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, std::string& Error);

@@ -10,39 +10,38 @@
 #include "game/play/GameHost.h"
 #include "game/play/GameLevelStart.h"
 #include "game/play/GamePersonTypes.h"
+#include "game/play/GameTicks.h"
 #include "game/play/progress/GameShopZones.h"
+#include "game/play/progress/ShopScreen.h"
 
 namespace zel {
 
 namespace {
 
 constexpr char kMapPicture[] = "MapBack.jpg";
+constexpr std::int32_t kShopFadeMs = 700;
 
 void ShowTitleAfterFailure(const TPlay& Play) { Play.Host.Shell().ShowTitle(true, false, true); }
 
+// The screen change to the shop: the frame fades to black, the shop opens and fades in from
+// black over the next 650 ms.
+void ChangeToShop(const TPlay& Play) {
+    TGameTimers& timers = Play.Game.Timers;
+    Play.Host.Shell().FadeFrameToBlack(kShopFadeMs);
+    const TTick t = Play.Host.Time().SystemTick();
+    timers.FadeInPending = 1;
+    timers.FadeInStart = t;
+    timers.FadeInEnd = AddTicks(t, kShopFadeMs);
+    ShowShop(Play);
+    const TTick t2 = Play.Host.Time().SystemTick();
+    timers.FadeOutStart = AddTicks(t2, -kShopFadeMs);
+    timers.FadeOutEnd = t2;
+    timers.FadeInPending = 1;
+    timers.FadeInStart = AddTicks(t2, -50);
+    timers.FadeInEnd = AddTicks(t2, kShopFadeMs - 50);
+}
+
 }  // namespace
-
-std::int32_t CountAffordableUpgrades(const TGame& Game) {
-    const TPlayer& player = Game.Progress.Player;
-    return static_cast<std::int32_t>(
-        std::count_if(Game.Scene.Zones.begin(), Game.Scene.Zones.end(), [&](const TZones& Zone) {
-            return Zone.Buy && Zone.Level <= player.CurrentLevel &&
-                   !IntegersContain(Zone.ID, player.Upgrades) &&
-                   std::all_of(Zone.AfterZone.begin(), Zone.AfterZone.end(),
-                               [&](std::int32_t ID) { return IntegersContain(ID, player.Upgrades); }) &&
-                   Zone.Price > 0 && Zone.Price <= player.CurrentCoins;
-        }));
-}
-
-std::int32_t CountAffordableDecorations(const TGame& Game) {
-    const TPlayer& player = Game.Progress.Player;
-    const std::vector<TVitrineUpgrade>& items = Game.Scene.Vitrine.Upgrades;
-    return static_cast<std::int32_t>(
-        std::count_if(items.begin(), items.end(), [&](const TVitrineUpgrade& Item) {
-            return !IntegersContain(Item.ID, player.VitrineUpgrades) && Item.Cost > 0 &&
-                   Item.Cost <= player.CurrentCoins;
-        }));
-}
 
 bool PlayFromMap(const TPlay& Play, const std::string& Folder) {
     bool loaded = false;
@@ -77,9 +76,14 @@ bool PlayFromMap(const TPlay& Play, const std::string& Folder) {
                 SetStartShopUpgrade(Play);
                 Play.Host.Shell().SavePlayer();
             }
-            progress.AffordableUpgrades = CountAffordableUpgrades(Play.Game);
-            progress.AffordableDecorations = CountAffordableDecorations(Play.Game);
-            // The shop-upgrade screen before the level comes with that screen.
+            const TAffordable counts =
+                CountAffordable(Play.Game.Scene.Zones, Play.Game.Scene.Vitrine.Upgrades, player);
+            progress.AffordableUpgrades = counts.Upgrades;
+            progress.AffordableDecorations = counts.Decorations;
+            if (!Play.Game.Run.Level.NotShowShop && counts.Upgrades + counts.Decorations > 0) {
+                ChangeToShop(Play);
+                return;
+            }
             if (player.CurrentEpisod > 1 && player.CurrentLevel == 0) {
                 ShowNewBoutique(Play, player.CurrentEpisod);
                 return;

@@ -15,8 +15,8 @@ void LoadMapPoints(const TPlay& Play, const std::string& FileName, const std::st
 void ShowMap(const TPlay& Play, bool ShowHint, bool Centre, bool SkipNewBoutique);
 // The new-boutique window for boutique Boutique as it starts; its Continue starts the level.
 void ShowNewBoutique(const TPlay& Play, std::int32_t Boutique);
-// The shop-upgrade screen over the loaded level.
-void ShowShop(const TPlay& Play);
+// The vitrine's items, prices and captions on the shop-upgrade screen.
+void FillVitrine(const TPlay& Play);
 // The trophies screen.
 void ShowSkillUpgrade(const TPlay& Play);
 // The VIP bonus level.
