@@ -93,6 +93,7 @@ void DescribeProfile(const TGame& Game, TLines& Out) {
     Out.Add("vitrine-upgrades", Joined(p.VitrineUpgrades));
     Out.Add("mini-games", Joined(p.MiniGames));
     Out.Int("loss", p.Loss);
+    Out.Add("caps", Joined(p.Caps));
     Out.Int("entered", p.EnteredCount);
     Out.Int("happy", p.HappyCount);
     Out.Int("pleased", p.PleasedCount);
