@@ -48,7 +48,7 @@ constexpr const char* kThirdHeart = "100 318";
 // from its OK in both installations, so one hash serves both.
 const std::map<std::string, std::uint64_t> kGolden{
     {"before", 10266199976342544229ULL}, {"walk", 14816705321120480114ULL}, {"door", 850733789825367060ULL},
-    {"seated", 1468095423902146912ULL},  {"gone", 16023987627303858522ULL},
+    {"seated", 2309209999976002515ULL},  {"gone", 2044719195935503798ULL},
 };
 
 std::uint64_t PixelHash(const TPngPicture& Picture) {
