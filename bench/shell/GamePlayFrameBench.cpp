@@ -1,8 +1,9 @@
 // One whole frame of the working day as the game window's draw handler composes it on a real
 // surface engine: the background, the street, the door and decorations, the depth-ordered shop
 // with N standing customers (their hearts and wish pictograms on), the coins' effects, the game
-// window "WGame" with its panel, clock and buttons, and the layers over the window. Each row is a
-// paired ratio to the floor, a memcpy of one 800 x 600 24-bit frame ("x_floor" median, "_lo" and
+// window "WGame" with its panel, clock and buttons, and the layers over the window (the interface ticked
+// first, as the frame loop does). Each row is a paired ratio to the floor, a memcpy of one 800 x 600 24-bit
+// frame ("x_floor" median, "_lo" and
 // "_hi" spread); the last row gives the cost of one more customer from the frames with 16 and 64
 // customers measured in pairs.
 #include <benchmark/benchmark.h>
@@ -21,7 +22,9 @@
 #include "platform/ZelFiles.h"
 #include "render/ZelSurfaceEngine.h"
 #include "tests/game/ShopFixture.h"
+#include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
+#include "ui/ZelUIRuntime.h"
 
 namespace zel {
 namespace {
@@ -82,12 +85,24 @@ constexpr const char* kPictogramEffect = R"(<?xml version="1.0" encoding="utf-8"
 </ParticleEffect>
 )";
 
+// The toolkit's runtime, which registers the widget classes, once for the whole program; its log
+// is discarded.
+void EnsureRuntime() {
+    static const TZelUIRuntime runtime([] {
+        TZelRuntimeSetup setup;
+        setup.Log = TRuntimeLog::Discard;
+        return setup;
+    }());
+}
+
 class TGamePlayFrame {
 public:
     explicit TGamePlayFrame(std::int32_t N) {
+        EnsureRuntime();
         engine_.Game = std::make_unique<TGame>();
         engine_.SurfaceEngine = std::make_unique<TZelSurfaceEngine>(TCPUInfo{});
         engine_.InterfaceEngine = std::make_unique<TZelInterfaceEngine>();
+        engine_.SurfaceEngine->Methods->DefaultTarget = "MemorySurface";
         engine_.InterfaceEngine->SetGraphic(engine_.SurfaceEngine->Methods);
         engine_.FillArrayOfAdressMetods();
         engine_.CurrentTick = kNow;
@@ -100,8 +115,11 @@ public:
         }
         TZelInterfaceEngine& ui = *engine_.InterfaceEngine;
         ui.AddObject("WGame", "", "TZelForm");
+        ui.SetObjectProperty("WGame", "Width", "800");
+        ui.SetObjectProperty("WGame", "Height", "600");
         for (const TWindowLabel& label : kLabels) {
             ui.AddObject(label.Name, "WGame", "TZelLabel");
+            ui.SetObjectProperty(label.Name, "Visible", "true");
             for (const char* property : {"Picture", "MouseOverPicture", "MouseDownPicture"})
                 ui.SetObjectProperty(label.Name, property, label.Picture);
             ui.SetObjectProperty(label.Name, "Left", std::to_string(label.Left));
@@ -109,6 +127,8 @@ public:
             ui.SetObjectProperty(label.Name, "Width", std::to_string(label.Width));
             ui.SetObjectProperty(label.Name, "Height", std::to_string(label.Height));
         }
+        ui.SetParents();
+        dynamic_cast<TZelForm&>(*ui.GetObjectByName("WGame")).CollectChildren();
         ui.ShowModal("WGame");
         ui.UpDateObjects(kNow);
         IHostEffects& effects = engine_.Host.Effects();
@@ -162,7 +182,11 @@ public:
     TGamePlayFrame(const TGamePlayFrame&) = delete;
     TGamePlayFrame& operator=(const TGamePlayFrame&) = delete;
 
-    void Frame() { engine_.ExecMethod(TStateHandlerKind::DrawMemorySurface); }
+    // The interface ticked, as the frame loop does before each frame, then the draw handler.
+    void Frame() {
+        engine_.InterfaceEngine->UpDateObjects(kNow);
+        engine_.ExecMethod(TStateHandlerKind::DrawMemorySurface);
+    }
 
 private:
     void Block(const TPictureBlock& B) {
