@@ -1,11 +1,10 @@
 // One whole frame of the working day as the game window's draw handler composes it on a real
 // surface engine: the background, the street, the door and decorations, the depth-ordered shop
 // with N standing customers (their hearts and wish pictograms on), the coins' effects, the game
-// window "WGame" with its panel, clock and buttons, and the layers over the window (the interface ticked
-// first, as the frame loop does). Each row is a paired ratio to the floor, a memcpy of one 800 x 600 24-bit
-// frame ("x_floor" median, "_lo" and
-// "_hi" spread); the last row gives the cost of one more customer from the frames with 16 and 64
-// customers measured in pairs.
+// window "WGame" with its panel, clock and buttons, and the layers over the window (the interface
+// ticked first, as the frame loop does). Each row is a paired ratio to the floor, a memcpy of one
+// 800 x 600 24-bit frame ("x_floor" median, "_lo" and "_hi" spread); the last row gives the cost
+// of one more customer from the frames with 16 and 64 customers measured in pairs.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
