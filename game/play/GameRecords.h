@@ -281,7 +281,9 @@ struct TEditor {
 };
 // The loaded mini-game.
 struct TMiniGame {
-    TPoints GraphPoints;  // the nodes its persons stand on
+    TPoints GraphPoints;              // the nodes its persons stand on
+    std::string BackPicture;          // its background picture, drawn 35 px above the frame's top
+    std::uint8_t PlayedFromMenu = 0;  // started from the developer's picker: its end returns to the title
 };
 // The cleaners' bucket: the zone it stands at (ID 251, -1 when the level has none), its picture,
 // its node of the worker graph, where it is drawn (also the click point of the heroine's own entry
@@ -395,7 +397,9 @@ struct TTickElement {
     std::string EndSound;
     std::int32_t OrigLeft = 0;
     std::int32_t OrigTop = 0;
+    std::uint8_t AsTime = 0;  // shows the time left (ToValue - Value ms) as minutes and seconds
     std::uint8_t Started = 0;
+    TIntegers ShowObjects;  // interface objects (by index) made visible when counting starts
 };
 
 // A cup placed on the result window: its number (1 to 9, 0 for an empty slot), when it is shown

@@ -69,9 +69,25 @@ std::set<std::string> AllStateHandlers() {
 // The state handlers built so far. Every other handler of the game is one to come: absent from
 // the table, which passes its state over. The work that builds one moves it here.
 const std::set<std::string> kBuiltStateHandlers{
-    "_DrawMemorySurface_Title", "_TickTimer_Title",          "_FormDblClick_GamePlay", "_KeyDown_Grot",
-    "_TickTimer_Splash",        "_DrawMemorySurface_Splash", "_MouseDown_Splash",      "_KeyDown_Splash",
+    "_DrawMemorySurface_Title",
+    "_TickTimer_Title",
+    "_FormDblClick_GamePlay",
+    "_KeyDown_Grot",
+    "_TickTimer_Splash",
+    "_DrawMemorySurface_Splash",
+    "_MouseDown_Splash",
+    "_KeyDown_Splash",
     "_TickTimer_GamePlay",
+    // The title's daily bonus and keys; the result, the game menu and the bonus menu.
+    "_MouseDown_Title",
+    "_MouseMove_Title",
+    "_KeyDown_Title",
+    "_TickTimer_Complete",
+    "_MouseDown_Complete",
+    "_KeyDown_Complete",
+    "_KeyDown_Menu",
+    "_TickTimer_Menu",
+    "_DrawMemorySurface_MenuBonus",
 };
 // The frames of the shop floor.
 const std::set<std::string> kBuiltShopFloorHandlers{"_DrawMemorySurface_GamePlay", "_DrawMemorySurface_Menu",
