@@ -159,6 +159,8 @@ struct TGameCarrying {
     // 0 at every left press in the shop; the left release finding 1 puts the carried customers
     // down, the one finding 0 only sets it (click to pick, click to put down).
     std::uint8_t DropOnRelease = 0;
+    // The put-down's marker tick: cleared at each level start, set by no rule yet.
+    TTick DropTick = 0;
     // Double and triple combos of the running level.
     std::int32_t Combo2Count = 0;
     std::int32_t Combo3Count = 0;
@@ -185,6 +187,8 @@ struct TGameFloor {
     std::uint8_t NewPersSent = 0;  // the level's new customer type has come
     TIntegers DoorUsers;           // persons the door opened for (-1 the heroine and the cleaner)
     TIntegers LiftQueue;           // the lift's passengers (-1 the workers)
+    // The street's entering marker: cleared at each level start, set by no rule yet.
+    std::uint8_t StreetEntering = 0;
 };
 
 // What the shop floor's drawing keeps between its routines: the depth lists, rebuilt on every
@@ -197,7 +201,8 @@ struct TGameDrawing {
     TIntegers SceneDepthItems;
     TIntegers SceneDepthKinds;
     std::int32_t HighlightedPers = -1;
-    TTick GrannyFadeEnd = 0;  // the instructions' old lady fades out until this tick; 0 = none
+    TTick GrannyFadeEnd = 0;   // the instructions' old lady fades out until this tick; 0 = none
+    TTick CouponHintTick = 0;  // the coupon hint's animation tick; 0 at each level start
 };
 
 // Set by the level start for the rest of the day: where the coupons stack, the sizes of the money
@@ -215,6 +220,8 @@ struct TGameDay {
     std::uint8_t LiftUp = 0;
     TTick LiftMoveStart = 0;
     std::int32_t LiftMoveTime = 0;  // ms
+    // The unlit shop's four overlays, loaded at level start and never drawn; an empty name is none.
+    std::string ShadowPictures[kShadowPictureCount];
 };
 
 // The tutorial and its hints.
@@ -242,7 +249,8 @@ struct TGameChoice {
     TTick PhotoOkTime = 0;
     TTick FootwearOkTime = 0;
     TTick MovePictStart = 0;
-    TTick PhotoFlagTime = 0;
+    TTick PhotoFlagTime = 0;      // when the photo and camera windows' photos are to show; 0 = none
+    std::uint8_t PhotoShown = 0;  // those photos are shown
     std::int32_t CarouselStart = 0;
 };
 

@@ -255,6 +255,8 @@ void DescribeLevelStart(const TGame& Game, IHostWidgets& Widgets, std::vector<st
     Add(Lines, "drag-wish", IntToStr(Game.Carrying.DragWish));
     Add(Lines, "goal", IntToStr(level.Goal));
     Add(Lines, "ex-goal", IntToStr(level.ExGoal));
+    Add(Lines, "WGame_TFStandart_LRevenueCount",
+        Widgets.Get("WGame_TFStandart_LRevenueCount", "Caption").ToText());
     const TRect& coupons = Game.Day.CouponArea;
     Add(Lines, "coupon-area",
         IntToStr(coupons.Left) + "," + IntToStr(coupons.Top) + "," + IntToStr(coupons.Right) + "," +

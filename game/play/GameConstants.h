@@ -111,6 +111,7 @@ inline constexpr int kEmotionCount = 3;        // emotion pictures of each set
 inline constexpr int kUltimateWishes = 3;      // wish codes of a scripted ultimate customer
 inline constexpr int kDigitPictureCount = 13;  // money digits 0 to 9, dollar, euro, plus
 inline constexpr int kHeartPictureCount = 4;   // heart pictures: empty, full, half, big plus
+inline constexpr int kShadowPictureCount = 4;  // overlays of the unlit shop
 
 // The walk frames of a customer type, by direction.
 enum TWalkDirection : std::uint8_t { wdLeft = 0, wdRight = 1, wdDown = 2, wdUp = 3 };

@@ -86,7 +86,8 @@ void RecreateList(const TPlay& Play, const std::string& List) {
     effects.AddList(List);
 }
 
-// Steps 4 to 15: pictures, bonuses, the heroine's service state, the hints.
+// Steps 4 to 15: pictures, bonuses, the heroine's service state, the hints, the markers that other
+// screens keep over a day.
 void PrepareDay(const TPlay& Play) {
     TGame& game = Play.Game;
     TPlayer& player = game.Progress.Player;
@@ -111,6 +112,10 @@ void PrepareDay(const TPlay& Play) {
     if (player.CurrentEpisod == 3 || player.CurrentEpisod == 4) RecreateOpaqueScreen(Play, "MemorySurface2");
     game.Choice.ShowSchedule.clear();
     ShowHints(Play, -1);
+    game.Choice.PhotoShown = 0;
+    game.Choice.PhotoFlagTime = 0;
+    game.Floor.StreetEntering = 0;
+    game.Carrying.DropTick = 0;
 }
 
 // Steps 16 to 22: the day's stations, counters, workers' loads, bucket and weekday labels.
@@ -166,7 +171,8 @@ void PrepareUltimate(const TPlay& Play) {
                 "UltimateEndLine.png", "UltimateChart.png"});
 }
 
-// Steps 28 to 32: the customers' pictures, the money digits, cups and dialog widgets.
+// Steps 28 to 33: the customers' pictures, the money digits, cups, dialog widgets and the unlit
+// shop's overlays.
 void LoadCustomersAndDigits(const TPlay& Play) {
     TGame& game = Play.Game;
     TLevel& level = game.Run.Level;
@@ -194,6 +200,8 @@ void LoadCustomersAndDigits(const TPlay& Play) {
     for (const std::string_view widget : {"WGame_LDialog1", "WGame_LDialogPicture1", "WGame_BSkipDialog",
                                           "WGame_BSkipTutorial", "WGame_BNext", "WGame_IENext"})
         Play.Host.Widgets().Set(widget, "Visible", "False");
+    for (const std::string& picture : game.Day.ShadowPictures)
+        if (!picture.empty()) Load(Play, {picture});
 }
 
 // Steps 34 to 43: checks, zones, hearts, the carried customers, the background, the effect lists,
@@ -246,6 +254,7 @@ void PrepareFloor(const TPlay& Play) {
     player.LevelMoney = 0;
     game.People.RellActions.clear();
     game.Floor.MoneyEffects.clear();
+    game.Drawing.CouponHintTick = 0;
     for (std::int32_t* count :
          {&player.LevelPersCount, &player.LevelVipCount, &player.LevelPressCount, &player.LevelParaCount,
           &player.HappyCount, &player.PleasedCount, &player.SullenCount, &player.GoneCount})
@@ -501,6 +510,8 @@ void StartLevel(const TPlay& Play) {
             const bool firstTutorial = player.CurrentEpisod == 1 && player.CurrentLevel == 0;
             if (!Play.Host.Drawing().SurfaceExists("OneByte"))
                 Play.Host.Drawing().CreateSurface("OneByte", {1, 1});
+            // The first day follows the opening cut-scene, whose dialog ends here.
+            if (firstTutorial) game.Run.Level.Dialog.reset();
             if (!ultimate) {
                 if (player.MiniGames.size() < kMiniGameGroups) player.MiniGames.resize(kMiniGameGroups, 0);
                 for (std::int32_t g = 0; g < kShopWishCount; ++g)

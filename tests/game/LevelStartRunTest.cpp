@@ -170,6 +170,29 @@ TEST(LevelStartRun, TheDayStartsAtTheLastOkAndItsWalkersCountFromThere) {
         if (event.find(" spawn ") != std::string::npos) spawns.push_back(event.substr(0, event.find(' ')));
     EXPECT_EQ(spawns,
               (std::vector<std::string>{"day-ms=1504", "day-ms=6512", "day-ms=11520", "day-ms=16528"}));
+    const std::vector<std::string> day = DayEvents(run, 75000);
+    const auto has = [&](const std::string& Event) {
+        return std::find(day.begin(), day.end(), Event) != day.end();
+    };
+    // The first walker enters the shop.
+    EXPECT_TRUE(has("day-ms=1504 spawn pers=0 type=Girl enter=1 vip=0 press=0 pair=0 from=91 to=92"))
+        << ::testing::PrintToString(day);
+    // The heroine's morning at the door comes with the OK (M = 0); her walk switches the four lights
+    // on at M + 16, M + 512, M + 1008 and M + 1504.
+    EXPECT_TRUE(has("day-ms=0 morning pers=rell"));
+    int light = 1;
+    for (const char* ms : {"16", "512", "1008", "1504"})
+        EXPECT_TRUE(has(std::string("day-ms=") + ms + " light light=" + std::to_string(light++))) << ms;
+    // The first seated customer leaves dissatisfied 58480 ms after she sat down.
+    std::int64_t sat = -1, gone = -1;
+    for (const std::string& event : day) {
+        const std::int64_t ms = ParseInt64(event.substr(7, event.find(' ') - 7)).value_or(-1);
+        if (sat < 0 && event.find(" sit pers=0 ") != std::string::npos) sat = ms;
+        if (gone < 0 && event.find(" gone pers=0 ") != std::string::npos) gone = ms;
+    }
+    ASSERT_GE(sat, 0);
+    ASSERT_GE(gone, 0);
+    EXPECT_EQ(gone - sat, 58480);
     // The clock counts down from the OK.
     const std::string result = run.Result();
     const std::size_t at = result.find(" day-ms=");

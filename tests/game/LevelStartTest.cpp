@@ -2,6 +2,7 @@
 // sets, and the three OK buttons of the windows before the day.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,6 +276,44 @@ const std::vector<TCase>& Cases() {
              EXPECT_EQ(sizes[2], (TSize{12, 22}));
              EXPECT_EQ(sizes[3], (TSize{40, 40}));
          }},
+        {"the markers other screens keep over a day are cleared",
+         [](TLevelStartShop& S) {
+             S.Game.Choice.PhotoShown = 1;
+             S.Game.Choice.PhotoFlagTime = 41000;
+             S.Game.Floor.StreetEntering = 1;
+             S.Game.Carrying.DropTick = 42000;
+             S.Game.Drawing.CouponHintTick = 43000;
+         },
+         [](TLevelStartShop& S) {
+             EXPECT_EQ(S.Game.Choice.PhotoShown, 0);
+             EXPECT_EQ(S.Game.Choice.PhotoFlagTime, 0);
+             EXPECT_EQ(S.Game.Floor.StreetEntering, 0);
+             EXPECT_EQ(S.Game.Carrying.DropTick, 0);
+             EXPECT_EQ(S.Game.Drawing.CouponHintTick, 0);
+         }},
+        {"the unlit shop's named overlays are loaded",
+         [](TLevelStartShop& S) {
+             S.Game.Day.ShadowPictures[0] = "DarkLeft.png";
+             S.Game.Day.ShadowPictures[2] = "DarkRight.png";
+         },
+         [](TLevelStartShop& S) {
+             EXPECT_TRUE(S.Called("Surface DarkLeft.png load DarkLeft.png"));
+             EXPECT_TRUE(S.Called("Surface DarkRight.png load DarkRight.png"));
+         }},
+        {"the first tutorial day ends the opening cut-scene's dialog",
+         [](TLevelStartShop& S) {
+             S.Game.Progress.Player.CurrentEpisod = 1;
+             S.Game.Progress.Player.CurrentLevel = 0;
+             S.Game.Run.Level.Dialog = std::make_shared<TDialog>();
+         },
+         [](TLevelStartShop& S) { EXPECT_EQ(S.Game.Run.Level.Dialog, nullptr); }},
+        {"another day keeps a running dialog",
+         [](TLevelStartShop& S) {
+             S.Game.Progress.Player.CurrentEpisod = 1;
+             S.Game.Progress.Player.CurrentLevel = 1;
+             S.Game.Run.Level.Dialog = std::make_shared<TDialog>();
+         },
+         [](TLevelStartShop& S) { EXPECT_NE(S.Game.Run.Level.Dialog, nullptr); }},
         {"the archive's picture entries are freed, one that fails is told",
          [](TLevelStartShop& S) {
              S.Host.Archive = true;

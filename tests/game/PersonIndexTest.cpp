@@ -27,8 +27,8 @@ constexpr std::size_t FieldCount() {
 
 // The groups that hold person indexes, with their field counts. A new field: when it holds the
 // index of a person, visit it in ForEachPersonIndex; then count it here.
-static_assert(FieldCount<TGameCarrying>() == 7, "TGameCarrying gained a field");
-static_assert(FieldCount<TGameFloor>() == 18, "TGameFloor gained a field");
+static_assert(FieldCount<TGameCarrying>() == 8, "TGameCarrying gained a field");
+static_assert(FieldCount<TGameFloor>() == 19, "TGameFloor gained a field");
 // DemoDragPers1 and DemoDragPers2 index the demo's own customers, which no removal from the shop's
 // list renumbers.
 static_assert(FieldCount<TGameDemo>() == 26, "TGameDemo gained a field");

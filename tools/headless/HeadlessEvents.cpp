@@ -19,6 +19,7 @@
 #include "platform/ZelDisplayHeadless.h"
 #include "platform/ZelWindowHeadless.h"
 #include "render/ZelDirectDraw.h"
+#include "render/ZelSurfaceEngine.h"
 #include "tools/headless/HeadlessTrace.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
@@ -314,6 +315,21 @@ void DumpForm(TZelGameEngine& Engine, const std::string& Name, const TRunOutput&
                      " visible=" + (child->Visible ? "True" : "False"));
 }
 
+// The star bar's surface: its size and how many of its pixels are not fully transparent.
+void DumpStarsSurf(TZelGameEngine& Engine, const TRunOutput& Output) {
+    const TZelSurface* bar = Engine.SurfaceEngine ? Engine.SurfaceEngine->FindSurface("StarsSurf") : nullptr;
+    if (!bar) {
+        Output.Print("stars-surf none");
+        return;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(bar->Width) * static_cast<std::size_t>(bar->Height);
+    const std::uint8_t* alpha = bar->AlphaBits();
+    const auto shown = alpha ? std::count_if(alpha, alpha + pixels, [](std::uint8_t A) { return A != 0; })
+                             : static_cast<std::ptrdiff_t>(pixels);
+    Output.Print("stars-surf " + IntToStr(bar->Width) + "x" + IntToStr(bar->Height) +
+                 " shown=" + IntToStr(static_cast<std::int64_t>(shown)));
+}
+
 }  // namespace
 
 void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
@@ -324,6 +340,7 @@ void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
             std::vector<std::string> lines;
             if (engine_.Game) DescribeLevelStart(*engine_.Game, engine_.Host.Widgets(), lines);
             for (const std::string& line : lines) output_.Print(line);
+            if (engine_.Game) DumpStarsSurf(engine_, output_);
             continue;
         }
         if (topic == kHighScoresTopic) {
