@@ -192,6 +192,20 @@ void TZelGameHost::SetPathScript(const std::string& List, const std::string& Nam
     path->SetScript(Script);
 }
 
+bool TZelGameHost::SetFormEffectPath(const std::string& Effect, const std::string& Function,
+                                     const std::string& Script) {
+    if (!engine_.SurfaceEngine) throw EZelError("no surface engine");
+    TZelSurfaceEngine& surfaces = *engine_.SurfaceEngine;
+    const int index = surfaces.GetEffectIndex(Effect);
+    if (index < 0) return false;
+    TZelParticleEffect& copy = *surfaces.EffectCopies[static_cast<std::size_t>(index)];
+    auto* path = dynamic_cast<TZelPiecewiseFunc*>(copy.GetFunction(copy.IndexOfFunction(Function)));
+    if (!path) throw EZelError("no path function " + Function + " in the effect " + Effect);
+    path->Reset();
+    path->SetScript(Script);
+    return true;
+}
+
 void TZelGameHost::Launch(const std::string& List, const std::string& Name, std::int32_t Ms) {
     TZelParticleEffect& effect = Instance(List, Name);
     effect.SetLifetime(static_cast<std::uint32_t>(Ms));

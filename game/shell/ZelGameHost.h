@@ -81,6 +81,8 @@ private:
     std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Instance) override;
     void SetSystemPosition(const std::string& List, const std::string& Instance, std::int32_t System,
                            double X, double Y, double Z) override;
+    bool SetFormEffectPath(const std::string& Effect, const std::string& Function,
+                           const std::string& Script) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;

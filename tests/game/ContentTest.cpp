@@ -684,8 +684,9 @@ TEST_F(ContentEpisodes, EachBoutiqueHasThreeKnownWishes) {
             shops.back().push_back(ZoneTypeFromText(std::string_view(text).substr(2)));
         }
     }
-    const std::vector<std::vector<tZoneTypes>> expected{{ztKabinka, ztHat, ztFootWears},
-                                                        {ztKabinka, ztGlass, ztFootWears}};
+    // The third boutique's kinds come with its episode.
+    const std::vector<std::vector<tZoneTypes>> expected{
+        {ztKabinka, ztHat, ztFootWears}, {ztKabinka, ztGlass, ztFootWears}, {}, {ztGlove, ztBiju, ztBags}};
     EXPECT_EQ(shops, expected);
 }
 

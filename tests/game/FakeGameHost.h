@@ -63,6 +63,7 @@ public:
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
     std::set<std::string> MissingTemplates;  // effect files the engine has not loaded: Add adds nothing
     std::set<std::string> MissingFunctions;  // path functions no instance has: SetPathScript raises
+    std::map<std::string, std::string> FormEffectPaths;  // the form copies' path scripts, by effect
     std::map<std::string, std::map<std::string, std::string>> WidgetProperties;  // widget -> property -> text
     std::vector<std::string> Modal;  // the modal stack, bottom first
     TGameParams GameParams;
@@ -349,6 +350,14 @@ private:
                            const std::string& Picture) override {
         Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " resource " + Picture);
         Existing(List, Name).SystemPicture = Picture;
+    }
+    bool SetFormEffectPath(const std::string& Effect, const std::string& Function,
+                           const std::string& Script) override {
+        Record("Effect form copy " + Effect + " " + Function + " = " + Script);
+        if (MissingTemplates.count(Effect)) return false;
+        if (MissingFunctions.count(Function)) throw EZelError("no path function " + Function);
+        FormEffectPaths[Effect] = Script;
+        return true;
     }
     std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Name) override {
         Record("Effect " + List + " particle " + Name);
