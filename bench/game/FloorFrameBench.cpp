@@ -13,6 +13,7 @@
 
 #include "bench/PairedRatio.h"
 #include "game/play/GameDrawPeople.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameFloorFrame.h"
 #include "tests/game/FloorCanvas.h"
 #include "tests/game/ShopFixture.h"
@@ -38,6 +39,8 @@ struct TFloorScene {
         canvas.Picture("Mirror.png", 60, 90, {170, 210, 230});
         canvas.Picture("HeartFull.png", 24, 24, {255, 0, 0});
         canvas.Picture("HeartEmpty.png", 24, 24, {128, 128, 128});
+        shop.Game.Day.HeartSizes[kHeartFullIndex] = TSize{24, 24};
+        shop.Game.Day.HeartSizes[kHeartEmptyIndex] = TSize{24, 24};
         for (const TZones& zone : shop.Game.Scene.Zones) canvas.Picture(zone.Picture, 120, 90, {120, 80, 60});
         canvas.Picture("Customer.png", 60, 160, {240, 200, 180});
         // Half of each picture transparent: the blend works on every pixel of its alpha.

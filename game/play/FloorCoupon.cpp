@@ -8,6 +8,7 @@
 #include "core/ZelNumbers.h"
 #include "game/play/FloorShared.h"
 #include "game/play/Game.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
@@ -17,8 +18,6 @@ namespace zel {
 
 namespace {
 
-constexpr std::int32_t kStepCouponsOff = 105;
-constexpr std::int32_t kStepCoupon = 204;
 constexpr std::int32_t kNoScore = 10000000;
 constexpr std::int32_t kHeartDelay = 500;
 constexpr std::int32_t kGetHeartDelay = 300;
@@ -49,8 +48,7 @@ void GiveDiscount(const TPlay& Play) {
             TGame& game = Play.Game;
             tPersonArr& persons = game.People.Persons;
             std::int32_t c = Neediest(game, persons, [&](const tPerson& P) {
-                const std::int32_t zone = game.GetZoneByID(P.TargetZone);
-                return !P.Walking && zone >= 0 && At(game.CurrentZones(), zone).ZoneType == ztKassa;
+                return !P.Walking && TargetZoneType(game, P) == ztKassa;
             });
             if (c < 0) c = Neediest(game, persons, [](const tPerson& P) { return !P.Done; });
             if (c < 0) return;
@@ -74,15 +72,14 @@ void GiveDiscount(const TPlay& Play) {
             Play.Host.Sound().EventAt(At(game.Catalogue.PersonTypes, p.TypeIndex).Thanks,
                                       AddTicks(system, kThanksDelay));
             const TRect& area = game.Day.CouponArea;
-            const std::string x0 = IntToStr(area.Left + discount * 20 + 20);
-            const std::string y0 = IntToStr(area.Top + (area.Bottom - area.Top) / 2);
-            const std::string x1 = IntToStr(p.X), y1 = IntToStr(p.Y - p.PictureHeight);
+            const std::string from =
+                PathPoint({area.Left + discount * 20 + 20, area.Top + (area.Bottom - area.Top) / 2});
+            const std::string to = PathPoint({p.X, p.Y - p.PictureHeight});
             const std::string fly = "efDiscountFly.xml" + IntToStr(now);
             effects.Add(kCoinsList, fly, "efDiscountFly.xml", now, {0, 0});
             if (effects.Present(kCoinsList, fly))
                 effects.SetPathScript(kCoinsList, fly, "FPath",
-                                      " Path  (" + x0 + "," + y0 + ") -- \"0.25\" (" + x1 + "," + y1 +
-                                          "); Ending Stop (" + x1 + "," + y1 + ");");
+                                      " Path  " + from + " -- \"0.25\" " + to + "; Ending Stop " + to + ";");
             effects.Delete(kCoinsList, "efDiscountHint.xml");
             TraceFloor(Play, "discount", {{"pers", IntToStr(c)}, {"hearts", IntToStr(p.Hearts)}});
         },

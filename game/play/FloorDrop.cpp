@@ -2,7 +2,6 @@
 #include "game/play/FloorDrop.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "core/ZelGuard.h"
@@ -12,6 +11,7 @@
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameDrawPeople.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
@@ -49,8 +49,6 @@ bool FirstLevel(const TGame& Game) {
     return Game.Progress.Player.CurrentEpisod == 1 && Game.Progress.Player.CurrentLevel == 0;
 }
 
-std::string XY(std::int32_t X, std::int32_t Y) { return "(" + IntToStr(X) + "," + IntToStr(Y) + ")"; }
-
 // The customer's pictogram instance deleted from its own list and the name forgotten.
 void DropPictogram(const TPlay& Play, tPerson& Person) {
     if (!Person.PictogramEffect.empty())
@@ -87,21 +85,23 @@ THeartPath HeartPathOf(const TPlay& Play, const tPerson& Person, const TZones& Z
     const TSize size = Play.Host.Drawing().SurfaceSize(Person.Picture);
     const TPoint& node = InPoint(Play.Game, Zone.PosPers);
     const TPoint p{node.X + size.Width / 2, node.Y - size.Height};
-    return {p, "Path " + XY(p.X, p.Y - 50) + " --\"0.5\" " + XY(p.X, p.Y - 75) + " --\"0.5\" " +
-                   XY(p.X, p.Y) + "; Ending Stop;"};
+    return {p, "Path " + PathPoint({p.X, p.Y - 50}) + " --\"0.5\" " + PathPoint({p.X, p.Y - 75}) +
+                   " --\"0.5\" " + PathPoint(p) + "; Ending Stop;"};
 }
 
 std::string ComboPath(TPoint At, std::int32_t Rise, const char* Seconds) {
-    return "Path " + XY(At.X, At.Y) + " --\"" + Seconds + "\" " + XY(At.X, At.Y - Rise) + "; Ending Stop;";
+    return "Path " + PathPoint(At) + " --\"" + Seconds + "\" " + PathPoint({At.X, At.Y - Rise}) +
+           "; Ending Stop;";
 }
 
-// A combo effect in "Coins" with its path scripts, each given to its function when the effect is
-// there (a missing effect file leaves only the effect engine's warning).
+// A combo effect in "Coins", moved by Shift, with its path scripts, each given to its function when
+// the effect is there (a missing effect file leaves only the effect engine's warning).
 void AddComboEffect(const TPlay& Play, const std::string& Name, const std::string& Template,
-                    std::initializer_list<std::pair<const char*, std::string>> Scripts) {
+                    std::initializer_list<std::pair<const char*, std::string>> Scripts, TPoint Shift = {}) {
     IHostEffects& effects = Play.Host.Effects();
     effects.Add(kCoinsList, Name, Template, AddTicks(FrameNow(Play), kComboDelay), {0, 0});
     if (!effects.Present(kCoinsList, Name)) return;
+    if (Shift != TPoint{}) effects.Move(kCoinsList, Name, Shift);
     for (const auto& [function, script] : Scripts) effects.SetPathScript(kCoinsList, Name, function, script);
 }
 
@@ -267,18 +267,13 @@ void PutDownThird(const TPlay& Play, std::int32_t A, const THeartPath& First, co
                     {"FPathHeart2", Second.Path},
                     {"FPathHeart3", third.Path},
                     {"FPathCombo", ComboPath(mid, 25, "1.75")}});
-    const std::string echo = "efCombo3.xml_2_" + now;
-    IHostEffects& effects = Play.Host.Effects();
-    effects.Add(kCoinsList, echo, "efCombo3.xml", AddTicks(FrameNow(Play), kComboDelay), {0, 0});
-    if (effects.Present(kCoinsList, echo)) {
-        effects.Move(kCoinsList, echo, {10, 0});
-        for (const auto& [function, script] : std::array<std::pair<const char*, std::string>, 4>{
-                 {{"FPathHeart1", First.Path},
-                  {"FPathHeart2", Second.Path},
-                  {"FPathHeart3", third.Path},
-                  {"FPathCombo", ComboPath({mid.X, mid.Y - 50}, 50, "2")}}})
-            effects.SetPathScript(kCoinsList, echo, function, script);
-    }
+    // Its echo, 10 px to the right, rises from higher up for longer.
+    AddComboEffect(Play, "efCombo3.xml_2_" + now, "efCombo3.xml",
+                   {{"FPathHeart1", First.Path},
+                    {"FPathHeart2", Second.Path},
+                    {"FPathHeart3", third.Path},
+                    {"FPathCombo", ComboPath({mid.X, mid.Y - 50}, 50, "2")}},
+                   {10, 0});
     carrying.DragPers3 = -1;
 }
 
@@ -437,7 +432,7 @@ void RightMouseDownInGame(const TPlay& Play) {
         [&] {
             TGame& game = Play.Game;
             std::int32_t& step = game.Tutorial.TutorialStep;
-            if (step >= 700 && step <= 719) return;
+            if (AdviceStep(step)) return;
             PutBackCarried(Play, false);
             RemoveTargetMarks(Play);
             tRellActionList& queue = game.People.RellActions;

@@ -13,6 +13,7 @@
 #include "game/play/FloorShared.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
@@ -39,8 +40,6 @@ constexpr double kOutOfSight = 10000.0;
 constexpr std::int32_t kStepPressToEnd = 703;
 constexpr std::int32_t kStepDialogShown = 708;
 constexpr std::int32_t kStepAfterDialog = 720;
-constexpr std::int32_t kStepCouponsOff = 105;
-constexpr std::int32_t kStepCoupon = 204;
 constexpr std::int32_t kStepSpawnOnPress = 14;
 constexpr std::int32_t kStepBeforeSpawn = 13;
 constexpr std::int32_t kStepFirstOnly = 174;
@@ -48,11 +47,6 @@ constexpr std::int32_t kStepSecondOnly = 176;
 constexpr std::int32_t kStepFirstPick = 705;
 constexpr std::int32_t kStepSecondPick = 706;
 constexpr std::int32_t kStepPairPick = 101;
-
-bool IsCarried(const TGame& Game, std::int32_t Index) {
-    const TGameCarrying& c = Game.Carrying;
-    return Index >= 0 && (Index == c.DragPers1 || Index == c.DragPers2 || Index == c.DragPers3);
-}
 
 // Episode and level of the running day.
 bool AtLevel(const TGame& Game, std::int32_t Episode, std::int32_t Level) {
@@ -230,9 +224,8 @@ void QueueAtZone(const TPlay& Play, std::int32_t C, TPoint Mouse) {
     if (!queue.empty() && queue.back().Zone == C) return;
     if (!QueueNames(queue, C)) {
         const tPerson& heroine = game.People.Rell;
-        const std::int32_t herZone = game.GetZoneByID(heroine.TargetZone);
-        const bool silent = zone.ZoneType == ztKassa && !heroine.Walking && herZone >= 0 &&
-                            At(zones, herZone).ZoneType == ztKassa;
+        const bool silent =
+            zone.ZoneType == ztKassa && !heroine.Walking && TargetZoneType(game, heroine) == ztKassa;
         AppendJob(Play, Mouse, C, !silent);
     }
     if (HeroineFree(game)) ActionRell(Play, C);
@@ -241,6 +234,11 @@ void QueueAtZone(const TPlay& Play, std::int32_t C, TPoint Mouse) {
 }  // namespace
 
 TPoint PressPoint(const TPlay& Play) { return Play.Host.Shell().MousePos(); }
+
+bool IsCarried(const TGame& Game, std::int32_t Index) {
+    const TGameCarrying& c = Game.Carrying;
+    return Index >= 0 && (Index == c.DragPers1 || Index == c.DragPers2 || Index == c.DragPers3);
+}
 
 bool CanClickOnPersonAt(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Index,
                         TPoint Mouse) {
@@ -286,8 +284,7 @@ bool CanTakePersonAt(const TPlay& Play, std::int32_t Index, TPoint Mouse) {
             // 2. Another window on top.
             const std::int32_t step = game.Tutorial.TutorialStep;
             const std::string top = Play.Host.Widgets().TopModal();
-            if (!top.empty() && top != "WGame" && !(top == "WGrannyAdvice" && step >= 700 && step <= 719))
-                return false;
+            if (!top.empty() && top != "WGame" && !(top == "WGrannyAdvice" && AdviceStep(step))) return false;
             // 3. The tutorial's steps.
             if (step == kStepFirstPick && p.TargetZone != kFirstSeatID && p.TargetZone != kFirstSeatLaterID)
                 return false;

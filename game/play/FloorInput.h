@@ -27,6 +27,9 @@ inline constexpr std::int32_t kFirstLevelLockedZoneID = 104;
 // The press point: the last point the mouse moved to.
 TPoint PressPoint(const TPlay& Play);
 
+// Customer Index is one the player carries.
+bool IsCarried(const TGame& Game, std::int32_t Index);
+
 // May a press at Mouse on customer Index queue the heroine at the customer's station? The mouse's
 // own point in the form without it. Failure "TGame.CanClickOnPerson": false.
 bool CanClickOnPersonAt(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Index,

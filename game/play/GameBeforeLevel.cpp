@@ -21,10 +21,6 @@ constexpr std::array<std::string_view, 7> kWeekdayResources{
     "WResource_LMonday", "WResource_LTuesday",  "WResource_LWednesday", "WResource_LThursday",
     "WResource_LFriday", "WResource_LSaturday", "WResource_LSunday"};
 
-constexpr std::array<std::string_view, 7> kWeekdayLabels{
-    "WGame_TFStandart_LMon", "WGame_TFStandart_LTue", "WGame_TFStandart_LWed", "WGame_TFStandart_LThu",
-    "WGame_TFStandart_LFri", "WGame_TFStandart_LSat", "WGame_TFStandart_LSun"};
-
 // The group pictures by wish kind; a kind outside its group's list leaves the picture as it is.
 struct TGroupPicture {
     tZoneTypes Type;
@@ -116,9 +112,11 @@ void Add(std::vector<std::string>& Lines, std::string_view Name, const std::stri
     Lines.push_back(std::string(Name) + " " + (Value.empty() ? std::string("-") : Value));
 }
 
-std::string Joined(const TIntegers& Values, char Separator = ' ') {
+// The numbers, one blank between two.
+template <class TNumbers>
+std::string Joined(const TNumbers& Values) {
     std::string text;
-    for (const std::int32_t v : Values) text += (text.empty() ? "" : std::string(1, Separator)) + IntToStr(v);
+    for (const std::int32_t v : Values) text += (text.empty() ? "" : " ") + IntToStr(v);
     return text;
 }
 
@@ -241,10 +239,7 @@ void DescribeLevelStart(const TGame& Game, IHostWidgets& Widgets, std::vector<st
             "checked=" + Widgets.Get(button, "Checked").ToText() +
                 " enabled=" + Widgets.Get(button, "Enabled").ToText());
     }
-    std::string bonuses;
-    for (const std::int32_t bonus : player.VitrineBonuses)
-        bonuses += (bonuses.empty() ? "" : " ") + IntToStr(bonus);
-    Add(Lines, "vitrine-bonuses", bonuses);
+    Add(Lines, "vitrine-bonuses", Joined(player.VitrineBonuses));
     Add(Lines, "wish-weights", Joined(level.WishWeights));
     Add(Lines, "prop1", Joined(Game.Scene.Prop1));
     Add(Lines, "prop2", Joined(Game.Scene.Prop2));

@@ -340,13 +340,7 @@ std::string ButtonsText(const std::vector<TMouseButton>& Buttons) {
 // An event: its kind's tag and time, then only the attributes that differ from a bare tag's.
 void DescribeDialogEvent(const TDialogList& E, TFields& F) {
     F.Add("tag", DialogTag(E.Kind)).Int("time", E.Time);
-    const TDialogList bare = [] {
-        TDialogList e;
-        e.SelectOnFish = -1;
-        e.NextButton = true;
-        e.MouseDownRect = {0, 0, 800, 600};
-        return e;
-    }();
+    const TDialogList bare;
     const auto text = [&](std::string_view Key, const std::string& Value) {
         if (!Value.empty()) F.Add(Key, Value);
     };
@@ -379,13 +373,9 @@ void DescribeDialogEvent(const TDialogList& E, TFields& F) {
     number("selectonfish", E.SelectOnFish, bare.SelectOnFish);
     if (E.HasVisible) F.Int("visible", E.Visible ? 1 : 0);
     if (E.HasEnabled) F.Int("enabled", E.Enabled ? 1 : 0);
-    number("nextbutton", E.NextButton ? 1 : 0, 1);
+    number("nextbutton", E.NextButton ? 1 : 0, bare.NextButton ? 1 : 0);
     text("mouse", ButtonsText(E.Mouse));
-    if (E.MouseDownRect != bare.MouseDownRect) {
-        const TRect& r = E.MouseDownRect;
-        F.Add("rect",
-              IntToStr(r.Left) + "," + IntToStr(r.Top) + "," + IntToStr(r.Right) + "," + IntToStr(r.Bottom));
-    }
+    if (E.MouseDownRect != bare.MouseDownRect) F.Add("rect", RectText(E.MouseDownRect));
     text("keydown", Joined(E.KeyDown));
 }
 

@@ -40,14 +40,8 @@ const std::string kPictogramMove = "efPictogramMove";
 const std::string kPictogramComeToMe = "efPictogramComeToMe";
 
 // The carried customers and the demo's.
-bool CarriedByPlayer(const TGame& Game, std::int32_t Index) {
-    const TGameCarrying& c = Game.Carrying;
-    return Index == c.DragPers1 || Index == c.DragPers2 || Index == c.DragPers3;
-}
-
 bool Carried(const TGame& Game, std::int32_t Index) {
-    return CarriedByPlayer(Game, Index) || Index == Game.Demo.DemoDragPers1 ||
-           Index == Game.Demo.DemoDragPers2;
+    return IsCarried(Game, Index) || Index == Game.Demo.DemoDragPers1 || Index == Game.Demo.DemoDragPers2;
 }
 
 // The smallest k from 0 for which the list holds no instance Prefix + k.
@@ -269,21 +263,21 @@ void DrawIcons(const TPlay& Play, std::int32_t Index, const std::string& Surface
             if (person.InService && StationHidesHearts(target)) return;
             if (person.HideHearts || person.Graph == 0) return;
             const TPersonType& type = At(game.Catalogue.PersonTypes, person.TypeIndex);
-            IHostDrawing& drawing = Play.Host.Drawing();
-            const TSize full = drawing.SurfaceSize(kHeartFull);
-            const TSize empty = drawing.SurfaceSize(kHeartEmpty);
+            // The sizes the level start measured: no lookup per customer and frame.
+            const TSize full = game.Day.HeartSizes[kHeartFullIndex];
+            const TSize empty = game.Day.HeartSizes[kHeartEmptyIndex];
             const std::int32_t count = std::max(person.MaxHearts, person.Hearts);
             const std::int32_t d = type.DeltaBetweenHeart;
             const std::int32_t half = (count * d + full.Width - d) / 2;
             TPoint row{person.X + type.HeartsShift.X + 40, person.Y + type.HeartsShift.Y + 40};
-            if (CarriedByPlayer(game, Index)) {
+            if (IsCarried(game, Index)) {
                 const TPoint mouse = Play.Host.Shell().MousePos();
                 row = {mouse.X + Offset.X + type.Size.Width / 2 - half,
                        person.PictureHeight + mouse.Y + type.HeartsShift.Y + Offset.Y + 25};
             } else if (target == ztBegin || target == ztKassa) {
                 row = {person.X - half, person.Y + type.HeartsShift.Y};
             }
-            IZelGraphic& graphic = drawing.Graphic();
+            IZelGraphic& graphic = Play.Host.Drawing().Graphic();
             for (std::int32_t i = 1; i <= count; ++i) {
                 const std::int32_t x = row.X + (i - 1) * d;
                 if (i < person.Hearts) {
@@ -447,8 +441,7 @@ std::string ParaHeartScript(TPoint Start, TPoint End, std::int32_t& ThrowInterva
     const TPoint c{(Start.X + End.X) / 2 + RoundToInt32(dist / 4.0 * uy),
                    (Start.Y + End.Y) / 2 - RoundToInt32(dist / 4.0 * ux)};
     ThrowInterval = std::abs(RoundToInt32(500 / (dist / 70.0)));
-    const auto point = [](TPoint P) { return "(" + IntToStr(P.X) + "," + IntToStr(P.Y) + ")"; };
-    return " Path  " + point(Start) + " .. \"1.5\" " + point(c) + " .. \"1.5\" " + point(End) +
+    return " Path  " + PathPoint(Start) + " .. \"1.5\" " + PathPoint(c) + " .. \"1.5\" " + PathPoint(End) +
            "; Ending Loop;";
 }
 

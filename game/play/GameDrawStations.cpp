@@ -107,7 +107,7 @@ public:
                 DrawPersons(play_, surface_, 1, persons_, zones_, served, true, DrawServedHearts, false);
             Draw(opening ? zone.Picture2 : zone.PictureZonaFill2, zone.PosPicture, kOpaque, h);
             const tPerson& person = persons_[static_cast<std::size_t>(served)];
-            if (!IsCarried(served) && !person.Done && !person.EffectList.empty())
+            if (!IsCarried(play_.Game, served) && !person.Done && !person.EffectList.empty())
                 effects_.Draw(person.EffectList, surface_, kAllInstances, TPoint{0, 0});
         } else {
             Draw(zone.Picture2, zone.PosPicture, kOpaque, h);
@@ -135,11 +135,6 @@ private:
     bool MouseIn(const TZones& Zone) const { return PointInRect(Zone.ClickRect, view_.Mouse); }
 
     bool BucketInPlace() const;
-
-    bool IsCarried(std::int32_t Index) const {
-        const TGameCarrying& c = play_.Game.Carrying;
-        return Index == c.DragPers1 || Index == c.DragPers2 || Index == c.DragPers3;
-    }
 
     std::int32_t ServedCustomer(const TZones& Zone) const {
         for (std::size_t i = 0; i < persons_.size(); ++i)

@@ -93,8 +93,7 @@ void CreateSortPersByY(const TPlay& Play, const tPersonArr& Persons, const tZone
             else
                 add(game.People.Rell.Y, 0, skHeroine);
             const tPerson& cleaner = game.People.CharLady;
-            if (cleaner.IsCharlady || cleaner.IsCharladyO || cleaner.IsCharladyOO)
-                add(cleaner.Y, 0, skCleaner);
+            if (CleanerOnDuty(cleaner)) add(cleaner.Y, 0, skCleaner);
             const std::int32_t carried = game.Carrying.DragPers1;
             if (carried >= 0 && carried < static_cast<std::int32_t>(Persons.size()))
                 add(Persons[static_cast<std::size_t>(carried)].PictureHeight / 2 +

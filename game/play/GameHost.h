@@ -53,8 +53,6 @@ public:
     virtual void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) = 0;
     // A new surface Target as a copy of Source; an existing surface of the name is replaced.
     virtual void CopySurface(const std::string& Source, const std::string& Target) = 0;
-    // Fills the existing surface Target with the glow of Source's outline: colour Colour, blur radius
-    // Radius, alpha ramp Low, Peak, High, capped at MaxAlpha; Source itself is not drawn.
     // Draws the picture with its top-left at At on Target with opacity Alpha.
     virtual void DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
                              std::uint8_t Alpha) = 0;
@@ -65,6 +63,8 @@ public:
     // Displaces Light through the normal map Bump into Target at At, the light at LightAt.
     virtual void DrawBumpFlat(const std::string& Bump, const std::string& Light, const std::string& Target,
                               TPoint At, TPoint LightAt) = 0;
+    // Fills the existing surface Target with the glow of Source's outline: colour Colour, blur radius
+    // Radius, alpha ramp Low, Peak, High, capped at MaxAlpha; Source itself is not drawn.
     virtual void DrawGlowFrame(const std::string& Source, const std::string& Target, std::uint32_t Colour,
                                std::uint8_t Radius, std::uint8_t Low, std::uint8_t Peak, std::uint8_t High,
                                std::uint8_t MaxAlpha) = 0;

@@ -12,6 +12,7 @@
 #include "core/ZelNumbers.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameLevelStartParts.h"
@@ -21,6 +22,7 @@
 #include "game/play/GameTicks.h"
 #include "game/play/GameTimers.h"
 #include "game/play/GameWalk.h"
+#include "game/play/GameWorkers.h"
 #include "platform/AsciiCase.h"
 #include "render/ZelGraphic.h"
 
@@ -53,10 +55,6 @@ constexpr std::int32_t kCleanerFollowsMs = 1000;
 constexpr std::int32_t kFirstWalkerMs = 1500;
 constexpr std::int32_t kFirstEntryMs = 100;
 constexpr TSize kScreen{800, 600};
-
-constexpr std::array<std::string_view, 7> kWeekdayLabels{
-    "WGame_TFStandart_LMon", "WGame_TFStandart_LTue", "WGame_TFStandart_LWed", "WGame_TFStandart_LThu",
-    "WGame_TFStandart_LFri", "WGame_TFStandart_LSat", "WGame_TFStandart_LSun"};
 
 constexpr std::array<tZoneTypes, 8> kEffectStations{ztKabinka, ztFootWears, ztHat,  ztGlass,
                                                     ztGlove,   ztBiju,      ztBags, ztKamera};
@@ -211,10 +209,8 @@ void PrepareFloor(const TPlay& Play) {
         zone.PaketPictures.clear();
         zone.PaketTimes.clear();
     }
-    constexpr std::array<std::string_view, kHeartPictureCount> kHearts{"HeartEmpty.png", "HeartFull.png",
-                                                                       "HeartHalf.png", "HeartBigPlus.png"};
-    for (std::size_t k = 0; k < kHearts.size(); ++k)
-        game.Day.HeartSizes[k] = LoadSized(Play, std::string(kHearts[k]));
+    for (std::size_t k = 0; k < kHeartPictures.size(); ++k)
+        game.Day.HeartSizes[k] = LoadSized(Play, kHeartPictures[k]);
     Load(Play, {"Panel_star5.png"});
     game.Carrying.DragPers1 = game.Carrying.DragPers2 = game.Carrying.DragPers3 = -1;
     game.Carrying.DragWish = ztAny;
@@ -276,10 +272,6 @@ void HireCleaner(const TPlay& Play) {
         cleaner.TypeIndex = type;
         SetPersPos(Play, cleaner, game.People.Persons, -1, game.Scene.Zones);
     }
-}
-
-bool CleanerHired(const tPerson& Cleaner) {
-    return Cleaner.IsCharlady || Cleaner.IsCharladyO || Cleaner.IsCharladyOO;
 }
 
 // Steps 49 to 53: the game window, the door, the panel's pictures and labels.
@@ -373,7 +365,7 @@ void StartMorningWalks(const TPlay& Play) {
         PlacePers(Worker, game.Scene.OutGraph.Points);
     };
     tPerson& cleaner = game.People.CharLady;
-    if (CleanerHired(cleaner)) {
+    if (CleanerOnDuty(cleaner)) {
         walk(cleaner);
         ShiftTick(cleaner.WalkStart, kCleanerFollowsMs);
     }

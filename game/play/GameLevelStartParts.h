@@ -1,6 +1,7 @@
 #pragma once
 // The level start's small tables and the before-level windows' shared settings, for the level
 // start and its windows' handlers.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +10,11 @@
 #include "game/play/Play.h"
 
 namespace zel {
+
+// The game panel's weekday labels, Monday to Sunday: the level start shows the day's.
+inline constexpr std::array<std::string_view, 7> kWeekdayLabels{
+    "WGame_TFStandart_LMon", "WGame_TFStandart_LTue", "WGame_TFStandart_LWed", "WGame_TFStandart_LThu",
+    "WGame_TFStandart_LFri", "WGame_TFStandart_LSat", "WGame_TFStandart_LSun"};
 
 // The door frames of boutique Episode: none for the fourth and fifth.
 std::vector<std::string> DoorPictures(std::int32_t Episode);

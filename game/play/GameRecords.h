@@ -106,7 +106,7 @@ struct TDialogList {
     std::string InterfaceObject;
     std::vector<TMouseButton> Mouse;  // the buttons that end a pause
     TIntegers KeyDown;
-    TRect MouseDownRect{};
+    TRect MouseDownRect{0, 0, 800, 600};  // where a press ends a pause: the whole screen unless read
     std::string Caption;
     std::int32_t Color = 0;
     std::int32_t MouseOverColor = 0;
@@ -117,10 +117,10 @@ struct TDialogList {
     std::uint8_t HasMouseOverColor = 0;
     std::uint8_t HasTextShiftLeft = 0;
     std::uint8_t HasEnabled = 0;
-    std::int32_t SelectOnFish = 0;  // -1: a click may end this pause
+    std::int32_t SelectOnFish = -1;  // -1: a click may end this pause
     bool PrintPause = false;
     std::string AnimeFiles;
-    bool NextButton = false;
+    bool NextButton = true;
     std::string Type;    // "Periodic", "Bump", "Effect"
     std::string Corner;  // corner of a speech bubble's tail
 };

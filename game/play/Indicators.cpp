@@ -6,24 +6,23 @@
 #include <optional>
 #include <vector>
 
+#include "core/SFunctions.h"
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
 #include "core/ZelRandom.h"
 #include "game/play/Game.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameHost.h"
 #include "game/play/GameTicks.h"
+#include "game/play/GameWorkers.h"
 #include "render/ZelInterfaces.h"
 
 namespace zel {
 
 namespace {
 
-constexpr std::uint32_t kWhiteTint = 0xFFFFFF;
-constexpr std::uint8_t kOpaqueAlpha = 255;
 // The tint of a lit piece of the strip.
 constexpr std::uint8_t kLitPiece = 150;
-// The tint of the lit coupon stack.
-constexpr std::uint8_t kHighlight = 100;
 constexpr std::int32_t kClockPictures = 12;
 // The clock moves one picture per this many per cent of the day.
 constexpr double kClockStepPercent = 8.3;
@@ -33,12 +32,8 @@ constexpr std::int32_t kPanelHeart = 24;
 constexpr std::int32_t kPanelHearts = 5;
 
 void DrawPicture(const TPlay& Play, const std::string& Picture, TPoint At, const std::string& Surface,
-                 std::uint8_t Alpha = kOpaqueAlpha, std::uint8_t Strength = 0, const TRect* Part = nullptr) {
-    Play.Host.Drawing().Graphic().Draw(Picture, At.X, At.Y, Surface, Alpha, Part, kWhiteTint, Strength);
-}
-
-bool Inside(TPoint P, const TRect& R) {
-    return P.X >= R.Left && P.X <= R.Right && P.Y >= R.Top && P.Y <= R.Bottom;
+                 std::uint8_t Alpha = kOpaque, std::uint8_t Strength = 0, const TRect* Part = nullptr) {
+    Play.Host.Drawing().Graphic().Draw(Picture, At.X, At.Y, Surface, Alpha, Part, kWhite, Strength);
 }
 
 }  // namespace
@@ -93,9 +88,7 @@ void DrawDiscount(const TPlay& Play, const std::string& Surface) {
                 if (person.Graph != 1 || person.Done || person.TypeIndex < 0 ||
                     person.TypeIndex >= static_cast<std::int32_t>(game.Catalogue.PersonTypes.size()))
                     continue;
-                const TPersonType& type =
-                    game.Catalogue.PersonTypes[static_cast<std::size_t>(person.TypeIndex)];
-                if (person.Hearts < type.HeartCap + game.Progress.Player.VitrineBonuses[1]) ++needy;
+                if (person.Hearts < HeartCap(game, person)) ++needy;
             }
             const std::int32_t coupons = game.Progress.Player.Discount;
             const TRect& area = game.Day.CouponArea;
@@ -107,13 +100,13 @@ void DrawDiscount(const TPlay& Play, const std::string& Surface) {
             if (needy == 0 || coupons == flying) effects.Delete(kCoinsList, hint);
             const TPoint mouse = Play.Host.Shell().MousePos();
             const std::int32_t step = game.Tutorial.TutorialStep;
-            const bool lit = state == TGameState::GamePlay && Inside(mouse, area) && step != 203 &&
+            const bool lit = state == TGameState::GamePlay && PointInRect(area, mouse) && step != 203 &&
                              step != 204 && game.Carrying.DragPers1 == -1 && needy > 0 &&
                              widgets.TopModal() == "WGame";
             if (lit) Play.Host.Shell().SetCursor("CursorMove.png", TPoint{0, 0});
             for (std::int32_t j = 1; j <= coupons - flying; ++j)
                 DrawPicture(Play, "Shop_Discount5%Stock.png", {area.Left + j * 20 - 18, area.Top + j * 2},
-                            Surface, kOpaqueAlpha, lit && j == coupons ? kHighlight : 0);
+                            Surface, kOpaque, lit && j == coupons ? kHighlight : 0);
         },
         [&] { return "TGame.DrawDiscount (" + Surface + ")"; });
 }
@@ -136,15 +129,15 @@ void DrawPakets(const TPlay& Play, const std::string& Surface) {
             for (std::int32_t j = 1; j <= kPanelHearts; ++j) {
                 const std::int32_t x = head.Pos.X + head.Size.Width / 2 + (j - 1) * 10 - 30;
                 if (j < hearts) {
-                    DrawPicture(Play, "HeartFull.png", {x, y0}, Surface);
+                    DrawPicture(Play, kHeartFull, {x, y0}, Surface);
                     continue;
                 }
-                DrawPicture(Play, "HeartEmpty.png", {x + 1, y0 + 1}, Surface);
+                DrawPicture(Play, kHeartEmpty, {x + 1, y0 + 1}, Surface);
                 if (j > hearts) continue;
                 const std::int32_t cut =
                     RoundToInt32(kPanelHeart - progress.VipPatience * kPanelHeart / 10.0);
                 const TRect part{0, cut, kPanelHeart, kPanelHeart};
-                DrawPicture(Play, "HeartFull.png", {x, y0 + cut}, Surface, kOpaqueAlpha, 0, &part);
+                DrawPicture(Play, kHeartFull, {x, y0 + cut}, Surface, kOpaque, 0, &part);
             }
         },
         [&] { return "TGame.DrawPakets(" + Surface + ")"; });
@@ -181,7 +174,7 @@ void GenerateTitleEff(const TPlay& Play) {
                 piece.Height = size.Height;
                 piece.X = s;
                 piece.Y = 600 - kTitleStripTop - size.Height;
-                piece.Alpha = kOpaqueAlpha;
+                piece.Alpha = kOpaque;
                 piece.Visible = 1;
                 s += size.Width + 10;
                 shell.TitleStripLength += size.Width + 10;
@@ -220,7 +213,7 @@ void DrawTitleClothes(const TPlay& Play, const std::string& Surface) {
             for (std::int32_t i = 0; i < count; ++i) {
                 TTitleClothes& piece = pieces[static_cast<std::size_t>(i)];
                 if (piece.X > kTitleStripVisible || !piece.Visible) continue;
-                std::int32_t alpha = kOpaqueAlpha;
+                std::int32_t alpha = kOpaque;
                 if (i == b) {
                     // The piece leaving on the left fades over the room of the piece before it.
                     b = i == 0 ? count - 1 : i - 1;
@@ -231,7 +224,7 @@ void DrawTitleClothes(const TPlay& Play, const std::string& Surface) {
                 piece.Alpha = static_cast<std::uint8_t>(alpha & 0xFF);
                 const TPoint at{piece.X + kTitleStripLeft, piece.Y + kTitleStripTop};
                 const TRect rect{at.X, at.Y, at.X + piece.Width, at.Y + piece.Height};
-                const bool lit = shell.TitleBonusReady && piece.Alpha == kOpaqueAlpha && Inside(mouse, rect);
+                const bool lit = shell.TitleBonusReady && piece.Alpha == kOpaque && PointInRect(rect, mouse);
                 DrawPicture(Play, piece.Picture, at, Surface, piece.Alpha, lit ? kLitPiece : 0);
             }
         },

@@ -6,6 +6,7 @@
 
 #include "core/ZelGuard.h"
 #include "core/ZelNumbers.h"
+#include "game/play/FloorShared.h"
 #include "game/play/Game.h"
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameCounters.h"
@@ -13,7 +14,6 @@
 #include "game/play/GameLevelStartParts.h"
 #include "game/play/GamePersons.h"
 #include "game/play/GameTicks.h"
-#include "game/play/GameTrace.h"
 
 namespace zel {
 
@@ -30,14 +30,9 @@ std::int32_t Mark(const TIntegers& Marks, std::size_t Index) {
     return Index < Marks.size() ? Marks[Index] : 0;
 }
 
-void Trace(const TPlay& Play, std::string_view Event, std::initializer_list<TTraceField> Fields = {}) {
-    IGameTrace* trace = Play.Host.Trace();
-    if (trace && trace->TraceOn()) TraceEvent(trace, Play.Host.Time().FrameTick(), Play.Game, Event, Fields);
-}
-
 void TraceLevelEnd(const TPlay& Play, bool Won) {
     const TPlayer& player = Play.Game.Progress.Player;
-    Trace(
+    TraceFloor(
         Play, "level-end",
         {{"won", Won ? "1" : "0"}, {"expert", player.LevelMoney >= Play.Game.Run.Level.ExGoal ? "1" : "0"}});
 }
@@ -83,7 +78,7 @@ void CheckEndLevel(const TPlay& Play) {
                     Play.Host.Sound().Event("ShopClose");
                     if (!Play.Host.Effects().Present(kHighList, kClosedEffect))
                         Play.Host.Effects().Add(kHighList, kClosedEffect, kClosedEffect, now, TPoint{0, 0});
-                    Trace(Play, "close");
+                    TraceFloor(Play, "close");
                 }
                 if (rellInside && timers.ShopClosed && !timers.LevelComplete && !AnyoneInside(game)) {
                     if (game.Progress.Player.LevelMoney >= game.Run.Level.Goal)

@@ -32,6 +32,8 @@ constexpr std::int32_t kTailDelayMs = 500;
 // A move ends within this distance of its target, a fade within this many opacity steps.
 constexpr std::int32_t kMoveSnap = 10;
 constexpr std::int32_t kFadeSnap = 20;
+// A dialog's change of music: the old one fades out over a second, the new one starts after it.
+constexpr std::int32_t kMusicFadeMs = 1000;
 
 std::string_view Flag(bool Value) { return Value ? kTrue : kFalse; }
 
@@ -55,7 +57,15 @@ std::string Text(std::int32_t Value) { return std::to_string(Value); }
 // A coordinate moved by By, kept within 32 bits.
 std::int32_t Shifted(std::int32_t Value, std::int64_t By) { return ClampToInt32(Value + By); }
 
-TDialogObject& Append(TDialog& Dialog) { return Dialog.Objects.emplace_back(); }
+// A new object of the dialog, of that kind, name and file.
+TDialogObject& Append(TDialog& Dialog, TDialogObjectKind Kind, const std::string& ID,
+                      const std::string& FileName) {
+    TDialogObject& o = Dialog.Objects.emplace_back();
+    o.Kind = Kind;
+    o.ID = ID;
+    o.FileName = FileName;
+    return o;
+}
 
 std::int32_t StrictProperty(const TPlay& Play, std::string_view Widget, std::string_view Property) {
     return StrToInt(Play.Host.Widgets().Get(Widget, Property).ToText());
@@ -109,10 +119,7 @@ void CreateBump(const TPlay& Play, TDialog& Dialog, const TDialogList& E) {
     drawing.CopySurface(E.FileName + "Basic", E.FileName);
     drawing.CopySurface(E.BlikName + "Basic", E.BlikName);
     drawing.CopySurface(E.BlikName, E.FileName + "buffer");
-    TDialogObject& o = Append(Dialog);
-    o.Kind = dokBump;
-    o.ID = E.ID;
-    o.FileName = E.FileName;
+    TDialogObject& o = Append(Dialog, dokBump, E.ID, E.FileName);
     o.BlikName = E.BlikName;
 }
 
@@ -176,10 +183,7 @@ void ChangeWidget(const TPlay& Play, TDialog& Dialog, std::int32_t& Object, cons
         } else if (c == "DR" || c == "DL") {
             y = Shifted(y, std::int64_t{height} + 15);
         }
-        TDialogObject& t = Append(Dialog);
-        t.Kind = dokPicture;
-        t.ID = tail;
-        t.FileName = "W_" + c + ".png";
+        TDialogObject& t = Append(Dialog, dokPicture, tail, "W_" + c + ".png");
         t.X = x;
         t.Y = y;
         t.Alpha = 255;
@@ -305,10 +309,7 @@ void CreateEvent(const TPlay& Play, TDialog& Dialog) {
             switch (e.Kind) {
                 case dekCreatePicture: {
                     Play.Host.Drawing().LoadPicture(e.FileName, e.FileName);
-                    TDialogObject& o = Append(Dialog);
-                    o.Kind = dokPicture;
-                    o.ID = e.ID;
-                    o.FileName = e.FileName;
+                    TDialogObject& o = Append(Dialog, dokPicture, e.ID, e.FileName);
                     o.AnimeFiles = e.AnimeFiles;
                     o.Alpha = e.Alpha;
                     o.Visible = e.Visible ? 1 : 0;
@@ -332,16 +333,13 @@ void CreateEvent(const TPlay& Play, TDialog& Dialog) {
                     break;
                 case dekPlayMusic:
                     Dialog.SavedMusic = Play.Host.Sound().CurrentMusic();
-                    Play.Host.Sound().ChangeMusic(e.FileName, 1000, 0, 1000);
+                    Play.Host.Sound().ChangeMusic(e.FileName, kMusicFadeMs, 0, kMusicFadeMs);
                     break;
                 case dekStopMusic:
-                    Play.Host.Sound().ChangeMusic(Dialog.SavedMusic, 1000, 0, 1000);
+                    Play.Host.Sound().ChangeMusic(Dialog.SavedMusic, kMusicFadeMs, 0, kMusicFadeMs);
                     break;
                 case dekCreateEffect: {
-                    TDialogObject& o = Append(Dialog);
-                    o.Kind = dokEffect;
-                    o.ID = e.ID;
-                    o.FileName = e.FileName;
+                    TDialogObject& o = Append(Dialog, dokEffect, e.ID, e.FileName);
                     o.X = e.Pos.X;
                     o.Y = e.Pos.Y;
                     o.Visible = e.Visible ? 1 : 0;
@@ -356,10 +354,7 @@ void CreateEvent(const TPlay& Play, TDialog& Dialog) {
                 case dekChangeInterfaceObject: {
                     std::int32_t o = FindObject(Dialog, e.InterfaceObject);
                     if (o < 0) {
-                        TDialogObject& made = Append(Dialog);
-                        made.Kind = dokWidget;
-                        made.ID = e.InterfaceObject;
-                        made.FileName = e.FileName;
+                        TDialogObject& made = Append(Dialog, dokWidget, e.InterfaceObject, e.FileName);
                         made.X = e.Pos.X;
                         made.Y = e.Pos.Y;
                         made.Alpha = e.Alpha;
@@ -370,8 +365,7 @@ void CreateEvent(const TPlay& Play, TDialog& Dialog) {
                     break;
                 }
                 case dekCreateButton: {
-                    TDialogObject& o = Append(Dialog);
-                    o.Kind = dokButton;
+                    TDialogObject& o = Append(Dialog, dokButton, {}, {});
                     o.ButtonWidget = e.InterfaceObject;
                     PlaceButton(Play, Dialog, Dialog.Objects.size() - 1, e);
                     break;

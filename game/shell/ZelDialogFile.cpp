@@ -167,9 +167,6 @@ void GetDialogList(TDialog& Dialog, const TZelXMLTag& Tag, std::int32_t Index) {
             e.HasMouseOverColor = has("MouseOverColor");
             e.HasEnabled = has("Enabled");
             e.HasTextShiftLeft = has("TextShiftLeft");
-            e.SelectOnFish = -1;
-            e.NextButton = true;
-            e.MouseDownRect = {0, 0, 800, 600};
             for (const auto& attribute : Tag.Attributes())
                 ReadEventAttribute(e, attribute->Name(), attribute->Value());
         },

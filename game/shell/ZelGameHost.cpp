@@ -31,6 +31,12 @@ namespace {
 
 std::uint32_t TickOf(TTick Tick) { return static_cast<std::uint32_t>(Tick); }
 
+// The particle Particle of the effect's system System; none without the effect, system or particle.
+const TZelParticle* ParticleOf(const TZelParticleEffect* Effect, std::int32_t System, std::int32_t Particle) {
+    const TZelParticleSystem* system = Effect ? Effect->GetSystem(System) : nullptr;
+    return system ? system->GetParticle(Particle) : nullptr;
+}
+
 }  // namespace
 
 IGameTrace* TZelGameHost::Trace() { return engine_.TraceSink; }
@@ -226,8 +232,7 @@ void TZelGameHost::SetSystemResource(const std::string& List, const std::string&
 
 std::optional<TParticleSpot> TZelGameHost::FirstParticle(const std::string& List, const std::string& Name) {
     const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Name, List);
-    const TZelParticleSystem* system = effect ? effect->GetSystem(0) : nullptr;
-    const TZelParticle* particle = system ? system->GetParticle(0) : nullptr;
+    const TZelParticle* particle = ParticleOf(effect, 0, 0);
     if (!particle) return std::nullopt;
     const TVector position = particle->GetPosition();
     return TParticleSpot{position.x + effect->X, position.y + effect->Y, particle->GetAlpha()};
@@ -242,9 +247,8 @@ void TZelGameHost::Reinit(const std::string& List, const std::string& Name) { In
 
 double TZelGameHost::ColorValue(const std::string& List, const std::string& Name, std::int32_t System,
                                 std::int32_t Particle) {
-    const TZelParticleEffect* effect = engine_.SurfaceEngine->GetEffectFromList(Name, List);
-    const TZelParticleSystem* system = effect ? effect->GetSystem(System) : nullptr;
-    const TZelParticle* particle = system ? system->GetParticle(Particle) : nullptr;
+    const TZelParticle* particle =
+        ParticleOf(engine_.SurfaceEngine->GetEffectFromList(Name, List), System, Particle);
     return particle ? particle->GetColorValue() : 0.0;
 }
 
@@ -258,6 +262,7 @@ void TZelGameHost::DrawExcept(const std::string& List, const std::string& Surfac
         if (instance->StartTime < TickOf(Now) && instance->EffectName != Except)
             surfaces.DrawEffectToSurface(*instance, target, Offset.X, Offset.Y);
 }
+
 std::int32_t TZelGameHost::SystemCount(const std::string& List, const std::string& Name) {
     return Instance(List, Name).GetSystemCount();
 }
@@ -341,9 +346,7 @@ std::optional<TTick> TZelGameHost::TypingEnd(std::string_view Widget, TTick Now)
 
 // ---- Sound
 
-void TZelGameHost::Event(const std::string& Name) {
-    engine_.SoundSystem->AddSoundEffect(Name, 100, -1, false, 0, 0, 0, 0, 0, 0, false, -1);
-}
+void TZelGameHost::Event(const std::string& Name) { SoundEffect(Name, false, -1); }
 
 void TZelGameHost::EventAt(const std::string& Name, TTick Start) {
     engine_.SoundSystem->AddSoundEffect(Name, 100, Start, false, 0, 0, 0, 0, 0, 0, false, -1);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "game/play/GameDrawPeople.h"
+#include "game/play/GameDrawShared.h"
 #include "game/play/GameFloorFrame.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/game/FloorCanvas.h"
+#include "tests/game/PictureRecorder.h"
 #include "tests/game/ShopFixture.h"
 
 namespace zel {
@@ -21,28 +23,13 @@ using testing::kRedPixel;
 using testing::kWhitePixel;
 using testing::kYellowPixel;
 using testing::TCapturedLogIn;
+using testing::TDrawnPicture;
 using testing::TFloorCanvas;
+using testing::TPictureRecorder;
 using testing::TPixel;
 using testing::TShopFixture;
 
 constexpr TTick kNow = 100000;
-
-// A drawing interface that keeps every picture drawn, with its tint.
-struct TDrawnPicture {
-    std::string Picture;
-    TPoint At;
-    std::uint8_t Alpha = 0;
-    std::uint32_t Color = 0;
-    std::uint8_t Strength = 0;
-};
-class TPictureRecorder : public testing::TNullGraphic {
-public:
-    void Draw(const std::string& Picture, std::int32_t X, std::int32_t Y, const std::string&,
-              std::uint8_t Alpha, const TRect*, std::uint32_t Color, std::uint8_t ColorAlpha) override {
-        Pictures.push_back({Picture, {X, Y}, Alpha, Color, ColorAlpha});
-    }
-    std::vector<TDrawnPicture> Pictures;
-};
 
 // The shop with hearts of 24 x 24 (full red, empty grey) 26 px apart and a customer of the first
 // type seated at the entrance (zone 1, a ztBegin zone) with its feet at (400, 400).
@@ -52,6 +39,9 @@ protected:
         shop.Host.Frame = kNow;
         canvas.Picture("HeartFull.png", 24, 24, kRedPixel);
         canvas.Picture("HeartEmpty.png", 24, 24, kGreyPixel);
+        // Their sizes as the level start measures them for the drawing.
+        shop.Game.Day.HeartSizes[kHeartFullIndex] = TSize{24, 24};
+        shop.Game.Day.HeartSizes[kHeartEmptyIndex] = TSize{24, 24};
         shop.Game.Catalogue.PersonTypes[0].DeltaBetweenHeart = 26;
         tPerson seated;
         seated.Graph = 1;

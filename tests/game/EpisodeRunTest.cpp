@@ -3,15 +3,13 @@
 // runs whose level or episode file is not there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/ZelFiles.h"
-#include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/HeadlessRun.h"
 #include "tests/game/LooseCopy.h"
 
 #if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE) && defined(ZEL_GAME_HAS_HEADLESS)
@@ -20,42 +18,19 @@ namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RunProgram;
 using testing::TempFolder;
+using testing::THeadlessRun;
 
 const fs::path kPacked = ZEL_GAME_INSTALL_PACKED;
 const fs::path kLoose = ZEL_GAME_INSTALL_LOOSE;
 
-struct TEpisodeRun {
-    int Status = -1;
-    std::vector<std::string> Lines;
-    std::string Log;
-
-    // The line that starts with Head, or an empty text.
-    std::string Line(const std::string& Head) const {
-        const auto line = std::find_if(Lines.begin(), Lines.end(),
-                                       [&](const std::string& L) { return L.rfind(Head, 0) == 0; });
-        return line == Lines.end() ? std::string() : *line;
-    }
-    bool Has(const std::string& Whole) const {
-        return std::find(Lines.begin(), Lines.end(), Whole) != Lines.end();
-    }
-};
-
 // The runner of Root playing Episode, Level with the per-user folder PrefDir.
-TEpisodeRun RunEpisode(const fs::path& Root, const std::string& PrefDir, int Episode, int Level,
-                       const TempFolder& Temp) {
-    TEpisodeRun run;
-    run.Status = RunProgram((Root / "bin" / "quenlow-headless").string(),
-                            {"--program-dir", (Root / "bin").string(), "--pref-dir", PrefDir, "--episode",
-                             std::to_string(Episode), "--level", std::to_string(Level), "--start-only",
-                             "--max-ms", "10000", "--dump", "episode,level"},
-                            Temp.Path("out.txt"), Temp.Path("err.txt"));
-    std::istringstream out(FileExists(Temp.Path("out.txt")) ? ReadWholeFileText(Temp.Path("out.txt")) : "");
-    for (std::string line; std::getline(out, line);) run.Lines.push_back(line);
-    const std::string log = PrefDir + "/Quenlow.log";
-    run.Log = FileExists(log) ? ReadWholeFileText(log) : std::string();
-    return run;
+THeadlessRun RunEpisode(const fs::path& Root, const std::string& PrefDir, int Episode, int Level,
+                        const TempFolder& Temp) {
+    return testing::RunInstallation(Root, PrefDir,
+                                    {"--episode", std::to_string(Episode), "--level", std::to_string(Level),
+                                     "--start-only", "--max-ms", "10000", "--dump", "episode,level"},
+                                    Temp.Path("out.txt"), Temp.Path("err.txt"));
 }
 
 void ExpectParts(const std::string& Line, const std::vector<std::string>& Parts) {
@@ -70,7 +45,7 @@ TEST(EpisodeRun, TheSecondBoutiquesDayAsBothInstallationsLoadIt) {
     for (const fs::path& root : {kLoose, kPacked}) {
         SCOPED_TRACE(root.string());
         TempFolder temp;
-        const TEpisodeRun run = RunEpisode(root, temp.Path("user"), 2, 2, temp);
+        const THeadlessRun run = RunEpisode(root, temp.Path("user"), 2, 2, temp);
         EXPECT_EQ(run.Status, 0);
         ExpectParts(run.Line("episode levels="),
                     {"episode levels=4 door=44x100 openwidth=1.5 wishes=Kabinka,Glass,FootWears"});
@@ -88,9 +63,8 @@ TEST(EpisodeRun, TheSecondBoutiquesDayAsBothInstallationsLoadIt) {
                      "goal=300 exgoal=450 persons=1,5,2,6 vip=3 press=7 para=1,5 "
                      "posvip=645,75;795,75 newpers=6 newzone=-1"});
         ASSERT_FALSE(run.Lines.empty());
-        ExpectParts(run.Lines.back(), {"RESULT ", " episode=2 level=2 loaded=1"});
-        for (const std::string& line : run.Lines)
-            if (line.rfind("dump ", 0) != 0 && line.rfind("RESULT ", 0) != 0) dumps[i].push_back(line);
+        ExpectParts(run.Result(), {"RESULT ", " episode=2 level=2 loaded=1"});
+        dumps[i] = run.Dumped();
         ++i;
     }
     EXPECT_EQ(dumps[0], dumps[1]);
@@ -99,39 +73,39 @@ TEST(EpisodeRun, TheSecondBoutiquesDayAsBothInstallationsLoadIt) {
 TEST(EpisodeRun, AStartingBoutiqueSavesItsStartZonesWhichPlaceTheNextDaysNodes) {
     TempFolder temp;
     const std::string user = temp.Path("user");
-    const TEpisodeRun start = RunEpisode(kLoose, user, 2, 0, temp);
+    const THeadlessRun start = RunEpisode(kLoose, user, 2, 0, temp);
     EXPECT_EQ(start.Status, 0);
-    ExpectParts(start.Lines.back(), {" episode=2 level=0 loaded=1"});
+    ExpectParts(start.Result(), {" episode=2 level=0 loaded=1"});
     EXPECT_TRUE(FileExists(user + "/Players.dat"));
-    const TEpisodeRun day = RunEpisode(kLoose, user, 2, 2, temp);
+    const THeadlessRun day = RunEpisode(kLoose, user, 2, 2, temp);
     EXPECT_TRUE(day.Has("episode node in 4 250,375"));
 }
 
 TEST(EpisodeRun, ALevelOrAnEpisodeThatIsNotThereLeavesTheTitle) {
     TempFolder temp;
-    const TEpisodeRun level = RunEpisode(kLoose, temp.Path("user"), 2, 9, temp);
+    const THeadlessRun level = RunEpisode(kLoose, temp.Path("user"), 2, 9, temp);
     EXPECT_EQ(level.Status, 0);
     EXPECT_NE(level.Log.find("TGame.LoadLevel (9) Incorrect index"), std::string::npos);
-    ExpectParts(level.Lines.back(), {"state=Title episode=2 level=9 loaded=0"});
+    ExpectParts(level.Result(), {"state=Title episode=2 level=9 loaded=0"});
 
     // A loose copy without the second boutique's file: its links, the levels folder copied.
     const fs::path copy = temp.Dir() / "install";
     testing::CopyLooseInstallation(kLoose, copy, "XMLS_Levels");
     fs::remove(copy / "GameFolder" / "Data" / "XMLS_Levels" / "Scene2.xml");
-    const TEpisodeRun missing = RunEpisode(copy, temp.Path("user2"), 2, 2, temp);
+    const THeadlessRun missing = RunEpisode(copy, temp.Path("user2"), 2, 2, temp);
     EXPECT_EQ(missing.Status, 0);
     EXPECT_NE(missing.Log.find("TGame.LoadEpisod (Scene2.xml, "), std::string::npos);
     EXPECT_NE(missing.Log.find("XMLS_Levels/)  File not found"), std::string::npos);
-    ExpectParts(missing.Lines.back(), {"episode=2 level=2 loaded=0"});
+    ExpectParts(missing.Result(), {"episode=2 level=2 loaded=0"});
 }
 
 TEST(EpisodeRun, TheFirstBoutiquesLastTutorialDay) {
     TempFolder temp;
-    const TEpisodeRun run = RunEpisode(kLoose, temp.Path("user"), 1, 4, temp);
+    const THeadlessRun run = RunEpisode(kLoose, temp.Path("user"), 1, 4, temp);
     EXPECT_EQ(run.Status, 0);
     ExpectParts(run.Line("episode levels="), {"wishes=Kabinka,Hat,FootWears"});
     ExpectParts(run.Line("zone 21 "), {"price=5"});
-    ExpectParts(run.Lines.back(), {" episode=1 level=4 loaded=1"});
+    ExpectParts(run.Result(), {" episode=1 level=4 loaded=1"});
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ public:
     TFloorCanvas(const TFloorCanvas&) = delete;
     TFloorCanvas& operator=(const TFloorCanvas&) = delete;
 
-    // An opaque Width x Height picture of one colour.
-    void Picture(const std::string& Name, std::int32_t Width, std::int32_t Height, TPixel Colour) {
-        Engine->CreateSurface(Name, Width, Height, "", 0, true, 255);
+    // A Width x Height picture of one colour, opaque unless Alpha is given.
+    void Picture(const std::string& Name, std::int32_t Width, std::int32_t Height, TPixel Colour,
+                 std::uint8_t Alpha = 255) {
+        Engine->CreateSurface(Name, Width, Height, "", 0, true, Alpha);
         TZelSurface* surface = Engine->FindSurface(Name);
         for (std::size_t i = 0; i < surface->Pixels.size(); i += 3) {
             surface->Pixels[i] = Colour.R;

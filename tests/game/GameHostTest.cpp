@@ -141,6 +141,7 @@ TEST(GameHost, CopyWithAlphaCopiesColourAndAlpha) {
     EXPECT_TRUE(log.Errors().empty());
 }
 
+#if defined(ZEL_CONTENT_SOURCE_DIR)
 // The money pop-up's effect of the game's content: its first particle, where the game draws the
 // amount, rises 60 pixels from the instance's place and fades from 1 to 0 over 1.5 seconds.
 TEST(GameHost, TheMoneyEffectsFirstParticleRisesAndFades) {
@@ -172,6 +173,7 @@ TEST(GameHost, TheMoneyEffectsFirstParticleRisesAndFades) {
     EXPECT_FALSE(effects.Present("Coins", "efMoney0"));
     EXPECT_TRUE(log.Errors().empty());
 }
+#endif
 
 // Time, the shell's values and the trace are the window's own.
 TEST(GameHost, TimeShellAndTraceAreTheWindows) {

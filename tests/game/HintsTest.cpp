@@ -446,8 +446,8 @@ TEST(Hints, HintSevensPointerMeetsItsBubble) {
     // Above the pointer's tip and beside the bubble the frame stays black.
     EXPECT_EQ(pixel(595, 10), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(pixel(380, 100), (std::vector<int>{0, 0, 0}));
-    // The frame for the reviewer.
-    const fs::path out = fs::current_path() / "test-output";
+    // The frame for the reviewer, in the build folder: never in the source tree.
+    const fs::path out = fs::path(ZEL_BINARY_DIR) / "test-output";
     fs::create_directories(out);
     TMemoryStream png;
     surfaces.SaveSurfaceAsPNGToStream("MemorySurface", png);

@@ -5,34 +5,18 @@
 #include <vector>
 
 #include "game/play/Indicators.h"
+#include "tests/game/PictureRecorder.h"
 #include "tests/game/ShopFixture.h"
 
 namespace zel {
 namespace {
 
+using testing::TDrawnPicture;
+using testing::TPictureRecorder;
 using testing::TShopFixture;
 
 constexpr TTick kNow = 200000;
 const std::string kClock = "WGame_TFStandart_LClock";
-
-// A drawing interface that keeps every picture drawn with its place, alpha, tint and part.
-struct TDrawn {
-    std::string Picture;
-    TPoint At;
-    std::uint8_t Alpha = 0;
-    std::uint8_t Strength = 0;
-    bool Part = false;
-    TRect Rect{};
-};
-class TPictureRecorder : public testing::TNullGraphic {
-public:
-    void Draw(const std::string& Picture, std::int32_t X, std::int32_t Y, const std::string&,
-              std::uint8_t Alpha, const TRect* SrcRect, std::uint32_t, std::uint8_t ColorAlpha) override {
-        Pictures.push_back(
-            {Picture, {X, Y}, Alpha, ColorAlpha, SrcRect != nullptr, SrcRect ? *SrcRect : TRect{}});
-    }
-    std::vector<TDrawn> Pictures;
-};
 
 class Indicators : public ::testing::Test {
 protected:
@@ -159,7 +143,7 @@ TEST_F(Coupons, EveryoneAtTheCapGivesNoHintAndNoLight) {
     Draw();
     EXPECT_EQ(shop.Host.FindEffect("Coins", "efDiscountHint.xml"), nullptr);
     ASSERT_EQ(drawn.Pictures.size(), 3u);
-    for (const TDrawn& coupon : drawn.Pictures) EXPECT_EQ(coupon.Strength, 0);
+    for (const TDrawnPicture& coupon : drawn.Pictures) EXPECT_EQ(coupon.Strength, 0);
     EXPECT_EQ(shop.Host.CursorPicture, "");
 }
 
@@ -317,7 +301,7 @@ TEST_F(TitleStrip, TheStripMovesAPixelPerWhole30MsAndDropsTheRest) {
 TEST_F(TitleStrip, AWrappedPieceBeyondTheBoxIsNotDrawnAndKeepsItsAlpha) {
     GenerateTitleEff(shop.Play());
     DrawAt(kNow + 30);
-    for (const TDrawn& piece : drawn.Pictures) EXPECT_NE(piece.Picture, "TitleClothes_1.png");
+    for (const TDrawnPicture& piece : drawn.Pictures) EXPECT_NE(piece.Picture, "TitleClothes_1.png");
     EXPECT_EQ(shop.Game.Shell.TitleClothes[0].Alpha, 255);
     // Piece 1 is the leftmost now and fades over piece 0's room: round(53 x 255 / 54).
     EXPECT_EQ(shop.Game.Shell.TitleClothes[1].Alpha, 250);
@@ -344,7 +328,7 @@ TEST_F(TitleStrip, AHiddenPieceIsNotDrawn) {
     GenerateTitleEff(shop.Play());
     shop.Game.Shell.TitleClothes[2].Visible = 0;
     DrawAt(kNow);
-    for (const TDrawn& piece : drawn.Pictures) EXPECT_NE(piece.Picture, "TitleClothes_3.png");
+    for (const TDrawnPicture& piece : drawn.Pictures) EXPECT_NE(piece.Picture, "TitleClothes_3.png");
     EXPECT_EQ(drawn.Pictures.size(), 5u);
 }
 

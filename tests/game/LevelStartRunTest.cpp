@@ -12,8 +12,8 @@
 
 #include "core/ZelNumbers.h"
 #include "platform/ZelFiles.h"
-#include "tests/core/RunProgram.h"
 #include "tests/core/TempFolder.h"
+#include "tests/game/HeadlessRun.h"
 #include "tests/game/LooseCopy.h"
 
 #if defined(ZEL_GAME_INSTALL_PACKED) && defined(ZEL_GAME_INSTALL_LOOSE) && defined(ZEL_GAME_HAS_HEADLESS)
@@ -22,55 +22,27 @@ namespace zel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RunProgram;
 using testing::TempFolder;
+using testing::THeadlessRun;
 
 const fs::path kPacked = ZEL_GAME_INSTALL_PACKED;
 const fs::path kLoose = ZEL_GAME_INSTALL_LOOSE;
 
-struct TRun {
-    int Status = -1;
-    std::vector<std::string> Lines;
-    std::string Log;
-
-    std::string Value(const std::string& Name) const {
-        for (const std::string& line : Lines)
-            if (line.rfind(Name + " ", 0) == 0) return line.substr(Name.size() + 1);
-        return "<no line " + Name + ">";
-    }
-    std::int64_t Number(const std::string& Name) const { return ParseInt64(Value(Name)).value_or(-1); }
-    std::vector<std::string> Starting(const std::string& Head) const {
-        std::vector<std::string> found;
-        for (const std::string& line : Lines)
-            if (line.rfind(Head, 0) == 0) found.push_back(line);
-        return found;
-    }
-    std::string Result() const { return Lines.empty() ? std::string() : Lines.back(); }
-};
-
-TRun RunLevel(const fs::path& Root, const TempFolder& Temp, const std::string& User,
-              std::vector<std::string> Args, const std::string& Script = {}) {
-    std::vector<std::string> args{
-        "--program-dir", (Root / "bin").string(), "--pref-dir", Temp.Path(User), "--seed", "42"};
-    args.insert(args.end(), Args.begin(), Args.end());
+// The runner of Root, seeded 42, with the per-user folder User of Temp and, when given, the script.
+THeadlessRun RunLevel(const fs::path& Root, const TempFolder& Temp, const std::string& User,
+                      std::vector<std::string> Args, const std::string& Script = {}) {
+    Args.insert(Args.begin(), {"--seed", "42"});
     if (!Script.empty()) {
         WriteWholeFile(Temp.Path(User + ".script"), Script);
-        args.push_back("--script");
-        args.push_back(Temp.Path(User + ".script"));
+        Args.push_back("--script");
+        Args.push_back(Temp.Path(User + ".script"));
     }
-    TRun run;
-    run.Status = RunProgram((Root / "bin" / "quenlow-headless").string(), args, Temp.Path(User + ".out"),
-                            Temp.Path(User + ".err"));
-    std::istringstream out(FileExists(Temp.Path(User + ".out")) ? ReadWholeFileText(Temp.Path(User + ".out"))
-                                                                : "");
-    for (std::string line; std::getline(out, line);) run.Lines.push_back(line);
-    const std::string log = Temp.Path(User) + "/Quenlow.log";
-    run.Log = FileExists(log) ? ReadWholeFileText(log) : std::string();
-    return run;
+    return testing::RunInstallation(Root, Temp.Path(User), Args, Temp.Path(User + ".out"),
+                                    Temp.Path(User + ".err"));
 }
 
 // The trace lines of the day after its start, without their absolute tick: "day-ms=... event ...".
-std::vector<std::string> DayEvents(const TRun& Run, std::int64_t Before) {
+std::vector<std::string> DayEvents(const THeadlessRun& Run, std::int64_t Before) {
     std::vector<std::string> events;
     for (const std::string& line : Run.Starting("trace ")) {
         const std::size_t at = line.find("day-ms=");
@@ -88,7 +60,7 @@ TEST(LevelStartRun, TheSecondBoutiquesThirdDayStartsAlikeInBothInstallations) {
     for (const fs::path& root : {kPacked, kLoose}) {
         SCOPED_TRACE(root.string());
         TempFolder temp;
-        const TRun run = RunLevel(
+        const THeadlessRun run = RunLevel(
             root, temp, "user", {"--episode", "2", "--level", "2", "--start-only", "--dump", "level-start"});
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Value("state"), "Menu");
@@ -133,11 +105,10 @@ TEST(LevelStartRun, TheSecondBoutiquesThirdDayStartsAlikeInBothInstallations) {
         EXPECT_EQ(run.Value("WBeforeLevel_LPic3"), "Instr_Zona_boots.png");
         EXPECT_NE(run.Result().find("RESULT end=start-only "), std::string::npos) << run.Result();
         EXPECT_NE(run.Log.find("[ Errors : 0 ,"), std::string::npos) << run.Log;
-        for (const std::string& line : run.Lines)
+        for (const std::string& line : run.Dumped())
             // Their own clocks: the loose data tree loads in other frames than the archive.
             if (line.find("tick") == std::string::npos && line.rfind("level-start-time", 0) != 0 &&
-                line.rfind("dump ", 0) != 0 && line.rfind("RESULT", 0) != 0 && line.rfind("rell ", 0) != 0 &&
-                line.rfind("cleaner ", 0) != 0)
+                line.rfind("rell ", 0) != 0 && line.rfind("cleaner ", 0) != 0)
                 dumps[i].push_back(line);
         ++i;
     }
@@ -146,8 +117,8 @@ TEST(LevelStartRun, TheSecondBoutiquesThirdDayStartsAlikeInBothInstallations) {
 
 TEST(LevelStartRun, TheFirstTutorialDayIsPlayableAtOnce) {
     TempFolder temp;
-    const TRun run = RunLevel(kLoose, temp, "user",
-                              {"--episode", "1", "--level", "0", "--start-only", "--dump", "level-start"});
+    const THeadlessRun run = RunLevel(
+        kLoose, temp, "user", {"--episode", "1", "--level", "0", "--start-only", "--dump", "level-start"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Value("state"), "GamePlay");
     EXPECT_EQ(run.Value("top"), "WGame");
@@ -160,7 +131,7 @@ TEST(LevelStartRun, TheDayStartsAtTheLastOkAndItsWalkersCountFromThere) {
     TempFolder temp;
     std::string script;
     for (int ms = 3000; ms <= 9000; ms += 250) script += std::to_string(ms) + " state\n";
-    const TRun run = RunLevel(
+    const THeadlessRun run = RunLevel(
         kPacked, temp, "user",
         {"--episode", "2", "--level", "2", "--autoplay", "idle", "--trace", "--max-ms", "75000"}, script);
     EXPECT_EQ(run.Status, 0);
@@ -203,7 +174,7 @@ TEST(LevelStartRun, TheDayStartsAtTheLastOkAndItsWalkersCountFromThere) {
 // count from its own OK and come out the same.
 TEST(LevelStartRun, AScriptsLaterClicksGiveTheSameDay) {
     TempFolder temp;
-    const TRun runner =
+    const THeadlessRun runner =
         RunLevel(kPacked, temp, "runner",
                  {"--episode", "2", "--level", "2", "--autoplay", "idle", "--trace", "--max-ms", "35000"});
     // The before-level window at 150,80 with its OK at 190,380 (160 x 40); the new customer's window
@@ -211,7 +182,7 @@ TEST(LevelStartRun, AScriptsLaterClicksGiveTheSameDay) {
     const std::string script =
         "15000 move 420 480\n15000 down left 420 480\n15000 up left 420 480\n"
         "15500 move 400 450\n15500 down left 400 450\n15500 up left 400 450\n";
-    const TRun scripted =
+    const THeadlessRun scripted =
         RunLevel(kPacked, temp, "script",
                  {"--episode", "2", "--level", "2", "--start-only", "--trace", "--max-ms", "45000"}, script);
     EXPECT_EQ(runner.Status, 0);
@@ -223,9 +194,9 @@ TEST(LevelStartRun, AScriptsLaterClicksGiveTheSameDay) {
 
 TEST(LevelStartRun, TheNewStationOfTheFirstDayIsShownZoomed) {
     TempFolder temp;
-    const TRun run = RunLevel(kLoose, temp, "user",
-                              {"--episode", "2", "--level", "0", "--autoplay", "idle", "--max-ms", "20000",
-                               "--dump", "level-start"});
+    const THeadlessRun run = RunLevel(kLoose, temp, "user",
+                                      {"--episode", "2", "--level", "0", "--autoplay", "idle", "--max-ms",
+                                       "20000", "--dump", "level-start"});
     EXPECT_EQ(run.Status, 0);
     // The second fitting room's picture is 150 high, the label 100.
     EXPECT_EQ(run.Value("WNewFeature_LFeaturePic"), "PictZoneBeforeLevel");
@@ -252,9 +223,9 @@ TEST(LevelStartRunBadData, AShopWithoutAStreetDoorLetsTheWalkersPassBy) {
         ASSERT_NE(door, std::string::npos);
         Text.erase(door, Text.find('\n', door) - door);
     });
-    const TRun run = RunLevel(copy, temp, "user",
-                              {"--episode", "2", "--level", "1", "--autoplay", "idle", "--max-ms", "30000",
-                               "--dump", "level-start"});
+    const THeadlessRun run = RunLevel(copy, temp, "user",
+                                      {"--episode", "2", "--level", "1", "--autoplay", "idle", "--max-ms",
+                                       "30000", "--dump", "level-start"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_NE(run.Value("rell").find(" walking=0 "), std::string::npos) << run.Value("rell");
     EXPECT_NE(run.Value("cleaner").find(" walking=0 "), std::string::npos) << run.Value("cleaner");
@@ -270,8 +241,8 @@ TEST(LevelStartRunBadData, NoHeroineInTheTypesIsToldAndTheDayStarts) {
         const std::size_t to = Text.find("</Pers>", from);
         Text.erase(from, to + 7 - from);
     });
-    const TRun run = RunLevel(copy, temp, "user",
-                              {"--episode", "2", "--level", "1", "--start-only", "--dump", "level-start"});
+    const THeadlessRun run = RunLevel(
+        copy, temp, "user", {"--episode", "2", "--level", "1", "--start-only", "--dump", "level-start"});
     EXPECT_EQ(run.Status, 0);
     EXPECT_NE(run.Log.find("TGame.StartLevel no person type Marwen for the heroine"), std::string::npos);
     EXPECT_EQ(run.Value("state"), "Menu");

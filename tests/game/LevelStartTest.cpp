@@ -261,6 +261,20 @@ const std::vector<TCase>& Cases() {
              // The variants are the player's own.
              EXPECT_EQ(S.Game.Progress.Player.MiniGames, (TIntegers{0, 0, 0}));
          }},
+        {"the heart pictures' sizes are kept for the drawing",
+         [](TLevelStartShop& S) {
+             S.Host.PictureFiles["HeartEmpty.png"] = TSize{20, 18};
+             S.Host.PictureFiles["HeartFull.png"] = TSize{24, 22};
+             S.Host.PictureFiles["HeartHalf.png"] = TSize{12, 22};
+             S.Host.PictureFiles["HeartBigPlus.png"] = TSize{40, 40};
+         },
+         [](TLevelStartShop& S) {
+             const TSize* sizes = S.Game.Day.HeartSizes;
+             EXPECT_EQ(sizes[0], (TSize{20, 18}));
+             EXPECT_EQ(sizes[1], (TSize{24, 22}));
+             EXPECT_EQ(sizes[2], (TSize{12, 22}));
+             EXPECT_EQ(sizes[3], (TSize{40, 40}));
+         }},
         {"the archive's picture entries are freed, one that fails is told",
          [](TLevelStartShop& S) {
              S.Host.Archive = true;

@@ -8,24 +8,24 @@
 #include <vector>
 
 #include "game/play/GameWorkers.h"
-#include "render/ZelSurfaceEngine.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/game/FloorCanvas.h"
 #include "tests/game/ShopFixture.h"
 #include "ui/ZelUIRuntime.h"
 
 namespace zel {
 namespace {
 
+using testing::kBlack;
+using testing::kWhitePixel;
 using testing::MakeZone;
 using testing::TCapturedLogIn;
+using testing::TFloorCanvas;
+using testing::TPixel;
 using testing::TShopFixture;
 
-using TRgbPixel = std::array<int, 3>;
-
-constexpr TRgbPixel kBlack{0, 0, 0};
-constexpr TRgbPixel kWhite{255, 255, 255};
 // Each number's mark its own colour.
-constexpr std::array<TRgbPixel, 5> kMarkColours{
+constexpr std::array<TPixel, 5> kMarkColours{
     {{230, 30, 30}, {30, 200, 30}, {40, 40, 230}, {220, 200, 20}, {200, 40, 200}}};
 
 // Zone indexes of the shop below.
@@ -47,32 +47,18 @@ struct TDrawingShop : TShopFixture {
         Game.Choice.Vedro = {kBucket, "i_vedro.png", 0, zones[kBucket].PosPicture, kVedroAtPlace};
         Game.Progress.Player.CurrentEpisod = 2;
         Game.Progress.Player.CurrentLevel = 1;
-        surfaces.CreateSurface("MemorySurface", 800, 600, "", 0, false, 0);
         for (std::size_t n = 0; n < kMarkColours.size(); ++n)
-            Picture("Check" + std::to_string(n + 1) + ".png", 24, 24, kMarkColours[n]);
-        Picture("Marwen.png", 40, 100, kWhite);
-        Picture("i_vedro.png", 40, 50, {90, 120, 180});
-        Picture("Pers_shadow.png", 40, 16, kBlack, 0);
+            canvas.Picture("Check" + std::to_string(n + 1) + ".png", 24, 24, kMarkColours[n]);
+        canvas.Picture("Marwen.png", 40, 100, kWhitePixel);
+        canvas.Picture("i_vedro.png", 40, 50, {90, 120, 180});
+        canvas.Picture("Pers_shadow.png", 40, 16, kBlack, 0);
         Game.Catalogue.PersShadowSize = {40, 16};
-        Host.Painter = surfaces.Methods.get();
         Host.Frame = Host.System = 500000;
     }
 
-    void Picture(const std::string& Name, std::int32_t Width, std::int32_t Height, TRgbPixel Colour,
-                 std::uint8_t Alpha = 255) {
-        surfaces.CreateSurface(Name, Width, Height, "", 0, true, Alpha);
-        TZelSurface& picture = *surfaces.FindSurface(Name);
-        for (std::size_t i = 0; i < picture.Pixels.size(); ++i)
-            picture.Pixels[i] = static_cast<std::uint8_t>(Colour[i % 3]);
-    }
-
-    TRgbPixel Pixel(std::int32_t X, std::int32_t Y) const {
-        const TZelSurface& frame = *surfaces.FindSurface("MemorySurface");
-        const std::size_t at = (static_cast<std::size_t>(Y) * 800 + static_cast<std::size_t>(X)) * 3;
-        return {frame.Pixels[at], frame.Pixels[at + 1], frame.Pixels[at + 2]};
-    }
+    TPixel Pixel(std::int32_t X, std::int32_t Y) const { return canvas.Probe(X, Y); }
     // The colour in the middle of a 24 x 24 mark whose corner is At.
-    TRgbPixel MarkAt(TPoint At) const { return Pixel(At.X + 12, At.Y + 12); }
+    TPixel MarkAt(TPoint At) const { return Pixel(At.X + 12, At.Y + 12); }
     TPoint CheckPlace(std::int32_t Zone) const {
         const TZones& z = Game.Scene.Zones[static_cast<std::size_t>(Zone)];
         return {z.PosPicture.X + z.CheckPos.X, z.PosPicture.Y + z.CheckPos.Y};
@@ -81,8 +67,16 @@ struct TDrawingShop : TShopFixture {
         for (const std::int32_t zone : Zones) PushRellAction(Game.People.RellActions, {0, 0}, zone);
     }
     void Draw() { DrawRellActionList(Play(), "MemorySurface"); }
+    // The person stands at X, Y with the white 40 x 100 picture.
+    static void Dress(tPerson& Person, std::int32_t X, std::int32_t Y) {
+        Person.X = X;
+        Person.Y = Y;
+        Person.Picture = "Marwen.png";
+        Person.PictureWidth = 40;
+        Person.PictureHeight = 100;
+    }
 
-    TZelSurfaceEngine surfaces;
+    TFloorCanvas canvas{Host};
 };
 
 // Two consecutive bucket entries share one number: the marks are 1, 2, 2, 3 and no 4 is drawn.
@@ -199,18 +193,14 @@ TEST(WorkerDrawing, TheHeroineIsDarkOnTheShopFloorUntilTheFirstLight) {
         tPerson rell;
         rell.IsRell = 1;
         rell.Graph = row.Graph;
-        rell.X = 400;
-        rell.Y = 300;
-        rell.Picture = "Marwen.png";
-        rell.PictureWidth = 40;
-        rell.PictureHeight = 100;
+        TDrawingShop::Dress(rell, 400, 300);
         DrawRell(shop.Play(), "MemorySurface", rell);
-        const TRgbPixel body = shop.Pixel(400, 250);
-        for (int c = 0; c < 3; ++c) {
+        const TPixel body = shop.Pixel(400, 250);
+        for (const int channel : {body.R, body.G, body.B}) {
             if (row.Dark)
-                EXPECT_LE(std::abs(body[static_cast<std::size_t>(c)] - 55), 2) << row.What;
+                EXPECT_LE(std::abs(channel - 55), 2) << row.What;
             else
-                EXPECT_EQ(body[static_cast<std::size_t>(c)], 255) << row.What;
+                EXPECT_EQ(channel, 255) << row.What;
         }
         // The picture's top-left is (X - width / 2, Y - height).
         EXPECT_EQ(shop.Pixel(379, 250), kBlack) << row.What;
@@ -222,7 +212,7 @@ TEST(WorkerDrawing, TheHeroineIsDarkOnTheShopFloorUntilTheFirstLight) {
 // The bucket stands at its place, rides over the heroine who carries it, and a level without the
 // bucket's zone draws none and writes nothing.
 TEST(WorkerDrawing, TheBucketAtItsPlaceOverItsCarrierOrNowhere) {
-    const TRgbPixel bucket{90, 120, 180};
+    const TPixel bucket{90, 120, 180};
     {
         TDrawingShop shop;
         shop.Game.Progress.Player.Upgrades = {kVedroZoneID};
@@ -284,23 +274,16 @@ TEST(WorkerDrawing, TheCleanerLeansAsSheWalks) {
         cleaner.IsCharlady = 1;
         cleaner.Walking = row.Walking;
         cleaner.Direction = row.Direction;
-        cleaner.X = 400;
-        cleaner.Y = 300;
-        cleaner.Picture = "Marwen.png";
-        cleaner.PictureWidth = 40;
-        cleaner.PictureHeight = 100;
+        TDrawingShop::Dress(cleaner, 400, 300);
         DrawCharLady(shop.Play(), "MemorySurface");
         const std::int32_t left = 400 - 20 + row.Shift;
-        EXPECT_EQ(shop.Pixel(left, 250), kWhite) << row.What;
+        EXPECT_EQ(shop.Pixel(left, 250), kWhitePixel) << row.What;
         EXPECT_EQ(shop.Pixel(left - 1, 250), kBlack) << row.What;
-        EXPECT_EQ(shop.Pixel(left + 39, 250), kWhite) << row.What;
+        EXPECT_EQ(shop.Pixel(left + 39, 250), kWhitePixel) << row.What;
         EXPECT_EQ(shop.Pixel(left + 40, 250), kBlack) << row.What;
     }
     TDrawingShop unhired;
-    unhired.Game.People.CharLady.X = 400;
-    unhired.Game.People.CharLady.Y = 300;
-    unhired.Game.People.CharLady.Picture = "Marwen.png";
-    unhired.Game.People.CharLady.PictureHeight = 100;
+    TDrawingShop::Dress(unhired.Game.People.CharLady, 400, 300);
     DrawCharLady(unhired.Play(), "MemorySurface");
     EXPECT_EQ(unhired.Pixel(400, 250), kBlack);
 }
@@ -308,7 +291,7 @@ TEST(WorkerDrawing, TheCleanerLeansAsSheWalks) {
 // A taken burger rides on trays over her head: the first tray's, and the second's 50 px lower
 // when the first has items; an empty tray is not drawn.
 TEST(WorkerDrawing, TakenBurgersRideOnTraysOverTheHeroine) {
-    const TRgbPixel tray{200, 150, 90};
+    const TPixel tray{200, 150, 90};
     struct TRow {
         const char* What;
         bool First, Second;
@@ -316,17 +299,13 @@ TEST(WorkerDrawing, TakenBurgersRideOnTraysOverTheHeroine) {
     for (const TRow& row : {TRow{"first tray", true, false}, TRow{"both trays", true, true},
                             TRow{"second tray only", false, true}}) {
         TDrawingShop shop;
-        shop.Picture("b_podnos.png", 30, 10, tray);
+        shop.canvas.Picture("b_podnos.png", 30, 10, tray);
         shop.Game.Timers.LightsOn[0] = 1;
         if (row.First) shop.Game.Choice.Trays[0].Items = {1, 2};
         if (row.Second) shop.Game.Choice.Trays[1].Items = {3};
         tPerson rell;
         rell.IsRell = 1;
-        rell.X = 400;
-        rell.Y = 400;
-        rell.Picture = "Marwen.png";
-        rell.PictureWidth = 40;
-        rell.PictureHeight = 100;
+        TDrawingShop::Dress(rell, 400, 400);
         rell.BurgerTaken = 1;
         DrawRell(shop.Play(), "MemorySurface", rell);
         // The first tray drawn stands at (X + width / 2, Y - height - 20).
@@ -334,9 +313,9 @@ TEST(WorkerDrawing, TakenBurgersRideOnTraysOverTheHeroine) {
         EXPECT_EQ(shop.Pixel(420 + 15, 330 + 5), row.First && row.Second ? tray : kBlack) << row.What;
         rell.BurgerTaken = 0;
         TDrawingShop without;
-        without.Picture("b_podnos.png", 30, 10, tray);
+        without.canvas.Picture("b_podnos.png", 30, 10, tray);
         DrawRell(without.Play(), "MemorySurface", rell);
-        EXPECT_NE(without.Pixel(420 + 15, 280 + 5), tray) << row.What;
+        EXPECT_EQ(without.Pixel(420 + 15, 280 + 5), kBlack) << row.What;
     }
 }
 

@@ -14,6 +14,8 @@
 #include "tests/core/CapturedLog.h"
 #include "ui/ZelUIRuntime.h"
 
+#if defined(ZEL_GAME_INSTALL_LOOSE)
+
 namespace zel {
 namespace {
 
@@ -95,3 +97,5 @@ TEST(WorkersContent, TheSoundsAndTheSecondBoutiquesStartZones) {
 
 }  // namespace
 }  // namespace zel
+
+#endif

@@ -56,13 +56,7 @@ TCanvas DrawStarBar(TRgb Colour) {
 
 TCanvas DrawStar(std::int32_t Size, TRgb Colour) {
     TCanvas c(Size, Size);
-    std::vector<TPoint> points;
-    for (int k = 0; k < 10; ++k) {
-        const double r = (k % 2 ? 0.2 : 0.48) * Size;
-        const double a = k * 3.14159265358979 / 5;
-        points.push_back({Size / 2.0 + r * std::sin(a), Size / 2.0 - r * std::cos(a)});
-    }
-    c.Draw(Polygon(points), Colour);
+    c.Draw(Star(Size / 2.0, Size / 2.0, 0.48 * Size, 0.2 / 0.48), Colour);
     return c;
 }
 

@@ -34,12 +34,12 @@ constexpr TRgb kInk{40, 24, 40};
 constexpr TRgb kGrey{150, 140, 150};
 constexpr TRgb kWhite{255, 255, 255};
 
-// A five-pointed star about (CX, CY), its points R from the centre.
-inline content::TShape Star(double CX, double CY, double R) {
+// A five-pointed star about (CX, CY), its points R from the centre and its inner corners Inner * R.
+inline content::TShape Star(double CX, double CY, double R, double Inner = 0.45) {
     std::vector<TPoint> points;
     for (int i = 0; i < 10; ++i) {
         const double angle = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-        const double r = i % 2 ? R * 0.45 : R;
+        const double r = i % 2 ? R * Inner : R;
         points.push_back({CX + r * std::cos(angle), CY + r * std::sin(angle)});
     }
     return Polygon(std::move(points));

@@ -108,8 +108,9 @@ void AddRevenuePictures(std::vector<TGamePicture>& List, const std::string& Face
     List.push_back({effects + "MoneyDot.png", TCanvas(1, 1)});
     List.push_back({effects + "CouponNew.png", DrawCoupon(FaceDir)});
     List.push_back({effects + "CouponHint.png", DrawCouponHint()});
-    List.push_back({effects + "NewStation.png", DrawSparkle()});
-    List.push_back({effects + "NewStationSparkle.png", DrawSparkle()});
+    const TCanvas sparkle = DrawSparkle();
+    List.push_back({effects + "NewStation.png", sparkle});
+    List.push_back({effects + "NewStationSparkle.png", sparkle});
     List.push_back({effects + "WindowGlint.png", DrawGlint()});
 }
 
