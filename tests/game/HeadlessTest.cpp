@@ -254,6 +254,19 @@ TEST(HeadlessScript, DumpTakesItsTopicsInTheirOrder) {
                                                        "line 5: unexpected \"profile\""}));
 }
 
+TEST(HeadlessScript, PressTakesAWidgetByItsNameAndSelectIsADumpTopic) {
+    const TRunScript script = ReadRunScript(
+        "0 press widget WSelectHat_BOk\n10 press\n20 press widget\n30 press button X\n"
+        "40 press widget A B\n50 dump select,clock\n");
+    ASSERT_EQ(script.Commands.size(), 2u);
+    EXPECT_EQ(script.Commands[0], (TScriptCommand{0, TCommandKind::Press, "WSelectHat_BOk", 0, 0}));
+    EXPECT_EQ(script.Commands[1].Name, "select,clock");
+    EXPECT_EQ(script.Errors, (std::vector<std::string>{"line 2: press takes \"widget NAME\"",
+                                                       "line 3: the widget name is missing",
+                                                       "line 4: press takes \"widget NAME\"",
+                                                       "line 5: unexpected \"B\""}));
+}
+
 TEST(HeadlessScript, RefusedLinesAreNamedAndAddNothing) {
     const TRunScript script = ReadRunScript(
         "5 exec\n"

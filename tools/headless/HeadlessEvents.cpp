@@ -10,6 +10,7 @@
 #include "game/play/GameEpisode.h"
 #include "game/play/GameLevelStart.h"
 #include "game/play/GameTrace.h"
+#include "game/play/choice/ChoiceDescribe.h"
 #include "game/play/progress/GameShopZones.h"
 #include "game/shell/ZelDialog.h"
 #include "game/shell/ZelGameEngine.h"
@@ -238,17 +239,21 @@ void TScriptedEvents::CheckDayWindows() {
         clickingDayWindows_ = false;
         return;
     }
-    // The real road of a click: the move that puts the pointer on the button, then press and release.
+    ClickCentre(*button);
+    nextDayClick_ = RunTime() + kNextDayClickMs;
+}
+
+void TScriptedEvents::ClickCentre(const TZelInterfaceObject& Widget) {
+    // The real road of a click: the move that puts the pointer on the widget, then press and release.
     TWindowEvent e;
-    e.X = button->ScreenX + button->Width / 2;
-    e.Y = button->ScreenY + button->Height / 2;
+    e.X = Widget.ScreenX + Widget.Width / 2;
+    e.Y = Widget.ScreenY + Widget.Height / 2;
     const std::uint32_t now = clock_.Fake().TickCount();
     for (const TWindowEventKind kind :
          {TWindowEventKind::MouseMove, TWindowEventKind::MouseDown, TWindowEventKind::MouseUp}) {
         e.Kind = kind;
         window_.Schedule(now, e);
     }
-    nextDayClick_ = RunTime() + kNextDayClickMs;
 }
 
 std::string TScriptedEvents::DayResult() {
@@ -256,11 +261,15 @@ std::string TScriptedEvents::DayResult() {
     const TGame& game = *engine_.Game;
     const TPlayer& player = game.Progress.Player;
     const auto now = static_cast<std::int32_t>(clock_.Fake().TickCount());
-    const std::int64_t spawned = episode_ && episode_->Counts ? episode_->Counts->Spawned() : 0;
+    const THeadlessTrace* counts = episode_ ? episode_->Counts : nullptr;
+    const std::int64_t spawned = counts ? counts->Spawned() : 0;
+    std::string choices = " choices=" + IntToStr(counts ? counts->Choices() : 0);
+    for (const int row : {10, 5, 3, 0})
+        choices += " score" + IntToStr(row) + "=" + IntToStr(counts ? counts->ChoicesOfRow(row) : 0);
     return " day-ms=" + DayMsText(now, game) + " time-left=" + IntToStr(game.Timers.TimeLeft) +
            " spawned=" + IntToStr(spawned) + " entered=" + IntToStr(player.EnteredCount) +
            " served=" + IntToStr(player.LevelPersCount) + " gone=" + IntToStr(player.GoneCount) +
-           " revenue=" + IntToStr(player.LevelMoney);
+           " revenue=" + IntToStr(player.LevelMoney) + choices;
 }
 
 namespace {
@@ -286,6 +295,12 @@ void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
         if (topic == kLevelStartTopic) {
             std::vector<std::string> lines;
             if (engine_.Game) DescribeLevelStart(*engine_.Game, engine_.Host.Widgets(), lines);
+            for (const std::string& line : lines) output_.Print(line);
+            continue;
+        }
+        if (topic == kSelectTopic) {
+            std::vector<std::string> lines;
+            if (engine_.Game) DescribeSelect(*engine_.Game, engine_.Host.Widgets(), lines);
             for (const std::string& line : lines) output_.Print(line);
             continue;
         }
@@ -375,6 +390,17 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
                 line += " -";
             }
             output_.Print(line);
+            break;
+        }
+        case TCommandKind::Press: {
+            const auto* widget = engine_.InterfaceEngine
+                                     ? dynamic_cast<const TZelInterfaceObject*>(
+                                           engine_.InterfaceEngine->GetObjectByName(Command.Name))
+                                     : nullptr;
+            if (widget)
+                ClickCentre(*widget);
+            else
+                output_.Error("press widget " + Command.Name + ": no such widget");
             break;
         }
         case TCommandKind::Dump: {

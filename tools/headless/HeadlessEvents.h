@@ -30,6 +30,7 @@ namespace zel {
 class THeadlessDisplay;
 class THeadlessWindow;
 class TZelGameEngine;
+class TZelInterfaceObject;
 class TZelPersistent;
 }  // namespace zel
 
@@ -153,6 +154,8 @@ private:
     void CheckDayWindows();
     // The RESULT line's values of the played level.
     std::string DayResult();
+    // Schedules a mouse move to the widget's centre, a press and a release there, now.
+    void ClickCentre(const TZelInterfaceObject& Widget);
 
     TZelGameEngine& engine_;
     IWindowEvents& target_;

@@ -17,6 +17,7 @@ std::optional<TCommandKind> CommandFrom(std::string_view Word) {
     if (Word == "probe") return TCommandKind::Probe;
     if (Word == "dump") return TCommandKind::Dump;
     if (Word == "dialog") return TCommandKind::Dialog;
+    if (Word == "press") return TCommandKind::Press;
     if (Word == "quit") return TCommandKind::Quit;
     return std::nullopt;
 }
@@ -69,6 +70,12 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
             wanted = 1;
             break;
         }
+        case TCommandKind::Press:
+            if (Args.empty() || Args[0] != "widget") return "press takes \"widget NAME\"";
+            if (Args.size() < 2) return "the widget name is missing";
+            Command.Name = std::string(Args[1]);
+            wanted = 2;
+            break;
         case TCommandKind::Dialog:
             if (Args.empty()) return "the dialog file is missing";
             Command.Name = std::string(Args[0]);
@@ -95,7 +102,7 @@ bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, st
         // "form:NAME": the widgets of one form.
         const bool form =
             topic.size() > kFormTopic.size() && topic.substr(0, kFormTopic.size()) == kFormTopic;
-        if (!form && topic != kLevelStartTopic && !IsDescribeTopic(topic)) {
+        if (!form && topic != kLevelStartTopic && topic != kSelectTopic && !IsDescribeTopic(topic)) {
             Error = "\"" + std::string(topic) + "\" is not a dump topic";
             return false;
         }

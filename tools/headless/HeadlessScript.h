@@ -7,6 +7,7 @@
 //     <time> state             prints the time, the screen states and the modal stack
 //     <time> probe <x> <y>     prints the presented pixel's red, green and blue
 //     <time> dump <what>[,...] prints the lines that describe the game, topic by topic
+//     <time> press widget <name> presses and releases the mouse at the widget's centre
 //     <time> quit              closes the window as its close button does
 //
 // Times never decrease from line to line, across input and commands alike.
@@ -21,13 +22,13 @@ namespace zel::headless {
 
 // End is the runner's own, never read from a script: the end of the run by --max-ms or
 // --until-state, its reason in Name.
-enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Dialog, Quit, End };
+enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Dialog, Press, Quit, End };
 
 struct TScriptCommand {
     std::uint32_t At = 0;
     TCommandKind Kind = TCommandKind::State;
     std::string Name;  // the method of exec, the frame of snap, the topics of dump, the file of dialog,
-                       // the reason of End
+                       // the widget of press, the reason of End
     int X = 0;         // the point of probe
     int Y = 0;
     bool operator==(const TScriptCommand&) const = default;
@@ -46,6 +47,8 @@ TRunScript ReadRunScript(std::string_view Text);
 inline constexpr std::string_view kFormTopic = "form:";
 // The values the level start set, with the widgets it wrote.
 inline constexpr std::string_view kLevelStartTopic = "level-start";
+// The open choice window, with the labels its score wrote.
+inline constexpr std::string_view kSelectTopic = "select";
 
 // The topics of "WHAT[,WHAT]" in their order; false with Error set when one is not a dump topic.
 bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, std::string& Error);

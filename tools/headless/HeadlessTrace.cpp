@@ -1,6 +1,21 @@
 #include "tools/headless/HeadlessTrace.h"
 
+#include <string>
+
 namespace zel::headless {
+
+namespace {
+
+// The score rows of a closed choice, in the order the result counts them.
+constexpr std::string_view kRows[4] = {"10", "5", "3", "0"};
+
+}  // namespace
+
+std::int64_t THeadlessTrace::ChoicesOfRow(int Row) const {
+    for (int k = 0; k < 4; ++k)
+        if (kRows[k] == std::to_string(Row)) return rows_[k];
+    return 0;
+}
 
 THeadlessTrace::~THeadlessTrace() {
     if (owned_ && out_) std::fclose(out_);
@@ -22,7 +37,18 @@ void THeadlessTrace::TraceLine(std::string_view Line) {
         at = Line.find(' ', at);
         if (at != std::string_view::npos) ++at;
     }
-    if (at != std::string_view::npos && Line.substr(at, Line.find(' ', at) - at) == "spawn") ++spawned_;
+    const std::string_view event =
+        at == std::string_view::npos ? std::string_view() : Line.substr(at, Line.find(' ', at) - at);
+    if (event == "spawn") ++spawned_;
+    if (event == "select-ok") {
+        ++choices_;
+        const std::size_t row = Line.find(" row=");
+        const std::string_view value = row == std::string_view::npos
+                                           ? std::string_view()
+                                           : Line.substr(row + 5, Line.find(' ', row + 5) - row - 5);
+        for (int k = 0; k < 4; ++k)
+            if (value == kRows[k]) ++rows_[k];
+    }
     if (!out_) return;
     std::fwrite(Line.data(), 1, Line.size(), out_);
     std::fputc('\n', out_);

@@ -26,10 +26,15 @@ public:
     void TraceLine(std::string_view Line) override;
     // The "spawn" events so far: one per person sent from the street.
     std::int64_t Spawned() const { return spawned_; }
+    // The "select-ok" events so far, all and by their row (10, 5, 3, 0).
+    std::int64_t Choices() const { return choices_; }
+    std::int64_t ChoicesOfRow(int Row) const;
 
 private:
     bool counting_ = false;
     std::int64_t spawned_ = 0;
+    std::int64_t choices_ = 0;
+    std::int64_t rows_[4]{};
     std::FILE* out_;
     bool owned_ = false;
 };
