@@ -246,8 +246,8 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     sounds.push_back({"Data/Sounds/ExGoalRiached.wav", Fanfare({3, 7, 10, 15})});
     sounds.push_back({"Data/Sounds/DiscountNew.wav", DiscountNew()});
     sounds.push_back({"Data/Sounds/LevelComplete.wav", Fanfare({-2, 3, 7, 10, 15})});
-    // The first two boutiques' days, five and four.
-    for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
+    // The boutiques' days: five, four and, in the fourth, seven.
+    for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}, std::pair{4, 7}})
         for (int level = 0; level < levels; ++level)
             sounds.push_back(
                 {"Data/Music/qnl_day_" + std::to_string(episode) + "_" + std::to_string(level) + ".wav",
