@@ -343,3 +343,36 @@ TEST(ChoiceScoreOk, AnOkWithoutAServedCustomerLogsAfterClosingTheWindow) {
 
 }  // namespace
 }  // namespace zel
+
+namespace zel {
+namespace {
+
+// The trace of a service: the window's opening and its OK, each one line.
+TEST(ChoiceScoreOk, TheOpeningAndTheOkAreTracedOnceEach) {
+    testing::TChoiceFloor floor;
+    floor.Own({testing::scene2::kGlasses});
+    const std::int32_t c = floor.Waiting("M1", testing::scene2::kGlasses, ztGlass);
+    floor.P(c).Hearts = 3;
+    floor.Host.TraceLines.clear();
+    floor.Open(c, testing::scene2::kGlasses);
+    const tPerson& p = floor.P(c);
+    const std::string zone = std::to_string(floor.ZoneIndex(testing::scene2::kGlasses));
+    const std::string shown = std::to_string(floor.Candidates().at(0).Shown);
+    ASSERT_EQ(floor.EventsOf("select-open").size(), 1u);
+    EXPECT_EQ(floor.EventsOf("select-open")[0],
+              "0 select-open window=WSelectHat pers=" + std::to_string(c) + " zone=" + zone +
+                  " partner=-1 variant=0 shown=" + shown + " wanted=" + std::to_string(p.Wanted.at(0)) +
+                  " score=" + std::to_string(p.SelectScore));
+    const std::int32_t score = p.SelectScore;
+    const std::int32_t after = score == 10 ? 3 : score == 0 ? 2 : 3;
+    SelectOk(floor.Play(), TSelectOk::Hat);
+    ASSERT_EQ(floor.EventsOf("select-ok").size(), 1u);
+    EXPECT_EQ(floor.EventsOf("select-ok")[0],
+              "0 select-ok handler=WSelectHat_BOk_MouseUp pers=" + std::to_string(c) + " row=" +
+                  std::to_string(score) + " hearts=3->" + std::to_string(after) + " bill=+" +
+                  std::to_string(floor.Zone(testing::scene2::kGlasses).Money) +
+                  " partner=- partner-hearts=- partner-bill=-");
+}
+
+}  // namespace
+}  // namespace zel
