@@ -359,19 +359,81 @@ TEST(ChoiceScoreOk, TheOpeningAndTheOkAreTracedOnceEach) {
     const std::string zone = std::to_string(floor.ZoneIndex(testing::scene2::kGlasses));
     const std::string shown = std::to_string(floor.Candidates().at(0).Shown);
     ASSERT_EQ(floor.EventsOf("select-open").size(), 1u);
-    EXPECT_EQ(floor.EventsOf("select-open")[0],
-              "0 select-open window=WSelectHat pers=" + std::to_string(c) + " zone=" + zone +
-                  " partner=-1 variant=0 shown=" + shown + " wanted=" + std::to_string(p.Wanted.at(0)) +
-                  " score=" + std::to_string(p.SelectScore));
+    EXPECT_EQ(floor.EventsOf("select-open")[0], "0 select-open window=WSelectHat pers=" + std::to_string(c) +
+                                                    " zone=" + zone + " partner=-1 variant=0 shown=" + shown +
+                                                    " wanted=" + std::to_string(p.Wanted.at(0)) +
+                                                    " score=" + std::to_string(p.SelectScore));
     const std::int32_t score = p.SelectScore;
     const std::int32_t after = score == 10 ? 3 : score == 0 ? 2 : 3;
     SelectOk(floor.Play(), TSelectOk::Hat);
     ASSERT_EQ(floor.EventsOf("select-ok").size(), 1u);
     EXPECT_EQ(floor.EventsOf("select-ok")[0],
-              "0 select-ok handler=WSelectHat_BOk_MouseUp pers=" + std::to_string(c) + " row=" +
-                  std::to_string(score) + " hearts=3->" + std::to_string(after) + " bill=+" +
+              "0 select-ok handler=WSelectHat_BOk_MouseUp pers=" + std::to_string(c) +
+                  " row=" + std::to_string(score) + " hearts=3->" + std::to_string(after) + " bill=+" +
                   std::to_string(floor.Zone(testing::scene2::kGlasses).Money) +
                   " partner=- partner-hearts=- partner-bill=-");
+}
+
+}  // namespace
+}  // namespace zel
+
+namespace zel {
+namespace {
+
+// The booth's OK names its coin effects by the row, the partner's some-right coins apart.
+TEST(ChoiceScoreOk, TheBoothsOkNamesTheCoinsByTheRow) {
+    struct TCase {
+        std::int32_t Score;
+        const char* Served;   // the served customer's coin instance
+        const char* Partner;  // the partner's
+        const char* Template;
+    };
+    const TCase cases[] = {{10, "efBaks", "efBaks", "efBaks4.xml"},
+                           {5, "efBaks", "efBaks3", "efBaks3.xml"},
+                           {3, "efBaks2", "efBaks2", "efBaks2.xml"}};
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Score);
+        TServedFloor floor(2, t.Score, true);
+        const std::int32_t b = floor.P(floor.Customer).Partner;
+        SelectOk(floor.Play(), TSelectOk::Outfits);
+        ASSERT_TRUE(floor.Effect(floor.Customer, t.Served));
+        EXPECT_EQ(floor.Effect(floor.Customer, t.Served)->Template, t.Template);
+        ASSERT_TRUE(floor.Effect(b, t.Partner));
+        EXPECT_EQ(floor.Effect(b, t.Partner)->Template, t.Template);
+        const TPersonType& type =
+            floor.Game.Catalogue.PersonTypes[static_cast<std::size_t>(floor.P(b).TypeIndex)];
+        const std::string voice = t.Score == 10 ? type.Luck : type.Normal;
+        EXPECT_TRUE(
+            HasLine(floor.Host.Calls, "Sound " + voice + " at " + std::to_string(floor.Host.System + 1500)));
+    }
+}
+
+// The footwear window's OK serves a footwear wish without a result, keeps the bar and the partner.
+TEST(ChoiceScoreOk, TheFootwearWindowsOkServesFootwearWithoutAResult) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo);
+        TServedFloor floor(2, 10, true);
+        const std::int32_t c = floor.Customer;
+        floor.P(c).Patience = 4;
+        floor.Host.WidgetProperties["WGame_TFStandart_FBlackBar"]["Visible"] = "True";
+        if (demo) floor.Game.Shell.GameState = TGameState::PlayDemo;
+        const std::vector<std::string> modal = floor.Host.Modal;
+        SelectOk(floor.Play(), TSelectOk::Foot);
+        const tPerson& p = floor.P(c);
+        EXPECT_EQ(p.Served, std::vector<tZoneTypes>{ztFootWears});
+        EXPECT_EQ(p.Patience, 4);
+        EXPECT_EQ(p.Hearts, 2);
+        EXPECT_FALSE(floor.Effect(c, "efBaks"));
+        EXPECT_EQ(p.Bill, 7 + floor.Zone(testing::scene2::kGlasses).Money);
+        EXPECT_EQ(p.Action, 6);
+        EXPECT_EQ(floor.Host.Modal, modal) << "no window hidden";
+        EXPECT_EQ(floor.Property("WGame_TFStandart_FBlackBar", "Visible"), "True");
+        EXPECT_EQ(floor.Game.Shell.GameState, TGameState::GamePlay);
+        EXPECT_EQ(floor.Game.Progress.Player.ShopTypeCounts[1], demo ? 0 : 1);
+        EXPECT_TRUE(floor.P(p.Partner).Served.empty()) << "no partner handling";
+        EXPECT_GE(floor.Game.Floor.SelectPartner, 0);
+        EXPECT_EQ(floor.Game.Floor.SelectPerson, -1);
+    }
 }
 
 }  // namespace
