@@ -76,6 +76,9 @@ const std::set<std::string> kBuiltStateHandlers{
 // The frames of the shop floor.
 const std::set<std::string> kBuiltShopFloorHandlers{"_DrawMemorySurface_GamePlay", "_DrawMemorySurface_Menu",
                                                     "_DrawMemorySurface_Lose"};
+// The player's hands on the shop floor.
+const std::set<std::string> kBuiltFloorInputHandlers{"_MouseDown_GamePlay", "_MouseUp_GamePlay",
+                                                     "_MouseMove_GamePlay", "_KeyDown_GamePlay"};
 
 TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     TCapturedLogIn<TZelUIRuntime> log;
@@ -85,6 +88,7 @@ TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     const std::set<std::string> all = AllStateHandlers();
     std::set<std::string> builtHandlers = kBuiltStateHandlers;
     builtHandlers.insert(kBuiltShopFloorHandlers.begin(), kBuiltShopFloorHandlers.end());
+    builtHandlers.insert(kBuiltFloorInputHandlers.begin(), kBuiltFloorInputHandlers.end());
     for (const std::string& built : builtHandlers) EXPECT_TRUE(all.count(built)) << built;
     int toCome = 0;
     for (std::size_t k = 0; k < kKinds.size(); ++k) {

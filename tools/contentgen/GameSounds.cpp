@@ -246,6 +246,12 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     sounds.push_back({"Data/Sounds/ExGoalRiached.wav", Fanfare({3, 7, 10, 15})});
     sounds.push_back({"Data/Sounds/DiscountNew.wav", DiscountNew()});
     sounds.push_back({"Data/Sounds/LevelComplete.wav", Fanfare({-2, 3, 7, 10, 15})});
+    // The shop floor's hands: a station or customer queued, a coupon spent with its heart, the combos.
+    sounds.push_back({"Data/Sounds/ClickOnZone.wav", Click()});
+    sounds.push_back({"Data/Sounds/DiscountTake.wav", DiscountNew()});
+    sounds.push_back({"Data/Sounds/GetHeart.wav", Voice({12, 16})});
+    sounds.push_back({"Data/Sounds/Combo2.wav", Fanfare({7, 12})});
+    sounds.push_back({"Data/Sounds/Combo3.wav", Fanfare({7, 12, 16})});
     // The boutiques' days: five, four and, in the fourth, seven.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}, std::pair{4, 7}})
         for (int level = 0; level < levels; ++level)

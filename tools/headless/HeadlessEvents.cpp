@@ -169,11 +169,16 @@ void TScriptedEvents::Message(int Code) {
     }
 }
 
+void TScriptedEvents::PlayGreedy() { bot_ = std::make_unique<TGreedyBot>(engine_); }
+
 void TScriptedEvents::Idle() {
     target_.Idle();
     CheckEpisodeStart();
     CheckDayWindows();
     RunWaiting();
+    if (bot_ && episodeLoaded_ && !clickingDayWindows_ && !window_.Terminated())
+        bot_->AfterPass(RunTime(), presses_);
+    presses_.AfterPass([&](const TWindowEvent& E) { window_.Schedule(clock_.Fake().TickCount(), E); });
     CheckEndState();
     clock_.EndPass();
 }
@@ -239,21 +244,17 @@ void TScriptedEvents::CheckDayWindows() {
         clickingDayWindows_ = false;
         return;
     }
-    ClickCentre(*button);
-    nextDayClick_ = RunTime() + kNextDayClickMs;
-}
-
-void TScriptedEvents::ClickCentre(const TZelInterfaceObject& Widget) {
-    // The real road of a click: the move that puts the pointer on the widget, then press and release.
+    // The real road of a click: the move that puts the pointer on the button, then press and release.
     TWindowEvent e;
-    e.X = Widget.ScreenX + Widget.Width / 2;
-    e.Y = Widget.ScreenY + Widget.Height / 2;
+    e.X = button->ScreenX + button->Width / 2;
+    e.Y = button->ScreenY + button->Height / 2;
     const std::uint32_t now = clock_.Fake().TickCount();
     for (const TWindowEventKind kind :
          {TWindowEventKind::MouseMove, TWindowEventKind::MouseDown, TWindowEventKind::MouseUp}) {
         e.Kind = kind;
         window_.Schedule(now, e);
     }
+    nextDayClick_ = RunTime() + kNextDayClickMs;
 }
 
 std::string TScriptedEvents::DayResult() {
@@ -261,15 +262,21 @@ std::string TScriptedEvents::DayResult() {
     const TGame& game = *engine_.Game;
     const TPlayer& player = game.Progress.Player;
     const auto now = static_cast<std::int32_t>(clock_.Fake().TickCount());
-    const THeadlessTrace* counts = episode_ ? episode_->Counts : nullptr;
-    const std::int64_t spawned = counts ? counts->Spawned() : 0;
-    std::string choices = " choices=" + IntToStr(counts ? counts->Choices() : 0);
-    for (const int row : {10, 5, 3, 0})
-        choices += " score" + IntToStr(row) + "=" + IntToStr(counts ? counts->ChoicesOfRow(row) : 0);
+    const std::int64_t spawned = Count("spawn");
     return " day-ms=" + DayMsText(now, game) + " time-left=" + IntToStr(game.Timers.TimeLeft) +
            " spawned=" + IntToStr(spawned) + " entered=" + IntToStr(player.EnteredCount) +
            " served=" + IntToStr(player.LevelPersCount) + " gone=" + IntToStr(player.GoneCount) +
-           " revenue=" + IntToStr(player.LevelMoney) + choices;
+           " revenue=" + IntToStr(player.LevelMoney) + " goal=" + IntToStr(game.Run.Level.Goal) +
+           " happy=" + IntToStr(Count("pay:happy")) + " pleased=" + IntToStr(Count("pay:pleased")) +
+           " sullen=" + IntToStr(Count("pay:sullen")) + " combo2=" + IntToStr(game.Carrying.Combo2Count) +
+           " combo3=" + IntToStr(game.Carrying.Combo3Count) + " discounts=" + IntToStr(Count("discount")) +
+           " choices=" + IntToStr(Count("select-ok")) + " score10=" + IntToStr(Count("select-ok:10")) +
+           " score5=" + IntToStr(Count("select-ok:5")) + " score3=" + IntToStr(Count("select-ok:3")) +
+           " score0=" + IntToStr(Count("select-ok:0"));
+}
+
+std::int64_t TScriptedEvents::Count(std::string_view Event) const {
+    return episode_ && episode_->Counts ? episode_->Counts->Count(Event) : 0;
 }
 
 namespace {
@@ -376,6 +383,17 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
         case TCommandKind::State:
             output_.Print(StateLine());
             break;
+        case TCommandKind::Press: {
+            const std::optional<TPoint> at = Command.Name == kPressPerson
+                                                 ? PersonPressPoint(engine_, Command.X)
+                                                 : ZonePressPoint(engine_, Command.X);
+            if (at)
+                presses_.Add(TBotPress{*at});
+            else
+                output_.Print("press-missed " + UIntToStr(RunTime()) + " " + Command.Name + " " +
+                              IntToStr(Command.X));
+            break;
+        }
         case TCommandKind::Probe: {
             std::string line =
                 "probe " + UIntToStr(RunTime()) + " " + IntToStr(Command.X) + " " + IntToStr(Command.Y);
@@ -392,15 +410,15 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
             output_.Print(line);
             break;
         }
-        case TCommandKind::Press: {
+        case TCommandKind::PressWidget: {
             const auto* widget = engine_.InterfaceEngine
                                      ? dynamic_cast<const TZelInterfaceObject*>(
                                            engine_.InterfaceEngine->GetObjectByName(Command.Name))
                                      : nullptr;
             if (widget)
-                ClickCentre(*widget);
+                presses_.Add(TBotPress{WidgetCentre(*widget)});
             else
-                output_.Error("press widget " + Command.Name + ": no such widget");
+                output_.Print("press-missed " + UIntToStr(RunTime()) + " widget " + Command.Name);
             break;
         }
         case TCommandKind::Dump: {

@@ -17,8 +17,8 @@ std::optional<TCommandKind> CommandFrom(std::string_view Word) {
     if (Word == "probe") return TCommandKind::Probe;
     if (Word == "dump") return TCommandKind::Dump;
     if (Word == "dialog") return TCommandKind::Dialog;
-    if (Word == "press") return TCommandKind::Press;
     if (Word == "quit") return TCommandKind::Quit;
+    if (Word == "press") return TCommandKind::Press;
     return std::nullopt;
 }
 
@@ -70,19 +70,32 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
             wanted = 1;
             break;
         }
-        case TCommandKind::Press:
-            if (Args.empty() || Args[0] != "widget") return "press takes \"widget NAME\"";
-            if (Args.size() < 2) return "the widget name is missing";
-            Command.Name = std::string(Args[1]);
-            wanted = 2;
-            break;
         case TCommandKind::Dialog:
             if (Args.empty()) return "the dialog file is missing";
             Command.Name = std::string(Args[0]);
             wanted = 1;
             break;
+        case TCommandKind::Press: {
+            if (Args.size() < 2) return "press needs person <index>, zone <id> or widget <name>";
+            if (Args[0] == kPressWidget) {
+                // The widget's name is the command's own.
+                Command.Kind = TCommandKind::PressWidget;
+                Command.Name = std::string(Args[1]);
+                wanted = 2;
+                break;
+            }
+            if (Args[0] != kPressPerson && Args[0] != kPressZone)
+                return "press presses a person, a zone or a widget, not \"" + std::string(Args[0]) + "\"";
+            const std::optional<std::int32_t> n = ParseInt32(Args[1]);
+            if (!n || *n < 0) return "the " + std::string(Args[0]) + " is not a whole number of at least 0";
+            Command.Name = std::string(Args[0]);
+            Command.X = *n;
+            wanted = 2;
+            break;
+        }
         case TCommandKind::State:
         case TCommandKind::Quit:
+        case TCommandKind::PressWidget:
         case TCommandKind::End:
             break;
     }

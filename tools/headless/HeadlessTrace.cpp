@@ -1,21 +1,17 @@
 #include "tools/headless/HeadlessTrace.h"
 
 #include <string>
+#include <utility>
 
 namespace zel::headless {
 
 namespace {
 
-// The score rows of a closed choice, in the order the result counts them.
-constexpr std::string_view kRows[4] = {"10", "5", "3", "0"};
+// Events also counted by the value of one field: "pay:happy", "combo:2", "select-ok:10".
+constexpr std::pair<std::string_view, std::string_view> kCountedFields[]{
+    {"pay", "mood"}, {"combo", "size"}, {"select-ok", "row"}};
 
 }  // namespace
-
-std::int64_t THeadlessTrace::ChoicesOfRow(int Row) const {
-    for (int k = 0; k < 4; ++k)
-        if (kRows[k] == std::to_string(Row)) return rows_[k];
-    return 0;
-}
 
 THeadlessTrace::~THeadlessTrace() {
     if (owned_ && out_) std::fclose(out_);
@@ -30,6 +26,11 @@ bool THeadlessTrace::OpenFile(const std::string& Path) {
     return true;
 }
 
+std::int64_t THeadlessTrace::Count(std::string_view Event) const {
+    const auto found = counts_.find(Event);
+    return found == counts_.end() ? 0 : found->second;
+}
+
 void THeadlessTrace::TraceLine(std::string_view Line) {
     // "trace <ms> day-ms=<ms> <event> ...": the event is the fourth word.
     std::size_t at = 0;
@@ -37,17 +38,18 @@ void THeadlessTrace::TraceLine(std::string_view Line) {
         at = Line.find(' ', at);
         if (at != std::string_view::npos) ++at;
     }
-    const std::string_view event =
-        at == std::string_view::npos ? std::string_view() : Line.substr(at, Line.find(' ', at) - at);
-    if (event == "spawn") ++spawned_;
-    if (event == "select-ok") {
-        ++choices_;
-        const std::size_t row = Line.find(" row=");
-        const std::string_view value = row == std::string_view::npos
-                                           ? std::string_view()
-                                           : Line.substr(row + 5, Line.find(' ', row + 5) - row - 5);
-        for (int k = 0; k < 4; ++k)
-            if (value == kRows[k]) ++rows_[k];
+    if (at != std::string_view::npos) {
+        const std::string_view event = Line.substr(at, Line.find(' ', at) - at);
+        ++counts_[std::string(event)];
+        for (const auto& [counted, field] : kCountedFields) {
+            if (event != counted) continue;
+            const std::string key = " " + std::string(field) + "=";
+            const std::size_t from = Line.find(key, at);
+            if (from == std::string_view::npos) continue;
+            const std::size_t value = from + key.size();
+            ++counts_[std::string(event) + ":" +
+                      std::string(Line.substr(value, Line.find(' ', value) - value))];
+        }
     }
     if (!out_) return;
     std::fwrite(Line.data(), 1, Line.size(), out_);
