@@ -512,6 +512,8 @@ void ShowSelect(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::i
                 if (WindowStage(type) != kStageButtons) stage = WindowStage(type) + 4;
                 if (window == kSelectFootWears) widgets.Set(form, "Picture", CarouselPicture(type));
                 widgets.ShowModal(form);
+                // A form the interface file lacks shows nothing.
+                if (!widgets.IsModal(form)) window = {};
             }
 
             stage = kStageFinal;
