@@ -219,10 +219,9 @@ bool Clashes(const TGame& Game, const tPerson& Served, const tPerson& Partner) {
 }
 
 // The fixed wishes and shown candidates of the demo's customers.
-void DemoScript(std::int32_t Category, tPerson& Target, TSelectKostumsList& List) {
-    const tPerson& Person = Target;
+void DemoScript(std::int32_t Category, tPerson& Person, TSelectKostumsList& List) {
     const auto setWanted = [&](std::int32_t Value, std::size_t Count) {
-        for (std::size_t i = 0; i < Count && i < Target.Wanted.size(); ++i) Target.Wanted[i] = Value;
+        for (std::size_t i = 0; i < Count && i < Person.Wanted.size(); ++i) Person.Wanted[i] = Value;
     };
     const auto setShown = [&](std::int32_t Value) {
         for (std::size_t p = 0; p < 2 && p < List.size(); ++p) List[p].Shown = Value;
