@@ -243,12 +243,22 @@ struct TGameChoice {
     TVedro Vedro;
     TTray Trays[kTrayCount]{};
     std::vector<TPersBurger> PersBurgers;
+    // The open choice window's candidates, of the served customer and of the pair partner, the
+    // costumes they came from (-1 before any), the parts still to pick and when it opened.
     TSelectKostumsList SelectKostums;
     TSelectKostumsList SelectPartnerKostums;
-    TTick OutfitOkTime = 0;
+    std::int32_t SelectKostum = -1;
+    std::int32_t SelectPartnerKostum = -1;
+    std::int32_t SelectPartsLeft = 0;
+    TTick SelectOpenTime = 0;
+    // "075" + SiluetM, "075" + SiluetW, "075_2" + SiluetM, "075_2" + SiluetW.
+    TSiluetCopy SiluetCopies[kSiluetCopies]{};
+    // The path script the last opening gave its window's flight; empty when none flew.
+    std::string SelectPath;
+    TTick SelectOkTime = 0;
     TTick PhotoOkTime = 0;
-    TTick FootwearOkTime = 0;
-    TTick MovePictStart = 0;
+    TTick FootWearsOkTime = 0;
+    TTick FootWearsStartTime = 0;
     TTick PhotoFlagTime = 0;      // when the photo and camera windows' photos are to show; 0 = none
     std::uint8_t PhotoShown = 0;  // those photos are shown
     std::int32_t CarouselStart = 0;

@@ -22,8 +22,14 @@ std::set<std::string>& Hinted() {
 
 void NotThereYet(std::string_view Name) { HintNotThereYet("TGame", Name); }
 
-void ShowSelect(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
-    NotThereYet("ShowSelect");
+void FillPosInMove(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t, std::int32_t) {
+    NotThereYet("FillPosInMove");
+}
+void FillPosInSelect2(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
+    NotThereYet("FillPosInSelect2");
+}
+void FillSelectOutfits(const TPlay&, tPersonArr&, tZonesArr&, std::int32_t, std::int32_t) {
+    NotThereYet("FillSelectOutfits");
 }
 void ShowSelectBurger(const TPlay&, std::int32_t) { NotThereYet("ShowSelectBurger"); }
 void FillBurger(const TPlay&) { NotThereYet("FillBurger"); }
@@ -73,7 +79,9 @@ const std::vector<TCallToCome>& CallsToCome() {
     static tPersonArr persons;
     static tZonesArr zones;
     static const std::vector<TCallToCome> kTable{
-        {"ShowSelect", [](const TPlay& Play) { ShowSelect(Play, persons, zones, -1, -1); }},
+        {"FillPosInMove", [](const TPlay& Play) { FillPosInMove(Play, persons, zones, -1, -1, 0); }},
+        {"FillPosInSelect2", [](const TPlay& Play) { FillPosInSelect2(Play, persons, zones, -1, -1); }},
+        {"FillSelectOutfits", [](const TPlay& Play) { FillSelectOutfits(Play, persons, zones, -1, -1); }},
         {"ShowSelectBurger", [](const TPlay& Play) { ShowSelectBurger(Play, -1); }},
         {"FillBurger", [](const TPlay& Play) { FillBurger(Play); }},
         {"DrawBurger", [](const TPlay& Play) { DrawBurger(Play, {}, 0, 0, 0, {}, 1); }},

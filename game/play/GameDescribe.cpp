@@ -105,6 +105,7 @@ void DescribeProfile(const TGame& Game, TLines& Out) {
     Out.Add("mini-games", Joined(p.MiniGames));
     Out.Int("loss", p.Loss);
     Out.Add("caps", Joined(p.Caps));
+    Out.Add("shop-type-counts", Joined({std::begin(p.ShopTypeCounts), std::end(p.ShopTypeCounts)}));
     Out.Int("entered", p.EnteredCount);
     Out.Int("happy", p.HappyCount);
     Out.Int("pleased", p.PleasedCount);

@@ -142,10 +142,6 @@ public:
     // Resets the instance's path function Function and gives it the path script Script.
     virtual void SetPathScript(const std::string& List, const std::string& Instance,
                                const std::string& Function, const std::string& Script) = 0;
-    // The same for the pristine copy of the loaded effect Effect, from which instances and windows'
-    // opening and closing effects start; nothing when no effect of that name is loaded.
-    virtual void SetTemplatePathScript(const std::string& Effect, const std::string& Function,
-                                       const std::string& Script) = 0;
     // Gives the instance a lifetime of Ms milliseconds and lets its systems create their first
     // particles.
     virtual void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) = 0;
@@ -174,6 +170,12 @@ public:
     // Moves the instance's particle system System to (X, Y, Z), its particles' common offset.
     virtual void SetSystemPosition(const std::string& List, const std::string& Instance, std::int32_t System,
                                    double X, double Y, double Z) = 0;
+    // Resets the path function Function of the loaded effect Effect's form copy, the one that forms
+    // play as their opening and closing effects, and gives it the path script Script; false,
+    // changing nothing, when no effect of that name is loaded. Raises the engine error when the
+    // effect has no such path function.
+    virtual bool SetFormEffectPath(const std::string& Effect, const std::string& Function,
+                                   const std::string& Script) = 0;
 };
 
 // Widgets and forms by name. A widget that does not exist is skipped, as is every call while the

@@ -144,10 +144,12 @@ struct tPerson {
     std::string Picture;      // drawn now: walk frame, pose or standing picture
     std::int32_t PictureWidth = 0;
     std::int32_t PictureHeight = 0;
-    TIntegers WantedItems;
+    // The choice window: per part the index of the wanted candidate (all equal), per part the
+    // tick its picked picture lands (0 until picked), the score of the shown choice (10, 5, 3, 0).
+    TIntegers Wanted;
     TPoints ServicePoints;
-    TIntegers ChosenItems;
-    std::int32_t ChoiceScore = 0;   // of the last item choice: 10, 5, 3 or 0
+    TIntegers PickTime;
+    std::int32_t SelectScore = 0;
     std::string PictogramEffect;    // the wish pictogram's instance
     std::string PictogramTemplate;  // its effect file
     std::string EffectList;         // the person's own effect list

@@ -334,13 +334,42 @@ struct TKamera {
     TPoint Pos{};                // the camera's point
 };
 
-// A candidate of one item part of a choice window.
+// A candidate of one item part of a choice window: the catalogue's picture with its size, the
+// thumbnail and the copy drawn on the customer that the opening made, the place on the customer,
+// the costume and the item inside its catalogue part, and the places the windows draw it at.
 struct TSelectKostumsItem {
     std::string Picture;
-    TSize Size{};
-    TPoint Pos{};  // drawing position on the customer
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::string SmallPicture;  // "Small" + Picture
+    std::int32_t SmallWidth = 0;
+    std::int32_t SmallHeight = 0;
+    std::string WearPicture;  // "075" + Picture
+    std::int32_t WearWidth = 0;
+    std::int32_t WearHeight = 0;
+    std::int32_t PosX = 0;
+    std::int32_t PosY = 0;
+    std::int32_t Kostum = 0;  // index in the catalogue
+    std::int32_t Item = 0;    // index inside the catalogue part: equal Items show the same item
+    std::int32_t PodiumX = 0;
+    std::int32_t PodiumY = 0;
+    std::int32_t MoveX = 0;
+    std::int32_t MoveY = 0;
 };
-using TSelectKostumsList = std::vector<std::vector<TSelectKostumsItem>>;
+// The candidates of one part and the one shown on the customer (an index of Items).
+struct TSelectKostumsPart {
+    std::vector<TSelectKostumsItem> Items;
+    std::int32_t Shown = 0;
+};
+using TSelectKostumsList = std::vector<TSelectKostumsPart>;
+
+// A scaled copy of a silhouette: its surface name and size.
+struct TSiluetCopy {
+    std::string Name;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+};
+inline constexpr int kSiluetCopies = 4;
 
 // A label made visible when its tick has passed.
 struct TShowScheduleItem {

@@ -1,4 +1,5 @@
 #include "game/play/GameTickSteps.h"
+#include "game/play/choice/ChoiceOpen.h"
 #include "game/play/choice/GameRole.h"
 
 #include <algorithm>

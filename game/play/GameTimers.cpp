@@ -29,7 +29,7 @@ void ReInitTimers(const TPlay& Play) {
             ShiftTick(game.Timers.LevelStartTime, span);
             for (TTick* stamp :
                  {&game.Progress.MapStartTime, &game.Demo.DemoRecordStart, &game.Choice.PhotoOkTime,
-                  &game.Choice.FootwearOkTime, &game.Choice.OutfitOkTime, &game.Choice.MovePictStart,
+                  &game.Choice.FootWearsOkTime, &game.Choice.SelectOkTime, &game.Choice.FootWearsStartTime,
                   &game.Shell.TrailerStart, &game.Tutorial.HintRestoreStart})
                 ShiftIfArmed(*stamp, span);
             ShiftTick(game.Tutorial.AutoHintStart, span);

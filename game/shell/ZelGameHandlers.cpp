@@ -5,12 +5,12 @@ namespace zel {
 namespace {
 
 constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
-    &PublishStateHandlers,     &PublishLoadingHandlers,     &PublishOptionsHandlers,
-    &PublishProfileHandlers,   &PublishTitleHandlers,       &PublishFrameLoopHandlers,
-    &PublishMapHandlers,       &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
-    &PublishHintHandlers,      &PublishGamePlayHandlers,    &PublishGamePlayDrawHandlers,
-    &PublishTitlePlayHandlers, &PublishMenuHandlers,        &PublishHighScoresHandlers,
-    &PublishShopHandlers,
+    &PublishStateHandlers,     &PublishLoadingHandlers,       &PublishOptionsHandlers,
+    &PublishProfileHandlers,   &PublishTitleHandlers,         &PublishFrameLoopHandlers,
+    &PublishMapHandlers,       &PublishLinkButtonsHandlers,   &PublishNewBoutiqueHandlers,
+    &PublishHintHandlers,      &PublishGamePlayHandlers,      &PublishGamePlayDrawHandlers,
+    &PublishTitlePlayHandlers, &PublishMenuHandlers,          &PublishHighScoresHandlers,
+    &PublishShopHandlers,      &PublishSelectWindowsHandlers,
 };
 
 }  // namespace

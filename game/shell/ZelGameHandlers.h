@@ -30,6 +30,7 @@ void PublishTitlePlayHandlers(TGameHandlerBuilder& B);
 void PublishMenuHandlers(TGameHandlerBuilder& B);
 void PublishHighScoresHandlers(TGameHandlerBuilder& B);
 void PublishShopHandlers(TGameHandlerBuilder& B);
+void PublishSelectWindowsHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

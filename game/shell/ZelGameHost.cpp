@@ -198,16 +198,18 @@ void TZelGameHost::SetPathScript(const std::string& List, const std::string& Nam
     path->SetScript(Script);
 }
 
-void TZelGameHost::SetTemplatePathScript(const std::string& Effect, const std::string& Function,
-                                         const std::string& Script) {
+bool TZelGameHost::SetFormEffectPath(const std::string& Effect, const std::string& Function,
+                                     const std::string& Script) {
+    if (!engine_.SurfaceEngine) throw EZelError("no surface engine");
     TZelSurfaceEngine& surfaces = *engine_.SurfaceEngine;
     const int index = surfaces.GetEffectIndex(Effect);
-    if (index < 0 || static_cast<std::size_t>(index) >= surfaces.EffectCopies.size()) return;
+    if (index < 0 || static_cast<std::size_t>(index) >= surfaces.EffectCopies.size()) return false;
     TZelParticleEffect& copy = *surfaces.EffectCopies[static_cast<std::size_t>(index)];
     auto* path = dynamic_cast<TZelPiecewiseFunc*>(copy.GetFunction(copy.IndexOfFunction(Function)));
     if (!path) throw EZelError("no path function " + Function + " in the effect " + Effect);
     path->Reset();
     path->SetScript(Script);
+    return true;
 }
 
 void TZelGameHost::Launch(const std::string& List, const std::string& Name, std::int32_t Ms) {

@@ -67,8 +67,6 @@ private:
                           const std::string& Picture) override;
     void SetPathScript(const std::string& List, const std::string& Instance, const std::string& Function,
                        const std::string& Script) override;
-    void SetTemplatePathScript(const std::string& Effect, const std::string& Function,
-                               const std::string& Script) override;
     void Launch(const std::string& List, const std::string& Instance, std::int32_t Ms) override;
     void SetThrowInterval(const std::string& List, const std::string& Instance, std::int32_t System,
                           std::int32_t Ms) override;
@@ -84,6 +82,8 @@ private:
     std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Instance) override;
     void SetSystemPosition(const std::string& List, const std::string& Instance, std::int32_t System,
                            double X, double Y, double Z) override;
+    bool SetFormEffectPath(const std::string& Effect, const std::string& Function,
+                           const std::string& Script) override;
     // IHostWidgets
     void Set(std::string_view Widget, std::string_view Property, std::string_view Value) override;
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;

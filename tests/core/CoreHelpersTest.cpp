@@ -164,6 +164,13 @@ TEST(CoreRandom, ExactSequence) {
     EXPECT_EQ(RandomInt(-3), 0);
 }
 
+// A draw below 0 gives 0 and is still a draw: the seed moves on as for any other bound.
+TEST(CoreRandom, ADrawBelowZeroIsZeroAndMovesTheSeed) {
+    TRandSeedScope scope(77);
+    EXPECT_EQ(RandomBelow(0), 0u);
+    EXPECT_EQ(RandSeed(), 77u * 134775813u + 1u);
+}
+
 TEST(CoreRandom, SeedScopeRestores) {
     SetRandSeed(77);
     {

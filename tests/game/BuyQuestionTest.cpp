@@ -100,9 +100,9 @@ TEST_F(BuyQuestion, AFloorClickOpensTheQuestionFlyingOutOfThePointer) {
     // 110 high in a 100-high widget: a scaled copy.
     EXPECT_EQ(Property("WBuyQuestion_LUpgradePic", "Picture"), "WBuyQuestion_LUpgradePic_");
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Surface WBuyQuestion_LUpgradePic_ create 90x110"));
-    EXPECT_EQ(shop.Host.TemplateScripts["efBuyQuestionOpen.xml FPath"],
+    EXPECT_EQ(shop.Host.FormEffectPaths["efBuyQuestionOpen.xml"],
               " Path  (205,5) -- \"0.3\" (0,0); Ending Stop (0,0);");
-    EXPECT_EQ(shop.Host.TemplateScripts["efBuyQuestionClose.xml FPath"],
+    EXPECT_EQ(shop.Host.FormEffectPaths["efBuyQuestionClose.xml"],
               " Path  (0,0) -- \"0.3\" (205,5); Ending Stop (205,5);");
 }
 
@@ -134,7 +134,7 @@ TEST_F(BuyQuestion, BuyingTakesTheCoinsSavesOnceAndArmsTheContinueWhenNothingIsL
     ASSERT_TRUE(sparkle);
     EXPECT_EQ(sparkle->Resources.at("Picture"), "Zone22.png");
     EXPECT_TRUE(HasLine(shop.Host.Calls, "Sound ItemInShopShow at 3500"));
-    EXPECT_EQ(shop.Host.TemplateScripts["efBuyQuestionClose.xml FPath"],
+    EXPECT_EQ(shop.Host.FormEffectPaths["efBuyQuestionClose.xml"],
               " Path  (0,0) -- \"0.3\" (205,5); Ending Stop (205,5);");
     // 21 is left at 5 coins with 4: nothing affordable, the continue is armed 600 ms on.
     ASSERT_EQ(game.Progress.Shop.ShopOffers.size(), 1u);

@@ -529,7 +529,7 @@ protected:
     // Calls Check with each episode file's name and root; a file that is not one whole document
     // fails the test.
     static void ForEachScene(const std::function<void(const std::string&, const TZelXMLTag&)>& Check) {
-        for (const std::string scene : {"Scene1.xml", "Scene2.xml"}) {
+        for (const std::string scene : {"Scene1.xml", "Scene2.xml", "Scene4.xml"}) {
             TZelParser doc;
             doc.LoadFromFile((kLooseData / "XMLS_Levels" / scene).string());
             if (!doc.LoadedWhole() || !doc.FirstElement()) {
@@ -550,7 +550,7 @@ protected:
 };
 
 TEST_F(ContentEpisodes, BothInstallationsHoldTheEpisodesAndTheBoutiquesWishes) {
-    for (const char* name : {"Scene1.xml", "Scene2.xml", "Zones.xml"}) {
+    for (const char* name : {"Scene1.xml", "Scene2.xml", "Scene4.xml", "Zones.xml"}) {
         EXPECT_TRUE(PackedHas(name)) << name;
         EXPECT_TRUE(LooseHas(name)) << name;
     }
@@ -561,10 +561,11 @@ TEST_F(ContentEpisodes, EveryPictureAndEffectTheyNameIsInBothInstallations) {
     ForEachScene([&](const std::string& scene, const TZelXMLTag& root) {
         std::vector<std::string> pictures{Attr(root, "BackPicture"), Attr(root, "DoorL"),
                                           Attr(root, "DoorR")};
-        // The door opens as four frames in both boutiques.
+        // The door opens as four frames in the first two boutiques; the fourth's by its wings.
         const std::string shop = "Shop" + scene.substr(5, 1);
-        for (int frame = 1; frame <= 4; ++frame)
-            pictures.push_back(shop + "_D" + std::to_string(frame) + ".png");
+        if (scene != "Scene4.xml")
+            for (int frame = 1; frame <= 4; ++frame)
+                pictures.push_back(shop + "_D" + std::to_string(frame) + ".png");
         ASSERT_NE(root.FindTag("Zones"), nullptr) << scene;
         for (const auto& zone : root.FindTag("Zones")->Tags())
             for (const auto& attribute : zone->Attributes())
@@ -686,8 +687,9 @@ TEST_F(ContentEpisodes, EachBoutiqueHasThreeKnownWishes) {
             shops.back().push_back(ZoneTypeFromText(std::string_view(text).substr(2)));
         }
     }
-    const std::vector<std::vector<tZoneTypes>> expected{{ztKabinka, ztHat, ztFootWears},
-                                                        {ztKabinka, ztGlass, ztFootWears}};
+    // The third boutique's kinds come with its episode.
+    const std::vector<std::vector<tZoneTypes>> expected{
+        {ztKabinka, ztHat, ztFootWears}, {ztKabinka, ztGlass, ztFootWears}, {}, {ztGlove, ztBiju, ztBags}};
     EXPECT_EQ(shops, expected);
 }
 

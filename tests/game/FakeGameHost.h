@@ -61,9 +61,9 @@ public:
     std::map<std::string, std::string> DataFiles;       // the data files by name, with their text
     bool Archive = false;                               // the data come from the archive
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
-    std::map<std::string, std::string> TemplateScripts;  // "<effect> <function>" -> path script
     std::set<std::string> MissingTemplates;  // effect files the engine has not loaded: Add adds nothing
     std::set<std::string> MissingFunctions;  // path functions no instance has: SetPathScript raises
+    std::map<std::string, std::string> FormEffectPaths;  // the form copies' path scripts, by effect
     std::map<std::string, std::map<std::string, std::string>> WidgetProperties;  // widget -> property -> text
     std::vector<std::string> Modal;  // the modal stack, bottom first
     TGameParams GameParams;
@@ -302,11 +302,6 @@ private:
         if (MissingFunctions.count(Function)) throw EZelError("no path function " + Function);
         effect.Scripts[Function] = Script;
     }
-    void SetTemplatePathScript(const std::string& Effect, const std::string& Function,
-                               const std::string& Script) override {
-        Record("Effect template " + Effect + " script " + Function + " = " + Script);
-        TemplateScripts[Effect + " " + Function] = Script;
-    }
     void Launch(const std::string& List, const std::string& Name, std::int32_t Ms) override {
         Record("Effect " + List + " launch " + Name + " lifetime " + std::to_string(Ms));
         TFakeEffect& effect = Existing(List, Name);
@@ -355,6 +350,14 @@ private:
                            const std::string& Picture) override {
         Record("Effect " + List + " system " + Name + " " + std::to_string(Index) + " resource " + Picture);
         Existing(List, Name).SystemPicture = Picture;
+    }
+    bool SetFormEffectPath(const std::string& Effect, const std::string& Function,
+                           const std::string& Script) override {
+        Record("Effect form copy " + Effect + " " + Function + " = " + Script);
+        if (MissingTemplates.count(Effect)) return false;
+        if (MissingFunctions.count(Function)) throw EZelError("no path function " + Function);
+        FormEffectPaths[Effect] = Script;
+        return true;
     }
     std::optional<TParticleSpot> FirstParticle(const std::string& List, const std::string& Name) override {
         Record("Effect " + List + " particle " + Name);

@@ -61,17 +61,23 @@ TEST(GameTickSteps, TheChoiceWindowWaitsForTheShopFloor) {
     shop.Game.Carrying.DragPers1 = 0;
     TickSelectWindow(shop.Play(), 12032);
     EXPECT_EQ(floor.SelectTime, 12000);
-    EXPECT_FALSE(HasLine(log.Hints(), "TGame.ShowSelect - not there yet"));
+    EXPECT_EQ(shop.Game.Shell.GameState, TGameState::GamePlay);
     shop.Game.Carrying.DragPers1 = -1;
     TickSelectWindow(shop.Play(), 12048);
     EXPECT_EQ(floor.SelectTime, -1);
-    EXPECT_TRUE(HasLine(log.Hints(), "TGame.ShowSelect - not there yet"));
+    // The opening ran: the tiny shop's catalogue is empty, so the booth's window opens empty.
+    EXPECT_EQ(shop.Game.Shell.GameState, TGameState::Select);
+    EXPECT_EQ(shop.Host.Modal.back(), "WSelectOutfits");
+    EXPECT_TRUE(log.Errors().empty());
     EXPECT_FALSE(HasLine(log.Hints(), "TGame.WSelectRole_BSelect_MouseUp - not there yet"));
-    EXPECT_EQ(shop.Host.TraceLines,
-              (std::vector<std::string>{"trace 12048 day-ms=2048 select-due pers=1 zone=1"}));
+    EXPECT_EQ(
+        shop.Host.TraceLines,
+        (std::vector<std::string>{"trace 12048 day-ms=2048 select-due pers=1 zone=1",
+                                  "trace 12000 day-ms=2000 select-open window=WSelectOutfits pers=1 zone=1 "
+                                  "partner=-1 variant=0 shown=- wanted=- score=0"}));
     // Once opened it is not opened again.
     TickSelectWindow(shop.Play(), 12064);
-    EXPECT_EQ(shop.Host.TraceLines.size(), 1u);
+    EXPECT_EQ(shop.Host.TraceLines.size(), 2u);
 }
 
 // A make-up station takes the role result with button -1 at once.

@@ -262,10 +262,21 @@ TEST(HeadlessScript, PressTakesAPersonsIndexOrAZonesID) {
     EXPECT_EQ(script.Commands[0], (TScriptCommand{100, TCommandKind::Press, "person", 3, 0}));
     EXPECT_EQ(script.Commands[1], (TScriptCommand{200, TCommandKind::Press, "zone", 13, 0}));
     EXPECT_EQ(script.Errors,
-              (std::vector<std::string>{"line 3: press presses a person or a zone, not \"table\"",
-                                        "line 4: press needs person <index> or zone <id>",
+              (std::vector<std::string>{"line 3: press presses a person, a zone or a widget, not \"table\"",
+                                        "line 4: press needs person <index>, zone <id> or widget <name>",
                                         "line 5: the zone is not a whole number of at least 0",
                                         "line 6: unexpected \"2\""}));
+}
+
+TEST(HeadlessScript, PressTakesAWidgetByItsNameAndSelectIsADumpTopic) {
+    const TRunScript script = ReadRunScript(
+        "0 press widget WSelectHat_BOk\n20 press widget\n40 press widget A B\n50 dump select,clock\n");
+    ASSERT_EQ(script.Commands.size(), 2u);
+    EXPECT_EQ(script.Commands[0], (TScriptCommand{0, TCommandKind::PressWidget, "WSelectHat_BOk", 0, 0}));
+    EXPECT_EQ(script.Commands[1].Name, "select,clock");
+    EXPECT_EQ(script.Errors,
+              (std::vector<std::string>{"line 2: press needs person <index>, zone <id> or widget <name>",
+                                        "line 3: unexpected \"B\""}));
 }
 
 TEST(HeadlessScript, RefusedLinesAreNamedAndAddNothing) {

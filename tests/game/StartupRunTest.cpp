@@ -291,7 +291,7 @@ TEST(StartupRunTables, BothInstallationsReadTheSameTypesCatalogueCupsPricesAndUl
                 "patience=100",
                 "emotion1=Emo1.png 45x45 45x45 32x32", "big1=EmoBig1.png 90x90 90x90 54x54"});
     ExpectLine(loose, "type 8 ", {"id=CharladyO bpic=Charlady picture=Charlady.png"});
-    ExpectLine(loose, "kostums ", {"kostums 12"});
+    ExpectLine(loose, "kostums ", {"kostums 16"});
     ExpectLine(loose, "kostum 0 ", {"S_OutfitW1Top.png 60x46"});
     ExpectLine(loose, "cups ", {"cups 9"});
     ExpectLine(loose, "cup 0 ", {"SmallCupClothes.png 120x160"});
@@ -511,6 +511,19 @@ const std::map<std::string, std::string> kHandlersToCome{
     {"WShopUpgrade_BCMG2_MouseUp", "the shop screen's choice-game variant switches"},
     {"WShopUpgrade_BCMG3_MouseUp", "the shop screen's choice-game variant switches"},
     {"WVitrine_BContinue_MouseUp", "the vitrine's Continue"},
+    {"WSelectOutfits_LLeft1_MouseUp", "the browse window's arrows"},
+    {"WSelectOutfits_LRight1_MouseUp", "the browse window's arrows"},
+    {"WSelectHat_LLeft1_MouseUp", "the browse window's arrows"},
+    {"WSelectHat_LRight1_MouseUp", "the browse window's arrows"},
+    {"WSelectOutfits_BChangeGame_MouseUp", "the choice windows' variant switch (developer mode)"},
+    {"WSelectHat_BChangeGame_MouseUp", "the choice windows' variant switch (developer mode)"},
+    {"WSelectOutfits2_BChangeGame_MouseUp", "the choice windows' variant switch (developer mode)"},
+    {"WSelectFootWears_BChangeGame_MouseUp", "the choice windows' variant switch (developer mode)"},
+    {"WSelectFootWears_BSelect1_MouseUp", "the carousel's picks"},
+    {"WSelectFootWears_BSelect2_MouseUp", "the carousel's picks"},
+    {"WSelectFootWears_BSelect3_MouseUp", "the carousel's picks"},
+    {"WSelectFootWears_BSelect4_MouseUp", "the carousel's picks"},
+    {"WSelectFootWears_BSelect5_MouseUp", "the carousel's picks"},
 };
 
 // Every handler name that an event script of the interface file calls with ExecMethod, with the

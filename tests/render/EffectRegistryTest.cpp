@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/ZelEffectRegistry.h"
+#include "render/ZelPiecewiseFunc.h"
 #include "render/ZelSurfaceEngine.h"
 #include "tests/render/EffectEngineFixture.h"
 
@@ -263,6 +264,24 @@ TEST_F(EffectRegistryTest, RestartStartsAfreshFromThePristineCopy) {
                      "Warning! TZelSurfaceEngine.UpdateEffect(efNone.xml,..) - Effect does not exists!",
                      "Warning! TZelSurfaceEngine.DrawEffect(efNone.xml,T) - Effect does not exists!",
                      "Warning! TZelSurfaceEngine.DrawEffect(efA.xml,T) - Surface does not exists!"}));
+}
+
+// A form's opening plays a fresh copy of the pristine entry: re-scripting that entry's path flies
+// every later opening along the new path (the choice windows fly out of their station so).
+TEST_F(EffectRegistryTest, ARescriptedPristinePathFliesTheNextRestart) {
+    Register("efA.xml", PathEffect(OneParticleSystem("S", "%Picture;a.png")));
+    auto* path = dynamic_cast<TZelPiecewiseFunc*>(
+        Pristine("efA.xml").GetFunction(Pristine("efA.xml").IndexOfFunction("FPath")));
+    ASSERT_NE(path, nullptr);
+    path->Reset();
+    path->SetScript(" Path  (-150,40) -- \"0.3\" (0,0); Ending Stop (0,0);");
+    engine_->ReStartEffect("efA.xml", 1000);
+    testing_fx::ExpectVector(FirstPosition(*engine_->Effects[0]), TVector{-150, 40, 0});
+    engine_->UpdateEffect("efA.xml", 1150);
+    testing_fx::ExpectVector(FirstPosition(*engine_->Effects[0]), TVector{-75, 20, 0});
+    engine_->UpdateEffect("efA.xml", 1400);
+    testing_fx::ExpectVector(FirstPosition(*engine_->Effects[0]), TVector{0, 0, 0});
+    EXPECT_TRUE(Take().empty());
 }
 
 }  // namespace

@@ -319,6 +319,17 @@ TEST_F(InterfaceObject, PictureOffsetsFollowThePictureAlignment) {
     EXPECT_EQ(w.GetFontsList(), "");
 }
 
+// The game writes widget properties by name in whatever case it spells them.
+TEST_F(InterfaceObject, APropertyIsSetByItsNameInAnyCase) {
+    TTestWidget& w = Widget("W");
+    EXPECT_TRUE(Set("W", "pICTURE", "pic"));
+    EXPECT_EQ(w.Picture, "pic");
+    EXPECT_TRUE(Set("W", "VISIBLE", "False"));
+    EXPECT_FALSE(w.Visible);
+    EXPECT_EQ(host_.GetObjectValue("W", "picture").ToText(), "pic");
+    EXPECT_FALSE(Set("Nobody", "Picture", "pic")) << "no object of that name";
+}
+
 TEST_F(InterfaceObject, HotKeysRoundTripAndRefusedTexts) {
     TTestWidget& w = Widget("W");
     EXPECT_TRUE(Set("W", "OnMouseUpHotKey", "13;0,"));

@@ -16,8 +16,8 @@ struct TItemShape {
     std::int32_t Height;
 };
 
-// The size of an item kind's pictures: outfit parts, hats, footwear, glasses; 0, the silhouettes and
-// hands, by name.
+// The size of an item kind's pictures: outfit parts, hats, footwear, glasses, gloves, bags,
+// jewellery; 0, the silhouettes and hands, by name.
 TItemShape ShapeOf(std::int32_t Kind, const std::string& Name) {
     switch (Kind) {
         case 1:
@@ -28,6 +28,12 @@ TItemShape ShapeOf(std::int32_t Kind, const std::string& Name) {
             return {70, 40};
         case 5:
             return {60, 24};
+        case 6:
+            return {44, 40};
+        case 7:
+            return {70, 64};
+        case 8:
+            return {50, 30};
         default:
             break;
     }

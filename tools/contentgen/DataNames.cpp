@@ -98,6 +98,8 @@ TCatalogueNames ReadCatalogueNames(const std::string& KostumsPath, const std::st
         for (const char* a : {"SiluetM", "SiluetW", "SiluetHandM", "SiluetHandW"})
             add(0, AttributeOf(*root, a));
         add(0, "HandG_W.png;HandG_M.png");
+        // The jewellery window's hands.
+        add(0, "Hand_M.png;Hand_W.png");
         for (const auto& item : root->Tags()) {
             const std::int32_t kind = ParseInt32(AttributeOf(*item, "Type")).value_or(0);
             for (const char* tag : {"Pictures", "PicturesSmall"})

@@ -40,7 +40,8 @@ TPieceSize StationSize(std::string_view Type, std::string_view Name = {}) {
     if (Name == "Shop1_Hat2.png") return {90, 110};
     static constexpr std::pair<std::string_view, TPieceSize> kSizes[]{
         {"Kabinka", {110, 150}}, {"FootWears", {100, 80}}, {"Hat", {90, 120}},  {"Glass", {90, 110}},
-        {"Fitting", {100, 120}}, {"Kassa", {140, 90}},     {"Begin", {90, 60}}, {"Vedro", {40, 50}}};
+        {"Fitting", {100, 120}}, {"Kassa", {140, 90}},     {"Begin", {90, 60}}, {"Vedro", {40, 50}},
+        {"Glove", {90, 100}},    {"Biju", {100, 90}},      {"Bag", {100, 80}}};
     for (const auto& [type, size] : kSizes)
         if (type == Type) return size;
     return kStation;

@@ -257,8 +257,8 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     // The shop-upgrade screen: an upgrade pointed at, an upgrade bought.
     sounds.push_back({"Data/Sounds/OnItemInShop.wav", Voice({12})});
     sounds.push_back({"Data/Sounds/ItemInShopShow.wav", Fanfare({5, 9, 12})});
-    // The first two boutiques' days, five and four.
-    for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
+    // The boutiques' days: five, four and, in the fourth, seven.
+    for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}, std::pair{4, 7}})
         for (int level = 0; level < levels; ++level)
             sounds.push_back(
                 {"Data/Music/qnl_day_" + std::to_string(episode) + "_" + std::to_string(level) + ".wav",

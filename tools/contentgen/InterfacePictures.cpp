@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -231,6 +232,32 @@ TCanvas DrawScoresStripe() {
     return c;
 }
 
+// The choice windows' arrow: a plum triangle with a gold rim pointing left or right, lit when
+// hovered.
+TCanvas DrawChoiceArrow(bool Right, bool Lit) {
+    TCanvas c(48, 60);
+    const auto at = [Right](double X, double Y) { return TPoint{Right ? 48 - X : X, Y}; };
+    c.Draw(Polygon({at(2, 30), at(44, 2), at(44, 58)}), Lit ? kPaleGold : kGold);
+    c.Draw(Polygon({at(9, 30), at(40, 9), at(40, 51)}), Lit ? kRose : kPlum);
+    return c;
+}
+
+// A payment frame: a band with Coins coins (none for the bill's own frame).
+TCanvas DrawPaymentFrame(int Coins) {
+    TCanvas c(160, 60);
+    c.Draw(RoundRect(0, 0, 160, 60, 12), Mix(kCream, kGold, 0.3), 230);
+    for (int k = 0; k < Coins; ++k) c.Draw(Ellipse(50 + 30 * k, 30, 12, 12), kPaleGold);
+    return c;
+}
+
+// The cloud behind a pair partner's thumbnails.
+TCanvas DrawChoiceCloud() {
+    TCanvas c(206, 160);
+    for (const auto& [x, y, r] : {std::tuple{70.0, 90.0, 60.0}, {130.0, 80.0, 64.0}, {100.0, 55.0, 50.0}})
+        c.Draw(Ellipse(x, y, r, r * 0.75), kWhite, 220);
+    return c;
+}
+
 }  // namespace
 
 void AddInterfacePictures(std::vector<TGamePicture>& List) {
@@ -297,6 +324,23 @@ void AddInterfacePictures(std::vector<TGamePicture>& List) {
     add(ui + "ScreenWindow.jpg", DrawScreenWindow());
     add(ui + "GridTextPad.png", DrawScoresGround());
     add(ui + "GridTextPadLong.png", DrawScoresStripe());
+
+    // The choice windows: their backs (the carousel's by the station), arrows, payment frames, the
+    // partner's cloud and the bar that darkens the floor under them.
+    add(ui + "WindowSelectOutfits.png", DrawPanel(500, 420, kCream, kBlush, true));
+    add(ui + "WindowSelectHat.png", DrawPanel(500, 420, kCream, kBlush, true));
+    add(ui + "WindowSelectOutfits2.png", DrawPanel(560, 440, kCream, kBlush, true));
+    add(ui + "WindowSelectFoot_Wear.png", DrawPanel(520, 400, kCream, kBlush, true));
+    add(ui + "WindowSelectFoot_Foot.png", DrawPanel(520, 400, kBlush, kCream, true));
+    add(ui + "WindowSelectFoot_Hat.png", DrawPanel(520, 400, kCream, kCream, true));
+    add(ui + "WindowSelectFoot.png", DrawPanel(400, 300, kCream, kBlush, true));
+    for (const bool right : {false, true})
+        for (const bool lit : {false, true})
+            add(ui + (right ? "ArrowRight" : "ArrowLeft") + (lit ? "On" : "") + ".png",
+                DrawChoiceArrow(right, lit));
+    for (int k = 1; k <= 4; ++k) add(ui + "Baks" + std::to_string(k) + ".png", DrawPaymentFrame(k - 1));
+    add(ui + "Select_Oblako.png", DrawChoiceCloud());
+    add(ui + "BlackBar.png", TCanvas(800, 540, kInk, 110));
 }
 
 }  // namespace zel::contentgen

@@ -10,6 +10,7 @@
 #include "game/play/GameEpisode.h"
 #include "game/play/GameLevelStart.h"
 #include "game/play/GameTrace.h"
+#include "game/play/choice/ChoiceDescribe.h"
 #include "game/play/progress/GameShopZones.h"
 #include "game/play/progress/ShopScreen.h"
 #include "game/shell/ZelDialog.h"
@@ -294,7 +295,10 @@ std::string TScriptedEvents::DayResult() {
            " revenue=" + IntToStr(player.LevelMoney) + " goal=" + IntToStr(game.Run.Level.Goal) +
            " happy=" + IntToStr(Count("pay:happy")) + " pleased=" + IntToStr(Count("pay:pleased")) +
            " sullen=" + IntToStr(Count("pay:sullen")) + " combo2=" + IntToStr(game.Carrying.Combo2Count) +
-           " combo3=" + IntToStr(game.Carrying.Combo3Count) + " discounts=" + IntToStr(Count("discount"));
+           " combo3=" + IntToStr(game.Carrying.Combo3Count) + " discounts=" + IntToStr(Count("discount")) +
+           " choices=" + IntToStr(Count("select-ok")) + " score10=" + IntToStr(Count("select-ok:10")) +
+           " score5=" + IntToStr(Count("select-ok:5")) + " score3=" + IntToStr(Count("select-ok:3")) +
+           " score0=" + IntToStr(Count("select-ok:0"));
 }
 
 std::int64_t TScriptedEvents::Count(std::string_view Event) const {
@@ -352,6 +356,12 @@ void TScriptedEvents::Dump(const std::vector<std::string>& Topics) {
         if (topic == kShopTopic) {
             std::vector<std::string> lines;
             if (engine_.Game) DescribeShop(*engine_.Game, engine_.Host.Widgets(), lines);
+            for (const std::string& line : lines) output_.Print(line);
+            continue;
+        }
+        if (topic == kSelectTopic) {
+            std::vector<std::string> lines;
+            if (engine_.Game) DescribeSelect(*engine_.Game, engine_.Host.Widgets(), lines);
             for (const std::string& line : lines) output_.Print(line);
             continue;
         }
@@ -452,6 +462,17 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
                 line += " -";
             }
             output_.Print(line);
+            break;
+        }
+        case TCommandKind::PressWidget: {
+            const auto* widget = engine_.InterfaceEngine
+                                     ? dynamic_cast<const TZelInterfaceObject*>(
+                                           engine_.InterfaceEngine->GetObjectByName(Command.Name))
+                                     : nullptr;
+            if (widget)
+                presses_.Add(TBotPress{WidgetCentre(*widget)});
+            else
+                output_.Print("press-missed " + UIntToStr(RunTime()) + " widget " + Command.Name);
             break;
         }
         case TCommandKind::Dump: {

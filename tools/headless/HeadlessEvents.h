@@ -33,6 +33,7 @@ namespace zel {
 class THeadlessDisplay;
 class THeadlessWindow;
 class TZelGameEngine;
+class TZelInterfaceObject;
 class TZelPersistent;
 }  // namespace zel
 

@@ -3,15 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "core/ZelGuard.h"
 #include "game/play/FloorCoupon.h"
 #include "game/play/FloorDrop.h"
 #include "game/play/FloorInput.h"
 #include "game/play/Game.h"
+#include "game/play/GameTicks.h"
 #include "game/play/GameWorkers.h"
 #include "game/play/progress/ShopScreen.h"
 #include "game/shell/ZelGameEngine.h"
+#include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
 #include "ui/ZelInterfaceObject.h"
 
@@ -274,7 +277,7 @@ std::optional<TBotPress> ShopPress(TZelGameEngine& Engine) {
                 const auto* w =
                     dynamic_cast<const TZelInterfaceObject*>(Engine.InterfaceEngine->GetObjectByName(Name));
                 if (!w) return std::nullopt;
-                return TBotPress{{w->ScreenX + w->Width / 2, w->ScreenY + w->Height / 2}};
+                return TBotPress{WidgetCentre(*w)};
             };
             const auto shown = [&](const std::string& Name, const char* Property) {
                 return widgets.Get(Name, Property).ToText() == "True";
@@ -304,8 +307,39 @@ std::optional<TBotPress> ShopPress(TZelGameEngine& Engine) {
         "quenlow-headless greedy shop", std::optional<TBotPress>{});
 }
 
+TPoint WidgetCentre(const TZelInterfaceObject& Widget) {
+    return {Widget.ScreenX + Widget.Width / 2, Widget.ScreenY + Widget.Height / 2};
+}
+
+std::optional<TBotPress> ChoiceAnswer(TZelGameEngine& Engine) {
+    // The browse windows and their OK buttons.
+    static constexpr std::pair<std::string_view, std::string_view> kBrowseOks[]{
+        {"WSelectHat", "WSelectHat_BOk"}, {"WSelectOutfits", "WSelectOutfits_BOk"}};
+    if (!Engine.Game || !Engine.InterfaceEngine) return std::nullopt;
+    const TGame& game = *Engine.Game;
+    if (game.Shell.GameState != TGameState::Select) return std::nullopt;
+    const TZelForm* top = Engine.InterfaceEngine->TopModal();
+    if (!top || top->OpeningRunning || top->OpeningArmed) return std::nullopt;
+    if (TickDiff(Engine.CurrentTick, game.Choice.SelectOpenTime) < kChoiceAnswerMs) return std::nullopt;
+    for (const auto& [window, ok] : kBrowseOks) {
+        if (top->Name() != window) continue;
+        const auto* button = dynamic_cast<const TZelInterfaceObject*>(
+            Engine.InterfaceEngine->GetObjectByName(std::string(ok)));
+        if (button) return TBotPress{WidgetCentre(*button)};
+    }
+    return std::nullopt;
+}
+
 void TGreedyBot::AfterPass(std::uint32_t RunTime, TPressSequence& Presses) {
-    if (!engine_.Game || Presses.Busy() || RunTime < nextAt_) return;
+    if (!engine_.Game || Presses.Busy()) return;
+    if (engine_.Game->Shell.GameState == TGameState::Select) {
+        const std::optional<TBotPress> answer =
+            Guarded([&] { return ChoiceAnswer(engine_); },
+                    [] { return std::string("quenlow-headless choice"); }, std::optional<TBotPress>{});
+        if (answer) Presses.Add(*answer);
+        return;
+    }
+    if (RunTime < nextAt_) return;
     const TGame& game = *engine_.Game;
     if (game.Shell.GameState != TGameState::GamePlay || engine_.Host.Widgets().TopModal() != "WGame") return;
     nextAt_ = RunTime + kGreedyStepMs;

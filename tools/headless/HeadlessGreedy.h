@@ -6,7 +6,7 @@
 //
 // The bot is a table of actions (GreedyActions), tried in order every kGreedyStepMs of game time
 // while the day runs with "WGame" on top; the first that finds a press gives it. A new action is a
-// finder and one row.
+// finder and one row. Under an open choice window it gives the window's answer instead.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,6 +19,7 @@
 
 namespace zel {
 class TZelGameEngine;
+class TZelInterfaceObject;
 }  // namespace zel
 
 namespace zel::headless {
@@ -62,6 +63,14 @@ std::optional<TPoint> ZonePressPoint(TZelGameEngine& Engine, std::int32_t ZoneID
 // question's enabled button (else Cancel), the first affordable offer's centre, else Continue
 // unless the continue is armed; none when nothing is to be pressed.
 std::optional<TBotPress> ShopPress(TZelGameEngine& Engine);
+// The middle of a widget on the screen.
+TPoint WidgetCentre(const TZelInterfaceObject& Widget);
+
+// The bot's answer to an open choice window: a browse window's OK, once the window has flown in
+// and kChoiceAnswerMs have passed since it opened; none for another window (the podium's and the
+// carousel's picks are still to come) or before that.
+inline constexpr std::int32_t kChoiceAnswerMs = 100;
+std::optional<TBotPress> ChoiceAnswer(TZelGameEngine& Engine);
 
 // One action of the greedy bot: its name and the finder of its press, none when it does not apply.
 struct TGreedyAction {

@@ -76,9 +76,16 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
             wanted = 1;
             break;
         case TCommandKind::Press: {
-            if (Args.size() < 2) return "press needs person <index> or zone <id>";
+            if (Args.size() < 2) return "press needs person <index>, zone <id> or widget <name>";
+            if (Args[0] == kPressWidget) {
+                // The widget's name is the command's own.
+                Command.Kind = TCommandKind::PressWidget;
+                Command.Name = std::string(Args[1]);
+                wanted = 2;
+                break;
+            }
             if (Args[0] != kPressPerson && Args[0] != kPressZone)
-                return "press presses a person or a zone, not \"" + std::string(Args[0]) + "\"";
+                return "press presses a person, a zone or a widget, not \"" + std::string(Args[0]) + "\"";
             const std::optional<std::int32_t> n = ParseInt32(Args[1]);
             if (!n || *n < 0) return "the " + std::string(Args[0]) + " is not a whole number of at least 0";
             Command.Name = std::string(Args[0]);
@@ -88,6 +95,7 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
         }
         case TCommandKind::State:
         case TCommandKind::Quit:
+        case TCommandKind::PressWidget:
         case TCommandKind::End:
             break;
     }
@@ -108,7 +116,7 @@ bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, st
         const bool form =
             topic.size() > kFormTopic.size() && topic.substr(0, kFormTopic.size()) == kFormTopic;
         if (!form && topic != kLevelStartTopic && topic != kHighScoresTopic && topic != kShopTopic &&
-            !IsDescribeTopic(topic)) {
+            topic != kSelectTopic && !IsDescribeTopic(topic)) {
             Error = "\"" + std::string(topic) + "\" is not a dump topic";
             return false;
         }

@@ -12,6 +12,7 @@
 //                              the press next pass, the release one pass later
 //     <time> press zone <id>   the same on the station of zone ID id (carrying: the point that puts
 //                              the carried picture over it)
+//     <time> press widget <name> the same at the widget's centre
 //
 // Times never decrease from line to line, across input and commands alike.
 #include <cstdint>
@@ -25,13 +26,25 @@ namespace zel::headless {
 
 // End is the runner's own, never read from a script: the end of the run by --max-ms or
 // --until-state, its reason in Name.
-enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Dialog, Quit, Press, End };
+enum class TCommandKind : std::uint8_t {
+    Exec,
+    Snap,
+    State,
+    Probe,
+    Dump,
+    Dialog,
+    Quit,
+    Press,
+    PressWidget,
+    End
+};
 
 struct TScriptCommand {
     std::uint32_t At = 0;
     TCommandKind Kind = TCommandKind::State;
     std::string Name;  // the method of exec, the frame of snap, the topics of dump, the file of dialog,
-                       // what press presses (kPressPerson, kPressZone), the reason of End
+                       // what press presses (kPressPerson, kPressZone), the widget of press widget,
+                       // the reason of End
     int X = 0;         // the point of probe; the customer's index or the zone's ID of press
     int Y = 0;
     bool operator==(const TScriptCommand&) const = default;
@@ -49,6 +62,7 @@ TRunScript ReadRunScript(std::string_view Text);
 // What a press line presses.
 inline constexpr std::string_view kPressPerson = "person";
 inline constexpr std::string_view kPressZone = "zone";
+inline constexpr std::string_view kPressWidget = "widget";
 
 // The dump topic of one form's widgets: "form:" + the form's name.
 inline constexpr std::string_view kFormTopic = "form:";
@@ -57,6 +71,8 @@ inline constexpr std::string_view kLevelStartTopic = "level-start";
 // The high-score list and the rows of the high-score window's grid.
 inline constexpr std::string_view kHighScoresTopic = "highscores";
 inline constexpr std::string_view kShopTopic = "shop";
+// The open choice window, with the labels its score wrote.
+inline constexpr std::string_view kSelectTopic = "select";
 
 // The topics of "WHAT[,WHAT]" in their order; false with Error set when one is not a dump topic.
 bool ParseDumpTopics(std::string_view Text, std::vector<std::string>& Topics, std::string& Error);

@@ -7,8 +7,9 @@ namespace zel::headless {
 
 namespace {
 
-// Events also counted by the value of one field: "pay:happy", "combo:2".
-constexpr std::pair<std::string_view, std::string_view> kCountedFields[]{{"pay", "mood"}, {"combo", "size"}};
+// Events also counted by the value of one field: "pay:happy", "combo:2", "select-ok:10".
+constexpr std::pair<std::string_view, std::string_view> kCountedFields[]{
+    {"pay", "mood"}, {"combo", "size"}, {"select-ok", "row"}};
 
 }  // namespace
 

@@ -30,7 +30,8 @@ public:
     // The "spawn" events so far: one per person sent from the street.
     std::int64_t Spawned() const { return Count("spawn"); }
     // The events so far named Event ("combo", "discount", ...); "pay" also by its mood
-    // ("pay:happy", "pay:pleased", "pay:sullen") and "combo" by its size ("combo:2", "combo:3").
+    // ("pay:happy", "pay:pleased", "pay:sullen"), "combo" by its size ("combo:2", "combo:3") and
+    // "select-ok" by its row ("select-ok:10", "select-ok:5", "select-ok:3", "select-ok:0").
     std::int64_t Count(std::string_view Event) const;
 
 private:

@@ -12,9 +12,14 @@
 
 namespace zel {
 
-// The item-choice window for customer Person served at zone Zone.
-void ShowSelect(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Person,
-                std::int32_t Zone);
+// The choice windows' places: the browse and carousel windows' moving pictures (Mode 0 at the
+// opening, 1 for the browse window), the podium's thumbnails, and the podium's outfits.
+void FillPosInMove(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Person,
+                   std::int32_t Zone, std::int32_t Mode);
+void FillPosInSelect2(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Person,
+                      std::int32_t Zone);
+void FillSelectOutfits(const TPlay& Play, tPersonArr& Persons, tZonesArr& Zones, std::int32_t Person,
+                       std::int32_t Zone);
 // The burger window of the burger station Zone.
 void ShowSelectBurger(const TPlay& Play, std::int32_t Zone);
 // The burger window filled for the level.

@@ -44,10 +44,10 @@ void ScriptFlight(const TPlay& Play, TPoint Offset, bool Opening) {
     IHostEffects& effects = Play.Host.Effects();
     if (Opening) {
         const std::string open = widgets.Get(kQuestion, "OpeningEffectName").ToText();
-        if (!open.empty()) effects.SetTemplatePathScript(open, kFlyPath, FlyPathScript(Offset, {0, 0}));
+        if (!open.empty()) effects.SetFormEffectPath(open, kFlyPath, FlyPathScript(Offset, {0, 0}));
     }
     const std::string close = widgets.Get(kQuestion, "ClosingEffectName").ToText();
-    if (!close.empty()) effects.SetTemplatePathScript(close, kFlyPath, FlyPathScript({0, 0}, Offset));
+    if (!close.empty()) effects.SetFormEffectPath(close, kFlyPath, FlyPathScript({0, 0}, Offset));
 }
 
 void Show(IHostWidgets& Widgets, const char* Widget, bool Shown) {
