@@ -196,6 +196,12 @@ private:
         const auto file = Files.find(Name);
         return file == Files.end() ? nullptr : &file->second;
     }
+    static TDataRead Parsed(const std::string& Text, TZelParser& Document) {
+        TMemoryStream stream;
+        stream.Assign(Text.data(), Text.size());
+        Document.LoadFromStream(stream);
+        return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+    }
     bool FromArchive() override { return Archive; }
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
                            TZelParser& Document) override {
@@ -204,10 +210,7 @@ private:
         const std::string* file = Archive ? nullptr : FileText(DiskFiles, FileName);
         if (!file) file = FileText(DataFiles, FileName);
         if (!file) return Archive ? TDataRead::NotInArchive : TDataRead::NoSuchFile;
-        TMemoryStream stream;
-        stream.Assign(file->data(), file->size());
-        Document.LoadFromStream(stream);
-        return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+        return Parsed(*file, Document);
     }
     // The loose files first (DiskFiles), then DataFiles as the archive.
     TDataRead ReadDocumentDiskFirst(const std::string& FileName, const std::string& Folder,
@@ -216,10 +219,7 @@ private:
         const std::string* file = FileText(DiskFiles, FileName);
         if (!file) file = FileText(DataFiles, FileName);
         if (!file) return TDataRead::NotInArchive;
-        TMemoryStream stream;
-        stream.Assign(file->data(), file->size());
-        Document.LoadFromStream(stream);
-        return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+        return Parsed(*file, Document);
     }
     // Into DiskFiles, unless WriteFails.
     void WriteDocument(const std::string& FileName, const std::string& Folder,

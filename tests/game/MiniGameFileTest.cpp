@@ -322,6 +322,18 @@ TEST_F(MiniGameFile, BadValuesEndTheLoadWithTheGenericLine) {
     NewErrors();
     Load(scene.Text());
     EXPECT_EQ(NewErrors(), std::vector<std::string>{GenericLine()}) << "an effect without Pos";
+    // A person whose reading stopped names no type and no icon.
+    TSceneText person;
+    person.Pers = R"(<Pers><P pType="Tomas" Pos="x"/></Pers>)";
+    Load(person.Text());
+    EXPECT_EQ(NewErrors(), std::vector<std::string>{GenericLine()});
+    ASSERT_EQ(m.Pers.size(), 1u);
+    EXPECT_EQ(m.Pers[0].TypeIndex, 1);
+    EXPECT_EQ(m.Pers[0].IconIndex, -1);
+    person.Pers = R"(<Pers><P pType="Tomas" Visible="maybe"/></Pers>)";
+    Load(person.Text());
+    NewErrors();
+    EXPECT_EQ(m.Pers.at(0).IconIndex, -1);
     TSceneText script;
     script.Scripts = R"(<Scripts><S><Script/></S></Scripts>)";
     NewErrors();

@@ -246,6 +246,9 @@ void ReadPersons(const TPlay& Play, TMiniGame& M, const TZelXMLTag& Persons) {
     for (int i = 0; i < Persons.TagCount(); ++i) {
         const TZelXMLTag& tag = *Persons.GetTag(i);
         tPerson& person = M.Pers.emplace_back();
+        // A person whose reading stops early names no type and no icon.
+        person.TypeIndex = -1;
+        person.IconIndex = -1;
         std::string type;
         ReadAttribute(tag, "pType", type);
         person.TypeIndex = Play.Game.FindPersTypeByName(type);
