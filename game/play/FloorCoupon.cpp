@@ -42,15 +42,19 @@ std::int32_t Neediest(const TGame& Game, const tPersonArr& Persons, TFits&& Fits
 
 }  // namespace
 
+std::int32_t DiscountTaker(const TGame& Game) {
+    const tPersonArr& persons = Game.People.Persons;
+    const std::int32_t c = Neediest(
+        Game, persons, [&](const tPerson& P) { return !P.Walking && TargetZoneType(Game, P) == ztKassa; });
+    return c >= 0 ? c : Neediest(Game, persons, [](const tPerson& P) { return !P.Done; });
+}
+
 void GiveDiscount(const TPlay& Play) {
     Guarded(
         [&] {
             TGame& game = Play.Game;
             tPersonArr& persons = game.People.Persons;
-            std::int32_t c = Neediest(game, persons, [&](const tPerson& P) {
-                return !P.Walking && TargetZoneType(game, P) == ztKassa;
-            });
-            if (c < 0) c = Neediest(game, persons, [](const tPerson& P) { return !P.Done; });
+            const std::int32_t c = DiscountTaker(game);
             if (c < 0) return;
             tPerson& p = At(persons, c);
             const TTick now = FrameNow(Play);

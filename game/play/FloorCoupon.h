@@ -1,9 +1,14 @@
 #pragma once
 // The discount coupons: a press on the coupon stack gives one to the neediest customer in the shop.
+#include <cstdint>
+
 #include "core/SFunctions.h"
 #include "game/play/Play.h"
 
 namespace zel {
+
+// The customer a coupon would go to now (below); -1 when nobody is below its heart cap.
+std::int32_t DiscountTaker(const TGame& Game);
 
 // The coupon to the customer with the fewest hearts and least patience: first among those
 // standing at the cash desk, else among all still in the shop, each below its heart cap; one

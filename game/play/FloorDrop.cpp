@@ -281,16 +281,41 @@ void PutDownThird(const TPlay& Play, std::int32_t A, const THeartPath& First, co
 
 bool CanDropPerson(const TPlay& Play, std::int32_t Zone, std::int32_t Person, tPersonArr& Persons,
                    tZonesArr& Zones) {
+    return CanDropPersonAt(Play, Zone, Person, Persons, Zones, PressPoint(Play));
+}
+
+bool CanDropPersonAt(const TPlay& Play, std::int32_t Zone, std::int32_t Person, tPersonArr& Persons,
+                     tZonesArr& Zones, TPoint Mouse) {
     return Guarded(
         [&] {
             const TRect& click = At(Zones, Zone).ClickRect;
             const TRect inset{click.Left + kDropInset, click.Top + kDropInset, click.Right - kDropInset,
                               click.Bottom - kDropInset};
             TRect full{}, inner{};
-            GetPersonRect(Play, Person, Persons, full, inner);
+            GetPersonRectAt(Play, Person, Persons, Mouse, full, inner);
             return RectsOverlap(inset, inner);
         },
         [&] { return "TGame.CanDropPerson (" + IntToStr(Zone) + ", " + IntToStr(Person) + ")"; }, false);
+}
+
+std::int32_t DropTargetAt(const TPlay& Play, TPoint Mouse) {
+    TGame& game = Play.Game;
+    const TGameCarrying& carrying = game.Carrying;
+    tPersonArr& persons = FloorPersons(game);
+    tZonesArr& zones = game.CurrentZones();
+    for (std::size_t z = 0; z < zones.size(); ++z) {
+        const TZones& zone = zones[z];
+        if (!zone.Active) continue;
+        const bool kind = zone.ZoneType == carrying.DragWish || carrying.DragWish == ztAny;
+        for (const std::int32_t p : {carrying.DragPers1, carrying.DragPers2}) {
+            if (p < 0) continue;
+            const auto zi = static_cast<std::int32_t>(z);
+            if (CheckZoneAndPerson(Play, zones, persons, zi, p) && !zone.Dirty &&
+                CanDropPersonAt(Play, zi, p, persons, zones, Mouse) && kind)
+                return zi;
+        }
+    }
+    return -1;
 }
 
 std::int32_t GetZoneNear(const TPlay& Play, std::int32_t A, std::int32_t Except, bool CheckVip,
@@ -380,22 +405,7 @@ void LeftUpInGame(const TPlay& Play) {
             for (std::size_t i = 0; i < persons.size(); ++i)
                 if (CanTakePerson(Play, static_cast<std::int32_t>(i))) return;
             if (step == kStepNoDrop) return;
-            tZonesArr& zones = game.CurrentZones();
-            std::int32_t a = -1;
-            for (std::size_t z = 0; z < zones.size() && a < 0; ++z) {
-                const TZones& zone = zones[z];
-                if (!zone.Active) continue;
-                const bool kind = zone.ZoneType == carrying.DragWish || carrying.DragWish == ztAny;
-                for (const std::int32_t p : {carrying.DragPers1, carrying.DragPers2}) {
-                    if (p < 0) continue;
-                    const auto zi = static_cast<std::int32_t>(z);
-                    if (CheckZoneAndPerson(Play, zones, persons, zi, p) && !zone.Dirty &&
-                        CanDropPerson(Play, zi, p, persons, zones) && kind) {
-                        a = zi;
-                        break;
-                    }
-                }
-            }
+            const std::int32_t a = DropTargetAt(Play, PressPoint(Play));
             if (a < 0) {
                 PutBackCarried(Play, true);
                 return;

@@ -5,6 +5,7 @@
 // empties the heroine's queue but for the burger counter's jobs.
 #include <cstdint>
 
+#include "core/SFunctions.h"
 #include "game/play/GamePersons.h"
 #include "game/play/GameZones.h"
 #include "game/play/Play.h"
@@ -22,6 +23,14 @@ void RightMouseDownInGame(const TPlay& Play);
 // rectangle 15 px in on every side)? Failure "TGame.CanDropPerson (<zone>, <customer>)": false.
 bool CanDropPerson(const TPlay& Play, std::int32_t Zone, std::int32_t Person, tPersonArr& Persons,
                    tZonesArr& Zones);
+// The same with the pointer at Mouse.
+bool CanDropPersonAt(const TPlay& Play, std::int32_t Zone, std::int32_t Person, tPersonArr& Persons,
+                     tZonesArr& Zones, TPoint Mouse);
+
+// The station the carried customers go to when the pointer is at Mouse: the first active clean
+// one whose kind is the group's that takes the first or second carried customer under the middle
+// of its picture; -1 when none.
+std::int32_t DropTargetAt(const TPlay& Play, TPoint Mouse);
 
 // Another free clean active station of zone A's kind, not Except: upward from A first, then
 // downward; with CheckVip a VIP station only for IsVip. -1 when none. Failure

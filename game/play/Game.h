@@ -251,6 +251,7 @@ struct TGameProgress {
     TMiniGame MiniGame;
     TSkills SkillTable;
     TCupAward CupAwards[kCupAwardSlots]{};  // the cup slots of the result window
+    std::uint8_t ResultSkipped = 0;         // the result's counting was ended by a press this level
     // The level's end: when the game-over window opens (0 none) and when the result was built.
     TTick GameOverTime = 0;
     TTick ResultTime = 0;

@@ -44,11 +44,8 @@ constexpr std::int32_t kStepLastWish = 9;
 constexpr std::int32_t kStepAtDesk = 10;
 constexpr std::int32_t kStepIntoStation = 17;
 
-// The service of a station in the demo, the heroine at a camera (times the station's time), the
-// wait at the desk per customer in the queue, and the planned walk out after paying.
+// The service of a station in the demo, and the planned walk out after paying.
 constexpr std::int32_t kDemoServiceTime = 1000;
-constexpr std::int32_t kKameraServiceFactor = 100;
-constexpr std::int32_t kDeskWaitPerCustomer = 800;
 constexpr std::int32_t kLeaveAfterPaying = 1000;
 // The tip: a tenth of the bill per heart.
 constexpr std::int32_t kTipPerHeart = 10;
@@ -233,8 +230,7 @@ void BeginService(const TPlay& Play, tPerson& Person, tPersonArr& Persons, tZone
             Person.WaitsRell = 0;
             break;
         case ztKamera:
-            Person.ServiceTime =
-                ClampToInt32(static_cast<std::int64_t>(zone.PersInZoneTime) * kKameraServiceFactor);
+            Person.ServiceTime = ClampToInt32(static_cast<std::int64_t>(zone.PersInZoneTime) * kCameraFactor);
             rell.BusyUntil = AddTicks(now, zone.PersInZoneTime);
             PlaceOn(Play, Person, zone.PosPersIn);
             Person.InService = 1;
@@ -349,7 +345,7 @@ void AtCashPlace(const TPlay& Play, tPerson& Person, tPersonArr& Persons, tZones
     if (rell.Walking) return;
     if (!AtCashZone(game, Zones, rell) || place != desk) return;
     const std::int32_t exit = FirstZoneOfType(Zones, ztInSideOut);
-    const TTick busy = AddTicks(Now(Play), kDeskWaitPerCustomer * waiting + kDeskWaitPerCustomer);
+    const TTick busy = AddTicks(Now(Play), kDeskWaitPerCustomer * waiting + kDeskPay);
     PayAtCashDesk(Play, Person, Zones, desk, exit, desk, busy, THappyRule::FullHearts);
 }
 
@@ -596,7 +592,7 @@ void StandingAndPoses(const TPlay& Play, tPerson& Person, tPersonArr&, std::int3
         if (pose) ShowPose(Play, Person, *pose, offset);
     }
     const TTick now = Now(Play);
-    if (worker && Armed(Person.IdleSince) && TickDiff(now, AddTicks(Person.IdleSince, kBoredAfter)) > 0) {
+    if (worker && Armed(Person.IdleSince) && Passed(Person.IdleSince, kBoredAfter, now)) {
         const AnimePictures& stay = type.PictureStay;
         const auto frames = static_cast<std::int32_t>(stay.Pictures.size());
         if (frames > 0) {

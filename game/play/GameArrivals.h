@@ -43,6 +43,14 @@ bool HasArrivalAction(std::int32_t Code);
 // its full hearts, the heroine's arrival for at least them.
 enum class THappyRule : std::uint8_t { FullHearts, AtLeastFullHearts };
 
+// The heroine's busy time at the desk: this much for each customer waiting at another queue place,
+// and this much for the payment itself.
+inline constexpr std::int32_t kDeskWaitPerCustomer = 800;
+inline constexpr std::int32_t kDeskPay = 800;
+// At a camera the customer's service and the heroine's hold last this many times the station's
+// time.
+inline constexpr std::int32_t kCameraFactor = 100;
+
 // The payment of Person at cash-desk place Zone (an index of Zones), leaving by exit zone Exit
 // along the desk Desk's points; the heroine stays busy until BusyUntil.
 void PayAtCashDesk(const TPlay& Play, tPerson& Person, tZonesArr& Zones, std::int32_t Zone, std::int32_t Exit,

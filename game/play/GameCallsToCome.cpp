@@ -47,6 +47,10 @@ void ShowShop(const TPlay&) { NotThereYet("ShowShop"); }
 void ShowSkillUpgrade(const TPlay&) { NotThereYet("ShowSkillUpgrade"); }
 void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
 void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
+void DrawPersInVip(const TPlay&) { NotThereYet("DrawPersInVip"); }
+void DrawProgressVip(const TPlay&) { NotThereYet("DrawProgressVip"); }
+void ShowSelectMiniGameLevel(const TPlay&) { NotThereYet("ShowSelectMiniGameLevel"); }
+void SaveEpisod(const TPlay&, const std::string&, const std::string&) { NotThereYet("SaveEpisod"); }
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
@@ -80,6 +84,10 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"ShowSkillUpgrade", [](const TPlay& Play) { ShowSkillUpgrade(Play); }},
         {"ShowVip", [](const TPlay& Play) { ShowVip(Play); }},
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
+        {"DrawPersInVip", [](const TPlay& Play) { DrawPersInVip(Play); }},
+        {"DrawProgressVip", [](const TPlay& Play) { DrawProgressVip(Play); }},
+        {"ShowSelectMiniGameLevel", [](const TPlay& Play) { ShowSelectMiniGameLevel(Play); }},
+        {"SaveEpisod", [](const TPlay& Play) { SaveEpisod(Play, {}, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},
         {"DrawSurfInvoice", [](const TPlay& Play) { DrawSurfInvoice(Play, {}); }},
         {"DrawAllPath", [](const TPlay& Play) { DrawAllPath(Play); }},

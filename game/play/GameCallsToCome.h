@@ -28,6 +28,8 @@ void NotThereYet(std::string_view Name);
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup);
 // Runs the mini-game's script Name.
 void ExecScript(const TPlay& Play, const std::string& Name);
+// Writes the loaded episode to the file FileName in the loose folder Folder.
+void SaveEpisod(const TPlay& Play, const std::string& FileName, const std::string& Folder);
 // The walk graphs' overlay and the mini-game's layers, drawn onto "MemorySurface".
 void DrawAllPath(const TPlay& Play);
 void DrawMiniGamePictures(const TPlay& Play, bool Upper);

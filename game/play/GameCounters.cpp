@@ -23,9 +23,16 @@ std::int32_t Position(IHostWidgets& Widgets, const std::string& Name, const char
 
 }  // namespace
 
+std::string TimeToMinSec(std::int32_t Ms) {
+    const std::string seconds = IntToStr(Ms % 60000 / 1000);
+    return IntToStr(Ms / 60000) + ":" +
+           std::string("00").substr(0, seconds.size() < 2 ? 2 - seconds.size() : 0) + seconds;
+}
+
 void AddTickElement(const TPlay& Play, const std::string& Name, std::int32_t FromValue, std::int32_t ToValue,
                     std::int32_t Duration, TTick StartTick, std::int32_t Interval, const std::string& Prefix,
-                    const std::string& TickSound, const std::string& EndSound) {
+                    const std::string& TickSound, const std::string& EndSound, const TIntegers& ShowObjects,
+                    bool AsTime) {
     Guarded(
         [&] {
             IHostWidgets& widgets = Play.Host.Widgets();
@@ -46,6 +53,8 @@ void AddTickElement(const TPlay& Play, const std::string& Name, std::int32_t Fro
             element.Active = 1;
             element.OrigLeft = Position(widgets, Name, "Left");
             element.OrigTop = Position(widgets, Name, "Top");
+            element.AsTime = AsTime ? 1 : 0;
+            element.ShowObjects = ShowObjects;
             if (FromValue == ToValue) {
                 element.Duration = 0;
                 element.TickSound.clear();
@@ -62,7 +71,11 @@ void TickInterfaceElement(const TPlay& Play, TTick Now) {
             IHostWidgets& widgets = Play.Host.Widgets();
             for (TTickElement& e : Play.Game.Shell.TickElements) {
                 if (!e.Active || !(e.StartTick < Now)) continue;
-                e.Started = 1;
+                if (!e.Started) {
+                    e.Started = 1;
+                    for (const std::int32_t index : e.ShowObjects)
+                        widgets.SetByIndex(index, "Visible", "True");
+                }
                 const std::int32_t elapsed = TickDiff(Now, e.StartTick);
                 // The product in 64 bits: a long count over a long time stays right.
                 const std::int32_t v =
@@ -88,10 +101,23 @@ void TickInterfaceElement(const TPlay& Play, TTick Now) {
                     widgets.Set(e.Name, "Left", IntToStr(e.OrigLeft));
                     widgets.Set(e.Name, "Top", IntToStr(e.OrigTop));
                 }
-                widgets.Set(e.Name, "Caption", e.Prefix + IntToStr(e.Value));
+                widgets.Set(e.Name, "Caption",
+                            e.Prefix + (e.AsTime ? TimeToMinSec(e.ToValue - e.Value) : IntToStr(e.Value)));
             }
         },
         "TZelGameEngine.TickInterfaceElement");
+}
+
+void StopTickInterfaceElement(const TPlay& Play) {
+    Guarded(
+        [&] {
+            for (TTickElement& e : Play.Game.Shell.TickElements) {
+                e.StartTick = 0;
+                e.TickSound.clear();
+                e.EndSound.clear();
+            }
+        },
+        "TZelGameEngine.StopTickInterfaceElement");
 }
 
 }  // namespace zel

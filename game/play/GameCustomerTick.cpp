@@ -14,8 +14,10 @@
 #include "game/play/GameCallsToCome.h"
 #include "game/play/GameHints.h"
 #include "game/play/GameHost.h"
+#include "game/play/GameMoney.h"
 #include "game/play/GamePersPos.h"
 #include "game/play/GamePersonTypes.h"
+#include "game/play/GamePersons.h"
 #include "game/play/GameTicks.h"
 #include "game/play/GameTimers.h"
 #include "game/play/GameTrace.h"
@@ -39,8 +41,6 @@ constexpr double kPatiencePeriod = 2000;
 constexpr double kLowestUltimateFactor = 0.2;
 constexpr std::int32_t kSlowSeatFirst = 35;
 constexpr std::int32_t kSlowSeatLast = 37;
-// The delay of an extra customer asked for.
-constexpr std::int32_t kExtraSpawnDelay = 7000;
 // The ultimate game ends with this many customers lost.
 constexpr std::int32_t kUltimateLostLimit = 4;
 constexpr std::int32_t kPanelHearts = 6;
@@ -55,13 +55,6 @@ constexpr std::int32_t kStepDirtyBooth = 103;
 bool Freezing(std::int32_t Step) {
     return std::any_of(kFreezingSteps.begin(), kFreezingSteps.end(),
                        [&](const auto& Range) { return Step >= Range.first && Step <= Range.second; });
-}
-
-// Stamp + Span lies before Now.
-bool After(TTick Now, TTick Stamp, std::int32_t Span) { return TickDiff(Now, AddTicks(Stamp, Span)) > 0; }
-
-bool IsCleaner(const tPerson& Person) {
-    return Person.IsCharlady || Person.IsCharladyO || Person.IsCharladyOO;
 }
 
 // ---- Step 1: the tutorial's bookkeeping -----------------------------------------------------------
@@ -130,7 +123,7 @@ void CountIdle(tPerson& Worker, bool Queued, TTick Now) {
 }
 
 void RestartIdle(tPerson& Worker, TTick Now) {
-    if (Armed(Worker.IdleSince) && After(Now, Worker.IdleSince, kIdleRestart)) Worker.IdleSince = 0;
+    if (Armed(Worker.IdleSince) && Passed(Worker.IdleSince, kIdleRestart, Now)) Worker.IdleSince = 0;
 }
 
 void OpenInstructions(const TPlay& Play) {
@@ -158,9 +151,9 @@ void TickWorkers(const TPlay& Play, TTick Now) {
     tPerson& rell = game.People.Rell;
     tPerson& cleaner = game.People.CharLady;
     EndRellService(Play, Now);
-    if (Armed(rell.CleaningStart) && After(Now, rell.CleaningStart, CleaningTime(rell)))
+    if (Armed(rell.CleaningStart) && Passed(rell.CleaningStart, CleaningTime(rell), Now))
         EndCleaning(Play, rell, kActionWorkerBack);
-    if (Armed(cleaner.CleaningStart) && After(Now, cleaner.CleaningStart, CleaningTime(cleaner))) {
+    if (Armed(cleaner.CleaningStart) && Passed(cleaner.CleaningStart, CleaningTime(cleaner), Now)) {
         TIntegers& jobs = game.People.CleanerJobs;
         EndCleaning(Play, cleaner, kActionCleanerBack);
         if (!jobs.empty()) jobs.erase(jobs.begin());
@@ -209,7 +202,8 @@ void PutBack(TIntegers& Types, TIntegers& Spawned, std::int32_t Type) {
 bool TurnedAwayStep(const TPlay& Play, tPerson& Person, TTick Now) {
     TGame& game = Play.Game;
     if (Armed(Person.TurnedAwaySince)) game.Floor.DoorCloseTick = AddTicks(Now, kDoorAfterTurnedAway);
-    if (!Armed(Person.TurnedAwaySince) || !After(Now, Person.TurnedAwaySince, kTurnedAwayStand)) return false;
+    if (!Armed(Person.TurnedAwaySince) || !Passed(Person.TurnedAwaySince, kTurnedAwayStand, Now))
+        return false;
     Person.TurnedAwaySince = 0;
     const TWalkGraph& shop = game.CurrentGraph(TWalkGraphKind::In);
     // The walk goes from the NoPlase spot (node 1) to the inside door (node 0).
@@ -326,11 +320,8 @@ void Dissatisfied(const TPlay& Play, tPerson& Person, std::int32_t Index, TTick 
         const std::string heart = "efPanelHeart" + IntToStr(kPanelHearts - player.GoneCount) + ".xml";
         effects.Add(kHighList, heart, heart, Now, TPoint{0, 0});
         ChangeVisibleHearts(Play);
-        if (player.GoneCount > kUltimateLostLimit && game.Timers.LevelCompleteTime == 0) {
-            game.Timers.LevelCompleteTime = Play.Host.Time().SystemTick();
-            game.Carrying.DragPers1 = game.Carrying.DragPers2 = game.Carrying.DragPers3 = -1;
-            Play.Host.Sound().Event("LevelComplete");
-        }
+        if (player.GoneCount > kUltimateLostLimit && game.Timers.LevelCompleteTime == 0)
+            CompleteUltimateLevel(Play);
     }
     TraceEvent(Play.Host.Trace(), Now, Play.Game, "gone",
                {{"pers", IntToStr(Index)}, {"zone", IntToStr(Person.TargetZone)}});
@@ -361,7 +352,7 @@ bool DirtyKind(tZoneTypes Kind) {
 
 void ServiceEnd(const TPlay& Play, tPerson& Person, std::int32_t Index, TTick Now) {
     if (!Person.InService || !Armed(Person.ServiceStart) ||
-        !After(Now, Person.ServiceStart, Person.ServiceTime))
+        !Passed(Person.ServiceStart, Person.ServiceTime, Now))
         return;
     TGame& game = Play.Game;
     Person.ServiceStart = 0;
@@ -450,7 +441,7 @@ void TickCustomer(const TPlay& Play, std::int32_t Index, TTick Now) {
 void StepEveryone(const TPlay& Play, TTick Now) {
     TGame& game = Play.Game;
     tPerson& cleaner = game.People.CharLady;
-    if (IsCleaner(cleaner)) SetPersPos(Play, cleaner, game.People.Persons, -1, game.CurrentZones());
+    if (CleanerOnDuty(cleaner)) SetPersPos(Play, cleaner, game.People.Persons, -1, game.CurrentZones());
     tPersonArr& persons = game.People.Persons;
     for (std::int32_t i = 0; i < static_cast<std::int32_t>(persons.size());) {
         tPerson& person = persons[static_cast<std::size_t>(i)];
@@ -472,11 +463,11 @@ void StepEveryone(const TPlay& Play, TTick Now) {
 
 void SpawnClock(const TPlay& Play, TTick Now) {
     TGameFloor& floor = Play.Game.Floor;
-    if (Armed(floor.ExtraSpawnTick) && After(Now, floor.ExtraSpawnTick, kExtraSpawnDelay)) {
+    if (Armed(floor.ExtraSpawnTick) && Passed(floor.ExtraSpawnTick, kExtraSpawnDelay, Now)) {
         AddNewPersOut(Play);
         floor.ExtraSpawnTick = 0;
     }
-    if (Armed(floor.LastSpawnTick) && After(Now, floor.LastSpawnTick, Play.Game.Run.Level.SpawnInterval))
+    if (Armed(floor.LastSpawnTick) && Passed(floor.LastSpawnTick, Play.Game.Run.Level.SpawnInterval, Now))
         AddNewPersOut(Play);
 }
 

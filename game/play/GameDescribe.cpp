@@ -11,6 +11,7 @@
 #include "game/play/GameState.h"
 #include "game/play/GameTrace.h"
 #include "game/play/GameWalk.h"
+#include "game/play/Indicators.h"
 
 namespace zel {
 
@@ -76,6 +77,16 @@ void DescribeClock(const TGame& Game, std::int32_t Now, TLines& Out) {
     Out.Int("fade-in-end", t.FadeInEnd);
     Out.Int("fade-out-start", t.FadeOutStart);
     Out.Int("fade-out-end", t.FadeOutEnd);
+    Out.Add("state", StateText(Game.Shell.GameState));
+}
+
+// The title's daily bonus.
+void DescribeTitle(const TGame& Game, TLines& Out) {
+    const TGameShell& shell = Game.Shell;
+    Out.Int("bonus-time", shell.TitleBonusTime);
+    Out.Int("ready", shell.TitleBonusReady);
+    Out.Int("item", shell.TitleBonusItem);
+    Out.Int("idea-end", shell.TitleIdeaEndTime);
 }
 
 void DescribeProfile(const TGame& Game, TLines& Out) {
@@ -93,6 +104,7 @@ void DescribeProfile(const TGame& Game, TLines& Out) {
     Out.Add("vitrine-upgrades", Joined(p.VitrineUpgrades));
     Out.Add("mini-games", Joined(p.MiniGames));
     Out.Int("loss", p.Loss);
+    Out.Add("caps", Joined(p.Caps));
     Out.Int("entered", p.EnteredCount);
     Out.Int("happy", p.HappyCount);
     Out.Int("pleased", p.PleasedCount);
@@ -451,7 +463,7 @@ struct TTopic {
     void (*Describe)(const TGame& Game, std::int32_t Now, TLines& Out);
 };
 
-constexpr std::array<TTopic, 12> kTopics{{
+constexpr std::array<TTopic, 15> kTopics{{
     {"game-object", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeGameObject(Game, Out); }},
     {"clock", [](const TGame& Game, std::int32_t Now, TLines& Out) { DescribeClock(Game, Now, Out); }},
     {"profile", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeProfile(Game, Out); }},
@@ -490,6 +502,26 @@ constexpr std::array<TTopic, 12> kTopics{{
     {"episode", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeEpisode(Game, Out); }},
     {"level", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeLevel(Game, Out); }},
     {"dialog", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeDialog(Game, Out); }},
+    {"title", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeTitle(Game, Out); }},
+    {"title-strip",
+     [](const TGame& Game, std::int32_t, TLines& Out) {
+         // Each piece's place on the screen.
+         DescribeTable(Out, "pieces", "piece", Game.Shell.TitleClothes,
+                       [](const TTitleClothes& P, TFields& F) {
+                           F.Add("picture", P.Picture)
+                               .Int("x", std::int64_t{P.X} + kTitleStripLeft)
+                               .Int("y", std::int64_t{P.Y} + kTitleStripTop);
+                           F.Int("w", P.Width).Int("h", P.Height).Int("visible", P.Visible);
+                       });
+     }},
+    {"counters",
+     [](const TGame& Game, std::int32_t, TLines& Out) {
+         DescribeTable(
+             Out, "counters", "counter", Game.Shell.TickElements, [](const TTickElement& C, TFields& F) {
+                 F.Add("label", C.Name).Int("from", C.FromValue).Int("to", C.ToValue).Int("value", C.Value);
+                 F.Int("active", C.Active);
+             });
+     }},
     {"minigame", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeMiniGame(Game, Out); }},
 }};
 

@@ -297,6 +297,8 @@ void LoadEpisod(const TPlay& Play, const std::string& FileName, const std::strin
         [&] { return "TGame.LoadEpisod (" + FileName + ")"; });
 }
 
+bool EpisodeLoaded(const TGame& Game) { return EpisodeRoot(Game) != nullptr; }
+
 void FreeEpisode(const TPlay& Play) {
     Guarded(
         [&] {

@@ -27,6 +27,8 @@ void LoadEpisod(const TPlay& Play, const std::string& FileName, const std::strin
 void LoadZonesFromTag(const TPlay& Play, const TZelXMLTag* Tag, tZonesArr& Zones, bool MoveNodes);
 // Reads a "Pictures" tag into Pictures, reusing its entries. A missing tag changes nothing.
 void LoadPicturesFromTag(const TPlay& Play, const TZelXMLTag* Tag, PicturesArr& Pictures);
+// An episode file has been read: the episode document has a root element.
+bool EpisodeLoaded(const TGame& Game);
 // Drops the episode document and the episode's effects.
 void FreeEpisode(const TPlay& Play);
 

@@ -195,6 +195,8 @@ public:
     virtual bool Exists(std::string_view Widget) = 0;
     // The widget's index among the interface objects, -1 when it does not exist.
     virtual std::int32_t ObjectIndex(std::string_view Widget) = 0;
+    // Sets a property of the interface object at Index; an index out of range is skipped.
+    virtual void SetByIndex(std::int32_t Index, std::string_view Property, std::string_view Value) = 0;
     // The modal stack of forms.
     virtual void ShowModal(const std::string& Form) = 0;
     virtual void HideModal(const std::string& Form) = 0;

@@ -519,6 +519,7 @@ void StartLevel(const TPlay& Play) {
             PrepareUltimate(Play);
             StartLevel_LoadSurf(Play);
             game.Run.StarWidth = 0;
+            game.Progress.ResultSkipped = 0;
             Progress(Play, 10);
             LoadCustomersAndDigits(Play);
             Progress(Play, 75);

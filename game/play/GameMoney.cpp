@@ -350,11 +350,8 @@ void GoalComplete(const TPlay& Play) {
                 if (IsCleanerStation(station.ID)) HireCleaner(Play, station.ID);
                 Sparkle(Play, station, now);
             }
-            if (!game.Timers.LevelCompleteTime && (!opened || stage == kLastStage)) {
-                game.Timers.LevelCompleteTime = Play.Host.Time().SystemTick();
-                game.Carrying.DragPers1 = game.Carrying.DragPers2 = game.Carrying.DragPers3 = -1;
-                Play.Host.Sound().Event("LevelComplete");
-            }
+            if (!game.Timers.LevelCompleteTime && (!opened || stage == kLastStage))
+                CompleteUltimateLevel(Play);
             Play.Host.Widgets().Set("WGame_TFUltimate_LGoalCount", "Caption", IntToStr(level.Goal));
             TGameProgress& progress = game.Progress;
             game.Run.StageScores.push_back(
@@ -365,6 +362,13 @@ void GoalComplete(const TPlay& Play) {
             progress.StageScoreCount = 0;
         },
         "TGame.GoalComplete");
+}
+
+void CompleteUltimateLevel(const TPlay& Play) {
+    TGame& game = Play.Game;
+    game.Timers.LevelCompleteTime = Play.Host.Time().SystemTick();
+    game.Carrying.DragPers1 = game.Carrying.DragPers2 = game.Carrying.DragPers3 = -1;
+    Play.Host.Sound().Event("LevelComplete");
 }
 
 }  // namespace zel

@@ -46,4 +46,8 @@ std::int32_t CreatePanelStarEffects(const TPlay& Play, std::int32_t Width, std::
 // "TGame.GoalComplete".
 void GoalComplete(const TPlay& Play);
 
+// The ultimate level ends now (its last stage, or too many customers lost): the complete time is
+// stamped, the carried customers are let go and "LevelComplete" plays.
+void CompleteUltimateLevel(const TPlay& Play);
+
 }  // namespace zel

@@ -26,8 +26,6 @@ namespace {
 
 // The weight of a customer type before the customers of that type on the street halve it.
 constexpr std::int32_t kTypeWeight = 100000000;
-// A customer due through ExtraSpawnTick enters this long after it.
-constexpr std::int32_t kExtraSpawnDelay = 7000;
 // The second of a pair starts this long after the first.
 constexpr std::int32_t kPartnerDelay = 200;
 // After the tutorial's steps 170 and 700 the next spawn comes this soon.
@@ -59,16 +57,12 @@ bool InRange(std::int32_t Step, std::int32_t First, std::int32_t Last) {
 
 std::string Flag(bool Value) { return Value ? "1" : "0"; }
 
-// A stamp plus a span lies before Now.
-bool Passed(TTick Stamp, std::int64_t Span, TTick Now) {
-    return TickDiff(Now, AddTicks(Stamp, static_cast<std::int32_t>(Span))) > 0;
-}
-
 // The k-th special customer (k counted from 0) of n is due after k + 1 slices of the day.
 bool SpecialDue(const TGame& Game, std::size_t Spawned, std::size_t Count, TTick Now) {
     const std::int64_t slice =
         static_cast<std::int64_t>(Game.Run.Level.LevelTime) * 1000 / static_cast<std::int64_t>(Count + 2);
-    return Passed(Game.Timers.LevelStartTime, static_cast<std::int64_t>(Spawned + 1) * slice, Now);
+    return Passed(Game.Timers.LevelStartTime,
+                  static_cast<std::int32_t>(static_cast<std::int64_t>(Spawned + 1) * slice), Now);
 }
 
 // The ID of the first zone of the kind, or Otherwise when there is none.

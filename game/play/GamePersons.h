@@ -207,6 +207,10 @@ constexpr std::int32_t kActionLeave = 5;
 // "TGame.AddNewPersOut" and appends nothing. The spawn clock restarts either way.
 void AddNewPersOut(const TPlay& Play);
 
+// A customer asked for through ExtraSpawnTick comes this long after it: on the street, and through
+// the door.
+inline constexpr std::int32_t kExtraSpawnDelay = 7000;
+
 // The three station kinds the customers wish for (A, B, C): the demo's, or the current boutique's.
 std::array<tZoneTypes, kShopWishCount> WishKinds(const TGame& Game);
 

@@ -392,7 +392,9 @@ struct TTickElement {
     std::string EndSound;
     std::int32_t OrigLeft = 0;
     std::int32_t OrigTop = 0;
+    std::uint8_t AsTime = 0;  // shows the time left (ToValue - Value ms) as minutes and seconds
     std::uint8_t Started = 0;
+    TIntegers ShowObjects;  // interface objects (by index) made visible when counting starts
 };
 
 // A cup placed on the result window: its number (1 to 9, 0 for an empty slot), when it is shown

@@ -20,6 +20,11 @@ constexpr std::int32_t TickDiff(TTick Later, TTick Earlier) {
 
 constexpr bool Armed(TTick Stamp) { return Stamp > 0; }
 
+// Stamp + Span lies before Now.
+constexpr bool Passed(TTick Stamp, std::int32_t Span, TTick Now) {
+    return TickDiff(Now, AddTicks(Stamp, Span)) > 0;
+}
+
 // Moves the stamp on by Span whatever its value.
 constexpr void ShiftTick(TTick& Stamp, std::int32_t Span) { Stamp = AddTicks(Stamp, Span); }
 

@@ -32,17 +32,11 @@ constexpr std::int32_t kCleaningHalf = 30;
 // The morning: the four ceiling lights come on this far apart.
 constexpr std::int32_t kLightStep = 500;
 
-// The heroine's timed services: the camera holds her 100 times the zone's time, the photo its time
-// and this much more (the photo window ends it).
-constexpr std::int32_t kCameraFactor = 100;
+// The heroine's timed services: the camera holds her kCameraFactor times the zone's time, the
+// photo its time and this much more (the photo window ends it).
 constexpr std::int32_t kPhotoHold = 200000;
 // The make-up effect stands this far right of the station's picture.
 constexpr std::int32_t kMakeupShiftX = 30;
-
-// At the desk: each customer at another queue place adds this to the heroine's busy time, and the
-// payment itself this much.
-constexpr std::int32_t kDeskWaitPerCustomer = 800;
-constexpr std::int32_t kDeskPay = 800;
 
 // The burger's "luck" sound comes this much after the delivery, and the heart with it.
 constexpr std::int32_t kLuckDelay = 500;

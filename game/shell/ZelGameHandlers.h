@@ -26,6 +26,8 @@ void PublishNewBoutiqueHandlers(TGameHandlerBuilder& B);
 void PublishHintHandlers(TGameHandlerBuilder& B);
 void PublishGamePlayHandlers(TGameHandlerBuilder& B);
 void PublishGamePlayDrawHandlers(TGameHandlerBuilder& B);
+void PublishTitlePlayHandlers(TGameHandlerBuilder& B);
+void PublishMenuHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

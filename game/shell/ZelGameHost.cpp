@@ -287,6 +287,15 @@ std::int32_t TZelGameHost::ObjectIndex(std::string_view Widget) {
     return engine_.InterfaceEngine ? engine_.InterfaceEngine->GetObjectIndexByName(Widget) : -1;
 }
 
+void TZelGameHost::SetByIndex(std::int32_t Index, std::string_view Property, std::string_view Value) {
+    if (!engine_.InterfaceEngine || Index < 0) return;
+    const auto& objects = engine_.InterfaceEngine->Objects();
+    if (static_cast<std::size_t>(Index) >= objects.size() || !objects[static_cast<std::size_t>(Index)])
+        return;
+    engine_.InterfaceEngine->SetObjectProperty(objects[static_cast<std::size_t>(Index)]->Name(), Property,
+                                               Value);
+}
+
 void TZelGameHost::ShowModal(const std::string& Form) {
     if (engine_.InterfaceEngine) engine_.InterfaceEngine->ShowModal(Form);
 }
@@ -339,10 +348,19 @@ std::optional<TTick> TZelGameHost::TypingEnd(std::string_view Widget, TTick Now)
 
 // ---- Sound
 
+// Each queued sound event is a trace line: its name and the tick it is to start at.
+void TZelGameHost::TraceSound(const std::string& Name, TTick Start) {
+    IGameTrace* trace = Trace();
+    if (trace && trace->TraceOn() && engine_.Game)
+        TraceEvent(trace, engine_.CurrentTick, *engine_.Game, "sound",
+                   {{"name", Name}, {"start", std::to_string(Start)}});
+}
+
 void TZelGameHost::Event(const std::string& Name) { SoundEffect(Name, false, -1); }
 
 void TZelGameHost::EventAt(const std::string& Name, TTick Start) {
     engine_.SoundSystem->AddSoundEffect(Name, 100, Start, false, 0, 0, 0, 0, 0, 0, false, -1);
+    TraceSound(Name, Start);
 }
 
 void TZelGameHost::PlayMusic(const std::string& Name) {
@@ -375,6 +393,7 @@ void TZelGameHost::LoadEvent(const std::string& Name) {
 
 void TZelGameHost::SoundEffect(const std::string& Name, bool Looped, std::int32_t Number) {
     engine_.SoundSystem->AddSoundEffect(Name, 100, -1, Looped, 0, 0, 0, 0, 0, 0, false, Number);
+    TraceSound(Name, engine_.CurrentTick);
 }
 
 void TZelGameHost::StopSound(const std::string& Name) { engine_.SoundSystem->StopMusic(false, Name); }

@@ -27,6 +27,7 @@ public:
     std::function<void()> BeforeRename;
 
 private:
+    void TraceSound(const std::string& Name, TTick Start);
     // IHostTime
     TTick FrameTick() override;
     TTick SystemTick() override;
@@ -93,6 +94,7 @@ private:
     TZelVariant Get(std::string_view Widget, std::string_view Property) override;
     bool Exists(std::string_view Widget) override;
     std::int32_t ObjectIndex(std::string_view Widget) override;
+    void SetByIndex(std::int32_t Index, std::string_view Property, std::string_view Value) override;
     void ShowModal(const std::string& Form) override;
     void HideModal(const std::string& Form) override;
     void HideTopModal() override;

@@ -1,9 +1,13 @@
-// The title screen: opening it (the one way back to the title from every screen) and its frame
-// and tick handlers.
+// The title screen: opening it (the one way back to the title from every screen), its frame, tick,
+// mouse and key handlers and the daily bonus on its clothes strip.
 #include "core/ZelGuard.h"
 #include "core/ZelPropertyHolder.h"
+#include "core/ZelSettings.h"
 #include "core/ZelSound.h"
 #include "core/ZelTimer.h"
+#include "game/play/DateStamp.h"
+#include "game/play/GameCallsToCome.h"
+#include "game/play/GameMoveEffect.h"
 #include "game/play/GameTicks.h"
 #include "game/play/Indicators.h"
 #include "game/shell/ZelGameEngine.h"
@@ -18,6 +22,12 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kIdeaEffect = "efTitle_MarwenIdea.xml";
+constexpr std::uint16_t kKeyF1 = 112;
+// The daily bonus: its coins, where the piece flies and how long, when the coins sound.
+constexpr std::int32_t kTitleBonusCoins = 1000;
+constexpr std::int32_t kBonusFlightMs = 300;
+constexpr std::int32_t kBonusSoundDelayMs = 500;
+constexpr std::int32_t kBonusDelayMs = 1000;
 
 bool HighScoreWindow(const std::string& Name) {
     return Name == "WHighScores" || Name == "WClearHighScores" || Name == "WPlayerComments";
@@ -28,6 +38,11 @@ void HideTitleHint(IHostWidgets& Widgets) {
         Widgets.Set(name, "Visible", "False");
 }
 
+void ShowTitleHint(IHostWidgets& Widgets) {
+    for (const char* name : {"WHint_OnTitle_InterfaceEffect1", "WTitle_LDialog1", "WTitle_LDialog1Arrow"})
+        Widgets.Set(name, "Visible", "True");
+}
+
 void DrawTitle(TZelGameEngine& E) {
     Guarded(
         [&] {
@@ -36,13 +51,14 @@ void DrawTitle(TZelGameEngine& E) {
             if (TickDiff(now, E.Input.InputGateTime) > 5000 && E.Timing && !E.Timing->SpeedCalibrated())
                 E.Timing->CalibrateSpeed();
             E.InterfaceEngine->Draw();
-            DrawTitleClothes(E.Play(), "MemorySurface");
             IHostEffects& effects = E.Host.Effects();
             const std::string top = E.Host.Widgets().TopModal();
             if (!HighScoreWindow(top) && effects.HasList("Title"))
                 effects.Draw("Title", "MemorySurface", now, TPoint{0, 0});
             if (top == "WHighScores" && effects.HasList("HighScores"))
                 effects.Draw("HighScores", "MemorySurface", now, TPoint{0, 0});
+            // The high-score windows hide the strip as they hide the title's effects.
+            if (!HighScoreWindow(top)) DrawTitleClothes(E.Play(), "MemorySurface");
             // The speech bubble stays above the effects.
             if (E.Game->Shell.GameState != TGameState::Title) return;
             auto* bubble =
@@ -88,6 +104,55 @@ void TickTitle(TZelGameEngine& E) {
         [] { return std::string("TZelGameEngine._TickTimer_Title"); });
 }
 
+// The daily bonus: a press on the marked piece of the strip pays it once; a press on another
+// piece only sounds. The press goes on to the interface all the same.
+void MouseDownTitle(TZelGameEngine& E) {
+    Guarded(
+        [&] {
+            TGameShell& shell = E.Game->Shell;
+            if (shell.TitleBonusReady != 1) return;
+            const TPoint at = E.Input.MousePos;
+            const TTick now = E.CurrentTick;
+            for (std::size_t i = 0; i < shell.TitleClothes.size(); ++i) {
+                TTitleClothes& piece = shell.TitleClothes[i];
+                const std::int32_t left = piece.X + kTitleStripLeft;
+                const std::int32_t top = piece.Y + kTitleStripTop;
+                if (!piece.Visible || at.X < left || at.X > left + piece.Width || at.Y < top ||
+                    at.Y > top + piece.Height)
+                    continue;
+                if (static_cast<std::int32_t>(i) + 1 != shell.TitleBonusItem) {
+                    E.Host.Sound().Event("NoItem");
+                    continue;
+                }
+                CreateMoveEffect(E.Play(), "TitleMove", "Title", "efMove.xml", piece.Picture,
+                                 left + piece.Width / 2, top + piece.Height / 2, 50, 50, kBonusFlightMs, now,
+                                 1.0, 1.0);
+                piece.Visible = 0;
+                shell.TitleBonusReady = 0;
+                shell.TitleIdeaEndTime = AddTicks(now, kBonusFlightMs);
+                E.Host.Effects().Add("Title", "efCoin.xml" + std::to_string(now), "efCoin.xml",
+                                     AddTicks(now, kBonusFlightMs), TPoint{0, 0});
+                TPlayer& player = E.Game->Progress.Player;
+                player.DataTitleSelect = DateStampOf(Clock().Now());
+                player.CurrentCoins += kTitleBonusCoins;
+                player.TotalCoins += kTitleBonusCoins;
+                E.Host.Sound().EventAt("PersonCash", AddTicks(now, kBonusSoundDelayMs));
+                E.SavePlayer();
+                HideTitleHint(E.Host.Widgets());
+            }
+        },
+        [] { return std::string("TZelGameEngine._MouseDown_Title"); });
+}
+
+void MouseMoveTitle(TZelGameEngine& /*E*/) {}
+
+// F1 in testing mode over the bare title: the mini-game test picker.
+void KeyDownTitle(TZelGameEngine& E) {
+    if (E.Input.KeyCode == kKeyF1 && E.TestingMode == settings::TestingModeCode &&
+        E.Host.Widgets().TopModal() == "WTitle")
+        ShowSelectMiniGameLevel(E.Play());
+}
+
 }  // namespace
 
 void TZelGameEngine::ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint) {
@@ -117,17 +182,29 @@ void TZelGameEngine::ShowTitle(bool PlayMusicNow, bool KeepMusic, bool ShowHint)
             IHostEffects& effects = Host.Effects();
             if (effects.HasList("Title")) effects.DeleteList("Title");
             effects.AddList("Title");
-            Game->Shell.TitleBonusTime = 0;
-            Game->Shell.TitleBonusReady = 0;
+            TGameShell& shell = Game->Shell;
+            shell.TitleBonusTime = 0;
+            const TDateStamp today = DateStampOf(Clock().Now());
             GenerateTitleEff(Play());
-            // The daily bonus and its hint come with the title screen's own work.
-            (void)ShowHint;
+            shell.TitleBonusReady = 0;
+            // The bonus is armed once a calendar day; the bubble comes a second after the title.
+            if (IsEarlierDay(Game->Progress.Player.DataTitleSelect, today))
+                shell.TitleBonusTime = AddTicks(Host.Time().SystemTick(), kBonusDelayMs);
+            if (ShowHint && shell.TitleBonusTime > 0 && Players->GetInteger("WHint_OnTitle", -1) == 0) {
+                Players->SetInteger("WHint_OnTitle", 1, -1);
+                SavePlayer();
+                ShowTitleHint(widgets);
+            }
         },
         [] { return std::string("TZelGameEngine.ShowTitle"); });
 }
 
 void PublishTitleHandlers(TGameHandlerBuilder& B) {
-    B.Method("_DrawMemorySurface_Title", &DrawTitle).Method("_TickTimer_Title", &TickTitle);
+    B.Method("_DrawMemorySurface_Title", &DrawTitle)
+        .Method("_TickTimer_Title", &TickTitle)
+        .Method("_MouseDown_Title", &MouseDownTitle)
+        .Method("_MouseMove_Title", &MouseMoveTitle)
+        .Method("_KeyDown_Title", &KeyDownTitle);
 }
 
 }  // namespace zel

@@ -259,7 +259,6 @@ TEST(ArrivalActions, InTheDemoEveryServiceLastsOneSecond) {
 
 // A customer entering with seats free walks to the first free one and sits down there.
 TEST(ArrivalActions, AnEnteringCustomerWalksToTheFirstFreeSeatAndSits) {
-    ForgetCallsToComeHints();
     TFloorFixture floor;
     floor.Zone(kSeat1).Busy = 1;
     const std::int32_t c = floor.AddCustomer("G1");

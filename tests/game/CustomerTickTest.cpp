@@ -10,7 +10,6 @@
 
 #include "core/ZelRandom.h"
 #include "game/play/GameArrivals.h"
-#include "game/play/GameCallsToCome.h"
 #include "game/play/GameCustomerTick.h"
 #include "platform/ZelFiles.h"
 #include "tests/game/FloorFixture.h"
@@ -274,7 +273,6 @@ TEST(CustomerTick, APhotosEndFreesTheHeroine) {
 // cleaning ends after 1500 ms and the cleaner's after 3000, 2400 or 2100 ms by her hire level,
 // the station clean and the worker walking back; an idle worker's clock restarts after 11 s.
 TEST(CustomerTick, TheWorkersTimersEnd) {
-    ForgetCallsToComeHints();
     {
         TFloorFixture floor;
         TGame& game = floor.Game;

@@ -420,6 +420,17 @@ private:
         Record("Widget " + std::string(Widget) + " index " + std::to_string(index));
         return index;
     }
+    // The widget whose name is the Index-th in order, as ObjectIndex counts.
+    void SetByIndex(std::int32_t Index, std::string_view Property, std::string_view Value) override {
+        if (Index < 0 || static_cast<std::size_t>(Index) >= WidgetProperties.size()) {
+            Record("Widget #" + std::to_string(Index) + " " + std::string(Property) + " = " +
+                   std::string(Value) + " skipped");
+            return;
+        }
+        auto widget = std::next(WidgetProperties.begin(), Index);
+        Record("Widget " + widget->first + " " + std::string(Property) + " = " + std::string(Value));
+        widget->second[std::string(Property)] = std::string(Value);
+    }
     void ShowModal(const std::string& Form) override {
         Record("Modal show " + Form);
         if (std::find(Modal.begin(), Modal.end(), Form) == Modal.end()) Modal.push_back(Form);

@@ -42,5 +42,20 @@ TEST(GameTicks, OnlyArmedStampsMoveWithShiftIfArmed) {
     }
 }
 
+// A span has passed only once Now lies strictly beyond Stamp + Span, across the wrap too.
+TEST(GameTicks, ASpanHasPassedOnlyStrictlyAfterItsEnd) {
+    struct TCase {
+        TTick Stamp;
+        std::int32_t Span;
+        TTick Now;
+        bool Passed;
+    };
+    for (const TCase& c : {TCase{1000, 500, 1499, false}, TCase{1000, 500, 1500, false},
+                           TCase{1000, 500, 1501, true}, TCase{kTop - 10, 20, kBottom + 9, false},
+                           TCase{kTop - 10, 20, kBottom + 10, true}, TCase{1000, 0, 1000, false}}) {
+        EXPECT_EQ(Passed(c.Stamp, c.Span, c.Now), c.Passed) << c.Stamp << " + " << c.Span << " at " << c.Now;
+    }
+}
+
 }  // namespace
 }  // namespace zel

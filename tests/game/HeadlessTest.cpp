@@ -254,6 +254,20 @@ TEST(HeadlessScript, DumpTakesItsTopicsInTheirOrder) {
                                                        "line 5: unexpected \"profile\""}));
 }
 
+TEST(HeadlessScript, PressTakesAPersonsIndexOrAZonesID) {
+    const TRunScript script = ReadRunScript(
+        "100 press person 3\n200 press zone 13\n300 press table 1\n300 press person\n300 press zone -2\n"
+        "300 press zone 1 2\n");
+    ASSERT_EQ(script.Commands.size(), 2u);
+    EXPECT_EQ(script.Commands[0], (TScriptCommand{100, TCommandKind::Press, "person", 3, 0}));
+    EXPECT_EQ(script.Commands[1], (TScriptCommand{200, TCommandKind::Press, "zone", 13, 0}));
+    EXPECT_EQ(script.Errors,
+              (std::vector<std::string>{"line 3: press presses a person or a zone, not \"table\"",
+                                        "line 4: press needs person <index> or zone <id>",
+                                        "line 5: the zone is not a whole number of at least 0",
+                                        "line 6: unexpected \"2\""}));
+}
+
 TEST(HeadlessScript, RefusedLinesAreNamedAndAddNothing) {
     const TRunScript script = ReadRunScript(
         "5 exec\n"

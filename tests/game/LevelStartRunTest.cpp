@@ -42,14 +42,22 @@ THeadlessRun RunLevel(const fs::path& Root, const TempFolder& Temp, const std::s
 }
 
 // The trace lines of the day after its start, without their absolute tick: "day-ms=... event ...".
+// A queued sound's start tick is told as its delay after the line's tick ("start=+500").
 std::vector<std::string> DayEvents(const THeadlessRun& Run, std::int64_t Before) {
     std::vector<std::string> events;
     for (const std::string& line : Run.Starting("trace ")) {
         const std::size_t at = line.find("day-ms=");
         if (at == std::string::npos) continue;
-        const std::string rest = line.substr(at);
+        std::string rest = line.substr(at);
         const std::int64_t ms = ParseInt64(rest.substr(7, rest.find(' ') - 7)).value_or(-1);
-        if (ms >= 0 && ms < Before && rest.find(" level-start ") == std::string::npos) events.push_back(rest);
+        if (ms < 0 || ms >= Before || rest.find(" level-start ") != std::string::npos) continue;
+        const std::size_t start = rest.find(" start=");
+        if (rest.find(" sound ") != std::string::npos && start != std::string::npos) {
+            const std::int64_t tick = ParseInt64(line.substr(6, at - 7)).value_or(0);
+            const std::int64_t when = ParseInt64(rest.substr(start + 7)).value_or(0);
+            rest = rest.substr(0, start) + " start=+" + std::to_string(when - tick);
+        }
+        events.push_back(rest);
     }
     return events;
 }
@@ -81,9 +89,11 @@ TEST(LevelStartRun, TheSecondBoutiquesThirdDayStartsAlikeInBothInstallations) {
         // The day lasts 150 s; a walker every 5000 ms, the first 1500 ms after the start; the
         // customers' gap is 1.5 times the game's 7000 ms.
         EXPECT_EQ(run.Value("time-left"), "150000");
-        const std::int64_t start = run.Number("level-start-time");
-        EXPECT_EQ(run.Number("last-spawn-tick"), start - 3500);
+        // Both from the level start's tick; the level clock's start is held at the frame's tick
+        // since, while the window before the day is on top.
+        const std::int64_t start = run.Number("last-spawn-tick") + 3500;
         EXPECT_EQ(run.Number("last-entry-tick"), start - 10500 + 100);
+        EXPECT_GE(run.Number("level-start-time"), start);
         EXPECT_EQ(run.Value("shop-closed"), "1");
         EXPECT_EQ(run.Value("drag-wish"), "17");
         // The cleaner's hire level 201 is owned, never an active station itself.

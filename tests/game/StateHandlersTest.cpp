@@ -69,13 +69,32 @@ std::set<std::string> AllStateHandlers() {
 // The state handlers built so far. Every other handler of the game is one to come: absent from
 // the table, which passes its state over. The work that builds one moves it here.
 const std::set<std::string> kBuiltStateHandlers{
-    "_DrawMemorySurface_Title", "_TickTimer_Title",          "_FormDblClick_GamePlay", "_KeyDown_Grot",
-    "_TickTimer_Splash",        "_DrawMemorySurface_Splash", "_MouseDown_Splash",      "_KeyDown_Splash",
+    "_DrawMemorySurface_Title",
+    "_TickTimer_Title",
+    "_FormDblClick_GamePlay",
+    "_KeyDown_Grot",
+    "_TickTimer_Splash",
+    "_DrawMemorySurface_Splash",
+    "_MouseDown_Splash",
+    "_KeyDown_Splash",
     "_TickTimer_GamePlay",
+    // The title's daily bonus and keys; the result, the game menu and the bonus menu.
+    "_MouseDown_Title",
+    "_MouseMove_Title",
+    "_KeyDown_Title",
+    "_TickTimer_Complete",
+    "_MouseDown_Complete",
+    "_KeyDown_Complete",
+    "_KeyDown_Menu",
+    "_TickTimer_Menu",
+    "_DrawMemorySurface_MenuBonus",
 };
 // The frames of the shop floor.
 const std::set<std::string> kBuiltShopFloorHandlers{"_DrawMemorySurface_GamePlay", "_DrawMemorySurface_Menu",
                                                     "_DrawMemorySurface_Lose"};
+// The player's hands on the shop floor.
+const std::set<std::string> kBuiltFloorInputHandlers{"_MouseDown_GamePlay", "_MouseUp_GamePlay",
+                                                     "_MouseMove_GamePlay", "_KeyDown_GamePlay"};
 
 TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     TCapturedLogIn<TZelUIRuntime> log;
@@ -85,6 +104,7 @@ TEST(StateHandlersTable, TheBuiltHandlersAreThereAndTheOnesToComeAreNot) {
     const std::set<std::string> all = AllStateHandlers();
     std::set<std::string> builtHandlers = kBuiltStateHandlers;
     builtHandlers.insert(kBuiltShopFloorHandlers.begin(), kBuiltShopFloorHandlers.end());
+    builtHandlers.insert(kBuiltFloorInputHandlers.begin(), kBuiltFloorInputHandlers.end());
     for (const std::string& built : builtHandlers) EXPECT_TRUE(all.count(built)) << built;
     int toCome = 0;
     for (std::size_t k = 0; k < kKinds.size(); ++k) {

@@ -33,7 +33,6 @@ using testing::TFakeGameHost;
 const fs::path kData = fs::path(ZEL_GAME_INSTALL_LOOSE) / "GameFolder" / "Data";
 constexpr TTick kT0 = 1000000;
 constexpr std::int32_t kFrameMs = 16;
-constexpr std::int32_t kExtraSpawnDelay = 7000;
 
 class TStreet {
 public:
@@ -75,13 +74,11 @@ public:
                 person.Walking = 0;
         }
         TGameFloor& floor = game.Floor;
-        if (Armed(floor.ExtraSpawnTick) &&
-            TickDiff(Now, AddTicks(floor.ExtraSpawnTick, kExtraSpawnDelay)) > 0) {
+        if (Armed(floor.ExtraSpawnTick) && Passed(floor.ExtraSpawnTick, kExtraSpawnDelay, Now)) {
             AddNewPersOut(play);
             floor.ExtraSpawnTick = 0;
         }
-        if (Armed(floor.LastSpawnTick) &&
-            TickDiff(Now, AddTicks(floor.LastSpawnTick, game.Run.Level.SpawnInterval)) > 0)
+        if (Armed(floor.LastSpawnTick) && Passed(floor.LastSpawnTick, game.Run.Level.SpawnInterval, Now))
             AddNewPersOut(play);
     }
 

@@ -163,10 +163,10 @@ TSceneNames ReadSceneNames(const std::vector<std::string>& Paths) {
         if (const TZelXMLTag* zones = root->FindTag("Zones"))
             for (const auto& zone : zones->Tags()) {
                 const std::string type = AttributeOf(*zone, "Type");
-                for (const char* a :
-                     {"Picture", "Picture2", "PictureZonaFill", "PictureAfterPers", "PictureZonaFill2",
-                      "PictureFrame", "PictureKassa", "PictureKassaFrame"})
+                for (const char* a : {"Picture", "Picture2", "PictureZonaFill", "PictureAfterPers",
+                                      "PictureZonaFill2", "PictureKassa", "PictureKassaFrame"})
                     AddScenePicture(names, AttributeOf(*zone, a), TScenePart::Station, type);
+                AddScenePicture(names, AttributeOf(*zone, "PictureFrame"), TScenePart::StationFrame, type);
                 for (const char* a : {"PictureHlamM", "PictureHlamW"})
                     AddScenePicture(names, AttributeOf(*zone, a), TScenePart::Dirt);
             }

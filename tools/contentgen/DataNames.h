@@ -42,14 +42,15 @@ TCatalogueNames ReadCatalogueNames(const std::string& KostumsPath, const std::st
 
 // What a picture of an episode file shows, which fixes its painter and its size.
 enum class TScenePart : std::uint8_t {
-    Backdrop,     // the shop's background and the vitrine page
-    DoorLeft,     // the left door wings, open and closed
-    DoorRight,    // the right door wings
-    DoorFrame,    // a frame of the door's opening
-    Station,      // a zone's picture and its overlays
-    Dirt,         // a zone's dirt
-    Decoration,   // the "Pictures" list's files
-    VitrineItem,  // a decoration sold in the vitrine
+    Backdrop,      // the shop's background and the vitrine page
+    DoorLeft,      // the left door wings, open and closed
+    DoorRight,     // the right door wings
+    DoorFrame,     // a frame of the door's opening
+    Station,       // a zone's picture and its overlays
+    Dirt,          // a zone's dirt
+    Decoration,    // the "Pictures" list's files
+    VitrineItem,   // a decoration sold in the vitrine
+    StationFrame,  // the lit outline of a station that a carried customer may go to
 };
 
 struct TScenePicture {

@@ -122,6 +122,21 @@ TCanvas DrawStation(const std::string& Type, std::uint32_t N, bool Opaque) {
     return c;
 }
 
+// The lit outline of a station at its size: a pale gold band along its edge, clear inside.
+TCanvas DrawStationFrame(const std::string& Type) {
+    const TPieceSize size = StationSize(Type);
+    const double w = size.Width, h = size.Height;
+    TCanvas c(size.Width, size.Height);
+    for (int band = 0; band < 3; ++band) {
+        const double in = band * 2.0;
+        const content::TShape outer = RoundRect(in, in, w - 2 * in, h - 2 * in, 8);
+        const content::TShape inner = RoundRect(in + 3, in + 3, w - 2 * in - 6, h - 2 * in - 6, 6);
+        c.Draw(content::TShape([=](double X, double Y) { return outer(X, Y) && !inner(X, Y); }),
+               Mix(kPaleGold, kWhite, band * 0.3), static_cast<std::uint8_t>(120 + band * 60));
+    }
+    return c;
+}
+
 // A few brown blots.
 TCanvas DrawDirt() {
     TCanvas c(kDirt.Width, kDirt.Height);
@@ -204,6 +219,14 @@ TCanvas DrawDissatisfiedCloud() {
     return c;
 }
 
+// A small white star with a golden rim.
+TCanvas DrawPictogramSpark() {
+    TCanvas c(16, 16);
+    c.Draw(Star(8, 8, 7), kPaleGold);
+    c.Draw(Star(8, 8, 4), kWhite);
+    return c;
+}
+
 // The photo flash: a white burst fading at its rim.
 TCanvas DrawCameraFlash() {
     TCanvas c(80, 80);
@@ -232,6 +255,8 @@ TCanvas DrawPiece(const TScenePicture& Picture) {
             return DrawDecoration(kDecoration, n, opaque);
         case TScenePart::VitrineItem:
             return DrawDecoration(kVitrineItem, n, opaque);
+        case TScenePart::StationFrame:
+            return DrawStationFrame(Picture.ZoneType);
     }
     return DrawStation({}, n, opaque);
 }
@@ -257,6 +282,8 @@ void AddFloorPictures(std::vector<TGamePicture>& List, const TSceneNames& Scenes
     List.push_back({"Data/Pictures/Effects/DissatisfiedCloud.png", DrawDissatisfiedCloud()});
     List.push_back({"Data/Pictures/Effects/CameraFlash.png", DrawCameraFlash()});
     List.push_back({"Data/Pictures/Effects/PanelHeart.png", DrawHeart(28, false)});
+    // The star at the corner of a customer's wish ("efPictogramMove.xml").
+    List.push_back({"Data/Pictures/Effects/PictogramSpark.png", DrawPictogramSpark()});
 }
 
 }  // namespace zel::contentgen

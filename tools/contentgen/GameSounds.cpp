@@ -247,6 +247,14 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     sounds.push_back({"Data/Sounds/ExGoalRiached.wav", Fanfare({3, 7, 10, 15})});
     sounds.push_back({"Data/Sounds/DiscountNew.wav", DiscountNew()});
     sounds.push_back({"Data/Sounds/LevelComplete.wav", Fanfare({-2, 3, 7, 10, 15})});
+    // The shop floor's hands: a station or customer queued, a coupon spent with its heart, the combos.
+    sounds.push_back({"Data/Sounds/ClickOnZone.wav", Click()});
+    sounds.push_back({"Data/Sounds/DiscountTake.wav", DiscountNew()});
+    sounds.push_back({"Data/Sounds/GetHeart.wav", Voice({12, 16})});
+    sounds.push_back({"Data/Sounds/Combo2.wav", Fanfare({7, 12})});
+    sounds.push_back({"Data/Sounds/Combo3.wav", Fanfare({7, 12, 16})});
+    sounds.push_back({"Data/Sounds/GetDiplom.wav", Fanfare({7, 12, 19})});
+    sounds.push_back({"Data/Sounds/VipLuck.wav", Voice({4, 9, 16})});
     // The first two boutiques' days, five and four.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
         for (int level = 0; level < levels; ++level)

@@ -104,6 +104,9 @@ void AddRevenuePictures(std::vector<TGamePicture>& List, const std::string& Face
     List.push_back({effects + "GoalBanner.png", DrawBanner(FaceDir, "Goal!", kPaleGold)});
     List.push_back({effects + "ExGoalBanner.png", DrawBanner(FaceDir, "Extra goal!", kRose)});
     List.push_back({effects + "UltimateGoalBanner.png", DrawBanner(FaceDir, "Stage!", kBlush)});
+    // The combos' banners ("efCombo2.xml", "efCombo3.xml").
+    List.push_back({effects + "Combo2Banner.png", DrawBanner(FaceDir, "Double!", kBlush)});
+    List.push_back({effects + "Combo3Banner.png", DrawBanner(FaceDir, "Triple!", kPaleGold)});
     List.push_back({effects + "PanelStar.png", DrawPanelStar()});
     List.push_back({effects + "MoneyDot.png", TCanvas(1, 1)});
     List.push_back({effects + "CouponNew.png", DrawCoupon(FaceDir)});

@@ -168,11 +168,16 @@ void TScriptedEvents::Message(int Code) {
     }
 }
 
+void TScriptedEvents::PlayGreedy() { bot_ = std::make_unique<TGreedyBot>(engine_); }
+
 void TScriptedEvents::Idle() {
     target_.Idle();
     CheckEpisodeStart();
     CheckDayWindows();
     RunWaiting();
+    if (bot_ && episodeLoaded_ && !clickingDayWindows_ && !window_.Terminated())
+        bot_->AfterPass(RunTime(), presses_);
+    presses_.AfterPass([&](const TWindowEvent& E) { window_.Schedule(clock_.Fake().TickCount(), E); });
     CheckEndState();
     clock_.EndPass();
 }
@@ -256,11 +261,18 @@ std::string TScriptedEvents::DayResult() {
     const TGame& game = *engine_.Game;
     const TPlayer& player = game.Progress.Player;
     const auto now = static_cast<std::int32_t>(clock_.Fake().TickCount());
-    const std::int64_t spawned = episode_ && episode_->Counts ? episode_->Counts->Spawned() : 0;
+    const std::int64_t spawned = Count("spawn");
     return " day-ms=" + DayMsText(now, game) + " time-left=" + IntToStr(game.Timers.TimeLeft) +
            " spawned=" + IntToStr(spawned) + " entered=" + IntToStr(player.EnteredCount) +
            " served=" + IntToStr(player.LevelPersCount) + " gone=" + IntToStr(player.GoneCount) +
-           " revenue=" + IntToStr(player.LevelMoney);
+           " revenue=" + IntToStr(player.LevelMoney) + " goal=" + IntToStr(game.Run.Level.Goal) +
+           " happy=" + IntToStr(Count("pay:happy")) + " pleased=" + IntToStr(Count("pay:pleased")) +
+           " sullen=" + IntToStr(Count("pay:sullen")) + " combo2=" + IntToStr(game.Carrying.Combo2Count) +
+           " combo3=" + IntToStr(game.Carrying.Combo3Count) + " discounts=" + IntToStr(Count("discount"));
+}
+
+std::int64_t TScriptedEvents::Count(std::string_view Event) const {
+    return episode_ && episode_->Counts ? episode_->Counts->Count(Event) : 0;
 }
 
 namespace {
@@ -361,6 +373,17 @@ void TScriptedEvents::Run(const TScriptCommand& Command) {
         case TCommandKind::State:
             output_.Print(StateLine());
             break;
+        case TCommandKind::Press: {
+            const std::optional<TPoint> at = Command.Name == kPressPerson
+                                                 ? PersonPressPoint(engine_, Command.X)
+                                                 : ZonePressPoint(engine_, Command.X);
+            if (at)
+                presses_.Add(TBotPress{*at});
+            else
+                output_.Print("press-missed " + UIntToStr(RunTime()) + " " + Command.Name + " " +
+                              IntToStr(Command.X));
+            break;
+        }
         case TCommandKind::Probe: {
             std::string line =
                 "probe " + UIntToStr(RunTime()) + " " + IntToStr(Command.X) + " " + IntToStr(Command.Y);

@@ -16,14 +16,17 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "game/play/GameState.h"
 #include "platform/ZelClock.h"
 #include "platform/ZelWindow.h"
+#include "tools/headless/HeadlessGreedy.h"
 #include "tools/headless/HeadlessScript.h"
 
 namespace zel {
@@ -105,6 +108,8 @@ public:
     // when there is none, as the name window makes it) plays Start's boutique and level from the
     // map, and a starting boutique's window is continued as a player would.
     void StartEpisodeAfterLoading(const TEpisodeStart& Start) { episode_ = Start; }
+    // After the windows before the day, the greedy bot plays it (--autoplay greedy).
+    void PlayGreedy();
     // The run's window loop is over: prints the topics of Dump, then the RESULT line when --max-ms
     // or the end state ended the run.
     void Finish(const std::vector<std::string>& Dump);
@@ -153,6 +158,8 @@ private:
     void CheckDayWindows();
     // The RESULT line's values of the played level.
     std::string DayResult();
+    // The played level's trace events named Event (as THeadlessTrace counts them).
+    std::int64_t Count(std::string_view Event) const;
 
     TZelGameEngine& engine_;
     IWindowEvents& target_;
@@ -175,6 +182,9 @@ private:
     bool hasMaxMs_ = false;
     std::uint32_t lastScriptAt_ = 0;  // the time of the script's last input or command
     std::uint32_t nextDayClick_ = 0;
+    // The presses of the script's press lines and of the bot, given as window input.
+    TPressSequence presses_;
+    std::unique_ptr<TGreedyBot> bot_;
 };
 
 // The name of a screen state as GameState.h spells it; the number for a value without a state.

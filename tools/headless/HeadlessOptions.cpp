@@ -21,7 +21,8 @@ std::string Usage() {
         "usage: quenlow-headless --program-dir DIR --pref-dir DIR [--script FILE] [--frames-out DIR]\n"
         "                        [--max-ms N] [--frame-ms N] [--lang CODE] [--date YYYY-MM-DD[THH:MM:SS]]\n"
         "                        [--seed N] [--trace [FILE]] [--until-state NAME] [--dump WHAT[,WHAT]]\n"
-        "                        [--episode E --level L [--start-only | --autoplay idle]] [--eager-frames]\n"
+        "                        [--episode E --level L [--start-only | --autoplay idle|greedy]]\n"
+        "                        [--eager-frames]\n"
         "Runs the game without a screen, sound device or network, on a fake clock that starts at tick\n"
         "1000000 and moves on N ms (--frame-ms, default 16) after every pass of the frame loop and after\n"
         "every further frame that a blocking loop presents within one pass.\n";
@@ -49,8 +50,17 @@ std::string Usage() {
         "  without it          the OK of the window before the day on top (WBeforeLevel, WAboutCustomer,\n"
         "                      WNewFeature) is clicked by the mouse at its centre 1000 ms after the start\n"
         "                      and 500 ms after each click, and the RESULT line gains day-ms= time-left=\n"
-        "                      spawned= entered= served= gone= revenue=\n"
+        "                      spawned= entered= served= gone= revenue= goal= happy= pleased= sullen=\n"
+        "                      combo2= combo3= discounts=\n"
         "  --autoplay idle     with --episode: after the windows no input is given (the default)\n"
+        "  --autoplay greedy   with --episode: after the windows, every 250 ms of the day with WGame on\n"
+        "                      top, the first of these that applies is pressed by the mouse (a move,\n"
+        "                      the press next pass, the release one pass later): carrying, a seated\n"
+        "                      customer that joins the group while stations are left for it, else the\n"
+        "                      first station the put-down takes, else the right button; a station or\n"
+        "                      desk whose customer waits for the heroine, or a dirty free one, not\n"
+        "                      queued; the coupon stack while somebody is below the heart cap; a\n"
+        "                      customer that may be taken whose wish has a free clean station\n"
         "  --eager-frames      converts every presented frame at once instead of when snap or probe reads\n"
         "                      it (the same frames, slower; for measuring)\n"
         "Script lines: <ms> <what> ..., <ms> counted from the start of the run, never decreasing; '#'\n"
@@ -72,6 +82,11 @@ std::string Usage() {
         "  dialog FILE  reads the dialog file FILE into a new dialog and starts it, as a new game's story\n"
         "               (its name FILE without the extension, kind 2)\n"
         "  quit         closes the window as its close button does\n"
+        "  press person I | press zone Z\n"
+        "               presses customer I (its body's middle) or the station of zone ID Z (carrying:\n"
+        "               the point that puts the carried picture over it) as a hand does: the move,\n"
+        "               the press next pass, the release one pass later; prints press-missed <ms>\n"
+        "               person|zone <n> when no point there does that\n"
         "A message box of the game prints: message <ms> <text>, and is closed at once.\n"
         "A web address the game opens prints: url <ms> <URL>; a text it refuses: url-refused <ms> <text>.\n"
         "Dump topics:";
@@ -94,14 +109,24 @@ std::string Usage() {
         "  level-start episode level state tutorial                 the level start has ended\n"
         "  day-start time-left                                      an OK has started the day's clock\n"
         "  light light                                              ceiling light 1 to 4 comes on\n"
+        "  pick pers | drop pers zone hearts | putback pers | combo size | queue zone | cancel left |\n"
+        "  discount pers hearts         the player's hands: a customer picked up, put down on the\n"
+        "                              station zone (hearts before->after), put back; two or three put\n"
+        "                              down together; the heroine queued for a station; the right\n"
+        "                              button's cancel (the queue's entries left); a coupon given\n"
         "  dialog-start name file kind | dialog-event index tag | dialog-resume index | dialog-skip from\n"
         "  to | dialog-end name        a dialog starts, runs an event, goes on after a press-ended\n"
         "                              pause, skips, reaches its end\n"
+        "  sound name start                                         a sound event is queued to start at "
+        "tick\n"
+        "                                                           start\n"
         "When --max-ms or --until-state ends the run it prints, last:\n"
         "  RESULT end=<max-ms|until-state|start-only> ms=<ms since the start> state=<GameState>\n"
         "  and, with --episode: episode=<E> level=<L> loaded=<1 when the level was loaded, else 0>\n"
         "  day-ms=<ms since the day's start, or -> time-left=<ms> spawned=<persons sent from the street>\n"
         "  entered=<customers sent in> served=<customers served> gone=<left unserved> revenue=<coins>\n"
+        "  goal=<the level's goal> happy= pleased= sullen=<payments by mood> combo2= combo3=<combos>\n"
+        "  discounts=<coupons spent>\n"
         "Without quit, --max-ms or --until-state the run goes on until the game ends it, or until the\n"
         "window has nothing left to wait for (no frame loop and no timed event).\n"
         "Exit status: the game's (0 after a normal shutdown); 1 when a frame could not be written;\n"
@@ -249,7 +274,7 @@ bool ParseOptions(const std::vector<std::string>& Args, TOptions& Options, std::
             ok = n && (arg == "--level" || (*n >= 1 && *n <= kEpisodeCount));
             if (ok) (arg == "--episode" ? Options.Episode : Options.Level) = *n;
         } else if (arg == "--autoplay") {
-            ok = value == "idle";
+            ok = value == "idle" || value == "greedy";
             if (ok) Options.Autoplay = value;
         } else if (arg == "--seed") {
             const std::optional<std::uint32_t> n = ParseUInt32(value);

@@ -102,6 +102,7 @@ int RunHeadless(const TOptions& Options, const TRunOutput& Output) {
             if (Options.HasUntilState) events->EndWhenState(Options.UntilState);
             if (Options.HasEpisode)
                 events->StartEpisodeAfterLoading({Options.Episode, Options.Level, Options.StartOnly, &trace});
+            if (Options.Autoplay == "greedy") events->PlayGreedy();
         }
         return *events;
     };

@@ -18,6 +18,7 @@ std::optional<TCommandKind> CommandFrom(std::string_view Word) {
     if (Word == "dump") return TCommandKind::Dump;
     if (Word == "dialog") return TCommandKind::Dialog;
     if (Word == "quit") return TCommandKind::Quit;
+    if (Word == "press") return TCommandKind::Press;
     return std::nullopt;
 }
 
@@ -74,6 +75,17 @@ std::string ReadCommand(const std::vector<std::string_view>& Args, TScriptComman
             Command.Name = std::string(Args[0]);
             wanted = 1;
             break;
+        case TCommandKind::Press: {
+            if (Args.size() < 2) return "press needs person <index> or zone <id>";
+            if (Args[0] != kPressPerson && Args[0] != kPressZone)
+                return "press presses a person or a zone, not \"" + std::string(Args[0]) + "\"";
+            const std::optional<std::int32_t> n = ParseInt32(Args[1]);
+            if (!n || *n < 0) return "the " + std::string(Args[0]) + " is not a whole number of at least 0";
+            Command.Name = std::string(Args[0]);
+            Command.X = *n;
+            wanted = 2;
+            break;
+        }
         case TCommandKind::State:
         case TCommandKind::Quit:
         case TCommandKind::End:

@@ -8,6 +8,10 @@
 //     <time> probe <x> <y>     prints the presented pixel's red, green and blue
 //     <time> dump <what>[,...] prints the lines that describe the game, topic by topic
 //     <time> quit              closes the window as its close button does
+//     <time> press person <i>  presses on customer i (its body's middle) as a hand does: the move,
+//                              the press next pass, the release one pass later
+//     <time> press zone <id>   the same on the station of zone ID id (carrying: the point that puts
+//                              the carried picture over it)
 //
 // Times never decrease from line to line, across input and commands alike.
 #include <cstdint>
@@ -21,14 +25,14 @@ namespace zel::headless {
 
 // End is the runner's own, never read from a script: the end of the run by --max-ms or
 // --until-state, its reason in Name.
-enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Dialog, Quit, End };
+enum class TCommandKind : std::uint8_t { Exec, Snap, State, Probe, Dump, Dialog, Quit, Press, End };
 
 struct TScriptCommand {
     std::uint32_t At = 0;
     TCommandKind Kind = TCommandKind::State;
     std::string Name;  // the method of exec, the frame of snap, the topics of dump, the file of dialog,
-                       // the reason of End
-    int X = 0;         // the point of probe
+                       // what press presses (kPressPerson, kPressZone), the reason of End
+    int X = 0;         // the point of probe; the customer's index or the zone's ID of press
     int Y = 0;
     bool operator==(const TScriptCommand&) const = default;
 };
@@ -41,6 +45,10 @@ struct TRunScript {
 };
 
 TRunScript ReadRunScript(std::string_view Text);
+
+// What a press line presses.
+inline constexpr std::string_view kPressPerson = "person";
+inline constexpr std::string_view kPressZone = "zone";
 
 // The dump topic of one form's widgets: "form:" + the form's name.
 inline constexpr std::string_view kFormTopic = "form:";

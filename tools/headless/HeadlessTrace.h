@@ -1,7 +1,10 @@
 #pragma once
 // The headless run's trace sink: the game's event lines, one a line, to standard output or to a
 // file of their own.
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -25,11 +28,14 @@ public:
     bool TraceOn() const override { return out_ != nullptr || counting_; }
     void TraceLine(std::string_view Line) override;
     // The "spawn" events so far: one per person sent from the street.
-    std::int64_t Spawned() const { return spawned_; }
+    std::int64_t Spawned() const { return Count("spawn"); }
+    // The events so far named Event ("combo", "discount", ...); "pay" also by its mood
+    // ("pay:happy", "pay:pleased", "pay:sullen") and "combo" by its size ("combo:2", "combo:3").
+    std::int64_t Count(std::string_view Event) const;
 
 private:
     bool counting_ = false;
-    std::int64_t spawned_ = 0;
+    std::map<std::string, std::int64_t, std::less<>> counts_;
     std::FILE* out_;
     bool owned_ = false;
 };

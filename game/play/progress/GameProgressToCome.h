@@ -23,6 +23,11 @@ void ShowSkillUpgrade(const TPlay& Play);
 void ShowVip(const TPlay& Play);
 // The mini-game Name.
 void StartMiniGame(const TPlay& Play, const std::string& Name);
+// The VIP level's queue and clock, drawn onto "MemorySurface".
+void DrawPersInVip(const TPlay& Play);
+void DrawProgressVip(const TPlay& Play);
+// The testing picker of the mini-games' levels.
+void ShowSelectMiniGameLevel(const TPlay& Play);
 // A line of the testing statistics (kind 0: the level).
 void SaveStat(const TPlay& Play, std::int32_t Kind);
 // The sales invoice of the level result, drawn onto Surface.
