@@ -37,6 +37,12 @@ std::string DataFileLine(const TPlay& Play, std::string_view Head, std::string_v
            Play.Host.Data().NativeFolder(Folder) + ")";
 }
 
+const TZelXMLTag& RequiredTag(const TZelXMLTag& Parent, std::string_view Name) {
+    const TZelXMLTag* tag = Parent.FindTag(Name);
+    if (!tag) throw EZelError("no tag " + std::string(Name));
+    return *tag;
+}
+
 void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::string& Field) {
     if (const TZelParserAttribute* attribute = Tag.FindAttribute(Name)) Field = attribute->Value();
 }

@@ -28,6 +28,9 @@ const TZelXMLTag* OpenDataFile(const TPlay& Play, std::string_view Head, const s
 std::string DataFileLine(const TPlay& Play, std::string_view Head, std::string_view Blank,
                          const std::string& FileName, const std::string& Folder);
 
+// The child tag Name; raises when there is none.
+const TZelXMLTag& RequiredTag(const TZelXMLTag& Parent, std::string_view Name);
+
 // Each reader keeps the field as it was when the attribute is absent; a value that is not of its
 // form raises.
 void ReadAttribute(const TZelXMLTag& Tag, std::string_view Name, std::string& Field);

@@ -397,6 +397,52 @@ void DescribeDialogObject(const TDialogObject& O, TFields& F) {
     F.Int("alpha", O.Alpha).Int("visible", O.Visible).Int("moving", O.Moving).Int("fading", O.Fading);
 }
 
+// The loaded mini-game: its scene, then its pictures, goals, variables, events and scripts.
+void DescribeMiniGame(const TGame& Game, TLines& Out) {
+    const TMiniGame& m = Game.Progress.MiniGame;
+    TFields f;
+    f.Add("name", m.Name).Add("background", m.BackGround).Add("music", m.Music);
+    f.Int("effects", static_cast<std::int64_t>(m.Effects.size()))
+        .Int("actionrects", static_cast<std::int64_t>(m.ActionRects.size()));
+    f.Int("pers", static_cast<std::int64_t>(m.Pers.size()));
+    Out.Add("minigame", f.Text().substr(1));
+    DescribeTable(Out, "pictures", "picture", m.Pictures, [](const TMiniGamePicture& P, TFields& F) {
+        F.Add("id", P.ID)
+            .Int("kind", static_cast<std::int64_t>(P.Type))
+            .Picture("surface", P.Surface, P.Size);
+        F.Add("pos", PointText(P.Pos));
+        F.Add("rect", RectText(P.Rect));
+        F.Int("visible", P.Visible).Int("enabled", P.Enabled).Int("layer", P.A).Int("goal", P.GoalIndex);
+        F.Int("getitem", P.GetItemIndex).Add("variable", P.Variable).Int("value", P.Value);
+    });
+    DescribeTable(Out, "goals", "goal", m.Goals, [](const TMiniGameGoal& G, TFields& F) {
+        F.Add("id", G.ID).Int("kind", static_cast<std::int64_t>(G.Type)).Int("caption", G.CaptionIndex);
+        F.Add("variable", G.Variable).Picture("picture", G.Picture, TSize{G.PictureWidth, G.PictureHeight});
+        F.Int("moveitem", G.MoveItemIndex);
+    });
+    DescribeTable(Out, "variables", "variable", m.Variables, [](const TMiniGameVariable& V, TFields& F) {
+        F.Add("name", V.Name).Int("value", V.Value).Int("start", V.StartValue);
+    });
+    DescribeTable(Out, "events", "event", m.Events, [](const TMiniGameEvent& E, TFields& F) {
+        F.Add("variable", E.VariableName)
+            .Int("value", E.Value)
+            .Add("script", E.Script)
+            .Int("delay", E.RunScriptDelay);
+    });
+    DescribeTable(Out, "scripts", "script", m.Scripts, [](const TMiniGameScript& S, TFields& F) {
+        std::string kinds;
+        for (const TMiniGameCommand& command : S.Commands)
+            kinds += (kinds.empty() ? "" : ",") + IntToStr(static_cast<std::int64_t>(command.Kind));
+        F.Add("name", S.Name).Add("commands", kinds);
+    });
+    std::string points, lines;
+    for (const TPoint& point : m.GraphPoints) points += (points.empty() ? "" : " ") + PointText(point);
+    for (const TPoint& line : m.GraphLines) lines += (lines.empty() ? "" : " ") + PointText(line);
+    TFields graph;
+    graph.Add("points", points).Add("lines", lines);
+    Out.Add("graph", graph.Text().substr(1));
+}
+
 // The running dialog: "dialog none" without one.
 void DescribeDialog(const TGame& Game, TLines& Out) {
     const TDialog* d = Game.Run.Level.Dialog.get();
@@ -418,7 +464,7 @@ struct TTopic {
     void (*Describe)(const TGame& Game, std::int32_t Now, TLines& Out);
 };
 
-constexpr std::array<TTopic, 14> kTopics{{
+constexpr std::array<TTopic, 15> kTopics{{
     {"game-object", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeGameObject(Game, Out); }},
     {"clock", [](const TGame& Game, std::int32_t Now, TLines& Out) { DescribeClock(Game, Now, Out); }},
     {"profile", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeProfile(Game, Out); }},
@@ -477,6 +523,7 @@ constexpr std::array<TTopic, 14> kTopics{{
                  F.Int("active", C.Active);
              });
      }},
+    {"minigame", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeMiniGame(Game, Out); }},
 }};
 
 // A path search of the topic "path:<graph>:<from>:<to>[:<required>...]".

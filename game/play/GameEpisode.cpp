@@ -253,12 +253,6 @@ const TZelXMLTag* EpisodeRoot(const TGame& Game) {
     return Game.Scene.Episode ? Game.Scene.Episode->FirstElement() : nullptr;
 }
 
-// A mini-game name names a file of the levels folder, never a path.
-bool IsPlainName(std::string_view Name) {
-    return Name.find('/') == std::string_view::npos && Name.find('\\') == std::string_view::npos &&
-           Name.find("..") == std::string_view::npos;
-}
-
 const TZelXMLTag& ReadWholeDocument(const TPlay& Play, const std::string& FileName, const std::string& Folder,
                                     TZelParser& Document) {
     if (Play.Host.Data().ReadDocument(FileName, Folder, Document) != TDataRead::Read)
@@ -268,13 +262,12 @@ const TZelXMLTag& ReadWholeDocument(const TPlay& Play, const std::string& FileNa
     return *root;
 }
 
-const TZelXMLTag& RequiredTag(const TZelXMLTag& Parent, std::string_view Name) {
-    const TZelXMLTag* tag = Parent.FindTag(Name);
-    if (!tag) throw EZelError("no tag " + std::string(Name));
-    return *tag;
-}
-
 }  // namespace
+
+bool IsPlainName(std::string_view Name) {
+    return Name.find('/') == std::string_view::npos && Name.find('\\') == std::string_view::npos &&
+           Name.find("..") == std::string_view::npos;
+}
 
 std::string EpisodeFileName(std::int32_t Episode) { return "Scene" + IntToStr(Episode) + ".xml"; }
 

@@ -5,6 +5,7 @@
 // or tag keeps the value of the episode or level loaded before, unless it has a default.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/play/GameRecords.h"
 #include "game/play/Play.h"
@@ -37,6 +38,9 @@ bool LoadLevel(const TPlay& Play, std::int32_t Index);
 void FreeLevel(const TPlay& Play);
 // Does nothing; the level starts call it just before the level begins.
 void PreStartLevel(const TPlay& Play);
+
+// A mini-game name names a file of the levels folder, never a path: no "/", "\\" or "..".
+bool IsPlainName(std::string_view Name);
 
 // The effect names a mini-game uses, each line ended by CR LF: of the mini-game MiniGame, or, when
 // it is empty, of the one that level LevelIndex of episode Episode names. Empty on any failure.

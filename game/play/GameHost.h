@@ -51,6 +51,10 @@ public:
     // Draws Source zoomed by Zoom into Target about the centres of both (angle 0, smoothed, with
     // alpha).
     virtual void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) = 0;
+    // Draws Source turned by Angle degrees and zoomed by Zoom into Target about the centres of both
+    // (smoothed, with alpha).
+    virtual void RotoZoomInto(const std::string& Source, const std::string& Target, double Angle,
+                              double Zoom) = 0;
     // A new surface Target as a copy of Source; an existing surface of the name is replaced.
     virtual void CopySurface(const std::string& Source, const std::string& Target) = 0;
     // Draws the picture with its top-left at At on Target with opacity Alpha.
@@ -92,6 +96,15 @@ public:
     virtual TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
                                    TZelParser& Document) = 0;
     virtual TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) = 0;
+    // The loose file Folder + FileName when it is there (its name in any letter case), else the
+    // archive entry, whatever the mode: Read, DoesNotParse, or NotInArchive when neither is there.
+    virtual TDataRead ReadDocumentDiskFirst(const std::string& FileName, const std::string& Folder,
+                                            TZelParser& Document) = 0;
+    // Writes the document whole to Folder + FileName (onto the file of that name in any letter
+    // case), the folder made with its parents first; raises when it cannot be written, the old
+    // file then left as it was.
+    virtual void WriteDocument(const std::string& FileName, const std::string& Folder,
+                               TZelParser& Document) = 0;
     // The folder as the system names it, for the log lines.
     virtual std::string NativeFolder(const std::string& Folder) = 0;
     // Makes the pictures of the loaded effect Effect ("ef....xml") as surfaces, from the archive or

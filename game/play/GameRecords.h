@@ -23,6 +23,7 @@
 #include "game/play/GameState.h"
 #include "game/play/GameZones.h"
 #include "game/play/choice/GameFilmEffect.h"
+#include "game/play/progress/MiniGameRecords.h"
 #include "platform/ZelWindow.h"
 
 namespace zel {
@@ -278,12 +279,6 @@ struct TVitrine {
 // The level editor's state.
 struct TEditor {
     std::uint8_t MiniGameMode = 0;  // the editor works on the level's mini-game, not on the shop
-};
-// The loaded mini-game.
-struct TMiniGame {
-    TPoints GraphPoints;              // the nodes its persons stand on
-    std::string BackPicture;          // its background picture, drawn 35 px above the frame's top
-    std::uint8_t PlayedFromMenu = 0;  // started from the developer's picker: its end returns to the title
 };
 // The cleaners' bucket: the zone it stands at (ID 251, -1 when the level has none), its picture,
 // its node of the worker graph, where it is drawn (also the click point of the heroine's own entry

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/FileFolder.h"
 #include "core/MemoryStream.h"
@@ -82,6 +84,11 @@ void TZelGameHost::MirrorSurface(const std::string& Name) { engine_.SurfaceEngin
 
 void TZelGameHost::ZoomInto(const std::string& Source, const std::string& Target, double Zoom) {
     engine_.SurfaceEngine->RotoZoomSurface(Source, Target, 0, Zoom, true, true);
+}
+
+void TZelGameHost::RotoZoomInto(const std::string& Source, const std::string& Target, double Angle,
+                                double Zoom) {
+    engine_.SurfaceEngine->RotoZoomSurface(Source, Target, Angle, Zoom, true, true);
 }
 
 void TZelGameHost::CopySurface(const std::string& Source, const std::string& Target) {
@@ -443,21 +450,43 @@ TMemoryStream* TZelGameHost::ArchiveEntry(const std::string& FileName) {
     return engine_.Archive ? engine_.Archive->GetFile(FileName) : nullptr;
 }
 
+TDataRead TZelGameHost::ReadArchiveDocument(const std::string& FileName, TZelParser& Document) {
+    TMemoryStream* entry = ArchiveEntry(FileName);
+    if (!entry) return TDataRead::NotInArchive;
+    // The archive keeps its stream: the parser reads a copy.
+    TMemoryStream copy;
+    copy.Assign(entry->Bytes());
+    Document.LoadFromStream(copy);
+    return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+}
+
 TDataRead TZelGameHost::ReadDocument(const std::string& FileName, const std::string& Folder,
                                      TZelParser& Document) {
-    if (engine_.FromFileFolder) {
-        TMemoryStream* entry = ArchiveEntry(FileName);
-        if (!entry) return TDataRead::NotInArchive;
-        // The archive keeps its stream: the parser reads a copy.
-        TMemoryStream copy;
-        copy.Assign(entry->Bytes());
-        Document.LoadFromStream(copy);
-    } else {
-        const std::string path = ResolveGamePath(Folder + FileName);
-        if (!FileExists(path)) return TDataRead::NoSuchFile;
-        Document.LoadFromFile(path);
-    }
+    if (engine_.FromFileFolder) return ReadArchiveDocument(FileName, Document);
+    const std::string path = ResolveGamePath(Folder + FileName);
+    if (!FileExists(path)) return TDataRead::NoSuchFile;
+    Document.LoadFromFile(path);
     return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+}
+
+TDataRead TZelGameHost::ReadDocumentDiskFirst(const std::string& FileName, const std::string& Folder,
+                                              TZelParser& Document) {
+    const std::string path = ResolveGamePath(Folder + FileName);
+    if (!FileExists(path)) return ReadArchiveDocument(FileName, Document);
+    Document.LoadFromFile(path);
+    return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+}
+
+void TZelGameHost::WriteDocument(const std::string& FileName, const std::string& Folder,
+                                 TZelParser& Document) {
+    const std::string folder = ResolveGamePath(Folder);
+    if (!ForceDirectories(folder)) throw EZelError("cannot make the folder " + folder);
+    TMemoryStream text;
+    Document.SaveToStream(text);
+    const std::vector<std::uint8_t>& bytes = text.Bytes();
+    AtomicWriteFile(ResolveGamePath(Folder + FileName),
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                    BeforeRename);
 }
 
 TDataRead TZelGameHost::ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) {

@@ -2,6 +2,7 @@
 // The game window's host of the rules: the parts of IGameHost over the window's engines. A part
 // whose engine is not there raises the engine error that the calling operation's guard logs,
 // except the widgets, which skip every call while the window has no interface engine.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ public:
 
     IGameTrace* Trace() override;
 
+    // Called by WriteDocument before its temporary file replaces the old one: a test's hook, which
+    // stops the write by raising.
+    std::function<void()> BeforeRename;
+
 private:
     void TraceSound(const std::string& Name, TTick Start);
     // IHostTime
@@ -37,6 +42,8 @@ private:
     void DeleteSurface(const std::string& Name) override;
     void MirrorSurface(const std::string& Name) override;
     void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override;
+    void RotoZoomInto(const std::string& Source, const std::string& Target, double Angle,
+                      double Zoom) override;
     void CopySurface(const std::string& Source, const std::string& Target) override;
     void DrawPicture(const std::string& Picture, const std::string& Target, TPoint At,
                      std::uint8_t Alpha) override;
@@ -130,10 +137,15 @@ private:
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
                            TZelParser& Document) override;
     TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) override;
+    TDataRead ReadDocumentDiskFirst(const std::string& FileName, const std::string& Folder,
+                                    TZelParser& Document) override;
+    void WriteDocument(const std::string& FileName, const std::string& Folder, TZelParser& Document) override;
     std::string NativeFolder(const std::string& Folder) override;
     void PrepareEffectPictures(const std::string& Effect) override;
     TStrings ArchiveEntryNames() override;
     void FreeArchiveEntry(std::int32_t Index) override;
+    // The archive entry parsed into Document: Read, DoesNotParse or NotInArchive.
+    TDataRead ReadArchiveDocument(const std::string& FileName, TZelParser& Document);
     // The archive's entry of that name, read from its start; none without the archive or the entry.
     TMemoryStream* ArchiveEntry(const std::string& FileName);
     // The instance of that list; raises the engine error when it is not there.

@@ -188,7 +188,7 @@ void DrawMenuBonus(TZelGameEngine& E) {
                 return;
             }
             DrawProgress(play);
-            const std::string& back = game.Progress.MiniGame.BackPicture;
+            const std::string& back = game.Progress.MiniGame.BackGround;
             if (!back.empty() && E.SurfaceEngine->FindSurface(back))
                 E.SurfaceEngine->DrawFlat(back, kFrame, 0, kMiniGameBackTop);
             DrawList(effects, "MiniBack", kAllInstances);

@@ -60,6 +60,8 @@ public:
     std::map<std::string, TSize> PictureFiles;          // the picture files LoadPicture can find
     std::map<std::string, std::string> DataFiles;       // the data files by name, with their text
     bool Archive = false;                               // the data come from the archive
+    std::map<std::string, std::string> DiskFiles;       // loose files read before the archive, and written
+    bool WriteFails = false;
     std::map<std::string, std::vector<TFakeEffect>> EffectLists;
     std::set<std::string> MissingTemplates;  // effect files the engine has not loaded: Add adds nothing
     std::set<std::string> MissingFunctions;  // path functions no instance has: SetPathScript raises
@@ -151,6 +153,11 @@ private:
     void ZoomInto(const std::string& Source, const std::string& Target, double Zoom) override {
         Record("Surface " + Target + " zoom " + Source + " by " + FloatToStr(Zoom));
     }
+    void RotoZoomInto(const std::string& Source, const std::string& Target, double Angle,
+                      double Zoom) override {
+        Record("Surface " + Target + " turn " + Source + " by " + FloatToStr(Angle) + " zoom " +
+               FloatToStr(Zoom));
+    }
     void CopySurface(const std::string& Source, const std::string& Target) override {
         Record("Surface " + Target + " copy of " + Source);
         const auto source = Surfaces.find(Source);
@@ -185,16 +192,44 @@ private:
     }
 
     // ---- IHostData: a file not in DataFiles is missing from the archive or the folder.
+    static const std::string* FileText(const std::map<std::string, std::string>& Files,
+                                       const std::string& Name) {
+        const auto file = Files.find(Name);
+        return file == Files.end() ? nullptr : &file->second;
+    }
+    static TDataRead Parsed(const std::string& Text, TZelParser& Document) {
+        TMemoryStream stream;
+        stream.Assign(Text.data(), Text.size());
+        Document.LoadFromStream(stream);
+        return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+    }
     bool FromArchive() override { return Archive; }
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,
                            TZelParser& Document) override {
         Record("Data document " + FileName + " of " + Folder);
-        const auto file = DataFiles.find(FileName);
-        if (file == DataFiles.end()) return Archive ? TDataRead::NotInArchive : TDataRead::NoSuchFile;
-        TMemoryStream stream;
-        stream.Assign(file->second.data(), file->second.size());
-        Document.LoadFromStream(stream);
-        return Document.LoadedWhole() ? TDataRead::Read : TDataRead::DoesNotParse;
+        // In loose mode a file written (DiskFiles) is the folder's.
+        const std::string* file = Archive ? nullptr : FileText(DiskFiles, FileName);
+        if (!file) file = FileText(DataFiles, FileName);
+        if (!file) return Archive ? TDataRead::NotInArchive : TDataRead::NoSuchFile;
+        return Parsed(*file, Document);
+    }
+    // The loose files first (DiskFiles), then DataFiles as the archive.
+    TDataRead ReadDocumentDiskFirst(const std::string& FileName, const std::string& Folder,
+                                    TZelParser& Document) override {
+        Record("Data disk-first document " + FileName + " of " + Folder);
+        const std::string* file = FileText(DiskFiles, FileName);
+        if (!file) file = FileText(DataFiles, FileName);
+        if (!file) return TDataRead::NotInArchive;
+        return Parsed(*file, Document);
+    }
+    // Into DiskFiles, unless WriteFails.
+    void WriteDocument(const std::string& FileName, const std::string& Folder,
+                       TZelParser& Document) override {
+        Record("Data write " + FileName + " of " + Folder);
+        if (WriteFails) throw EZelError("the write fails");
+        TMemoryStream text;
+        Document.SaveToStream(text);
+        DiskFiles[FileName].assign(text.Bytes().begin(), text.Bytes().end());
     }
     TDataRead ReadText(const std::string& FileName, const std::string& Folder, std::string& Text) override {
         Record("Data text " + FileName + " of " + Folder);

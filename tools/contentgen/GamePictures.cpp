@@ -38,6 +38,7 @@ std::vector<TGamePicture> DrawGamePictures(const std::string& FaceDir, const std
     AddFloorPictures(drawn, DataDir.empty() ? TSceneNames{} : ReadSceneNames(SceneFiles(DataDir)));
     AddWorkerPictures(drawn, FaceDir);
     AddFloorMarkPictures(drawn);
+    AddMiniGamePictures(drawn, DataDir);
     // The game finds pictures by file name: the first drawing of a name is the one it gets.
     std::vector<TGamePicture> list;
     std::set<std::string> names;

@@ -28,6 +28,8 @@ void AddWorkerPictures(std::vector<TGamePicture>& List, const std::string& FaceD
 void AddDayPictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
 void AddFloorMarkPictures(std::vector<TGamePicture>& List);
 void AddRevenuePictures(std::vector<TGamePicture>& List, const std::string& FaceDir);
+// The pictures the mini-game files of DataDir's levels folder name.
+void AddMiniGamePictures(std::vector<TGamePicture>& List, const std::string& DataDir);
 
 // Every picture of the game, drawn with the lettering faces of FaceDir (the DejaVu folder), with
 // the people, stations and decorations that the data files under DataDir (content/game/Data)

@@ -242,6 +242,7 @@ std::vector<TGameSound> SynthesiseGameSounds() {
                                    {"Data/Music/qnl_title_theme.wav", TitleMusic()},
                                    {"Data/Music/qnl_shop_theme.wav", ShopMusic()}};
     sounds.push_back({"Data/Sounds/BeginLevel.wav", BeginLevel()});
+    sounds.push_back({"Data/Music/qnl_hidden_theme.wav", DayMusic(3, 0)});
     sounds.push_back({"Data/Sounds/GoalRiached.wav", Fanfare({3, 7, 10})});
     sounds.push_back({"Data/Sounds/ExGoalRiached.wav", Fanfare({3, 7, 10, 15})});
     sounds.push_back({"Data/Sounds/DiscountNew.wav", DiscountNew()});
