@@ -49,6 +49,8 @@ void ShowVip(const TPlay&) { NotThereYet("ShowVip"); }
 void StartMiniGame(const TPlay&, const std::string&) { NotThereYet("StartMiniGame"); }
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
+void UltimateResultOk(const TPlay&) { NotThereYet("UltimateResultOk"); }
+void DrawGraphInvoice(const TPlay&, const std::string&) { NotThereYet("DrawGraphInvoice"); }
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
     IGameTrace* trace = Play.Host.Trace();
     if (trace && trace->TraceOn())
@@ -78,6 +80,8 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
         {"ShowShop", [](const TPlay& Play) { ShowShop(Play); }},
         {"ShowSkillUpgrade", [](const TPlay& Play) { ShowSkillUpgrade(Play); }},
+        {"UltimateResultOk", [](const TPlay& Play) { UltimateResultOk(Play); }},
+        {"DrawGraphInvoice", [](const TPlay& Play) { DrawGraphInvoice(Play, {}); }},
         {"ShowVip", [](const TPlay& Play) { ShowVip(Play); }},
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"SaveStat", [](const TPlay& Play) { SaveStat(Play, 0); }},

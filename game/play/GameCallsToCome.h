@@ -32,6 +32,10 @@ void ExecScript(const TPlay& Play, const std::string& Name);
 void DrawAllPath(const TPlay& Play);
 void DrawMiniGamePictures(const TPlay& Play, bool Upper);
 void DrawMiniGameAllPath(const TPlay& Play);
+// The ultimate result's OK: the score into the local high scores, the title with its table.
+void UltimateResultOk(const TPlay& Play);
+// The ultimate result's stage chart, drawn onto Surface.
+void DrawGraphInvoice(const TPlay& Play, const std::string& Surface);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

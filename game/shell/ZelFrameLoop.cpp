@@ -348,6 +348,15 @@ void TZelGameEngine::DrawChangeState(const std::string& FromSurface, const std::
         [] { return std::string("TZelGameEngine.DrawChangeState"); });
 }
 
+void TZelGameEngine::FadeFrameToBlack() {
+    TZelSurfaceEngine& surfaces = *SurfaceEngine;
+    surfaces.CreateSurfaceAsCopy("ChangeState1", kMemorySurface);
+    surfaces.CreateSurfaceAsCopy("ChangeState2", "BackGround");
+    surfaces.FillSurfaceByValue("ChangeState2", 0);
+    surfaces.CreateSurfaceAsCopy("ChangeState3", kMemorySurface);
+    DrawChangeState("ChangeState1", "ChangeState2", "ChangeState3", kFadeToBlackMs, false);
+}
+
 void TZelGameEngine::ShowMrak() {
     Guarded(
         [&] {

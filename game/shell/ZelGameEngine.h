@@ -222,6 +222,9 @@ public:
     void PostChangeWindowMode();
     void DrawChangeState(const std::string& FromSurface, const std::string& ToSurface,
                          const std::string& ThirdSurface, std::int32_t Duration, bool SecondPhase);
+    // The frame cross-fades to black over kFadeToBlackMs (the loading's end, the result's roads).
+    void FadeFrameToBlack();
+    static constexpr std::int32_t kFadeToBlackMs = 700;
     void ShowMrak();
     // Handles waiting window events without dispatching them (blocking loops of the shell).
     void PumpEvents();

@@ -5,10 +5,11 @@ namespace zel {
 namespace {
 
 constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
-    &PublishStateHandlers,   &PublishLoadingHandlers,     &PublishOptionsHandlers,
-    &PublishProfileHandlers, &PublishTitleHandlers,       &PublishFrameLoopHandlers,
-    &PublishMapHandlers,     &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
-    &PublishHintHandlers,    &PublishGamePlayHandlers,    &PublishGamePlayDrawHandlers,
+    &PublishStateHandlers,    &PublishLoadingHandlers,     &PublishOptionsHandlers,
+    &PublishProfileHandlers,  &PublishTitleHandlers,       &PublishFrameLoopHandlers,
+    &PublishMapHandlers,      &PublishLinkButtonsHandlers, &PublishNewBoutiqueHandlers,
+    &PublishHintHandlers,     &PublishGamePlayHandlers,    &PublishGamePlayDrawHandlers,
+    &PublishLevelEndHandlers,
 };
 
 }  // namespace

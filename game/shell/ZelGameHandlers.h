@@ -26,6 +26,7 @@ void PublishNewBoutiqueHandlers(TGameHandlerBuilder& B);
 void PublishHintHandlers(TGameHandlerBuilder& B);
 void PublishGamePlayHandlers(TGameHandlerBuilder& B);
 void PublishGamePlayDrawHandlers(TGameHandlerBuilder& B);
+void PublishLevelEndHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

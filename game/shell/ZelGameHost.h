@@ -120,6 +120,8 @@ private:
     bool DeveloperMode() override;
     void ShowMrak() override;
     std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override;
+    void SetProfileInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) override;
+    void LoadPlayer() override;
     // IHostData
     bool FromArchive() override;
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,

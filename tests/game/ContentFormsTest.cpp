@@ -85,7 +85,7 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
         wantLi += Bytes(kForms / part);
     wantLi += shop;
     wantLi += Bytes(kForms / "profiles.li") + Bytes(kForms / "editor.li") + Bytes(kForms / "hints.li") +
-              Bytes(kForms / "levelstart.li") + Bytes(kForms / "_tail.li");
+              Bytes(kForms / "levelstart.li") + Bytes(kForms / "levelend.li") + Bytes(kForms / "_tail.li");
     EXPECT_EQ(Bytes(out / "Data" / "Scripts" / "Quenlow.li"), wantLi);
 
     std::string wantDeu;
@@ -94,7 +94,8 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
         wantDeu += Bytes(kForms / part);
     wantDeu += shopDeu;
     wantDeu += Bytes(kForms / "profiles.DEU_10.lng") + Bytes(kForms / "hints.DEU_10.lng") +
-               Bytes(kForms / "levelstart.DEU_10.lng") + Bytes(kForms / "_tail.DEU_10.lng");
+               Bytes(kForms / "levelstart.DEU_10.lng") + Bytes(kForms / "levelend.DEU_10.lng") +
+               Bytes(kForms / "_tail.DEU_10.lng");
     EXPECT_EQ(Bytes(out / "lng" / "DEU_10.lng"), wantDeu);
     // A language without the family's fragment keeps the interface file's own captions.
     EXPECT_EQ(Bytes(out / "lng" / "ENU_10.lng"), Bytes(kReference / "ENU_10.lng"));

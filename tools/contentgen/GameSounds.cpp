@@ -252,6 +252,12 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     sounds.push_back({"Data/Sounds/GetHeart.wav", Voice({12, 16})});
     sounds.push_back({"Data/Sounds/Combo2.wav", Fanfare({7, 12})});
     sounds.push_back({"Data/Sounds/Combo3.wav", Fanfare({7, 12, 16})});
+    // The day's end: the shop closes, the day is lost, the expert's diploma.
+    sounds.push_back({"Data/Sounds/ShopClose.wav", DoorOpen()});
+    sounds.push_back({"Data/Sounds/LevelFaled.wav", Fanfare({0, -4, -9})});
+    sounds.push_back({"Data/Sounds/GetDiplom.wav", Fanfare({5, 9, 12, 17})});
+    // The map's music, the one Ogg Vorbis file of the game.
+    sounds.push_back({"Data/Music/qnl_map_theme.ogg", DayMusic(3, 0)});
     // The first two boutiques' days, five and four.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}})
         for (int level = 0; level < levels; ++level)
