@@ -49,13 +49,20 @@ void NextBoutiqueWhenDone(TGame& Game) {
 
 std::string_view LevelRoadName(TLevelRoad Road) {
     switch (Road) {
-        case TLevelRoad::StoryMap: return "story-map";
-        case TLevelRoad::Map: return "map";
-        case TLevelRoad::MiniGame: return "minigame";
-        case TLevelRoad::Vip: return "vip";
-        case TLevelRoad::Trophies: return "trophies";
-        case TLevelRoad::Shop: return "shop";
-        case TLevelRoad::Restart: return "restart";
+        case TLevelRoad::StoryMap:
+            return "story-map";
+        case TLevelRoad::Map:
+            return "map";
+        case TLevelRoad::MiniGame:
+            return "minigame";
+        case TLevelRoad::Vip:
+            return "vip";
+        case TLevelRoad::Trophies:
+            return "trophies";
+        case TLevelRoad::Shop:
+            return "shop";
+        case TLevelRoad::Restart:
+            return "restart";
     }
     return "";
 }
@@ -129,8 +136,12 @@ void TakeLevelRoad(const TPlay& Play, TLevelRoad Road) {
             timers.FadeInEnd = AddTicks(timers.FadeOutStart, 1350);
             break;
         }
-        case TLevelRoad::Vip: ShowVip(Play); break;
-        case TLevelRoad::Trophies: ShowSkillUpgrade(Play); break;
+        case TLevelRoad::Vip:
+            ShowVip(Play);
+            break;
+        case TLevelRoad::Trophies:
+            ShowSkillUpgrade(Play);
+            break;
         case TLevelRoad::Map:
             NextBoutiqueWhenDone(game);
             Play.Host.Shell().SavePlayer();
@@ -142,7 +153,8 @@ void TakeLevelRoad(const TPlay& Play, TLevelRoad Road) {
             ShowMap(Play, false, true, false);
             break;
         case TLevelRoad::Shop:
-        case TLevelRoad::Restart: break;
+        case TLevelRoad::Restart:
+            break;
     }
 }
 
