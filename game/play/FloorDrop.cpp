@@ -109,6 +109,8 @@ void CountCombo(const TPlay& Play, std::int32_t Cup, std::int32_t& Counter, std:
     TGame& game = Play.Game;
     if (!FirstLevel(game)) {
         ++At(game.Progress.Player.Caps, Cup);
+        // The result window shows the combo's cup (its mark is the cup's "Caps" entry).
+        At(game.Floor.CupMarks, Cup) = 1;
         ++Counter;
     }
     TraceFloor(Play, "combo", {{"size", IntToStr(Size)}});

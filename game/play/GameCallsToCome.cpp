@@ -59,6 +59,8 @@ void ShowSelectMiniGameLevel(const TPlay&) { NotThereYet("ShowSelectMiniGameLeve
 void SaveEpisod(const TPlay&, const std::string&, const std::string&) { NotThereYet("SaveEpisod"); }
 void SaveStat(const TPlay&, std::int32_t) { NotThereYet("SaveStat"); }
 void DrawSurfInvoice(const TPlay&, const std::string&) { NotThereYet("DrawSurfInvoice"); }
+void UltimateResultOk(const TPlay&) { NotThereYet("UltimateResultOk"); }
+void DrawGraphInvoice(const TPlay&, const std::string&) { NotThereYet("DrawGraphInvoice"); }
 void CreateCupEffect(const TPlay& Play, std::int32_t Cup) {
     IGameTrace* trace = Play.Host.Trace();
     if (trace && trace->TraceOn())
@@ -94,6 +96,8 @@ const std::vector<TCallToCome>& CallsToCome() {
         {"ShowNewBoutique", [](const TPlay& Play) { ShowNewBoutique(Play, 0); }},
         {"FillVitrine", [](const TPlay& Play) { FillVitrine(Play); }},
         {"ShowSkillUpgrade", [](const TPlay& Play) { ShowSkillUpgrade(Play); }},
+        {"UltimateResultOk", [](const TPlay& Play) { UltimateResultOk(Play); }},
+        {"DrawGraphInvoice", [](const TPlay& Play) { DrawGraphInvoice(Play, {}); }},
         {"ShowVip", [](const TPlay& Play) { ShowVip(Play); }},
         {"StartMiniGame", [](const TPlay& Play) { StartMiniGame(Play, {}); }},
         {"DrawPersInVip", [](const TPlay& Play) { DrawPersInVip(Play); }},

@@ -37,6 +37,10 @@ void DrawMiniGameAllPath(const TPlay& Play);
 // The score server's table of the shown mode (or of every mode) into the high-score list; false:
 // nothing was fetched.
 bool LoadGlobalHighScores(const TPlay& Play, bool AllModes, bool ReadResponse, bool Submit);
+// The ultimate result's OK: the score into the local high scores, the title with its table.
+void UltimateResultOk(const TPlay& Play);
+// The ultimate result's stage chart, drawn onto Surface.
+void DrawGraphInvoice(const TPlay& Play, const std::string& Surface);
 
 // The table of the calls to come: each operation's name and a call of it with empty arguments.
 struct TCallToCome {

@@ -464,10 +464,30 @@ struct TTopic {
     void (*Describe)(const TGame& Game, std::int32_t Now, TLines& Out);
 };
 
-constexpr std::array<TTopic, 15> kTopics{{
+// The result window's figures: the day's money and the total it counts up to, the moods, the cups
+// with their left positions, and whether Replay is offered (below the extra goal).
+void DescribeResult(const TGame& Game, TLines& Out) {
+    const TPlayer& player = Game.Progress.Player;
+    Out.Int("money", player.LevelMoney);
+    Out.Int("total", static_cast<std::int64_t>(player.CurrentCoins) + player.LevelMoney);
+    Out.Add("moods", IntToStr(player.HappyCount) + "," + IntToStr(player.PleasedCount) + "," +
+                         IntToStr(player.SullenCount) + "," + IntToStr(player.GoneCount));
+    std::string cups;
+    for (std::int32_t i = 0; i < player.LevelCupCount && i < kCupAwardSlots; ++i) {
+        const TCupAward& award = Game.Progress.CupAwards[i];
+        cups += (cups.empty() ? "" : ",") + IntToStr(award.Cup) + "@" + IntToStr(award.Left);
+    }
+    Out.Add("cups", cups);
+    const bool expert = player.LevelMoney >= Game.Run.Level.ExGoal;
+    Out.Int("replay", expert ? 0 : 1);
+    Out.Int("diploma", expert ? 1 : 0);
+}
+
+constexpr std::array<TTopic, 16> kTopics{{
     {"game-object", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeGameObject(Game, Out); }},
     {"clock", [](const TGame& Game, std::int32_t Now, TLines& Out) { DescribeClock(Game, Now, Out); }},
     {"profile", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeProfile(Game, Out); }},
+    {"result", [](const TGame& Game, std::int32_t, TLines& Out) { DescribeResult(Game, Out); }},
     {"types",
      [](const TGame& Game, std::int32_t, TLines& Out) {
          TFields shadow;

@@ -274,6 +274,11 @@ public:
     // Entry Index of the current profile's integer value Name, read from the players holder (Index
     // -1 for a single integer); -1, with the holder's warning, when the profile has no such key.
     virtual std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) = 0;
+    // Sets entry Index of the current profile's integer value Name in the players holder (not yet
+    // written to its file; SavePlayer writes it).
+    virtual void SetProfileInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) = 0;
+    // The current profile, as last saved, into the player record.
+    virtual void LoadPlayer() = 0;
 };
 
 class IGameHost {

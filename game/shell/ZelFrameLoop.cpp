@@ -352,11 +352,13 @@ void TZelGameEngine::FadeFrameToBlack(std::int32_t Ms) {
     Guarded(
         [&] {
             TZelSurfaceEngine& surfaces = *SurfaceEngine;
-            for (const char* name : {"ChangeState1", "ChangeState2"})
+            // A surface that exists is kept by the copy, so last fade's snapshots go first.
+            for (const char* name : {"ChangeState1", "ChangeState2", "ChangeState3"})
                 if (surfaces.FindSurface(name)) surfaces.DeleteSurface(name);
             surfaces.CreateSurfaceAsCopy("ChangeState1", kMemorySurface);
             surfaces.CreateSurfaceAsCopy("ChangeState2", "BackGround");
             surfaces.FillSurfaceByValue("ChangeState2", 0);
+            surfaces.CreateSurfaceAsCopy("ChangeState3", kMemorySurface);
             DrawChangeState("ChangeState1", "ChangeState2", "ChangeState3", Ms, false);
         },
         [] { return std::string("TZelGameEngine.FadeFrameToBlack"); });

@@ -222,8 +222,10 @@ public:
     void PostChangeWindowMode();
     void DrawChangeState(const std::string& FromSurface, const std::string& ToSurface,
                          const std::string& ThirdSurface, std::int32_t Duration, bool SecondPhase);
-    // The frame fades to black over Ms milliseconds (a blocking loop of DrawChangeState).
-    void FadeFrameToBlack(std::int32_t Ms);
+    // The frame cross-fades to black over Ms milliseconds (a blocking loop of DrawChangeState): the
+    // loading's end, the result's roads, the way into the shop.
+    static constexpr std::int32_t kFadeToBlackMs = 700;
+    void FadeFrameToBlack(std::int32_t Ms = kFadeToBlackMs);
     void ShowMrak();
     // Handles waiting window events without dispatching them (blocking loops of the shell).
     void PumpEvents();

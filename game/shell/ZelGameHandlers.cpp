@@ -10,7 +10,7 @@ constexpr TGameHandlerPublisher kGameHandlerPublishers[]{
     &PublishMapHandlers,       &PublishLinkButtonsHandlers,   &PublishNewBoutiqueHandlers,
     &PublishHintHandlers,      &PublishGamePlayHandlers,      &PublishGamePlayDrawHandlers,
     &PublishTitlePlayHandlers, &PublishMenuHandlers,          &PublishHighScoresHandlers,
-    &PublishShopHandlers,      &PublishSelectWindowsHandlers,
+    &PublishShopHandlers,      &PublishSelectWindowsHandlers, &PublishLevelEndHandlers,
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ void PublishMenuHandlers(TGameHandlerBuilder& B);
 void PublishHighScoresHandlers(TGameHandlerBuilder& B);
 void PublishShopHandlers(TGameHandlerBuilder& B);
 void PublishSelectWindowsHandlers(TGameHandlerBuilder& B);
+void PublishLevelEndHandlers(TGameHandlerBuilder& B);
 
 // Every publisher, in the order their handlers are added.
 std::span<const TGameHandlerPublisher> GameHandlerPublishers();

@@ -442,6 +442,12 @@ std::int32_t TZelGameHost::ProfileInteger(const std::string& Name, std::int32_t 
     return engine_.Players ? engine_.Players->GetInteger(Name, Index) : -1;
 }
 
+void TZelGameHost::SetProfileInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) {
+    if (engine_.Players) engine_.Players->SetInteger(Name, Value, Index);
+}
+
+void TZelGameHost::LoadPlayer() { engine_.LoadPlayer(); }
+
 // ---- Data files
 
 bool TZelGameHost::FromArchive() { return engine_.FromFileFolder; }

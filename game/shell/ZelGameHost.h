@@ -132,6 +132,8 @@ private:
     void ShowMrak() override;
     void FadeFrameToBlack(std::int32_t Ms) override;
     std::int32_t ProfileInteger(const std::string& Name, std::int32_t Index) override;
+    void SetProfileInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) override;
+    void LoadPlayer() override;
     // IHostData
     bool FromArchive() override;
     TDataRead ReadDocument(const std::string& FileName, const std::string& Folder,

@@ -167,12 +167,39 @@ void DrawLose(TZelGameEngine& E) {
         "TZelGameEngine._DrawMemorySurface_Lose");
 }
 
+// The frozen shop floor under the result window, the result's picture and the "High" list.
+void DrawComplete(TZelGameEngine& E) {
+    Guarded(
+        [&] {
+            const TTick now = E.CurrentTick;
+            const TPlay play = E.Play();
+            DrawBackground(E, now);
+            DrawShopUnder(E, play, false);
+            DrawVedro(play, kFrame);
+            DrawCoins(E, now);
+            DrawRellActionList(play, kFrame);
+            E.InterfaceEngine->Draw();
+            DrawProgress(play);
+            if (E.Game->Progress.UltimateMode)
+                DrawGraphInvoice(play, kFrame);
+            else
+                DrawSurfInvoice(play, kFrame);
+            IHostEffects& effects = E.Host.Effects();
+            if (effects.HasList("High") && E.Host.Widgets().TopModal() != kDecorations) {
+                effects.Update("High", now);
+                effects.Draw("High", kFrame, now, TPoint{0, 0});
+            }
+        },
+        "TZelGameEngine._DrawMemorySurface_Complete");
+}
+
 }  // namespace
 
 void PublishGamePlayDrawHandlers(TGameHandlerBuilder& B) {
     B.Method("_DrawMemorySurface_GamePlay", &DrawGamePlay)
         .Method("_DrawMemorySurface_Menu", &DrawMenu)
-        .Method("_DrawMemorySurface_Lose", &DrawLose);
+        .Method("_DrawMemorySurface_Lose", &DrawLose)
+        .Method("_DrawMemorySurface_Complete", &DrawComplete);
 }
 
 }  // namespace zel

@@ -226,11 +226,7 @@ void TZelGameEngine::RunGameAfterSplash() {
 
             // The loading window at 100 % fades to black.
             DeleteSurf("BackGroundProc");
-            SurfaceEngine->CreateSurfaceAsCopy("ChangeState1", "MemorySurface");
-            SurfaceEngine->CreateSurfaceAsCopy("ChangeState2", "BackGround");
-            SurfaceEngine->FillSurfaceByValue("ChangeState2", 0);
-            SurfaceEngine->CreateSurfaceAsCopy("ChangeState3", "MemorySurface");
-            DrawChangeState("ChangeState1", "ChangeState2", "ChangeState3", 700, false);
+            FadeFrameToBlack();
 
             // The frame loop fades the title in from black.
             Game->Timers.FadeInPending = 1;

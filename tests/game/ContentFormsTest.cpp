@@ -86,7 +86,8 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     wantLi += counter;
     wantLi += Bytes(kForms / "profiles.li") + Bytes(kForms / "editor.li") + Bytes(kForms / "hints.li") +
               Bytes(kForms / "levelstart.li") + Bytes(kForms / "menus.li") + Bytes(kForms / "highscores.li") +
-              Bytes(kForms / "shop.li") + Bytes(kForms / "select.li") + Bytes(kForms / "_tail.li");
+              Bytes(kForms / "shop.li") + Bytes(kForms / "select.li") + Bytes(kForms / "levelend.li") +
+              Bytes(kForms / "_tail.li");
     EXPECT_EQ(Bytes(out / "Data" / "Scripts" / "Quenlow.li"), wantLi);
 
     std::string wantDeu;
@@ -97,7 +98,8 @@ TEST(ContentForms, AFamilyIsItsFragmentsAndItsLineInTheOrder) {
     wantDeu += Bytes(kForms / "profiles.DEU_10.lng") + Bytes(kForms / "hints.DEU_10.lng") +
                Bytes(kForms / "levelstart.DEU_10.lng") + Bytes(kForms / "menus.DEU_10.lng") +
                Bytes(kForms / "highscores.DEU_10.lng") + Bytes(kForms / "shop.DEU_10.lng") +
-               Bytes(kForms / "select.DEU_10.lng") + Bytes(kForms / "_tail.DEU_10.lng");
+               Bytes(kForms / "select.DEU_10.lng") + Bytes(kForms / "levelend.DEU_10.lng") +
+               Bytes(kForms / "_tail.DEU_10.lng");
     EXPECT_EQ(Bytes(out / "lng" / "DEU_10.lng"), wantDeu);
     // A language without the family's fragment keeps the interface file's own captions.
     EXPECT_EQ(Bytes(out / "lng" / "ENU_10.lng"), Bytes(kReference / "ENU_10.lng"));

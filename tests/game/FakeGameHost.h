@@ -83,6 +83,8 @@ public:
     TRecordingGraphic Drawn;
     // The current profile's integer values by key (a missing key or entry reads -1).
     std::map<std::string, TIntegers> ProfileIntegers;
+    // What LoadPlayer does besides being recorded (a test puts the saved record back).
+    std::function<void()> OnLoadPlayer;
     // A real drawing interface for tests that probe pixels; Drawn when none.
     IZelGraphic* Painter = nullptr;
 
@@ -550,6 +552,17 @@ private:
         if (key == ProfileIntegers.end()) return -1;
         const std::size_t entry = Index < 0 ? 0 : static_cast<std::size_t>(Index);
         return entry < key->second.size() ? key->second[entry] : -1;
+    }
+    void SetProfileInteger(const std::string& Name, std::int32_t Value, std::int32_t Index) override {
+        Record("Shell set-profile " + Name + " " + std::to_string(Value) + " " + std::to_string(Index));
+        TIntegers& values = ProfileIntegers[Name];
+        const std::size_t entry = Index < 0 ? 0 : static_cast<std::size_t>(Index);
+        if (values.size() <= entry) values.resize(entry + 1, 0);
+        values[entry] = Value;
+    }
+    void LoadPlayer() override {
+        Record("Shell LoadPlayer");
+        if (OnLoadPlayer) OnLoadPlayer();
     }
 
     // ---- IGameTrace

@@ -8,6 +8,7 @@
 #include "game/play/FloorDrop.h"
 #include "game/play/FloorInput.h"
 #include "game/play/GameWorkers.h"
+#include "game/play/LevelEnd.h"
 #include "tests/game/CarryFixture.h"
 
 namespace zel {
@@ -59,6 +60,7 @@ TEST(FloorDrop, TwoCarriedOverABoothAreADoubleComboOnBothBooths) {
     EXPECT_EQ(floor.P(b).Hearts, floor.Cap(b)) << "capped";
     EXPECT_EQ(floor.Game.Carrying.Combo2Count, 1);
     EXPECT_EQ(floor.Game.Progress.Player.Caps[5], 1);
+    EXPECT_EQ(ShownCups(floor.Game.Floor.CupMarks), (std::vector<std::int32_t>{2, 6})) << "cup 6 shows";
     EXPECT_EQ(floor.Game.Carrying.DragPers1, -1);
     EXPECT_EQ(floor.Game.Carrying.DragPers2, -1);
     EXPECT_EQ(floor.EventsOf("combo"),

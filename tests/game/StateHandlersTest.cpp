@@ -91,7 +91,7 @@ const std::set<std::string> kBuiltStateHandlers{
 };
 // The frames of the shop floor.
 const std::set<std::string> kBuiltShopFloorHandlers{"_DrawMemorySurface_GamePlay", "_DrawMemorySurface_Menu",
-                                                    "_DrawMemorySurface_Lose"};
+                                                    "_DrawMemorySurface_Lose", "_DrawMemorySurface_Complete"};
 // The player's hands on the shop floor.
 const std::set<std::string> kBuiltFloorInputHandlers{"_MouseDown_GamePlay", "_MouseUp_GamePlay",
                                                      "_MouseMove_GamePlay", "_KeyDown_GamePlay"};

@@ -258,6 +258,11 @@ std::vector<TGameSound> SynthesiseGameSounds() {
     // The shop-upgrade screen: an upgrade pointed at, an upgrade bought.
     sounds.push_back({"Data/Sounds/OnItemInShop.wav", Voice({12})});
     sounds.push_back({"Data/Sounds/ItemInShopShow.wav", Fanfare({5, 9, 12})});
+    // The day's end: the shop closes, the day is lost.
+    sounds.push_back({"Data/Sounds/ShopClose.wav", DoorOpen()});
+    sounds.push_back({"Data/Sounds/LevelFaled.wav", Fanfare({0, -4, -9})});
+    // The map's music, the one Ogg Vorbis file of the game.
+    sounds.push_back({"Data/Music/qnl_map_theme.ogg", DayMusic(3, 0)});
     // The boutiques' days: five, four and, in the fourth, seven.
     for (const auto& [episode, levels] : {std::pair{1, 5}, std::pair{2, 4}, std::pair{4, 7}})
         for (int level = 0; level < levels; ++level)

@@ -107,6 +107,10 @@ void AddRevenuePictures(std::vector<TGamePicture>& List, const std::string& Face
     // The combos' banners ("efCombo2.xml", "efCombo3.xml").
     List.push_back({effects + "Combo2Banner.png", DrawBanner(FaceDir, "Double!", kBlush)});
     List.push_back({effects + "Combo3Banner.png", DrawBanner(FaceDir, "Triple!", kPaleGold)});
+    // The day's end: the closed sign ("efClosed.xml"), the expert's diploma and its flash.
+    List.push_back({effects + "ClosedBanner.png", DrawBanner(FaceDir, "Closed", kRose)});
+    List.push_back({effects + "DiplomaBanner.png", DrawBanner(FaceDir, "Expert!", kPaleGold)});
+    List.push_back({effects + "VipFlash.png", DrawSparkle()});
     List.push_back({effects + "PanelStar.png", DrawPanelStar()});
     List.push_back({effects + "MoneyDot.png", TCanvas(1, 1)});
     List.push_back({effects + "CouponNew.png", DrawCoupon(FaceDir)});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ZelFiles.h"
+#include "platform/ZelOggEncode.h"
 #include "render/ZelJpegCodec.h"
 #include "render/ZelPngCodec.h"
 #include "tools/contentgen/GamePictures.h"
@@ -146,6 +147,14 @@ bool WriteGamePicture(const std::string& Root, const zel::contentgen::TGamePictu
                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// The sound's file: Ogg Vorbis by its name, with a fixed stream serial, else WAV.
+std::string SoundFile(const zel::contentgen::TGameSound& Sound) {
+    constexpr std::uint32_t kOggSerial = 0x516E6C77;
+    if (Sound.Path.ends_with(".ogg"))
+        return zel::EncodeOggVorbis(Sound.Samples, zel::contentgen::kSampleRate, kOggSerial);
+    return zel::contentgen::WavFile(Sound.Samples);
+}
+
 int MakeGame(const std::string& Root, const std::string& FaceDir, const std::string& DataDir) {
     try {
         for (const auto& picture : zel::contentgen::DrawGamePictures(FaceDir, DataDir))
@@ -155,7 +164,8 @@ int MakeGame(const std::string& Root, const std::string& FaceDir, const std::str
                 return 1;
             }
         for (const auto& sound : zel::contentgen::SynthesiseGameSounds())
-            if (!WriteUnder(Root, sound.Path, zel::contentgen::WavFile(sound.Samples))) {
+            if (const std::string bytes = SoundFile(sound);
+                bytes.empty() || !WriteUnder(Root, sound.Path, bytes)) {
                 std::fprintf(stderr, "contentgen: cannot write %s under %s\n", sound.Path.c_str(),
                              Root.c_str());
                 return 1;

@@ -218,6 +218,8 @@ void TScriptedEvents::CheckEpisodeStart() {
         LoadEpisod(engine_.Play(), EpisodeFileName(episode_->Episode), engine_.ProgramFolder + kLevelsFolder);
         SetStartShopUpgrade(engine_.Play());
     }
+    // The profile holds the level as one saved on the way to it: a lost day goes back to it.
+    engine_.SavePlayer();
     episodeLoaded_ = PlayBoutiqueFromMap(engine_);
     // A starting boutique (from the second on) waits in its window for the player's Continue.
     if (episodeLoaded_ && episode_->Episode > 1 && episode_->Level == 0 && ExecTarget)
