@@ -228,10 +228,9 @@ void WGameComplete_BOK_MouseUp(TZelGameEngine& E) {
 
 }  // namespace
 
-bool FillHighScores(TZelGameEngine& Engine, std::int32_t Mode, bool Reload, bool /*Unused*/) {
+bool FillHighScores(TZelGameEngine& E, std::int32_t Mode, bool Reload, bool /*Unused*/) {
     return Guarded(
         [&] {
-            TZelGameEngine& E = Engine;
             TPlayer& player = E.Game->Progress.Player;
             THighScores& list = E.Game->Shell.HighScores;
             IHostWidgets& widgets = E.Host.Widgets();

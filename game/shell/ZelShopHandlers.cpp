@@ -55,7 +55,7 @@ void WShopUpgrade_BArrowRight_MouseUp(TZelGameEngine& E) {
     ScrollShopItems(E.Play(), 1, "TZelGameEngine.WShopUpgrade_BArrowRight_MouseUp");
 }
 // The arrows' visibility is left as the interface file gives it.
-void SetVisible_BArrow(TZelGameEngine& /*E*/) {}
+void SetVisibleBArrow(TZelGameEngine& /*E*/) {}
 
 }  // namespace
 
@@ -86,7 +86,7 @@ void PublishShopHandlers(TGameHandlerBuilder& B) {
         .Method("WBuyQuestion_BTeach_MouseUp", &WBuyQuestion_BBuy_MouseUp)
         .Method("WShopUpgrade_BArrowLeft_MouseUp", &WShopUpgrade_BArrowLeft_MouseUp)
         .Method("WShopUpgrade_BArrowRight_MouseUp", &WShopUpgrade_BArrowRight_MouseUp)
-        .Method("SetVisible_BArrow", &SetVisible_BArrow);
+        .Method("SetVisible_BArrow", &SetVisibleBArrow);
 }
 
 }  // namespace zel
