@@ -13,22 +13,13 @@
 #include "game/play/LevelEnd.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
+#include "game/shell/ZelKeys.h"
 #include "ui/ZelEventScript.h"
 
 namespace zel {
 
 namespace {
 
-// Virtual-key codes of the day's keys.
-constexpr std::uint16_t kKeyF1 = 112;
-constexpr std::uint16_t kKeyF2 = 113;
-constexpr std::uint16_t kKeyF4 = 115;
-constexpr std::uint16_t kKeyF5 = 116;
-constexpr std::uint16_t kKeyF6 = 117;
-constexpr std::uint16_t kKeyF8 = 119;
-constexpr std::uint16_t kKeyW = 'W';
-constexpr std::uint16_t kKeyL = 'L';
-constexpr std::uint16_t kKeyNumSeparator = 108;
 // The testers' won level counts this many customers served.
 constexpr std::int32_t kTestWinServed = 10;
 // The developer's F4 moves the level clock on this far.

@@ -17,6 +17,7 @@
 #include "game/play/Indicators.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
+#include "game/shell/ZelKeys.h"
 #include "render/ZelSurfaceEngine.h"
 #include "ui/ZelForm.h"
 #include "ui/ZelInterfaceEngine.h"
@@ -28,9 +29,6 @@ namespace {
 const std::string kFrame = "MemorySurface";
 // The mini-game's effect lists are drawn with every instance: the tick -1 as unsigned.
 constexpr TTick kAllInstances = -1;
-constexpr std::uint16_t kKeyEscape = 27;
-constexpr std::uint16_t kKeyF4 = 115;
-constexpr std::uint16_t kKeyZ = 'Z';
 constexpr std::int32_t kDiplomSoundDelayMs = 400;
 constexpr std::int32_t kMenuClockJumpMs = 10000;
 constexpr std::int32_t kFirstHintPage = 2;

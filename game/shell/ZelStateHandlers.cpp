@@ -13,6 +13,7 @@
 #include "game/play/GameTicks.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
+#include "game/shell/ZelKeys.h"
 #include "platform/ZelFiles.h"
 #include "ui/ZelEventScript.h"
 #include "ui/ZelForm.h"
@@ -22,13 +23,6 @@
 namespace zel {
 
 namespace {
-
-// Virtual-key codes of the keys this file handles.
-constexpr std::uint16_t kKeyF1 = 112;
-constexpr std::uint16_t kKeyF5 = 116;
-constexpr std::uint16_t kKeyF9 = 120;
-constexpr std::uint16_t kKeyM = 'M';
-constexpr std::uint16_t kKeyNumMinus = 109;
 
 // How long after the end of loading the interface stays deaf to input.
 constexpr std::int64_t kInputGateMs = 1000;

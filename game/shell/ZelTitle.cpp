@@ -12,6 +12,7 @@
 #include "game/play/Indicators.h"
 #include "game/shell/ZelGameEngine.h"
 #include "game/shell/ZelGameHandlers.h"
+#include "game/shell/ZelKeys.h"
 #include "platform/ZelClock.h"
 #include "render/ZelSurfaceEngine.h"
 #include "ui/ZelForm.h"
@@ -22,7 +23,6 @@ namespace zel {
 namespace {
 
 constexpr std::string_view kIdeaEffect = "efTitle_MarwenIdea.xml";
-constexpr std::uint16_t kKeyF1 = 112;
 // The daily bonus: its coins, where the piece flies and how long, when the coins sound.
 constexpr std::int32_t kTitleBonusCoins = 1000;
 constexpr std::int32_t kBonusFlightMs = 300;
